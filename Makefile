@@ -1,0 +1,24 @@
+# The two commands of the README. Both install missing Debian packages first.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+WERROR := $(if $(CI),-DCR_WERROR=ON,)
+
+.PHONY: run test build bench deps clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake --preset release $(WERROR)
+	cmake --build --preset release -j $(JOBS)
+
+run: build
+	@scripts/run-game
+
+test: build
+	ctest --preset release -j $(JOBS)
+
+bench: build
+	build/bin/crossing-rush-bench
+
+clean:
+	rm -rf build build-debug build-asan

@@ -1,0 +1,29 @@
+// Every command-line flag of the game, with its help line, in one table.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Options {
+  bool headless = false;
+  double seconds = 10.0;
+  bool secondsGiven = false;
+  unsigned long long seed = 1;
+  std::string profile;  // "" = the user's data folder
+  std::string logFile;
+  bool autoplay = false;
+  int races = 1;
+  std::string script;
+  std::string screenshot;
+  int frames = 120;
+  int width = 540, height = 960;
+  bool stats = false;
+  std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE
+  bool help = false;
+};
+
+// Parses argv; returns the error text for a bad command line.
+std::optional<std::string> ParseCommandLine(int argc, char** argv, Options& out);
+std::string Usage();

@@ -1,0 +1,39 @@
+#include "app/Runner.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "content/RaceScene.h"
+#include "content/Settings.h"
+#include "platform/core/Engine.h"
+#include "platform/store/SqliteStore.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+int RunHeadless(eng::Engine& engine, const Options& options) {
+  const long frames = static_cast<long>(options.seconds * 60.0 + 0.5);
+  for (long i = 0; i < frames && !engine.app.quitRequested(); ++i) engine.RunFrame(kFrame);
+  return 0;
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+  content::Settings settings = content::Settings::Load(content::DataDir() + "/settings.json");
+  for (const auto& [key, value] : options.settings) settings.Override(key, value);
+
+  eng::EngineConfig config;
+  config.seed = options.seed;
+  config.headless = true;
+  eng::Engine engine(config);
+  if (!options.logFile.empty() && !engine.log.OpenFile(options.logFile))
+    std::fprintf(stderr, "crossing-rush: cannot write the log file %s\n", options.logFile.c_str());
+  engine.SetStore(std::make_unique<eng::SqliteStore>(
+      options.profile.empty() ? eng::DefaultProfilePath() : options.profile));
+
+  content::RegisterScenes(engine, settings);
+  engine.LoadScene(content::kRaceScene);
+  return RunHeadless(engine, options);
+}

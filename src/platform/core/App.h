@@ -1,0 +1,41 @@
+// Application services: frame rate, quit, the application's identifier, and
+// opening an address in the system's browser or store (never through a shell).
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+class AppServices {
+ public:
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int targetFrameRate() const { return targetFrameRate_; }
+
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  const std::string& identifier() const { return identifier_; }
+  void SetIdentifier(std::string id) { identifier_ = std::move(id); }
+
+  // Headless runs only log the address; windowed runs hand it to the opener
+  // program as one argument, without a shell.
+  void OpenURL(const std::string& address);
+  void SetHeadless(bool headless) { headless_ = headless; }
+  bool headless() const { return headless_; }
+  void SetOpener(std::string program) { opener_ = std::move(program); }
+  const std::string& lastOpened() const { return lastOpened_; }
+
+ private:
+  int targetFrameRate_ = -1;
+  bool quitRequested_ = false;
+  bool headless_ = true;
+  std::string identifier_ = "com.crossingrush.game";
+  std::string opener_ = "xdg-open";
+  std::string lastOpened_;
+};
+
+// Spawns `program` with `argument` as its only argument and waits for it.
+// Returns the exit status, or -1 when it could not be started.
+int SpawnWithArgument(const std::string& program, const std::string& argument);
+
+}  // namespace eng

@@ -1,0 +1,121 @@
+// Components: behaviour attached to objects. The engine calls their steps:
+// Awake at creation (or when the object first becomes active), OnEnable and
+// OnDisable on every change of "active and enabled", Start once before the
+// first per-frame step, Update every frame, LateUpdate after all Updates.
+//
+// A component type derives from ComponentT<Self, Base> so that copies of a
+// subtree can copy it; its fields are copied as they are, and Refs among them
+// are remapped to the copies.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+
+#include "platform/core/Operations.h"
+#include "platform/core/Routine.h"
+
+namespace eng {
+
+class GameObject;
+class Collider;
+
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  Component() = default;
+  // Copies carry the authored state only; engine bookkeeping starts afresh.
+  Component(const Component& other)
+      : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  GameObject* owner() const { return owner_; }
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+  bool destroyed() const { return destroyed_; }
+  int priority() const { return priority_; }
+  uint64_t sequence() const { return sequence_; }
+
+  // Steps the engine calls.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Physics notifications; `other` is the collider on the other side.
+  virtual void OnTriggerEnter(Collider& other) { (void)other; }
+  virtual void OnCollisionEnter(Collider& other) { (void)other; }
+  virtual void OnCollisionStay(Collider& other) { (void)other; }
+  virtual void OnCollisionExit(Collider& other) { (void)other; }
+
+  virtual std::shared_ptr<Component> Clone() const = 0;
+  virtual std::string_view TypeName() const = 0;
+
+  // Starts a routine owned by this component; it runs to its first wait now.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+  // Calls the operation `name` on this component after `seconds` of game time.
+  void Invoke(std::string_view name, double seconds);
+  void CancelInvoke();
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;      // OnEnable has run and OnDisable has not
+  bool destroyed_ = false;
+  int priority_ = 0;
+  uint64_t sequence_ = 0;
+  int routines_ = 0;       // routines and delayed calls this component owns
+};
+
+namespace detail {
+std::string Demangle(const char* name);
+
+template <class T>
+concept HasOperations = requires(OperationTable<T>& t) { T::RegisterOperations(t); };
+
+template <class D, class Base>
+void RegisterOperationsOnce() {
+  static const bool done = [] {
+    OperationRegistry::Global().Inherit(typeid(D), typeid(Base));
+    if constexpr (HasOperations<D>) {
+      OperationTable<D> table;
+      D::RegisterOperations(table);
+    }
+    return true;
+  }();
+  (void)done;
+}
+}  // namespace detail
+
+template <class D, class Base = Component>
+class ComponentT : public Base {
+ public:
+  static_assert(std::is_base_of_v<Component, Base>);
+  ComponentT() { detail::RegisterOperationsOnce<D, Base>(); }
+  ComponentT(const ComponentT& other) = default;
+
+  std::shared_ptr<Component> Clone() const override {
+    return std::make_shared<D>(static_cast<const D&>(*this));
+  }
+  std::string_view TypeName() const override {
+    static const std::string name = detail::Demangle(typeid(D).name());
+    return name;
+  }
+};
+
+}  // namespace eng

@@ -1,0 +1,706 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+#include "platform/store/MemoryStore.h"
+
+namespace eng {
+
+Engine* Engine::current_ = nullptr;
+
+namespace detail {
+thread_local std::vector<RefFixup>* tlsRefFixups = nullptr;
+}  // namespace detail
+
+void Routine::promise_type::unhandled_exception() {
+  Log("a routine ended with an exception");
+  throw;
+}
+
+Engine::Engine(EngineConfig config) : random(config.seed) {
+  if (current_) throw std::logic_error("only one Engine may exist at a time");
+  current_ = this;
+  log.SetEcho(config.echoLog);
+  app.SetHeadless(config.headless);
+  scene_ = std::make_unique<Scene>(-1);
+  creationScene_ = scene_.get();
+  store_ = std::make_unique<MemoryStore>();
+}
+
+Engine::~Engine() {
+  UnloadScene(*scene_);
+  UnloadScene(kept_);
+  for (auto& r : routines_)
+    if (r.handle) r.handle.destroy();
+  routines_.clear();
+  systems_.clear();
+  current_ = nullptr;
+}
+
+Engine& Engine::Get() {
+  assert(current_ && "no Engine is running");
+  return *current_;
+}
+
+Engine* Engine::Current() { return current_; }
+
+void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
+KeyValueStore& Engine::store() { return *store_; }
+
+// ---------------------------------------------------------------------------
+// The frame.
+
+void Engine::RunFrame(double realSeconds) {
+  inFrame_ = true;
+  const int fixedSteps = clock.Advance(realSeconds);
+
+  // 1. Input: pointer and key events of this frame go to the UI and key state.
+  input.BeginFrame();
+  for (auto& s : systems_) s->OnInput();
+
+  // 2. Physics: fixed steps, none while game time stands still.
+  for (int i = 0; i < fixedSteps; ++i)
+    for (auto& s : systems_) s->FixedStep();
+
+  // 3. Start steps, by execution priority, then creation order.
+  RunStartPhase();
+
+  // 4. Per-frame steps.
+  RunUpdatePhase(false);
+
+  // 5. Waiting routines, delayed calls, then tweens and animators.
+  AdvanceRoutines();
+  for (auto& s : systems_) s->AfterRoutines();
+
+  // 6. Late per-frame steps (the camera).
+  RunUpdatePhase(true);
+
+  // 7. Deferred destroys and scene swaps.
+  EndOfFrame();
+  inFrame_ = false;
+}
+
+void Engine::RunStartPhase() {
+  while (!pendingStart_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    std::sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+      return a->priority_ != b->priority_ ? a->priority_ < b->priority_
+                                          : a->sequence_ < b->sequence_;
+    });
+    for (Component* c : batch) {
+      if (c->started_ || !c->live_ || c->destroyed_) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Engine::MergeUpdateAdds() {
+  if (updateDirty_) {
+    std::erase_if(updateList_, [](const Entry& e) { return e.component == nullptr; });
+    updateDirty_ = false;
+  }
+  if (updateAdds_.empty()) return;
+  std::sort(updateAdds_.begin(), updateAdds_.end());
+  std::erase_if(updateAdds_, [](const Entry& e) { return e.component == nullptr; });
+  const size_t mid = updateList_.size();
+  updateList_.insert(updateList_.end(), updateAdds_.begin(), updateAdds_.end());
+  std::inplace_merge(updateList_.begin(), updateList_.begin() + static_cast<std::ptrdiff_t>(mid),
+                     updateList_.end());
+  updateAdds_.clear();
+}
+
+void Engine::RunUpdatePhase(bool late) {
+  MergeUpdateAdds();
+  // Components that go live meanwhile wait in updateAdds_, so the list does not
+  // move under the loop; those that go dead are blanked in place.
+  for (size_t i = 0; i < updateList_.size(); ++i) {
+    Component* c = updateList_[i].component;
+    if (!c || !c->started_ || c->destroyed_) continue;
+    if (late)
+      c->LateUpdate();
+    else
+      c->Update();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Routines and delayed calls.
+
+RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h || owner.destroyed_) {
+    if (h) h.destroy();
+    return {};
+  }
+  const uint64_t id = nextRoutineId_++;
+  ++owner.routines_;
+  routines_.push_back({id, &owner, h, WaitKind::None, 0, clock.frameCount()});
+  Resume(routines_.size() - 1);
+  return RoutineId{id};
+}
+
+void Engine::Resume(size_t index) {
+  const uint64_t id = routines_[index].id;
+  Routine::Handle h = routines_[index].handle;
+  const uint64_t outerRunning = runningRoutine_;
+  const bool outerStopped = runningStopped_;
+  runningRoutine_ = id;
+  runningStopped_ = false;
+  h.resume();
+  const bool stopped = runningStopped_;
+  runningRoutine_ = outerRunning;
+  runningStopped_ = outerStopped;
+
+  // Resuming may have appended routines; the index still names this one.
+  RoutineEntry& e = routines_[index];
+  if (stopped || h.done()) {
+    FinishRoutine(index);
+    return;
+  }
+  const WaitRequest& wait = h.promise().wait;
+  e.kind = wait.kind;
+  e.frame = clock.frameCount();
+  switch (wait.kind) {
+    case WaitKind::GameSeconds: e.until = clock.time() + wait.seconds; break;
+    case WaitKind::RealSeconds: e.until = clock.unscaledTime() + wait.seconds; break;
+    default: e.until = 0; break;
+  }
+}
+
+void Engine::FinishRoutine(size_t index) {
+  RoutineEntry& e = routines_[index];
+  if (!e.handle) return;
+  e.handle.destroy();
+  e.handle = {};
+  if (e.owner) --e.owner->routines_;
+  e.owner = nullptr;
+}
+
+void Engine::StopRoutine(RoutineId id) {
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    if (routines_[i].id != id.value || !routines_[i].handle) continue;
+    if (id.value == runningRoutine_) {
+      runningStopped_ = true;  // ends once it suspends; a running frame cannot go now
+    } else {
+      FinishRoutine(i);
+    }
+    return;
+  }
+}
+
+void Engine::StopAllRoutines(Component& owner) {
+  if (owner.routines_ == 0) return;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    if (routines_[i].owner != &owner || !routines_[i].handle) continue;
+    if (routines_[i].id == runningRoutine_)
+      runningStopped_ = true;
+    else
+      FinishRoutine(i);
+  }
+}
+
+void Engine::Invoke(Component& owner, std::string name, double seconds) {
+  if (owner.destroyed_) return;
+  ++owner.routines_;
+  invokes_.push_back({nextRoutineId_++, &owner, std::move(name), clock.time() + seconds,
+                      clock.frameCount()});
+}
+
+void Engine::CancelInvoke(Component& owner) {
+  if (owner.routines_ == 0) return;
+  for (auto& inv : invokes_) {
+    if (inv.owner != &owner) continue;
+    inv.owner = nullptr;
+    --owner.routines_;
+  }
+}
+
+size_t Engine::routineCount() const {
+  size_t n = 0;
+  for (const auto& r : routines_) n += r.handle ? 1 : 0;
+  return n;
+}
+
+void Engine::AdvanceRoutines() {
+  const uint64_t frame = clock.frameCount();
+  const double now = clock.time();
+  const double realNow = clock.unscaledTime();
+  constexpr double kEps = 1e-9;
+
+  // Routines started in this pass wait at least until the next frame.
+  const size_t routineCount = routines_.size();
+  for (size_t i = 0; i < routineCount; ++i) {
+    const RoutineEntry& e = routines_[i];
+    if (!e.handle || e.frame >= frame) continue;
+    bool due = false;
+    switch (e.kind) {
+      case WaitKind::GameSeconds: due = now + kEps >= e.until; break;
+      case WaitKind::RealSeconds: due = realNow + kEps >= e.until; break;
+      case WaitKind::NextFrame:
+      case WaitKind::None: due = true; break;
+    }
+    if (due) Resume(i);
+  }
+  std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
+
+  const size_t invokeCount = invokes_.size();
+  for (size_t i = 0; i < invokeCount; ++i) {
+    if (!invokes_[i].owner || invokes_[i].frame >= frame || now + kEps < invokes_[i].until) continue;
+    Component* owner = invokes_[i].owner;
+    std::string name = std::move(invokes_[i].name);
+    invokes_[i].owner = nullptr;
+    --owner->routines_;
+    CallOperation(*owner, name);
+  }
+  std::erase_if(invokes_, [](const InvokeEntry& e) { return e.owner == nullptr; });
+
+  for (auto& d : timedDestroys_) {
+    if (now + kEps < d.until) continue;
+    if (GameObject* o = d.object.get()) Destroy(*o);
+    d.object.reset();
+  }
+  std::erase_if(timedDestroys_, [](const TimedDestroy& d) { return !d.object; });
+}
+
+// ---------------------------------------------------------------------------
+// Objects.
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+  auto obj = std::make_shared<GameObject>(std::move(name));
+  GameObject& ref = *obj;
+  if (parent) {
+    obj->parent_ = parent;
+    obj->scene_ = parent->scene_;
+    parent->children_.push_back(obj);
+    if (parent->registered_) Register(ref);
+  } else {
+    obj->scene_ = creationScene_;
+    creationScene_->roots_.push_back(obj);
+    if (creationLive_) Register(ref);
+  }
+  return ref;
+}
+
+std::shared_ptr<GameObject> Engine::CreateTemplate(std::string name) {
+  return std::make_shared<GameObject>(std::move(name));
+}
+
+namespace {
+std::shared_ptr<GameObject> CopyTree(const GameObject& src, CloneMap& map) {
+  auto copy = std::make_shared<GameObject>(src.name());
+  map.objects[&src] = copy;
+  return copy;
+}
+}  // namespace
+
+GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
+  CloneMap map;
+  std::vector<detail::RefFixup> fixups;
+  detail::tlsRefFixups = &fixups;
+
+  // Copies the subtree; components are copy-constructed in place, so every Ref
+  // among their fields registers itself for the remapping below.
+  struct Copier {
+    CloneMap& map;
+    Engine& engine;
+    std::shared_ptr<GameObject> Copy(const GameObject& src) {
+      auto copy = CopyTree(src, map);
+      copy->tag_ = src.tag();
+      copy->activeSelf_ = src.activeSelf();
+      copy->localPosition_ = src.localPosition();
+      copy->localRotation_ = src.localRotation();
+      copy->localScale_ = src.localScale();
+      for (const auto& c : src.components()) {
+        if (c->destroyed()) continue;
+        auto cc = c->Clone();
+        cc->owner_ = copy.get();
+        cc->sequence_ = engine.nextSequence_++;
+        cc->priority_ = ExecutionOrder::Of(typeid(*cc));
+        map.components[c.get()] = cc;
+        copy->components_.push_back(std::move(cc));
+      }
+      for (const auto& child : src.children()) {
+        if (child->destroyed()) continue;
+        auto cc = Copy(*child);
+        cc->parent_ = copy.get();
+        copy->children_.push_back(std::move(cc));
+      }
+      return copy;
+    }
+  };
+  std::shared_ptr<GameObject> root;
+  try {
+    root = Copier{map, *this}.Copy(original);
+  } catch (...) {
+    detail::tlsRefFixups = nullptr;
+    throw;
+  }
+  detail::tlsRefFixups = nullptr;
+  for (const auto& f : fixups) f.remap(f.ref, map);
+
+  GameObject& ref = *root;
+  Scene* scene = parent ? parent->scene_ : creationScene_;
+  struct SetScene {
+    static void Apply(GameObject& o, Scene* s) {
+      o.scene_ = s;
+      for (auto& c : o.children_) Apply(*c, s);
+    }
+  };
+  SetScene::Apply(ref, scene);
+  const bool live = parent ? parent->registered_ : creationLive_;
+  if (parent) {
+    root->parent_ = parent;
+    parent->children_.push_back(root);
+  } else {
+    scene->roots_.push_back(root);
+  }
+  if (live) Register(ref);
+  return ref;
+}
+
+void Engine::OnComponentAttached(Component& c) {
+  c.sequence_ = nextSequence_++;
+  c.priority_ = ExecutionOrder::Of(typeid(c));
+  GameObject& o = *c.owner_;
+  if (!o.registered_ || !o.activeInHierarchy_) return;
+  c.awoken_ = true;
+  c.Awake();
+  if (c.enabled_ && !c.destroyed_ && o.activeInHierarchy_) GoLive(c);
+}
+
+void Engine::Register(GameObject& root) {
+  struct Mark {
+    static void Apply(GameObject& o) {
+      o.registered_ = true;
+      for (auto& c : o.children_) Apply(*c);
+    }
+  };
+  Mark::Apply(root);
+  SetObjectActive(root, root.activeSelf_);
+}
+
+void Engine::SetObjectActive(GameObject& root, bool) {
+  // Recompute "active with all parents" below root and collect the changes.
+  std::vector<GameObject*> on, off;
+  struct Walk {
+    std::vector<GameObject*>& on;
+    std::vector<GameObject*>& off;
+    void Visit(GameObject& o, bool parentActive) {
+      const bool now = parentActive && o.activeSelf_ && !o.destroyed_;
+      if (now != o.activeInHierarchy_) {
+        o.activeInHierarchy_ = now;
+        (now ? on : off).push_back(&o);
+      }
+      for (auto& c : o.children_) Visit(*c, now);
+    }
+  };
+  const bool parentActive = root.parent_ ? root.parent_->activeInHierarchy_ : root.registered_;
+  Walk{on, off}.Visit(root, parentActive);
+
+  for (GameObject* o : off) {
+    TagRemove(*o);
+    for (auto& c : o->components_) {
+      if (c->live_) GoDead(*c);
+      StopAllRoutines(*c);  // deactivating an object ends its routines
+    }
+  }
+  if (!on.empty()) Activate(on);
+}
+
+void Engine::Activate(std::vector<GameObject*>& changed) {
+  std::vector<Component*> batch;
+  for (GameObject* o : changed) {
+    TagAdd(*o);
+    for (auto& c : o->components_) batch.push_back(c.get());
+  }
+  std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+    return a->priority_ != b->priority_ ? a->priority_ < b->priority_ : a->sequence_ < b->sequence_;
+  });
+  // Keep the components alive while their own steps run: Awake may destroy.
+  std::vector<std::shared_ptr<Component>> hold;
+  hold.reserve(batch.size());
+  for (Component* c : batch) hold.push_back(c->shared_from_this());
+  for (Component* c : batch) {
+    if (c->awoken_ || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
+    c->awoken_ = true;
+    c->Awake();
+  }
+  for (Component* c : batch) {
+    if (!c->awoken_ || c->live_ || c->destroyed_ || !c->enabled_) continue;
+    if (!c->owner_->activeInHierarchy_) continue;
+    GoLive(*c);
+  }
+}
+
+void Engine::SetComponentEnabled(Component& c, bool enabled) {
+  if (!c.owner_->activeInHierarchy_) return;
+  if (enabled) {
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.Awake();
+    }
+    if (!c.live_ && c.enabled_ && !c.destroyed_) GoLive(c);
+  } else if (c.live_) {
+    GoDead(c);
+  }
+}
+
+void Engine::GoLive(Component& c) {
+  c.live_ = true;
+  c.OnEnable();
+  if (!c.live_ || c.destroyed_) return;  // OnEnable may switch it off again
+  updateAdds_.push_back({c.priority_, c.sequence_, &c});
+  if (!c.started_) pendingStart_.push_back(&c);
+}
+
+void Engine::GoDead(Component& c) {
+  c.live_ = false;
+  RemoveFromUpdate(c);
+  std::erase(pendingStart_, &c);
+  c.OnDisable();
+}
+
+void Engine::RemoveFromUpdate(Component& c) {
+  const Entry key{c.priority_, c.sequence_, &c};
+  auto it = std::lower_bound(updateList_.begin(), updateList_.end(), key);
+  if (it != updateList_.end() && it->sequence == c.sequence_ && it->component == &c) {
+    it->component = nullptr;
+    updateDirty_ = true;
+    return;
+  }
+  for (auto& e : updateAdds_)
+    if (e.component == &c) e.component = nullptr;
+}
+
+void Engine::Destroy(GameObject& object, double delaySeconds) {
+  if (object.destroyed_) return;
+  if (delaySeconds > 0) {
+    timedDestroys_.push_back({Ref<GameObject>(&object), clock.time() + delaySeconds});
+    return;
+  }
+  struct Mark {
+    Engine& engine;
+    void Apply(GameObject& o) {
+      o.destroyed_ = true;
+      engine.TagRemove(o);
+      for (auto& c : o.components_) {
+        engine.StopAllRoutines(*c);
+        engine.CancelInvoke(*c);
+        c->destroyed_ = true;
+      }
+      for (auto& child : o.children_) Apply(*child);
+    }
+  };
+  Mark{*this}.Apply(object);
+  // The queue keeps the object itself: its Refs already read as empty.
+  pendingDestroyObjects_.push_back(object.shared_from_this());
+}
+
+void Engine::DestroyImmediate(GameObject& object) {
+  auto hold = object.shared_from_this();
+  if (!object.destroyed_) {
+    Destroy(object);
+    std::erase(pendingDestroyObjects_, hold);
+  }
+  ReleaseSubtree(object);
+  Detach(object);
+}
+
+void Engine::ReleaseSubtree(GameObject& o) {
+  if (o.released_) return;
+  o.released_ = true;
+  for (auto& child : o.children_) ReleaseSubtree(*child);
+  o.activeInHierarchy_ = false;
+  TagRemove(o);
+  for (auto& c : o.components_) {
+    StopAllRoutines(*c);
+    CancelInvoke(*c);
+    c->destroyed_ = true;
+    if (c->live_) GoDead(*c);
+    if (c->awoken_) c->OnDestroy();
+  }
+  o.registered_ = false;
+}
+
+void Engine::Detach(GameObject& o) {
+  auto self = o.shared_from_this();
+  auto& from = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
+  std::erase(from, self);
+  o.parent_ = nullptr;
+}
+
+void Engine::KeepAlive(GameObject& object) {
+  if (object.parent_) object.SetParent(nullptr, true);
+  if (object.scene_ == &kept_) return;
+  auto self = object.shared_from_this();
+  std::erase(object.scene_->roots_, self);
+  struct SetScene {
+    static void Apply(GameObject& o, Scene* s) {
+      o.scene_ = s;
+      for (auto& c : o.children_) Apply(*c, s);
+    }
+  };
+  SetScene::Apply(object, &kept_);
+  kept_.roots_.push_back(self);
+}
+
+// ---------------------------------------------------------------------------
+// Tags.
+
+void Engine::TagAdd(GameObject& o) {
+  if (o.tag_.empty() || o.tagSlot_ >= 0 || !o.activeInHierarchy_ || o.destroyed_) return;
+  auto& list = tags_[o.tag_];
+  o.tagSlot_ = static_cast<int>(list.size());
+  list.push_back(&o);
+}
+
+void Engine::TagRemove(GameObject& o) {
+  if (o.tagSlot_ < 0) return;
+  auto& list = tags_[o.tag_];
+  const size_t slot = static_cast<size_t>(o.tagSlot_);
+  GameObject* last = list.back();
+  list[slot] = last;
+  last->tagSlot_ = static_cast<int>(slot);
+  list.pop_back();
+  o.tagSlot_ = -1;
+}
+
+void Engine::OnTagChanged(GameObject& o, const std::string& oldTag) {
+  if (o.tagSlot_ >= 0) {
+    std::string current = std::move(o.tag_);
+    o.tag_ = oldTag;
+    TagRemove(o);
+    o.tag_ = std::move(current);
+  }
+  TagAdd(o);
+}
+
+const std::vector<GameObject*>& Engine::FindAllWithTag(const std::string& tag) const {
+  static const std::vector<GameObject*> empty;
+  auto it = tags_.find(tag);
+  return it == tags_.end() ? empty : it->second;
+}
+
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+  const auto& all = FindAllWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+GameObject* Engine::Find(const std::string& name) const {
+  if (GameObject* o = scene_->Find(name)) return o;
+  return kept_.Find(name);
+}
+
+// ---------------------------------------------------------------------------
+// Scenes.
+
+void Engine::RegisterScene(int buildIndex, SceneBuilder builder) {
+  builders_[buildIndex] = std::move(builder);
+}
+
+void Engine::BuildInto(Scene& scene, int buildIndex) {
+  auto it = builders_.find(buildIndex);
+  if (it == builders_.end()) throw std::out_of_range("no scene with build index " + std::to_string(buildIndex));
+  Scene* prevScene = creationScene_;
+  const bool prevLive = creationLive_;
+  creationScene_ = &scene;
+  creationLive_ = false;
+  try {
+    it->second();
+  } catch (...) {
+    creationScene_ = prevScene;
+    creationLive_ = prevLive;
+    throw;
+  }
+  creationScene_ = prevScene;
+  creationLive_ = prevLive;
+}
+
+void Engine::UnloadScene(Scene& scene) {
+  auto roots = scene.roots_;
+  for (auto& root : roots) {
+    if (!root->destroyed_) Destroy(*root);
+  }
+  for (auto& root : roots) ReleaseSubtree(*root);
+  std::erase_if(pendingDestroyObjects_, [&](const std::shared_ptr<GameObject>& o) {
+    return o->scene_ == &scene;
+  });
+  scene.roots_.clear();
+}
+
+void Engine::LoadScene(int buildIndex) {
+  pendingLoad_ = buildIndex;
+  asyncLoad_.reset();
+  if (!inFrame_) EndOfFrame();
+}
+
+std::shared_ptr<const AsyncLoad> Engine::LoadSceneAsync(int buildIndex) {
+  asyncLoad_ = std::make_shared<AsyncLoad>();
+  asyncLoad_->buildIndex = buildIndex;
+  asyncBuilt_ = false;
+  return asyncLoad_;
+}
+
+void Engine::SwapIn(std::unique_ptr<Scene> next) {
+  for (auto& s : systems_) s->BeforeSceneSwap();
+  UnloadScene(*scene_);
+  scene_ = std::move(next);
+  creationScene_ = scene_.get();
+  auto roots = scene_->roots_;
+  for (auto& root : roots) Register(*root);
+}
+
+void Engine::EndOfFrame() {
+  // Deferred destroys, in the order they were asked for.
+  while (!pendingDestroyObjects_.empty()) {
+    auto batch = std::move(pendingDestroyObjects_);
+    pendingDestroyObjects_.clear();
+    for (auto& o : batch) {
+      if (!o->scene_ && !o->parent_) continue;
+      ReleaseSubtree(*o);
+      Detach(*o);
+    }
+  }
+  MergeUpdateAdds();
+
+  if (pendingLoad_ >= 0) {
+    const int index = pendingLoad_;
+    pendingLoad_ = -1;
+    auto next = std::make_unique<Scene>(index);
+    BuildInto(*next, index);
+    SwapIn(std::move(next));
+    return;
+  }
+  if (asyncLoad_) {
+    if (!asyncBuilt_) {
+      // Build now; the old copy runs one more frame before the swap.
+      staging_ = std::make_unique<Scene>(asyncLoad_->buildIndex);
+      BuildInto(*staging_, asyncLoad_->buildIndex);
+      asyncBuilt_ = true;
+    } else {
+      auto load = std::move(asyncLoad_);
+      SwapIn(std::move(staging_));
+      load->isDone = true;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+GameObject& NewObject(std::string name, GameObject* parent) {
+  return Engine::Get().CreateObject(std::move(name), parent);
+}
+GameObject& Instantiate(const GameObject& original, GameObject* parent) {
+  return Engine::Get().Instantiate(original, parent);
+}
+void Destroy(GameObject& object, double delaySeconds) { Engine::Get().Destroy(object, delaySeconds); }
+const std::vector<GameObject*>& FindAllWithTag(const std::string& tag) {
+  return Engine::Get().FindAllWithTag(tag);
+}
+GameObject* FindWithTag(const std::string& tag) { return Engine::Get().FindWithTag(tag); }
+
+}  // namespace eng

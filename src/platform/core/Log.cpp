@@ -1,0 +1,51 @@
+#include "platform/core/Log.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace eng {
+
+Logger::Logger() = default;
+
+Logger::~Logger() {
+  if (file_) std::fclose(file_);
+}
+
+void Logger::Write(std::string_view line) {
+  lines_.emplace_back(line);
+  if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  if (file_) {
+    std::fprintf(file_, "%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(file_);
+  }
+}
+
+bool Logger::OpenFile(const std::string& path) {
+  if (file_) std::fclose(file_);
+  file_ = std::fopen(path.c_str(), "a");
+  return file_ != nullptr;
+}
+
+std::vector<std::string> Logger::LinesSince(size_t first) const {
+  if (first >= lines_.size()) return {};
+  return {lines_.begin() + static_cast<std::ptrdiff_t>(first), lines_.end()};
+}
+
+bool Logger::Contains(std::string_view line) const {
+  return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+}
+
+size_t Logger::CountOf(std::string_view line) const {
+  return static_cast<size_t>(std::count(lines_.begin(), lines_.end(), line));
+}
+
+void Log(std::string_view line) {
+  if (Engine* engine = Engine::Current()) {
+    engine->log.Write(line);
+  } else {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#include "platform/core/Time.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace eng {
+
+int FrameClock::Advance(double realSeconds) {
+  unscaledDelta_ = std::clamp(realSeconds, 0.0, kMaxFrame);
+  delta_ = unscaledDelta_ * scale_;
+  unscaledTime_ += unscaledDelta_;
+  time_ += delta_;
+  ++frames_;
+  if (scale_ <= 0) return 0;
+  accumulator_ += delta_;
+  int steps = 0;
+  // The small tolerance keeps 1/60 s frames from drifting a step late.
+  while (accumulator_ + 1e-9 >= kFixedStep) {
+    accumulator_ -= kFixedStep;
+    ++steps;
+  }
+  return steps;
+}
+
+float DeltaTime() { return Engine::Get().clock.deltaTime(); }
+float UnscaledDeltaTime() { return Engine::Get().clock.unscaledDeltaTime(); }
+float TimeScale() { return Engine::Get().clock.timeScale(); }
+void SetTimeScale(float scale) { Engine::Get().clock.SetTimeScale(scale); }
+double GameTime() { return Engine::Get().clock.time(); }
+double RealTime() { return Engine::Get().clock.unscaledTime(); }
+uint64_t FrameCount() { return Engine::Get().clock.frameCount(); }
+
+}  // namespace eng

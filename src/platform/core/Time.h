@@ -1,0 +1,41 @@
+// Frame time: scaled and unscaled, clamped after a stall, and the fixed-step
+// accumulator that decides how many physics steps a frame takes.
+#pragma once
+
+#include <cstdint>
+
+namespace eng {
+
+class FrameClock {
+ public:
+  static constexpr double kFixedStep = 0.02;
+  static constexpr double kMaxFrame = 0.1;  // no huge step after a stall
+
+  // Advances by one frame of `realSeconds`; returns the fixed steps to take.
+  int Advance(double realSeconds);
+
+  float deltaTime() const { return static_cast<float>(delta_); }
+  float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  float timeScale() const { return static_cast<float>(scale_); }
+  void SetTimeScale(float scale) { scale_ = scale < 0 ? 0 : scale; }
+  uint64_t frameCount() const { return frames_; }
+  float fixedDeltaTime() const { return static_cast<float>(kFixedStep); }
+
+ private:
+  double delta_ = 0, unscaledDelta_ = 0, time_ = 0, unscaledTime_ = 0;
+  double scale_ = 1, accumulator_ = 0;
+  uint64_t frames_ = 0;
+};
+
+// The running engine's clock.
+float DeltaTime();
+float UnscaledDeltaTime();
+float TimeScale();
+void SetTimeScale(float scale);
+double GameTime();
+double RealTime();
+uint64_t FrameCount();
+
+}  // namespace eng

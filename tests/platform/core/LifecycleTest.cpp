@@ -1,0 +1,124 @@
+// The order of a frame as components see it: creation, start by priority
+// before any per-frame step, inactive objects, destroyed objects.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "support/Harness.h"
+
+namespace {
+
+std::vector<std::string>* gTrace = nullptr;
+
+void Trace(const std::string& s) {
+  if (gTrace) gTrace->push_back(s);
+}
+
+class Probe : public eng::ComponentT<Probe> {
+ public:
+  std::string id;
+  std::function<void()> onStart;
+  void Awake() override { Trace("awake " + id); }
+  void Start() override {
+    Trace("start " + id);
+    if (onStart) onStart();
+  }
+  void Update() override { Trace("update " + id); }
+  void LateUpdate() override { Trace("late " + id); }
+  void OnDestroy() override { Trace("destroy " + id); }
+};
+
+class EarlyProbe : public eng::ComponentT<EarlyProbe, Probe> {};
+class LateProbe : public eng::ComponentT<LateProbe, Probe> {};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gTrace = &trace;
+    eng::ExecutionOrder::Set<EarlyProbe>(-10);
+    eng::ExecutionOrder::Set<LateProbe>(10);
+  }
+  void TearDown() override {
+    gTrace = nullptr;
+    eng::ExecutionOrder::Clear();
+  }
+  std::vector<std::string> trace;
+  test::Harness h;
+};
+
+template <class T>
+T& AddProbe(eng::GameObject& o, const std::string& id) {
+  auto& p = o.AddComponent<T>();
+  p.id = id;
+  return p;
+}
+
+TEST_F(LifecycleTest, StartsRunByPriorityBeforeAnyUpdateIncludingComponentsCreatedWhileStarting) {
+  auto& o = eng::NewObject("o");
+  AddProbe<LateProbe>(o, "late");
+  auto& mid = AddProbe<Probe>(o, "mid");
+  AddProbe<EarlyProbe>(o, "early");
+  mid.onStart = [&o] { o.AddComponent<Probe>().id = "spawned"; };
+  // Awake ran at creation, before the ids were set by the test.
+  trace.clear();
+  h.Frames(1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"start early", "start mid", "awake ", "start late",
+                                             "start spawned", "update early", "update mid",
+                                             "update spawned", "update late", "late early",
+                                             "late mid", "late spawned", "late late"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesAndStartsInTheFirstFrameItIsActive) {
+  auto& parent = eng::NewObject("parent");
+  parent.SetActive(false);
+  auto& child = eng::NewObject("child", &parent);
+  AddProbe<Probe>(child, "c");
+  h.Frames(3);
+  EXPECT_TRUE(trace.empty());
+  parent.SetActive(true);
+  EXPECT_EQ(trace, (std::vector<std::string>{"awake c"}));
+  h.Frames(1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"awake c", "start c", "update c", "late c"}));
+}
+
+TEST_F(LifecycleTest, DestroyedObjectsGetNoFurtherStepsAndRefsReadEmpty) {
+  auto& o = eng::NewObject("o");
+  auto& child = eng::NewObject("child", &o);
+  AddProbe<Probe>(child, "c");
+  eng::Ref<eng::GameObject> ref(&child);
+  h.Frames(1);
+  trace.clear();
+  eng::Destroy(o);
+  EXPECT_FALSE(ref);
+  h.Frames(2);
+  EXPECT_EQ(trace, (std::vector<std::string>{"destroy c"}));
+  EXPECT_EQ(h.Find("child"), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyRemovesTheSubtreeAtTheEndOfTheFrameItFallsDue) {
+  auto& o = eng::NewObject("o");
+  AddProbe<Probe>(o, "o");
+  eng::Destroy(o, 0.5);
+  h.Frames(29);
+  EXPECT_NE(h.Find("o"), nullptr);
+  h.Frames(1);
+  EXPECT_EQ(h.Find("o"), nullptr);
+  EXPECT_EQ(trace.back(), "destroy o");
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsStepsUntilEnabledAgain) {
+  auto& o = eng::NewObject("o");
+  auto& p = AddProbe<Probe>(o, "p");
+  h.Frames(1);
+  p.SetEnabled(false);
+  trace.clear();
+  h.Frames(2);
+  EXPECT_TRUE(trace.empty());
+  p.SetEnabled(true);
+  h.Frames(1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"update p", "late p"}));
+}
+
+}  // namespace

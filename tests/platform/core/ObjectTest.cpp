@@ -1,0 +1,99 @@
+// Placement, re-attaching, tags, copies.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "support/Harness.h"
+
+namespace {
+
+using eng::Vec3;
+
+void ExpectNear(const Vec3& a, const Vec3& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST(ObjectTest, WorldPlacementFollowsParentsAndReattachKeepsIt) {
+  test::Harness h;
+  auto& raft = eng::NewObject("raft");
+  raft.SetLocalPosition({10, 0, 5});
+  raft.SetLocalRotation(eng::YawQuat(eng::kPi / 2));
+  raft.SetLocalScale({2, 2, 2});
+  auto& runner = eng::NewObject("runner");
+  runner.SetPosition({11, 1, 5});
+
+  runner.SetParent(&raft, true);
+  ExpectNear(runner.position(), {11, 1, 5});
+  // Moving the parent carries the child.
+  raft.SetPosition({10, 0, 7});
+  ExpectNear(runner.position(), {11, 1, 7});
+  // Under a yaw of 90° the local +z axis points at world +x.
+  ExpectNear(raft.TransformPoint({0, 0, 1}), {12, 0, 7});
+
+  runner.SetParent(nullptr, true);
+  ExpectNear(runner.position(), {11, 1, 7});
+  ExpectNear(runner.lossyScale(), {1, 1, 1});
+}
+
+TEST(ObjectTest, TagQueryReturnsActiveObjectsOnly) {
+  test::Harness h;
+  auto& a = eng::NewObject("a");
+  a.SetTag("Car");
+  auto& parent = eng::NewObject("p");
+  auto& b = eng::NewObject("b", &parent);
+  b.SetTag("Car");
+  EXPECT_EQ(eng::FindAllWithTag("Car").size(), 2u);
+  parent.SetActive(false);
+  EXPECT_EQ(eng::FindAllWithTag("Car"), std::vector<eng::GameObject*>{&a});
+  a.SetTag("Raft");
+  EXPECT_TRUE(eng::FindAllWithTag("Car").empty());
+  EXPECT_EQ(eng::FindWithTag("Raft"), &a);
+  parent.SetActive(true);
+  eng::Destroy(b);
+  EXPECT_TRUE(eng::FindAllWithTag("Car").empty());
+}
+
+class Linker : public eng::ComponentT<Linker> {
+ public:
+  eng::Ref<eng::GameObject> point;
+  eng::Ref<eng::GameObject> outside;
+  eng::Ref<Linker> peer;
+  std::vector<eng::Ref<eng::GameObject>> list;
+};
+
+TEST(ObjectTest, CopiesRemapInnerReferencesAndKeepOuterOnes) {
+  test::Harness h;
+  auto& elsewhere = eng::NewObject("elsewhere");
+  // A template outside the scene: a root with a child; links point inside and out.
+  auto tpl = h.engine().CreateTemplate("segment");
+  auto& inner = h.engine().CreateObject("inner", tpl.get());
+  auto& link = tpl->AddComponent<Linker>();
+  link.point = &inner;
+  link.outside = &elsewhere;
+  link.peer = &link;
+  link.list = {&inner, &elsewhere};
+
+  auto& copy = eng::Instantiate(*tpl, nullptr);
+  auto* copyLink = copy.GetComponent<Linker>();
+  ASSERT_NE(copyLink, nullptr);
+  eng::GameObject* copyInner = copy.FindDescendant("inner");
+  ASSERT_NE(copyInner, nullptr);
+  EXPECT_NE(copyInner, &inner);
+  EXPECT_EQ(copyLink->point.get(), copyInner);
+  EXPECT_EQ(copyLink->outside.get(), &elsewhere);
+  EXPECT_EQ(copyLink->peer.get(), copyLink);
+  EXPECT_EQ(copyLink->list[0].get(), copyInner);
+  EXPECT_EQ(copyLink->list[1].get(), &elsewhere);
+  // The template itself is untouched and stays outside the scene.
+  EXPECT_EQ(link.point.get(), &inner);
+  EXPECT_EQ(h.Find("segment"), &copy);
+
+  eng::Destroy(elsewhere);
+  EXPECT_FALSE(copyLink->outside);
+  h.Frames(1);
+  EXPECT_FALSE(copyLink->outside);
+  EXPECT_TRUE(copyLink->point);
+}
+
+}  // namespace

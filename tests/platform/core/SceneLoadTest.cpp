@@ -1,0 +1,83 @@
+// Loading scenes at once and in the background; objects kept across loads.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "support/Harness.h"
+
+namespace {
+
+// Survives reloads; the copy that every reload brings removes itself.
+class Keeper : public eng::ComponentT<Keeper> {
+ public:
+  static inline eng::Ref<Keeper> instance;
+  int frames = 0;
+  void Awake() override {
+    if (instance) {
+      eng::Destroy(gameObject());
+      return;
+    }
+    instance = this;
+    h().KeepAlive(gameObject());
+  }
+  void Update() override { ++frames; }
+  static eng::Engine& h() { return eng::Engine::Get(); }
+};
+
+class Counter : public eng::ComponentT<Counter> {
+ public:
+  int frames = 0;
+  void Update() override { ++frames; }
+};
+
+class SceneLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Keeper::instance.reset();
+    h.engine().RegisterScene(0, [this] {
+      ++builds;
+      eng::NewObject("keeper").AddComponent<Keeper>();
+      eng::NewObject("level" + std::to_string(builds)).AddComponent<Counter>();
+    });
+    h.engine().LoadScene(0);
+  }
+  test::Harness h;
+  int builds = 0;
+};
+
+TEST_F(SceneLoadTest, BackgroundLoadKeepsTheOldSceneRunningAndSwapsAtTheEndOfAFrame) {
+  h.Frames(2);
+  auto* oldCounter = h.Get("level1").GetComponent<Counter>();
+  auto load = h.engine().LoadSceneAsync(0);
+  h.Frames(1);
+  EXPECT_FALSE(load->isDone);
+  EXPECT_EQ(oldCounter->frames, 3);
+  EXPECT_EQ(h.Find("level2"), nullptr);  // built but not yet in the world
+  h.Frames(1);
+  EXPECT_TRUE(load->isDone);
+  EXPECT_EQ(h.Find("level1"), nullptr);
+  ASSERT_NE(h.Find("level2"), nullptr);
+  // New components start in the frame after the swap.
+  EXPECT_EQ(h.Get("level2").GetComponent<Counter>()->frames, 0);
+  h.Frames(1);
+  EXPECT_EQ(h.Get("level2").GetComponent<Counter>()->frames, 1);
+}
+
+TEST_F(SceneLoadTest, KeptObjectSurvivesAndTheSecondCopyRemovesItself) {
+  h.Frames(1);
+  Keeper* first = Keeper::instance.get();
+  ASSERT_NE(first, nullptr);
+  h.engine().LoadScene(0);  // outside a frame: at once
+  auto load = h.engine().LoadSceneAsync(0);
+  h.Frames(3);
+  EXPECT_TRUE(load->isDone);
+  EXPECT_EQ(Keeper::instance.get(), first);
+  EXPECT_EQ(first->frames, 4);
+  int keepers = 0;
+  const eng::Scene* scenes[] = {&h.engine().activeScene(), &h.engine().keptObjects()};
+  for (const eng::Scene* scene : scenes)
+    for (const auto& root : scene->roots()) keepers += root->GetComponent<Keeper>() ? 1 : 0;
+  EXPECT_EQ(keepers, 1);
+  EXPECT_EQ(builds, 3);
+}
+
+}  // namespace
