@@ -1,0 +1,64 @@
+// The ad network behind RewardedAd, simulated so the game works offline. A
+// load completes after `loadSeconds` of real time, or fails when told to.
+// Show opens a full-screen video (a canvas above everything) with a countdown
+// of `videoSeconds` and a close button named "AdCloseButton": closing after
+// the countdown sends the reward event and then closed; closing early sends
+// only closed. Events are queued and delivered after the frame's routines.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ads/RewardedAds.h"
+#include "platform/core/Engine.h"
+
+namespace eng::ads {
+
+class SimulatedAdNetwork : public System {
+ public:
+  double loadSeconds = 1.0;
+  double videoSeconds = 5.0;
+
+  // The next load fails with `message`.
+  void FailNextLoad(std::string message);
+  // The next show fails with `message`.
+  void FailNextShow(std::string message);
+
+  bool showing() const;
+  double secondsLeft() const;
+  // The player presses the video's close button.
+  void Close();
+
+  void AfterRoutines() override;
+  void BeforeSceneSwap() override;
+
+  // Called by RewardedAd.
+  void RequestLoad(RewardedAd& ad);
+  void RequestShow(RewardedAd& ad);
+
+  static SimulatedAdNetwork& Get();
+
+ private:
+  struct Pending;
+  void Queue(std::function<void()> event);
+  void OpenOverlay();
+  void CloseOverlay();
+  std::vector<std::function<void()>> queued_;
+  struct Load {
+    RewardedAd* ad;
+    std::shared_ptr<bool> alive;
+    double at;
+    bool fail;
+    std::string message;
+  };
+  std::vector<Load> loads_;
+  std::string failLoad_, failShow_;
+  bool failLoadArmed_ = false, failShowArmed_ = false;
+  RewardedAd* showingAd_ = nullptr;
+  std::shared_ptr<bool> showingAlive_;
+  double showEndsAt_ = 0;
+  Ref<GameObject> overlay_;
+};
+
+}  // namespace eng::ads

@@ -1,0 +1,52 @@
+// A smooth 3D curve through points, open or closed, sampled by arc length.
+// Cubic Bezier segments with control points placed so that the curve passes
+// through every point in order with a continuous tangent. The path's normal
+// is the horizontal right-hand side of the direction (world up × direction)
+// turned by the global normals angle about the direction: at 90° a level
+// stretch's normal points straight up.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace eng {
+
+enum class EndOfPath { Wrap = 0, BackAndForth = 1, Stop = 2 };
+
+class BezierPath {
+ public:
+  BezierPath() = default;
+  BezierPath(const std::vector<Vec3>& points, bool closed, float normalsAngleDegrees = 0.0f);
+
+  bool empty() const { return samples_.empty(); }
+  bool closed() const { return closed_; }
+  float length() const { return length_; }
+  const std::vector<Vec3>& points() const { return points_; }
+
+  // In the path's own space.
+  Vec3 PointAt(float distance, EndOfPath end) const;
+  Vec3 DirectionAt(float distance, EndOfPath end) const;
+  Vec3 NormalAt(float distance, EndOfPath end) const;
+  // Forward axis = direction, up axis = normal.
+  Quat RotationAt(float distance, EndOfPath end) const;
+  // Distance along the path of the point closest to `point`.
+  float ClosestDistance(const Vec3& point) const;
+  // The fraction 0 … 1 that `distance` maps to under `end`.
+  float Fraction(float distance, EndOfPath end) const;
+
+ private:
+  struct Sample {
+    Vec3 point;
+    Vec3 direction;
+    Vec3 normal;
+    float distance;
+  };
+  Sample Lerp(float distance) const;
+  std::vector<Vec3> points_;
+  std::vector<Sample> samples_;
+  float length_ = 0.0f;
+  bool closed_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+// What UI elements look like: colours, rounded rectangles, icons, text.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace eng {
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  static Color Hex(uint32_t rgb, float alpha = 1.0f) {
+    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
+  }
+  bool operator==(const Color&) const = default;
+};
+
+// A look an image can show: a colour, rounded corners, an optional icon name
+// drawn on top (the renderer knows the icons: "lock", "star", "coin", ...).
+struct Sprite {
+  std::string name;
+  Color color;
+  float cornerRadius = 0.0f;
+  std::string icon;
+  Color iconColor{0, 0, 0, 1};
+};
+
+class Image : public ComponentT<Image> {
+ public:
+  std::shared_ptr<const Sprite> sprite;
+  std::shared_ptr<const Sprite> overrideSprite;  // shown in place of `sprite` when set
+  Color tint;                                    // multiplies the sprite's colour
+  bool raycastTarget = true;
+
+  const Sprite* shownSprite() const { return overrideSprite ? overrideSprite.get() : sprite.get(); }
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public ComponentT<Text> {
+ public:
+  std::string text;
+  float fontSize = 48.0f;  // canvas units
+  Color color{0.1f, 0.1f, 0.12f, 1};
+  TextAlign align = TextAlign::Center;
+  bool bold = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+// A one-line text entry. A click focuses it; typed text then goes to it,
+// Backspace removes the last character, Enter or a click elsewhere ends the
+// editing. `maxLength` characters at most; control characters are dropped.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Graphic.h"
+
+namespace eng {
+
+class TextInput : public ComponentT<TextInput> {
+ public:
+  int maxLength = 16;
+  Ref<Text> textLabel;         // shows the text
+  Ref<Text> placeholderLabel;  // shown while the text is empty
+  std::vector<std::function<void(const std::string&)>> onEndEdit;
+
+  const std::string& text() const { return text_; }
+  void SetText(const std::string& text);
+  bool focused() const { return focused_; }
+  void Focus(bool focused);
+  // Appends typed UTF-8 text, keeping the limits.
+  void Type(const std::string& utf8);
+  void Backspace();
+
+  void Update() override;
+
+ private:
+  void Refresh();
+  std::string text_;
+  bool focused_ = false;
+};
+
+}  // namespace eng

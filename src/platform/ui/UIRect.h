@@ -1,0 +1,36 @@
+// A rectangle of the canvas: anchors (fractions of the parent rectangle),
+// pivot, anchored position and size, in canvas units (the canvas is
+// 1080 × 1920, origin at its bottom left, y up). Every UI element's object
+// carries one; the rectangles of a tree are computed from the canvas down.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace eng {
+
+struct Rect {
+  Vec2 min{0.0f};  // bottom left
+  Vec2 max{0.0f};  // top right
+  Vec2 size() const { return max - min; }
+  Vec2 center() const { return (min + max) * 0.5f; }
+  bool Contains(const Vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+class UIRect : public ComponentT<UIRect> {
+ public:
+  Vec2 anchorMin{0.5f};
+  Vec2 anchorMax{0.5f};
+  Vec2 pivot{0.5f};
+  Vec2 anchoredPosition{0.0f};
+  Vec2 sizeDelta{100.0f};  // size beyond the anchors' span
+
+  // This rectangle in canvas units.
+  Rect CanvasRect() const;
+  // Convenience: anchors and pivot at one point.
+  void Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivotAt = Vec2(0.5f));
+  // Stretch over the parent, inset by `margin` on every side.
+  void Stretch(float margin = 0.0f);
+};
+
+}  // namespace eng
