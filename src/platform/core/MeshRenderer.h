@@ -1,0 +1,24 @@
+// What an object looks like: one flat-shaded low-poly shape in the object's
+// local space, with a material colour. The renderer of windowed builds draws
+// every live MeshRenderer; headless runs keep them as data.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace eng {
+
+enum class Shape { Box, Cylinder, Sphere, Plane, Cone, Wedge };
+
+class MeshRenderer : public ComponentT<MeshRenderer> {
+ public:
+  Shape shape = Shape::Box;
+  Vec3 offset{0.0f};     // centre of the shape in local space
+  Vec3 size{1.0f};       // extent along local x, y, z (cylinders: y is the axis)
+  Quat rotation = IdentityQuat();  // of the shape within the object
+  Vec4 color{1.0f};      // linear RGBA
+  bool castShadow = false;  // a soft blob shadow on the ground below it
+  bool unlit = false;       // drawn at full colour (water glints, fireworks)
+};
+
+}  // namespace eng
