@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 
 namespace eng {
 

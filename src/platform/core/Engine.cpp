@@ -691,6 +691,19 @@ void Engine::EndOfFrame() {
 
 // ---------------------------------------------------------------------------
 
+std::shared_ptr<GameObject> MakeTemplate(std::string name) {
+  return std::make_shared<GameObject>(std::move(name));
+}
+
+GameObject& AddTemplateChild(GameObject& parent, std::string name) {
+  if (parent.registered()) throw std::logic_error("AddTemplateChild on a live object: use NewObject");
+  auto child = std::make_shared<GameObject>(std::move(name));
+  child->parent_ = &parent;
+  child->scene_ = parent.scene_;
+  parent.children_.push_back(child);
+  return *child;
+}
+
 GameObject& NewObject(std::string name, GameObject* parent) {
   return Engine::Get().CreateObject(std::move(name), parent);
 }
