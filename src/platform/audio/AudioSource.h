@@ -1,5 +1,9 @@
 // An audio source: a clip played from the start (Play), clips played once on
 // top of whatever plays (PlayOneShot), a volume that applies at once, looping.
+//
+// The volume applies to everything the source plays, one-shots included. A
+// source that is not active and enabled starts nothing; switching it off stops
+// all it plays.
 #pragma once
 
 #include <memory>
@@ -14,14 +18,24 @@ namespace eng {
 
 class AudioSource : public ComponentT<AudioSource> {
  public:
+  AudioSource() = default;
+  // A copy has the clip, loop flag and volume, but none of the voices: those
+  // keep sounding for the original.
+  AudioSource(const AudioSource& other);
+
   std::shared_ptr<const AudioClip> clip;
   bool loop = false;
 
   float volume() const { return volume_; }
+  // Clamped to 0 … 1.
   void SetVolume(float volume);
+  // Stops the main voice and starts `clip` from its beginning.
   void Play();
+  // Plays once alongside whatever sounds, never stopping or replacing it.
   void PlayOneShot(std::shared_ptr<const AudioClip> clip);
+  // Silences the main voice and the one-shots.
   void Stop();
+  // True while the main voice or any one-shot still sounds.
   bool isPlaying() const;
 
   void OnDisable() override;
@@ -37,6 +51,7 @@ class AudioSystem : public System {
  public:
   AudioSystem();
   AudioOutput& output() { return *output_; }
+  // Installed before anything plays: voices of the old output are not moved.
   void SetOutput(std::unique_ptr<AudioOutput> output) { output_ = std::move(output); }
   void AfterRoutines() override;
 

@@ -2,8 +2,12 @@
 // Cubic Bezier segments with control points placed so that the curve passes
 // through every point in order with a continuous tangent. The path's normal
 // is the horizontal right-hand side of the direction (world up × direction)
-// turned by the global normals angle about the direction: at 90° a level
-// stretch's normal points straight up.
+// turned by the global normals angle about the direction, right-handed about
+// the direction of travel: at 90° a level stretch's normal points straight up.
+// Where the direction is vertical the normal carries on from the stretch before.
+//
+// One point makes a path of length 0 that samples to that point; two make a
+// straight segment (a closed pair goes there and back).
 #pragma once
 
 #include <vector>
@@ -28,11 +32,14 @@ class BezierPath {
   Vec3 PointAt(float distance, EndOfPath end) const;
   Vec3 DirectionAt(float distance, EndOfPath end) const;
   Vec3 NormalAt(float distance, EndOfPath end) const;
-  // Forward axis = direction, up axis = normal.
+  // Forward axis (local +z) = direction, up axis (local +y) = normal; a unit
+  // quaternion with w >= 0, so a level stretch heading +z with normals at 90°
+  // gives the identity and one heading +x a yaw of +90°.
   Quat RotationAt(float distance, EndOfPath end) const;
   // Distance along the path of the point closest to `point`.
   float ClosestDistance(const Vec3& point) const;
-  // The fraction 0 … 1 that `distance` maps to under `end`.
+  // The fraction 0 … 1 that `distance` maps to under `end` (0 on a path of
+  // length 0).
   float Fraction(float distance, EndOfPath end) const;
 
  private:
@@ -45,6 +52,10 @@ class BezierPath {
   Sample Lerp(float distance) const;
   std::vector<Vec3> points_;
   std::vector<Sample> samples_;
+  // Equal slices of the length, each with the last sample at or before its
+  // start: a lookup is one jump and a step or two instead of a search.
+  std::vector<unsigned> slices_;
+  float sliceScale_ = 0.0f;  // slices per unit of distance
   float length_ = 0.0f;
   bool closed_ = false;
 };

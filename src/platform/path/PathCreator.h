@@ -1,6 +1,9 @@
 // The path component: holds a BezierPath in its object's local space and
 // samples it in world space through the object's current placement, so moving
 // the object moves the path. Installing a new path notifies the subscribers.
+//
+// Distances are measured along the stored curve; on an object of unit scale
+// (every path object of the game) they are world units.
 #pragma once
 
 #include <functional>
@@ -14,6 +17,11 @@ namespace eng {
 
 class PathCreator : public ComponentT<PathCreator> {
  public:
+  PathCreator() = default;
+  // A copy carries the path but none of the subscribers: they belong to
+  // components of the original.
+  PathCreator(const PathCreator& other);
+
   // Installs `path`, whose points are in world space: they are stored
   // relative to this object's placement at this moment.
   void SetWorldPath(const std::vector<Vec3>& worldPoints, bool closed, float normalsAngleDegrees);
@@ -24,6 +32,8 @@ class PathCreator : public ComponentT<PathCreator> {
   bool hasPath() const { return !path_.empty(); }
   float length() const;
 
+  // World space, through the object's placement now. Rotations are unit
+  // quaternions with w >= 0.
   Vec3 PointAt(float distance, EndOfPath end) const;
   Quat RotationAt(float distance, EndOfPath end) const;
   float ClosestDistance(const Vec3& worldPoint) const;

@@ -1,0 +1,75 @@
+// A source is one speaker: its main voice (Play) and any number of one-shots on
+// top. Its volume knob turns everything it is playing at once, one-shots
+// included, so moving the effects slider also quietens an effect in flight.
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace eng {
+
+namespace {
+// The engine's output, or none once the engine is gone (sources destroyed
+// after it have nothing left to stop).
+AudioOutput* Output() {
+  Engine* engine = Engine::Current();
+  return engine ? &engine->GetSystem<AudioSystem>().output() : nullptr;
+}
+}  // namespace
+
+AudioSource::AudioSource(const AudioSource& other)
+    : ComponentT<AudioSource>(other), clip(other.clip), loop(other.loop), volume_(other.volume_) {}
+
+void AudioSource::SetVolume(float volume) {
+  volume_ = std::clamp(volume, 0.0f, 1.0f);
+  AudioOutput* out = Output();
+  if (!out) return;
+  if (voice_) out->SetVolume(voice_, volume_);
+  for (int v : oneShots_) out->SetVolume(v, volume_);
+}
+
+void AudioSource::Play() {
+  AudioOutput* out = Output();
+  if (!out) return;
+  if (voice_) out->Stop(voice_);
+  voice_ = 0;
+  // A switched-off speaker stays silent.
+  if (!clip || !isActiveAndEnabled()) return;
+  voice_ = out->Start(clip, volume_, loop);
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot) {
+  AudioOutput* out = Output();
+  if (!out || !oneShot || !isActiveAndEnabled()) return;
+  std::erase_if(oneShots_, [out](int v) { return !out->Playing(v); });
+  if (const int v = out->Start(std::move(oneShot), volume_, false)) oneShots_.push_back(v);
+}
+
+void AudioSource::Stop() {
+  AudioOutput* out = Output();
+  if (out) {
+    if (voice_) out->Stop(voice_);
+    for (int v : oneShots_) out->Stop(v);
+  }
+  voice_ = 0;
+  oneShots_.clear();
+}
+
+bool AudioSource::isPlaying() const {
+  AudioOutput* out = Output();
+  if (!out) return false;
+  if (voice_ && out->Playing(voice_)) return true;
+  return std::any_of(oneShots_.begin(), oneShots_.end(), [out](int v) { return out->Playing(v); });
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+AudioSystem::AudioSystem() : output_(std::make_unique<SilentOutput>()) {}
+
+void AudioSystem::AfterRoutines() {
+  // Sound runs on the wall clock: a paused game does not freeze an effect.
+  output_->Tick(Engine::Get().clock.unscaledDeltaTime());
+}
+
+}  // namespace eng

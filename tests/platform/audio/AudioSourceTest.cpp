@@ -1,0 +1,199 @@
+// Audio sources through the frame loop, heard through the silent output's
+// books: one-shots on top, restarts, volume at once, voices that run out.
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "support/Harness.h"
+
+namespace {
+
+using eng::AudioClip;
+using eng::AudioSource;
+using eng::SilentOutput;
+
+std::shared_ptr<const AudioClip> Clip(const std::string& name, float seconds) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  clip->sampleRate = 1000;
+  clip->samples.assign(static_cast<size_t>(seconds * 1000.0f), 0.0f);
+  return clip;
+}
+
+SilentOutput& Silent() {
+  return dynamic_cast<SilentOutput&>(eng::Engine::Get().GetSystem<eng::AudioSystem>().output());
+}
+
+std::vector<std::string> PlayedClips() {
+  std::vector<std::string> names;
+  for (const auto& p : Silent().plays()) names.push_back(p.clip);
+  return names;
+}
+
+struct Fixture {
+  test::Harness h;
+  eng::GameObject& object = eng::NewObject("speaker");
+  AudioSource& source = object.AddComponent<AudioSource>();
+};
+
+TEST(SilentOutputTest, RecordsPlaysAndEndsVoicesThatRunOut) {
+  SilentOutput out;
+  const int music = out.Start(Clip("music", 0.5f), 0.5f, true);
+  const int jump = out.Start(Clip("jump", 0.3f), 0.25f, false);
+  EXPECT_EQ(out.Start(nullptr, 1.0f, false), 0) << "nothing to play starts nothing";
+  ASSERT_EQ(out.plays().size(), 2u);
+  EXPECT_EQ(out.plays()[0].clip, "music");
+  EXPECT_EQ(out.plays()[0].volume, 0.5f);
+  EXPECT_TRUE(out.plays()[0].loop);
+  EXPECT_EQ(out.plays()[0].voice, music);
+  EXPECT_EQ(out.plays()[1].clip, "jump");
+  EXPECT_FALSE(out.plays()[1].loop);
+  EXPECT_NE(music, jump);
+  EXPECT_NE(jump, 0);
+
+  out.SetVolume(jump, 0.1f);
+  EXPECT_EQ(out.VolumeOf(jump), 0.1f);
+  EXPECT_EQ(out.plays()[1].volume, 0.25f) << "the record keeps the starting volume";
+
+  out.Tick(0.29f);
+  EXPECT_TRUE(out.Playing(jump));
+  out.Tick(0.02f);
+  EXPECT_FALSE(out.Playing(jump)) << "a clip played once ends after its length";
+  EXPECT_EQ(out.VolumeOf(jump), -1.0f);
+  out.Tick(5.0f);
+  EXPECT_TRUE(out.Playing(music)) << "a looping voice never runs out";
+  out.Stop(music);
+  EXPECT_FALSE(out.Playing(music));
+}
+
+TEST(AudioSourceTest, OneShotsOverlapAndLeaveTheMainVoiceAlone) {
+  Fixture f;
+  f.source.clip = Clip("music", 2.0f);
+  f.source.loop = true;
+  f.source.Play();
+  const int music = Silent().plays().back().voice;
+  f.source.PlayOneShot(Clip("jump", 0.5f));
+  f.h.Frames(6);  // 0.1 s
+  f.source.PlayOneShot(Clip("car", 0.5f));
+  f.source.PlayOneShot(Clip("car", 0.5f));
+
+  EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"music", "jump", "car", "car"}));
+  for (const auto& p : Silent().plays()) EXPECT_TRUE(Silent().Playing(p.voice)) << p.clip;
+  const int jump = Silent().plays()[1].voice;
+  const int car = Silent().plays()[2].voice;
+
+  f.h.Frames(27);  // 0.55 s in: the jump has run out, the cars have not
+  EXPECT_FALSE(Silent().Playing(jump));
+  EXPECT_TRUE(Silent().Playing(car));
+  EXPECT_TRUE(Silent().Playing(music));
+  f.h.Seconds(1.0);
+  EXPECT_FALSE(Silent().Playing(car));
+  EXPECT_TRUE(Silent().Playing(music));
+  EXPECT_TRUE(f.source.isPlaying());
+}
+
+TEST(AudioSourceTest, PlayRestartsTheMainVoiceOnly) {
+  Fixture f;
+  f.source.clip = Clip("track", 3.0f);
+  f.source.Play();
+  f.source.PlayOneShot(Clip("win", 1.0f));
+  const int first = Silent().plays()[0].voice;
+  const int win = Silent().plays()[1].voice;
+  f.h.Seconds(0.5);
+  f.source.clip = Clip("other", 3.0f);
+  f.source.loop = true;
+  f.source.Play();
+
+  ASSERT_EQ(Silent().plays().size(), 3u);
+  const auto& restart = Silent().plays()[2];
+  EXPECT_EQ(restart.clip, "other");
+  EXPECT_TRUE(restart.loop);
+  EXPECT_FALSE(Silent().Playing(first));
+  EXPECT_TRUE(Silent().Playing(restart.voice));
+  EXPECT_TRUE(Silent().Playing(win)) << "a restart leaves one-shots sounding";
+
+  f.source.Stop();
+  EXPECT_FALSE(Silent().Playing(restart.voice));
+  EXPECT_FALSE(Silent().Playing(win));
+  EXPECT_FALSE(f.source.isPlaying());
+}
+
+TEST(AudioSourceTest, VolumeAppliesAtOnceToEverythingTheSourcePlays) {
+  Fixture f;
+  f.source.clip = Clip("music", 5.0f);
+  f.source.loop = true;
+  f.source.SetVolume(0.5f);
+  f.source.Play();
+  f.source.PlayOneShot(Clip("click", 2.0f));
+  const int music = Silent().plays()[0].voice;
+  const int click = Silent().plays()[1].voice;
+  EXPECT_EQ(Silent().plays()[0].volume, 0.5f);
+  EXPECT_EQ(Silent().plays()[1].volume, 0.5f) << "one-shots start at the source's volume";
+
+  f.source.SetVolume(0.2f);  // no frame in between
+  EXPECT_EQ(Silent().VolumeOf(music), 0.2f);
+  EXPECT_EQ(Silent().VolumeOf(click), 0.2f);
+  f.source.PlayOneShot(Clip("click", 2.0f));
+  EXPECT_EQ(Silent().plays().back().volume, 0.2f);
+
+  f.source.SetVolume(1.5f);
+  EXPECT_EQ(f.source.volume(), 1.0f);
+  f.source.SetVolume(-1.0f);
+  EXPECT_EQ(Silent().VolumeOf(music), 0.0f) << "silent, still playing";
+  EXPECT_TRUE(Silent().Playing(music));
+}
+
+TEST(AudioSourceTest, VoicesRunOnRealTimeThroughTheFrame) {
+  Fixture f;
+  f.source.PlayOneShot(Clip("jump", 0.5f));
+  eng::SetTimeScale(0.0f);  // a paused game does not hold an effect
+  f.h.Frames(29);
+  EXPECT_TRUE(f.source.isPlaying());
+  f.h.Frames(2);
+  EXPECT_FALSE(f.source.isPlaying());
+}
+
+TEST(AudioSourceTest, SwitchedOffSourcesAreSilent) {
+  Fixture f;
+  f.source.clip = Clip("music", 5.0f);
+  f.source.Play();
+  f.source.PlayOneShot(Clip("jump", 1.0f));
+  f.object.SetActive(false);
+  for (const auto& p : Silent().plays()) EXPECT_FALSE(Silent().Playing(p.voice)) << p.clip;
+
+  const size_t before = Silent().plays().size();
+  f.source.Play();
+  f.source.PlayOneShot(Clip("jump", 1.0f));
+  EXPECT_EQ(Silent().plays().size(), before) << "an inactive source starts nothing";
+
+  f.object.SetActive(true);
+  f.source.Play();
+  const int voice = Silent().plays().back().voice;
+  eng::Destroy(f.object);
+  f.h.Frames(1);
+  EXPECT_FALSE(Silent().Playing(voice)) << "destroying the source ends its voices";
+}
+
+TEST(AudioSourceTest, CopiesDoNotShareVoices) {
+  Fixture f;
+  f.source.clip = Clip("music", 5.0f);
+  f.source.loop = true;
+  f.source.SetVolume(0.4f);
+  f.source.Play();
+  const int music = Silent().plays().back().voice;
+
+  auto& copy = eng::Instantiate(f.object);
+  auto* copied = copy.GetComponent<AudioSource>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_FALSE(copied->isPlaying());
+  EXPECT_EQ(copied->volume(), 0.4f);
+  copied->SetVolume(0.1f);
+  copied->Stop();
+  EXPECT_TRUE(Silent().Playing(music));
+  EXPECT_EQ(Silent().VolumeOf(music), 0.4f);
+  copied->Play();
+  EXPECT_EQ(Silent().plays().back().clip, "music");
+  EXPECT_TRUE(Silent().Playing(music));
+}
+
+}  // namespace
