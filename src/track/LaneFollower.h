@@ -12,12 +12,18 @@ class LaneFollower : public eng::ComponentT<LaneFollower> {
   float speed = 5.0f;
   bool notFollowRotation = false;
 
+  LaneFollower() = default;
+  // A copy follows the same lane but holds no subscription of its own yet.
+  LaneFollower(const LaneFollower& other);
+
+  void OnEnable() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;
   float distance() const { return distanceTravelled; }
 
  private:
+  void Place();
   void OnPathChanged();
   float distanceTravelled = 0.0f;
   eng::Ref<eng::PathCreator> subscribed_;
