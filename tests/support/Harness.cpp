@@ -21,7 +21,7 @@ Harness::Harness(Options options) {
   engine_ = std::make_unique<eng::Engine>(config);
   if (options.loadRaceScene) {
     content::Settings settings = content::Settings::Load(content::DataDir() + "/settings.json");
-    content::RegisterScenes(*engine_, settings);
+    content::RegisterScenes(*engine_, settings, options.track);
     engine_->LoadScene(content::kRaceScene);
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "content/RaceScene.h"
 #include "platform/store/MemoryStore.h"
 
 namespace test {
@@ -20,6 +21,8 @@ class Harness {
     uint64_t seed = 7;
     bool loadRaceScene = false;  // build scene 0 from content
     bool echoLog = false;
+    // The levels of the race scene; empty: the shipped ones.
+    std::function<content::TrackSource()> track;
   };
   Harness();
   explicit Harness(Options options);

@@ -11,7 +11,7 @@ namespace eng {
 Engine* Engine::current_ = nullptr;
 
 namespace detail {
-thread_local std::vector<RefFixup>* tlsRefFixups = nullptr;
+constinit thread_local std::vector<RefFixup>* tlsRefFixups = nullptr;
 }  // namespace detail
 
 void Routine::promise_type::unhandled_exception() {
@@ -294,7 +294,7 @@ std::shared_ptr<GameObject> Engine::CreateTemplate(std::string name) {
 namespace {
 std::shared_ptr<GameObject> CopyTree(const GameObject& src, CloneMap& map) {
   auto copy = std::make_shared<GameObject>(src.name());
-  map.objects[&src] = copy;
+  map.targets[&src] = copy;
   return copy;
 }
 }  // namespace
@@ -322,7 +322,7 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
         cc->owner_ = copy.get();
         cc->sequence_ = engine.nextSequence_++;
         cc->priority_ = ExecutionOrder::Of(typeid(*cc));
-        map.components[c.get()] = cc;
+        map.targets[static_cast<const void*>(c.get())] = std::static_pointer_cast<void>(cc);
         copy->components_.push_back(std::move(cc));
       }
       for (const auto& child : src.children()) {
@@ -692,6 +692,19 @@ void Engine::EndOfFrame() {
 }
 
 // ---------------------------------------------------------------------------
+
+std::shared_ptr<GameObject> MakeTemplate(std::string name) {
+  return std::make_shared<GameObject>(std::move(name));
+}
+
+GameObject& AddTemplateChild(GameObject& parent, std::string name) {
+  if (parent.registered()) throw std::logic_error("AddTemplateChild on a live object: use NewObject");
+  auto child = std::make_shared<GameObject>(std::move(name));
+  child->parent_ = &parent;
+  child->scene_ = parent.scene_;
+  parent.children_.push_back(child);
+  return *child;
+}
 
 GameObject& NewObject(std::string name, GameObject* parent) {
   return Engine::Get().CreateObject(std::move(name), parent);

@@ -216,6 +216,11 @@ class Engine {
   static Engine* current_;
 };
 
+// Templates: objects outside every scene, to be copied with Instantiate. They
+// need no running engine, so content can be loaded once for the whole process.
+std::shared_ptr<GameObject> MakeTemplate(std::string name);
+GameObject& AddTemplateChild(GameObject& parent, std::string name);
+
 // Shorthands on the running engine.
 GameObject& NewObject(std::string name, GameObject* parent = nullptr);
 GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);

@@ -119,6 +119,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
  private:
   friend class Engine;
   friend class Scene;
+  friend GameObject& AddTemplateChild(GameObject& parent, std::string name);
 
   void Attach(std::shared_ptr<Component> c);
   void MarkDirty();

@@ -1,0 +1,75 @@
+#include "ads/AdService.h"
+
+#include "platform/core/Log.h"
+#include "race/GameManager.h"
+
+AdService::AdService(const AdService& other)
+    : eng::ComponentT<AdService>(other), limitVideo(other.limitVideo), disable(other.disable) {}
+
+void AdService::ActivateAds() {
+  if (disable) return;
+  eng::ads::MobileAds::Initialize(adsAppIdentifier);
+  RequestVideoReward();
+}
+
+void AdService::RequestVideoReward() {
+  rewardedAd_ = std::make_shared<eng::ads::RewardedAd>(rewardedAdUnitIdentifier);
+  rewardedAd_->LoadAd(eng::ads::AdRequest::Default());
+  eng::Ref<AdService> self(this);
+  rewardedAd_->OnAdLoaded = [self] {
+    if (self) self->HandleRewardedAdLoaded();
+  };
+  rewardedAd_->OnAdFailedToLoad = [self](const std::string& m) {
+    if (self) self->HandleRewardedAdFailedToLoad(m);
+  };
+  rewardedAd_->OnAdOpening = [self] {
+    if (self) self->HandleRewardedAdOpening();
+  };
+  rewardedAd_->OnAdFailedToShow = [self](const std::string& m) {
+    if (self) self->HandleRewardedAdFailedToShow(m);
+  };
+  rewardedAd_->OnUserEarnedReward = [self](const eng::ads::Reward& r) {
+    if (self) self->HandleUserEarnedReward(r);
+  };
+  rewardedAd_->OnAdClosed = [self] {
+    if (self) self->HandleRewardedAdClosed();
+  };
+}
+
+void AdService::ShowVideoAds(std::function<void()> complete) {
+  if (rewardedAd_ && rewardedAd_->IsLoaded()) {
+    rewardedAd_->Show();
+    completeVideoReward = std::move(complete);
+    return;
+  }
+  if (GameManager* gm = GameManager::instance.get()) {
+    if (gm->panelPopUp) gm->panelPopUp->SetActive(true);
+    if (gm->popUpError) gm->popUpError->SetActive(true);
+  }
+}
+
+bool AdService::checkHasVideo() {
+  if (!rewardedAd_ || !rewardedAd_->IsLoaded()) RequestVideoReward();
+  return rewardedAd_ && rewardedAd_->IsLoaded();
+}
+
+void AdService::HandleRewardedAdLoaded() { eng::Log("HandleRewardedAdLoaded event received"); }
+
+void AdService::HandleRewardedAdFailedToLoad(const std::string& message) {
+  eng::Log("HandleRewardedAdFailedToLoad event received with message: " + message);
+}
+
+void AdService::HandleRewardedAdOpening() { eng::Log("HandleRewardedAdOpening event received"); }
+
+void AdService::HandleRewardedAdFailedToShow(const std::string& message) {
+  eng::Log("HandleRewardedAdFailedToShow event received with message: " + message);
+}
+
+void AdService::HandleUserEarnedReward(const eng::ads::Reward&) {
+  if (completeVideoReward) completeVideoReward();
+}
+
+void AdService::HandleRewardedAdClosed() {
+  eng::Log("HandleRewardedAdClosed event received");
+  RequestVideoReward();
+}

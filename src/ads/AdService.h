@@ -1,0 +1,48 @@
+// The game's rewarded-video service: keeps one rewarded ad loaded, shows it on
+// request and runs the caller's completion action only when the viewer earned
+// the reward. After every closed ad it loads the next one.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ads/RewardedAds.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class AdService : public eng::ComponentT<AdService> {
+ public:
+  static inline eng::Ref<AdService> Instance;
+  // Settings of the build, set by the scene from content/data/settings.json.
+  static inline std::string adsAppIdentifier = "ca-app-pub-0000000000000000~0000000000";
+  static inline std::string rewardedAdUnitIdentifier = "ca-app-pub-0000000000000000/0000000000";
+
+  int limitVideo = 15;
+  bool disable = false;
+  std::function<void()> completeVideoReward;
+
+  void Awake() override { Instance = this; }
+
+  void ActivateAds();
+  void ShowVideoAds(std::function<void()> complete);
+  bool checkHasVideo();
+  int GetLimitVideo() const { return limitVideo; }
+  void RequestVideoReward();
+
+  void HandleRewardedAdLoaded();
+  void HandleRewardedAdFailedToLoad(const std::string& message);
+  void HandleRewardedAdOpening();
+  void HandleRewardedAdFailedToShow(const std::string& message);
+  void HandleUserEarnedReward(const eng::ads::Reward& reward);
+  void HandleRewardedAdClosed();
+
+  eng::ads::RewardedAd* rewardedAd() const { return rewardedAd_.get(); }
+
+  AdService() = default;
+  // A copy starts without an ad of its own.
+  AdService(const AdService& other);
+
+ private:
+  std::shared_ptr<eng::ads::RewardedAd> rewardedAd_;
+};

@@ -1,0 +1,34 @@
+#include "menus/SoundController.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "profile/GameData.h"
+
+void SoundController::Start() {
+  const float s = GameData::Instance ? GameData::Instance->GetSound() : 1.0f;
+  const float m = GameData::Instance ? GameData::Instance->GetMusic() : 1.0f;
+  audioSound = gameObject().GetComponent<eng::AudioSource>();
+  RandomBG();
+  if (audioMusic) audioMusic->SetVolume(m * 0.5f);
+  if (audioSound) audioSound->SetVolume(s * 0.5f);
+}
+
+void SoundController::RandomBG() {
+  if (!enableMusic || listClipBG.empty() || !audioMusic) return;
+  const int r = eng::RandomRange(0, static_cast<int>(listClipBG.size()));
+  audioMusic->clip = listClipBG[static_cast<size_t>(r)];
+  audioMusic->Play();
+}
+
+void SoundController::OneShot(const std::shared_ptr<const eng::AudioClip>& clip) {
+  if (!enableSound || !clip || !audioSound) return;
+  audioSound->PlayOneShot(clip);
+}
+
+void SoundController::ChangeVolumeSound() {
+  if (audioSound && GameData::Instance) audioSound->SetVolume(GameData::Instance->GetSound() * 0.5f);
+}
+
+void SoundController::ChangeVolumeMusic() {
+  if (audioMusic && GameData::Instance) audioMusic->SetVolume(GameData::Instance->GetMusic() * 0.5f);
+}

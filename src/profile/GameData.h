@@ -1,0 +1,81 @@
+// The player's profile: one flat set of keys in the engine's key-value store.
+// Every getter reads the store and every setter writes it at once; nothing is
+// cached here. On the very first launch `_FirstTime` writes a complete set of
+// defaults, guarded by a marker key.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class GameData : public eng::ComponentT<GameData> {
+ public:
+  static inline eng::Ref<GameData> Instance;
+
+  // Item ids of each cosmetic catalogue, in shop order: an item's position
+  // here is its index everywhere else.
+  std::vector<std::string> listItemClothes;
+  std::vector<std::string> listItemFace;
+  std::vector<std::string> listItemHat;
+  std::vector<std::string> listItemGlass;
+  std::vector<std::string> listItemCelebration;
+  std::vector<std::string> listItemColor;
+
+  GameData();
+
+  void Awake() override;
+  void Start() override;
+
+  // First-launch initialisation; writes nothing once the marker exists.
+  void _FirstTime();
+  // Restarts the progress at the first level ("levelChoose", coins and items stay).
+  void Restore();
+
+  std::string GetName() const;
+  void SetName(const std::string& v);
+  int GetLevel() const;
+  void SetLevel(int v);
+  int GetLevelChoose() const;
+  void SetLevelChoose(int v);
+  int GetShowTut() const;
+  void SetShowTut(int v);
+  int GetCoin() const;
+  void SetCoin(int v);
+  int GetClothes() const;
+  void SetClothes(int v);
+  int GetGlass() const;
+  void SetGlass(int v);
+  int GetFace() const;
+  void SetFace(int v);
+  int GetHat() const;
+  void SetHat(int v);
+  int GetColor() const;
+  void SetColor(int v);
+  int GetCelebration() const;
+  void SetCelebration(int v);
+  float GetSound() const;
+  void SetSound(float v);
+  float GetMusic() const;
+  void SetMusic(float v);
+
+  // Item ownership, read and written by item id: owned when it holds 1.
+  bool IsOwned(const std::string& itemId) const;
+  void SetOwned(const std::string& itemId);
+
+ private:
+  static inline const std::string Name = "name";
+  static inline const std::string Level = "level";
+  static inline const std::string LevelChoose = "levelChoose";
+  static inline const std::string ShowTut = "showTut";
+  static inline const std::string Coin = "coin";
+  static inline const std::string Clothes = "clothes";
+  static inline const std::string Glass = "glass";
+  static inline const std::string Face = "face";
+  static inline const std::string Hat = "hat";
+  static inline const std::string Color = "color";
+  static inline const std::string WinCelebration = "WinCelebration";
+  static inline const std::string Sound = "sound";
+  static inline const std::string Music = "music";
+};

@@ -1,0 +1,437 @@
+#include "race/GameManager.h"
+
+#include <algorithm>
+
+#include "ads/AdService.h"
+#include "menus/SoundController.h"
+#include "platform/core/Engine.h"
+#include "platform/path/PathCreator.h"
+#include "platform/tween/Tween.h"
+#include "profile/GameData.h"
+#include "profile/TimePlay.h"
+#include "runners/CameraFollow.h"
+#include "runners/CharController.h"
+#include "track/LevelController.h"
+#include "track/RoadController.h"
+
+namespace {
+constexpr int kRaceScene = 0;
+GameData* Profile() { return GameData::Instance.get(); }
+TimePlay* Counter() { return TimePlay::instance.get(); }
+}  // namespace
+
+void GameManager::RegisterOperations(eng::OperationTable<GameManager>& ops) {
+  ops.Add("BotRun", &GameManager::BotRun);
+  ops.Add("LoadNext", &GameManager::LoadNext);
+  ops.Add("StartGame", &GameManager::StartGame);
+}
+
+void GameManager::Show(const eng::Ref<eng::GameObject>& o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+
+bool GameManager::Shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeSelf(); }
+
+void GameManager::Awake() {
+  if (instance && instance.get() != this) {
+    eng::Destroy(gameObject());
+    return;
+  }
+  instance = this;
+}
+
+// ---------------------------------------------------------------------------
+// Start and the per-frame step.
+
+void GameManager::Start() {
+  GameData* data = Profile();
+  TimePlay* counter = Counter();
+  if (data && data->GetLevelChoose() > data->GetLevel()) data->SetLevel(data->GetLevelChoose());
+  SetSizeLeaderBoard();
+  eng::Engine::Get().app.SetTargetFrameRate(60);
+  if (AdService::Instance) AdService::Instance->ActivateAds();
+  if (txtLV && data) {
+    const int shown = counter && counter->isClickLevel ? data->GetLevelChoose() : data->GetLevel();
+    txtLV->text = "Level" + std::to_string(shown + 1);
+  }
+  for (size_t k = 0; k < listPlayer.size() && k < listPlayerMiniMap.size(); ++k)
+    if (listPlayer[k] && listPlayer[k]->gameObject().activeInHierarchy()) Show(listPlayerMiniMap[k], true);
+  OnSceneLoaded();
+}
+
+void GameManager::OnSceneLoaded() {
+  if (Counter() && Counter()->time != 0) LoadNext();
+}
+
+void GameManager::Update() {
+  const int first = PosTheFirst();
+  if (first >= 0 && listPlayer[static_cast<size_t>(first)]) {
+    if (auto& marker = listPlayer[static_cast<size_t>(first)]->firstPlaceObj) marker->SetActive(true);
+  }
+  CheckQuit();
+}
+
+void GameManager::CheckQuit() {
+  if (!eng::GetKeyDown(eng::Key::Escape)) return;
+  if (Shown(panelStartGame) && panelStartGame->activeInHierarchy() && !Shown(panelInGame)) {
+    Show(panelPopUp, true);
+    Show(popUpQuit, true);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The way into the race.
+
+void GameManager::LoadNext() {
+  eng::Log("load done");
+  Show(panelStartGame, false);
+  Show(panelInGame, true);
+  ShowTut();
+}
+
+void GameManager::ShowTut() {
+  GameData* data = Profile();
+  if (data && data->GetShowTut() != 0) {
+    InitOnStartGame();
+    return;
+  }
+  if (data) data->SetShowTut(1);
+  Show(panelHowToPlay, true);
+}
+
+void GameManager::CheckShowTut(bool isShow) { isClickShowTut = isShow; }
+
+void GameManager::ShowPanelName() {
+  GameData* data = Profile();
+  if (data && data->GetName().empty()) {
+    if (!isClickShowTut) Show(panelName, true);
+    isClickShowTut = false;
+    return;
+  }
+  if (Shown(panelInGame) && eng::TimeScale() != 0) InitOnStartGame();
+}
+
+std::string GameManager::CleanName(const std::string& typed) {
+  std::string out;
+  size_t chars = 0;
+  for (size_t i = 0; i < typed.size() && chars < kMaxNameLength;) {
+    const unsigned char c = static_cast<unsigned char>(typed[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (i + len > typed.size()) break;
+    if (!(len == 1 && (c < 0x20 || c == 0x7F))) {
+      out.append(typed, i, len);
+      ++chars;
+    }
+    i += len;
+  }
+  if (out.find_first_not_of(' ') == std::string::npos) return {};
+  return out;
+}
+
+void GameManager::SetNamePlayer() {
+  const std::string name = CleanName(txtNamePlayer ? txtNamePlayer->text : std::string());
+  if (name.empty()) return;
+  if (GameData* data = Profile()) data->SetName(name);
+  Show(panelName, false);
+  InitOnStartGame();
+  if (character) character->name = Profile() ? Profile()->GetName() : name;
+}
+
+void GameManager::InitOnStartGame() {
+  MoveCameraOnStartGame([this] {
+    time = 3;
+    Show(panelCountDown, true);
+    StartRoutine(CountDown([this] { StartGame(); }));
+  });
+}
+
+void GameManager::MoveCameraOnStartGame(std::function<void()> callBack) {
+  eng::GameObject* camera = mainCamera.get();
+  if (!camera || listRoadMap.empty() || !listRoadMap.back() || !character) {
+    // No track to fly over (every level finished): the race does not start.
+    return;
+  }
+  const eng::Vec3 last = listRoadMap.back()->gameObject().position();
+  camera->SetPosition({last.x, 10.5f, last.z});
+  const eng::Vec3 target = character->gameObject().position() + CameraFollow::kOffset;
+  eng::Ref<eng::GameObject> cameraRef(camera);
+  eng::MoveTo(*camera, target, 3.0f, [cameraRef, callBack] {
+    if (cameraRef)
+      if (auto* follow = cameraRef->GetComponent<CameraFollow>()) follow->SetEnabled(true);
+    if (callBack) callBack();
+  });
+}
+
+eng::Routine GameManager::CountDown(std::function<void()> callBack) {
+  if (txtCountDown) txtCountDown->text = "3";
+  while (time > 0) {
+    co_await eng::WaitRealSeconds(1.0);
+    --time;
+    if (txtCountDown) txtCountDown->text = std::to_string(time);
+  }
+  if (callBack) callBack();
+}
+
+void GameManager::StartGame() {
+  Show(panelCountDown, false);
+  Show(btnControll, true);
+  if (character)
+    if (auto* controller = character->gameObject().GetComponent<CharController>()) controller->start = false;
+  for (const auto& bot : listBot)
+    if (bot) bot->isActiveAI = false;
+  Invoke("BotRun", 1.0);
+}
+
+// ---------------------------------------------------------------------------
+// Pause, settings, leaving the race.
+
+void GameManager::PauseGame(bool isPause) {
+  if (isPause) {
+    eng::SetTimeScale(0);
+  } else if (isEnd) {
+    eng::SetTimeScale(1);
+  } else {
+    Show(panelInGame, true);
+    time = 3;
+    Show(panelCountDown, true);
+    StartRoutine(CountDown([this] {
+      Show(panelCountDown, false);
+      eng::SetTimeScale(1);
+    }));
+  }
+}
+
+void GameManager::CheckIsEnd(bool value) { isEnd = value; }
+
+void GameManager::ExitSetting() {
+  if (isEnd) isEnd = false;
+}
+
+void GameManager::Replay() {
+  if (Counter()) Counter()->time += 1;
+  StartRoutine(LoadYourAsyncScene());
+}
+
+void GameManager::NextRace() { Replay(); }
+
+eng::Routine GameManager::LoadYourAsyncScene() {
+  auto load = eng::Engine::Get().LoadSceneAsync(kRaceScene);
+  while (!load->isDone) {
+    eng::Log("load k ok");
+    co_await eng::NextFrame();
+  }
+}
+
+void GameManager::GoHome() {
+  if (Counter()) Counter()->time = 0;
+  eng::SetTimeScale(1);
+  eng::Engine::Get().LoadScene(kRaceScene);
+}
+
+void GameManager::ResetDataLevel() {
+  eng::SetTimeScale(1);
+  if (GameData* data = Profile()) data->Restore();
+  eng::Engine::Get().LoadScene(kRaceScene);
+}
+
+void GameManager::NoReStore() {
+  // The step back never leaves the first level.
+  if (GameData* data = Profile()) data->SetLevel(std::max(0, data->GetLevel() - 1));
+  StartRoutine(LoadYourAsyncScene());
+}
+
+void GameManager::Quit() { eng::Engine::Get().app.Quit(); }
+
+void GameManager::ChangeVolumeSound(eng::Slider& slide) {
+  if (GameData* data = Profile()) data->SetSound(slide.value());
+  if (SoundController::instance) SoundController::instance->ChangeVolumeSound();
+}
+
+void GameManager::ChangeVolumeMusic(eng::Slider& slide) {
+  if (GameData* data = Profile()) data->SetMusic(slide.value());
+  if (SoundController::instance) SoundController::instance->ChangeVolumeMusic();
+}
+
+void GameManager::WatchVideoAds() {
+  if (!AdService::Instance) return;
+  eng::Ref<GameManager> self(this);
+  AdService::Instance->ShowVideoAds([self] {
+    GameData* data = Profile();
+    if (!data) return;
+    data->SetCoin(data->GetCoin() + 300);
+    if (self && self->txtCoin) self->txtCoin->text = std::to_string(data->GetCoin());
+  });
+}
+
+// ---------------------------------------------------------------------------
+// The field.
+
+void GameManager::InitWayPointCharacter() {
+  if (!character || listRoadMap.empty() || !listRoadMap.front()) return;
+  if (auto& cp = listRoadMap.front()->checkPoint) character->gameObject().SetPosition(cp->position());
+  character->listWayPoint.clear();
+  for (const auto& road : listRoadMap) {
+    if (!road) continue;
+    if (road->checkPoint) character->listWayPoint.push_back(road->checkPoint);
+    if (!road->listWayPoint.empty()) {
+      for (const auto& w : road->listWayPoint) character->listWayPoint.push_back(w);
+    } else if (road->wayPointCharac) {
+      character->listWayPoint.push_back(road->wayPointCharac);
+    }
+    if (road->winPoint) character->listWayPoint.push_back(road->winPoint);
+  }
+  character->CreatPathFollow();
+}
+
+void GameManager::InitListPlayer(std::function<void()> callBack) {
+  if (character) listPlayer.push_back(character);
+  int n = 0;
+  if (LevelController* lc = LevelController::instance.get()) {
+    const int id = lc->RacedLevel();
+    if (id >= 0 && id < static_cast<int>(lc->Level.size())) n = lc->Level[static_cast<size_t>(id)].numBot;
+  }
+  for (const auto& bot : listBot)
+    if (bot) bot->gameObject().SetActive(false);
+  n = std::clamp(n, 0, std::min(static_cast<int>(listBot.size()), static_cast<int>(listIdPosAI.size())));
+  for (int k = 0; k < n; ++k) {
+    if (!listBot[static_cast<size_t>(k)]) continue;
+    listPlayer.push_back(listBot[static_cast<size_t>(k)]);
+    listBot[static_cast<size_t>(k)]->gameObject().SetActive(true);
+  }
+  if (callBack) callBack();
+}
+
+void GameManager::CreatWayPointBot() {
+  if (!pathMoveTemp || !character) return;
+  for (size_t i = 1; i < listPlayer.size(); ++i) {
+    CharMovement* racer = listPlayer[i].get();
+    if (!racer) continue;
+    auto& pathCopy = eng::Instantiate(*pathMoveTemp, pathMoveTemp->parent());
+    pathCopy.SetName("PathBot" + std::to_string(i));
+    std::vector<eng::Ref<eng::GameObject>> points;
+    for (const auto& w : character->listWayPoint) {
+      if (!w) continue;
+      auto& copy = eng::Instantiate(*w, w->parent());
+      copy.SetName("PointBot" + std::to_string(i));
+      points.emplace_back(&copy);
+    }
+    racer->listWayPoint = points;
+    racer->path = pathCopy.GetComponent<eng::PathCreator>();
+    racer->CreatPathFollow();
+    racer->name = listNameBot[static_cast<size_t>(eng::RandomRange(0, static_cast<int>(listNameBot.size())))];
+    const float d = distancePerCharacter * static_cast<float>(listIdPosAI[i - 1]);
+    racer->disWin = d;
+    const eng::Vec3 t = pathMoveTemp->position();
+    pathCopy.SetPosition({t.x + d, t.y, t.z});
+    if (!points.empty() && points.front()) {
+      const eng::Vec3 p = points.front()->position();
+      racer->gameObject().SetPosition({p.x + d, p.y, p.z});
+    }
+  }
+}
+
+void GameManager::BotRun() {
+  for (const auto& bot : listBot) {
+    if (!bot) continue;
+    bot->Move();
+    bot->isActiveAI = true;
+  }
+}
+
+void GameManager::SkinBot() {
+  // Bots take a new random look once the skins are in the game.
+}
+
+// ---------------------------------------------------------------------------
+// Standings and results.
+
+void GameManager::SetSizeLeaderBoard() {
+  if (!leaderBoard) return;
+  switch (listPlayer.size()) {
+    case 2: leaderBoard->sizeDelta = {877, 547}; break;
+    case 3: leaderBoard->sizeDelta = {877, 643}; break;
+    case 4: leaderBoard->sizeDelta = {877, 736}; break;
+    case 5: leaderBoard->sizeDelta = {877, 904}; break;
+    default: break;
+  }
+}
+
+int GameManager::PosTheFirst() {
+  float best = 1000000.0f;
+  int result = -1;
+  for (size_t k = 0; k < listPlayer.size(); ++k) {
+    CharMovement* racer = listPlayer[k].get();
+    if (!racer) continue;
+    if (racer->firstPlaceObj) racer->firstPlaceObj->SetActive(false);
+    if (racer->distanceToDestination < best) {
+      best = racer->distanceToDestination;
+      result = static_cast<int>(k);
+    }
+  }
+  return result;
+}
+
+void GameManager::EndWin() {
+  const std::vector<eng::GameObject*> bystanders = eng::FindAllWithTag("botEnd");
+  for (eng::GameObject* b : bystanders)
+    if (auto* anim = b->GetComponentInChildren<eng::Animator>()) anim->SetTrigger("win");
+}
+
+void GameManager::SortListPLayer() {
+  listTmp = listPlayer;
+  std::stable_sort(listTmp.begin(), listTmp.end(), [](const auto& a, const auto& b) {
+    const float da = a ? a->distanceToDestination : 1e30f;
+    const float db = b ? b->distanceToDestination : 1e30f;
+    return da < db;
+  });
+  // Whoever triggered the finish won the race: first on the board.
+  if (CharMovement* w = winner.get()) {
+    auto it = std::find_if(listTmp.begin(), listTmp.end(), [w](const auto& r) { return r.get() == w; });
+    if (it != listTmp.end()) std::rotate(listTmp.begin(), it, it + 1);
+  }
+}
+
+void GameManager::Win() {
+  GameData* data = Profile();
+  TimePlay* counter = Counter();
+  if (!data) return;
+  const bool picked = counter && counter->isClickLevel;
+  const int a = picked ? data->GetLevelChoose() : data->GetLevel();
+  const int levels = LevelController::instance ? static_cast<int>(LevelController::instance->Level.size()) : 0;
+  if (a >= levels) {
+    Show(panelPopUp, true);
+    Show(popUpFinish, true);
+    return;
+  }
+  if (picked)
+    data->SetLevelChoose(a + 1);
+  else
+    data->SetLevel(a + 1);
+  Show(btnNext, true);
+  Show(btnReplay, false);
+  Show(txtBonusCoin, true);
+  data->SetCoin(data->GetCoin() + 100);
+  if (txtCoin) txtCoin->text = std::to_string(data->GetCoin());
+  Show(objWin, true);
+}
+
+void GameManager::Lose() {
+  Show(objLose, true);
+  if (txtCoin && Profile()) txtCoin->text = std::to_string(Profile()->GetCoin());
+  Show(btnNext, false);
+  Show(btnReplay, true);
+}
+
+void GameManager::ShowRate() {
+  if (Counter() && Counter()->time == 1) {
+    Show(panelPopUp, true);
+    Show(popUpRate, true);
+  }
+}
+
+void GameManager::RateApp() {
+  auto& app = eng::Engine::Get().app;
+  app.OpenURL(storePagePrefix + app.identifier());
+  Show(popUpRate, false);
+  Show(panelPopUp, false);
+}

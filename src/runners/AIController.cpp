@@ -1,0 +1,62 @@
+#include "runners/AIController.h"
+
+#include "platform/core/Engine.h"
+#include "race/GameManager.h"
+#include "runners/CharMovement.h"
+
+float AIController::Distance(const eng::GameObject& obj) const {
+  return eng::Distance(gameObject().position(), obj.position());
+}
+
+void AIController::Update() {
+  CharMovement* bot = gameObject().GetComponent<CharMovement>();
+  GameManager* gm = gameManager.get();
+  if (!bot || !gm) return;
+  CharController* playerController =
+      gm->character ? gm->character->gameObject().GetComponent<CharController>() : nullptr;
+  if (playerController && playerController->start) return;  // the race has not begun
+  if (!bot->isActiveAI) return;
+  if (bot->charState == CharState::JUMP || bot->charState == CharState::JUMPDU) return;
+
+  // The lookups live for this step only; nothing keeps them across frames.
+  struct Forget {
+    AIController& c;
+    ~Forget() {
+      c.listCar.clear();
+      c.Raft = c.bo = nullptr;
+    }
+  } forget{*this};
+  listCar = eng::FindAllWithTag("Car");
+  Raft = eng::FindWithTag("Raft");
+  bo = eng::FindWithTag("bo");
+
+  bool held = false;
+  // Without a "bo" point a raft cannot be ridden to its end, so it is left out.
+  if (Raft && bo) {
+    const float distRaft = Distance(*Raft);
+    const float distBo = Distance(*bo);
+    if (bot->inRaft) {
+      if (distBo > kLeaveRaft) {
+        bot->Stop();
+        held = true;
+      } else if (bot->charState == CharState::STOP) {
+        bot->Move();
+      }
+    } else if (gameObject().position().z < Raft->position().z) {
+      if (distRaft >= kRaftNear && distRaft <= kRaftFar) {
+        bot->Stop();
+        held = true;
+      } else if (distRaft < kRaftBoard) {
+        if (bot->charState == CharState::STOP) bot->Move();
+      }
+    }
+  }
+  for (eng::GameObject* car : listCar) {
+    if (Distance(*car) <= kCarStop) {
+      bot->Stop();
+      return;
+    }
+  }
+  if (held) return;
+  if (bot->charState == CharState::STOP) bot->Move();
+}

@@ -1,0 +1,28 @@
+#include "runners/ButtonControll.h"
+
+#include "race/GameManager.h"
+
+namespace {
+bool Jumping(const CharMovement& c) {
+  return c.charState == CharState::JUMP || c.charState == CharState::JUMPDU;
+}
+}  // namespace
+
+void ButtonControll::OnPointerDown() {
+  if (isDown) return;
+  isDown = true;
+  isUp = false;
+  CharMovement* runner = gameManager ? gameManager->character.get() : nullptr;
+  if (!runner || Jumping(*runner)) return;
+  runner->Move();
+}
+
+void ButtonControll::OnPointerUp() {
+  if (isUp) return;
+  isDown = false;
+  isUp = true;
+  CharMovement* runner = gameManager ? gameManager->character.get() : nullptr;
+  if (!runner || Jumping(*runner)) return;
+  runner->SetConstraints(CharMovement::kConstraintsHeld);
+  runner->Stop();
+}

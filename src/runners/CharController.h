@@ -1,0 +1,20 @@
+// Drives one runner. On the player's runner its `start` flag also tells every
+// bot whether the race has begun.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "runners/ObjectMovement.h"
+
+class GameManager;
+
+class CharController : public eng::ComponentT<CharController> {
+ public:
+  eng::Ref<GameManager> gameManager;
+  eng::Ref<ObjectMovement> controlledObject;
+  bool start = true;
+  bool isBot = false;
+
+  void Move();
+  void Stop();
+};

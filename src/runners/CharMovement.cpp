@@ -1,0 +1,383 @@
+#include "runners/CharMovement.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "menus/SoundController.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/UIRect.h"
+#include "profile/GameData.h"
+#include "race/GameManager.h"
+#include "runners/AnimationController.h"
+#include "runners/ButtonControll.h"
+#include "runners/CameraFollow.h"
+#include "runners/WaypointPathBuilder.h"
+#include "track/CarController.h"
+#include "track/RoadController.h"
+
+const char* CharStateName(CharState s) {
+  switch (s) {
+    case CharState::SPAWN: return "SPAWN";
+    case CharState::MOVE: return "MOVE";
+    case CharState::STOP: return "STOP";
+    case CharState::HURT: return "HURT";
+    case CharState::DRIP: return "DRIP";
+    case CharState::FINISH: return "FINISH";
+    case CharState::JUMP: return "JUMP";
+    case CharState::JUMPDU: return "JUMPDU";
+  }
+  return "?";
+}
+
+void CharMovement::RegisterOperations(eng::OperationTable<CharMovement>& ops) {
+  ops.Add("BackToCheckPoint", &CharMovement::BackToCheckPoint);
+  ops.Add("ShowLeaderBoard", &CharMovement::ShowLeaderBoard);
+}
+
+namespace {
+
+float AnchoredX(const eng::Ref<eng::GameObject>& o) {
+  if (!o) return 0.0f;
+  auto* rect = o->GetComponent<eng::UIRect>();
+  return rect ? rect->anchoredPosition.x : 0.0f;
+}
+
+GameManager* Director() { return GameManager::instance.get(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Set-up and the per-frame step.
+
+void CharMovement::Start() {
+  isHurt = false;
+  eng::GameObject* destination = Destination();
+  distance = destination ? eng::Distance(gameObject().position(), destination->position()) : 0.0f;
+  if (GameManager* gm = Director()) distanceMap = std::abs(AnchoredX(gm->posStart) - AnchoredX(gm->posEnd));
+  posX = AnchoredX(playerMiniMap);
+  if (animator) animator->speed = speed;
+  if (typeChar == TypeCharacter::Human && GameData::Instance) name = GameData::Instance->GetName();
+}
+
+void CharMovement::Update() {
+  if (!gameObject().activeInHierarchy()) return;
+  distanceToDestination = CaculatorDistance();
+  CheckWin();
+  switch (charState) {
+    case CharState::SPAWN: charState = CharState::MOVE; break;
+    case CharState::MOVE:
+    case CharState::JUMP:
+    case CharState::JUMPDU: MovePath(); break;
+    default: break;
+  }
+  UpdateMiniMap();
+}
+
+void CharMovement::CreatPathFollow() {
+  listTransform.clear();
+  for (const auto& w : listWayPoint) listTransform.push_back(w);
+  if (!path) return;
+  auto* builder = path->gameObject().GetComponent<WaypointPathBuilder>();
+  if (!builder) return;
+  builder->waypoints = listTransform;
+  builder->InitWay();
+}
+
+eng::GameObject* CharMovement::Destination() const {
+  if (!path) return nullptr;
+  auto* builder = path->gameObject().GetComponent<WaypointPathBuilder>();
+  return builder ? builder->Last() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// States.
+
+void CharMovement::Fire(const std::string& trigger) {
+  if (animator) animator->SetTrigger(trigger);
+}
+
+void CharMovement::SetAnimation(const std::string& state) { Fire(state); }
+
+int CharMovement::constraints() const {
+  auto* body = gameObject().GetComponent<eng::Rigidbody>();
+  return body ? body->constraints : 0;
+}
+
+void CharMovement::SetConstraints(int mask) {
+  if (auto* body = gameObject().GetComponent<eng::Rigidbody>()) body->constraints = mask;
+}
+
+void CharMovement::SetContactVolume(bool on) {
+  for (auto* c : gameObject().GetComponents<eng::Collider>())
+    if (!c->isTrigger) c->SetEnabled(on);
+}
+
+void CharMovement::ShowButton(bool shown) {
+  if (GameManager* gm = Director(); gm && gm->btnControll) gm->btnControll->SetActive(shown);
+}
+
+void CharMovement::Move() {
+  isActiveAI = true;
+  SetConstraints(kConstraintsRunning);
+  Fire(idleToRun);
+  charState = CharState::MOVE;
+  SetContactVolume(true);
+}
+
+void CharMovement::Stop() {
+  if (charState == CharState::JUMP || charState == CharState::JUMPDU) return;
+  if (charState == CharState::HURT)
+    Fire(fallToIdle);
+  else if (charState == CharState::MOVE)
+    Fire(runToIdle);
+  charState = CharState::STOP;
+}
+
+void CharMovement::Hurt() {
+  isActiveAI = false;
+  if (!isBot()) ShowButton(false);
+  switch (charState) {
+    case CharState::JUMP: Fire(jumpToFall); break;
+    case CharState::STOP: Fire(fallDown); break;
+    case CharState::MOVE: Fire(runToFall); break;
+    default: break;
+  }
+  charState = CharState::HURT;
+}
+
+// ---------------------------------------------------------------------------
+// Hazards.
+
+void CharMovement::Trigger(eng::Collider& other) {
+  const std::string& tag = other.gameObject().tag();
+  if (tag == "Floor") {
+    if (charState == CharState::JUMP || charState == CharState::JUMPDU) {
+      const bool du = charState == CharState::JUMPDU;
+      charState = CharState::STOP;
+      Fire(du ? jumpDuToRun : jumpToRun);
+      Fire(runToIdle);
+      if (!isBot()) ShowButton(true);
+    }
+    speed = typeChar == TypeCharacter::Human ? 2.0f : 1.9f;
+  } else if (tag == "Jump" || tag == "Jump1") {
+    if (typeChar == TypeCharacter::Human) {
+      GameManager* gm = Director();
+      if (auto* button = gm && gm->btnControll ? gm->btnControll->GetComponent<ButtonControll>() : nullptr) {
+        button->isDown = false;
+        button->isUp = false;
+      }
+    }
+    const bool du = tag == "Jump1";
+    Fire(du ? jumpDu : jump);
+    charState = du ? CharState::JUMPDU : CharState::JUMP;
+    speed = 4.5f;
+    if (!isBot()) {
+      ShowButton(false);
+      if (SoundController::instance) SoundController::instance->PLayAudioJump();
+    }
+  }
+}
+
+void CharMovement::ScheduleReturnWithoutClip(float clipSeconds) {
+  // No fall clip plays from this state, so its end event would never come:
+  // finish the fall as the clip would have, after as long as it would take.
+  auto* model = gameObject().GetComponentInChildren<AnimationController>();
+  if (!model) {
+    Invoke("BackToCheckPoint", clipSeconds + 0.5);
+    return;
+  }
+  model->Invoke(charState == CharState::HURT ? "OnFallDone" : "OnFallWaterDone", clipSeconds);
+}
+
+namespace {
+float ClipSeconds(const eng::Animator* animator, const char* state) {
+  if (animator && animator->controller) {
+    const int i = animator->controller->FindState(state);
+    if (i >= 0) {
+      const float rate = animator->speed > 0 ? animator->speed : 1.0f;
+      return animator->controller->states[static_cast<size_t>(i)].length / rate;
+    }
+  }
+  return 1.0f;
+}
+}  // namespace
+
+void CharMovement::OnCollisionEnter(eng::Collider& other) {
+  eng::GameObject& touched = other.gameObject();
+  if (touched.CompareTag("Car")) {
+    if (isHurt) return;
+    SetConstraints(kConstraintsRunning);
+    isHurt = true;
+    const CharState before = charState;
+    Hurt();
+    objColider = &touched;
+    if (!isBot() && SoundController::instance) SoundController::instance->PLayAudioCar();
+    if (auto* car = touched.GetComponentInParent<CarController>(); car && car->road)
+      car->road->SetSpeedLaneDown(car->IDLane, 0);
+    if (before != CharState::MOVE && before != CharState::STOP && before != CharState::JUMP)
+      ScheduleReturnWithoutClip(ClipSeconds(animator.get(), "Fall"));
+  } else if (touched.CompareTag("Raft")) {
+    posStartRaft = gameObject().position();
+    inRaft = true;
+    disTempRaft = distanceTravelled;
+    followRotation = false;
+    gameObject().SetParent(touched.parent(), true);
+  }
+}
+
+void CharMovement::OnCollisionStay(eng::Collider& other) {
+  eng::GameObject& touched = other.gameObject();
+  if (touched.CompareTag("Raft") && charState == CharState::STOP)
+    distanceTravelled = eng::Distance(gameObject().position(), posStartRaft) + disTempRaft;
+  if (touched.CompareTag("Water") && !inRaft) {
+    SetContactVolume(false);
+    inRaft = false;
+    isActiveAI = false;
+    followRotation = true;
+    gameObject().SetParent(playerTransform.get(), true);
+    if (!isBot()) ShowButton(false);
+    const bool running = charState == CharState::MOVE;
+    if (running) Fire(fallToWater);
+    charState = CharState::STOP;
+    objColider = &touched;
+    if (!running) ScheduleReturnWithoutClip(ClipSeconds(animator.get(), "FallWater"));
+  }
+}
+
+void CharMovement::OnCollisionExit(eng::Collider& other) {
+  if (!other.gameObject().CompareTag("Raft")) return;
+  inRaft = false;
+  followRotation = true;
+  gameObject().SetParent(playerTransform.get(), true);
+}
+
+void CharMovement::BackCheck() { Invoke("BackToCheckPoint", 0.5); }
+
+void CharMovement::BackToCheckPoint() {
+  eng::GameObject* hit = objColider.get();
+  CarController* car = hit ? hit->GetComponentInParent<CarController>() : nullptr;
+  if (car && car->road) car->road->SetSpeedLaneUp(car->IDLane, car->speed);
+  gameObject().SetActive(true);
+
+  eng::GameObject* cp = nullptr;
+  if (car) {
+    cp = car->checkPoint.get();
+  } else if (hit) {
+    if (auto* road = hit->GetComponentInParent<RoadController>()) cp = road->checkPoint.get();
+  }
+  if (!cp) {
+    // The segment went before the runner was put back: the nearest checkpoint
+    // of a live segment that is not ahead of the runner, if any.
+    const float z = gameObject().position().z;
+    float best = FLT_MAX;
+    if (GameManager* gm = Director()) {
+      for (const auto& road : gm->listRoadMap) {
+        if (!road || !road->checkPoint) continue;
+        const eng::Vec3 p = road->checkPoint->position();
+        if (p.z <= z + 1e-4f && z - p.z < best) {
+          best = z - p.z;
+          cp = road->checkPoint.get();
+        }
+      }
+    }
+  }
+  if (cp) {
+    const eng::Vec3 target = cp->position();
+    const float d = eng::Distance(gameObject().position(), target);
+    gameObject().SetPosition({target.x + disWin, target.y, target.z});
+    distanceTravelled -= d;
+  }
+  if (isBot()) {
+    isHurt = false;
+    Move();
+  } else {
+    ShowButton(true);
+    isHurt = false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Distance, finish and mini-map.
+
+float CharMovement::CaculatorDistance() const {
+  eng::GameObject* destination = Destination();
+  // A runner without a route has nowhere to finish.
+  if (!destination) return FLT_MAX;
+  return eng::Distance(gameObject().position(), destination->position());
+}
+
+void CharMovement::CheckWin() {
+  GameManager* gm = Director();
+  if (!gm || !gm->checkDis) return;
+  if (distanceToDestination - std::abs(disWin) > 0.2f) return;
+
+  const std::vector<eng::GameObject*> fireworks = eng::FindAllWithTag("fireWork");
+  for (eng::GameObject* f : fireworks) f->SetLocalScale({1.6f, 1.6f, 1.6f});
+  gm->winner = this;
+  gm->EndWin();
+  if (SoundController::instance) SoundController::instance->PLayAudioWin();
+  if (gm->btnControll) gm->btnControll->SetActive(false);
+  gm->checkDis = false;
+  isActiveAI = false;
+  for (const auto& racer : gm->listPlayer) {
+    if (!racer || racer.get() == this) continue;
+    racer->Stop();
+    racer->isActiveAI = false;
+  }
+  if (isBot()) {
+    Fire(win);
+  } else {
+    int index = GameData::Instance ? GameData::Instance->GetCelebration() : 0;
+    // A stored index past the celebrations falls back to the first one.
+    if (index < 0 || index >= static_cast<int>(listWinTrigger.size())) index = 0;
+    Fire(listWinTrigger[static_cast<size_t>(index)]);
+  }
+  // Face the camera behind the runner and keep that pose.
+  followRotation = false;
+  gameObject().SetRotation(eng::YawQuat(eng::kPi));
+  if (isBot()) MoveCamToBotWin();
+  Invoke("ShowLeaderBoard", 4.0);
+}
+
+void CharMovement::UpdateMiniMap() {
+  if (!playerMiniMap) return;
+  auto* rect = playerMiniMap->GetComponent<eng::UIRect>();
+  if (!rect) return;
+  // A runner set up at its own destination stays at the end of the bar.
+  float fraction = 1.0f;
+  if (distance > 0.0f && distanceToDestination < FLT_MAX) fraction = 1.0f - distanceToDestination / distance;
+  rect->anchoredPosition = {posX + fraction * distanceMap, rect->anchoredPosition.y};
+}
+
+void CharMovement::MoveCamToBotWin() {
+  GameManager* gm = Director();
+  eng::GameObject* camera = gm ? gm->mainCamera.get() : nullptr;
+  if (!camera) return;
+  if (auto* follow = camera->GetComponent<CameraFollow>()) follow->SetEnabled(false);
+  eng::MoveTo(*camera, gameObject().position() + CameraFollow::kOffset, 2.0f);
+}
+
+void CharMovement::ShowLeaderBoard() {
+  GameManager* gm = Director();
+  if (!gm) return;
+  if (gm->panelEnd) gm->panelEnd->SetActive(true);
+  gm->SortListPLayer();
+  if (isBot())
+    gm->Lose();
+  else
+    gm->Win();
+  for (size_t k = 0; k < gm->listTmp.size() && k < gm->listRank.size(); ++k) {
+    eng::GameObject* row = gm->listRank[k].get();
+    CharMovement* racer = gm->listTmp[k].get();
+    if (!row || !racer) continue;
+    row->SetActive(true);
+    if (eng::GameObject* label = row->Child(1))
+      if (auto* text = label->GetComponent<eng::Text>()) text->text = std::to_string(k + 1) + ". " + racer->name;
+    if (racer->typeChar == TypeCharacter::Human)
+      if (eng::GameObject* highlight = row->Child(0)) highlight->SetActive(true);
+  }
+  gm->ShowRate();
+}

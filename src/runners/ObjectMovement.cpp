@@ -1,0 +1,23 @@
+#include "runners/ObjectMovement.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+
+float ObjectMovement::HeadingYaw(const eng::Quat& pathRotation) {
+  const eng::Vec3 forward = pathRotation * eng::Vec3(0, 0, 1);
+  if (std::abs(forward.x) < 1e-6f && std::abs(forward.z) < 1e-6f) return 0.0f;
+  return std::atan2(forward.x, forward.z);
+}
+
+void ObjectMovement::MovePath() {
+  eng::PathCreator* p = path.get();
+  if (!p || !p->hasPath()) return;
+  distanceTravelled += speed * eng::DeltaTime();
+  const auto end = static_cast<eng::EndOfPath>(endOfPath);
+  gameObject().SetPosition(p->PointAt(distanceTravelled, end));
+  // A pure yaw towards where the path heads, so a runner on a curve faces
+  // where it runs.
+  if (followRotation) gameObject().SetRotation(eng::YawQuat(HeadingYaw(p->RotationAt(distanceTravelled, end))));
+}

@@ -1,0 +1,22 @@
+// Builds a smooth path through waypoint objects and installs it on the path
+// component of the same object: once before its first frame, and again on
+// every InitWay. Waypoint positions are read at the build; moving them later
+// does not change the path.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+
+class WaypointPathBuilder : public eng::ComponentT<WaypointPathBuilder> {
+ public:
+  bool closedLoop = true;
+  std::vector<eng::Ref<eng::GameObject>> waypoints;
+
+  void Start() override { InitWay(); }
+  void InitWay();
+  // The last waypoint (the runner's destination), or nullptr.
+  eng::GameObject* Last() const;
+};

@@ -1,0 +1,5 @@
+#include "track/CarMovement.h"
+
+void CarMovement::Update() {
+  if (state == CarState::MOVE) MovePath();
+}

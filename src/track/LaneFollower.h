@@ -1,0 +1,31 @@
+// Moves a vehicle along its lane's path at a signed speed every frame.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/path/PathCreator.h"
+
+class LaneFollower : public eng::ComponentT<LaneFollower> {
+ public:
+  eng::Ref<eng::PathCreator> lanePath;
+  int endOfPath = 0;  // 0 wrap, 1 back and forth, 2 stop
+  float speed = 5.0f;
+  bool notFollowRotation = false;
+
+  LaneFollower() = default;
+  // A copy follows the same lane but holds no subscription of its own yet.
+  LaneFollower(const LaneFollower& other);
+
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  float distance() const { return distanceTravelled; }
+
+ private:
+  void Place();
+  void OnPathChanged();
+  float distanceTravelled = 0.0f;
+  eng::Ref<eng::PathCreator> subscribed_;
+  int subscription_ = 0;
+};
