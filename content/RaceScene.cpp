@@ -1,6 +1,7 @@
 #include "content/RaceScene.h"
 
 #include "ads/AdService.h"
+#include "content/KeyboardRun.h"
 #include "content/RunnerModel.h"
 #include "content/Sounds.h"
 #include "content/UiKit.h"
@@ -123,6 +124,7 @@ void BuildHud(eng::GameObject& canvas, GameManager& gm, eng::GameObject& setting
   hold.onPointerUp.push_back([latchRef] {
     if (latchRef) latchRef->OnPointerUp();
   });
+  hold.gameObject().AddComponent<KeyboardRun>().button = &latch;
   hold.gameObject().SetActive(false);
   gm.btnControll = &hold.gameObject();
   hud.SetActive(false);

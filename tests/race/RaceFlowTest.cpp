@@ -8,6 +8,7 @@
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
+#include "runners/ButtonControll.h"
 #include "runners/CameraFollow.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
@@ -241,6 +242,59 @@ TEST(NameTest, NamesAreCleaned) {
   EXPECT_EQ(GameManager::CleanName("a\tb\x7f" "c"), "abc");
   EXPECT_EQ(GameManager::CleanName("ABCDEFGHIJKLMNOPQRSTU"), "ABCDEFGHIJKLMNOP");
   EXPECT_EQ(GameManager::CleanName("Zoë Zoë Zoë Zoë Zoë"), "Zoë Zoë Zoë Zoë ");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaceFlowTest, SpaceHoldsTheRunButtonToo) {
+  Veteran();
+  h->Click("BtnStart");
+  h->Seconds(6.2);
+  ASSERT_TRUE(Active("BtnControll"));
+  CharMovement& player = *gm().character;
+  h->engine().input.QueueKeyDown(eng::Key::Space);
+  h->Frames(2);
+  EXPECT_EQ(player.charState, CharState::MOVE);
+  h->Seconds(1);
+  EXPECT_GT(player.distanceTravelled, 1.5f);
+  h->engine().input.QueueKeyUp(eng::Key::Space);
+  h->Frames(2);
+  EXPECT_EQ(player.charState, CharState::STOP);
+  EXPECT_EQ(player.constraints(), 126);
+}
+
+TEST_F(RaceFlowTest, TheRunButtonRunsWhileHeldAndItsLatchesIgnoreRepeats) {
+  Veteran();
+  h->Click("BtnStart");
+  h->Seconds(6.2);
+  CharMovement& player = *gm().character;
+  player.animator->ClearFiredTriggers();
+  h->Press("BtnControll");
+  h->Frames(1);
+  EXPECT_EQ(player.charState, CharState::MOVE);
+  EXPECT_EQ(player.constraints(), 116);
+  h->Release("BtnControll");
+  h->Frames(1);
+  EXPECT_EQ(player.charState, CharState::STOP);
+  EXPECT_EQ(player.constraints(), 126);
+
+  // The pointer events reach the latches; repeats without the other are ignored.
+  auto& latch = *h->Get("BtnControll").GetComponent<ButtonControll>();
+  latch.OnPointerDown();
+  latch.OnPointerDown();
+  latch.OnPointerUp();
+  latch.OnPointerUp();
+  EXPECT_EQ(player.animator->firedTriggers(),
+            (std::vector<std::string>{"idleTorun", "runToidle", "idleTorun", "runToidle"}));
+  // A press during a jump sets the latch but does not run; a second press is ignored.
+  player.charState = CharState::JUMP;
+  latch.OnPointerDown();
+  EXPECT_EQ(player.charState, CharState::JUMP);
+  player.charState = CharState::STOP;
+  latch.OnPointerDown();
+  EXPECT_EQ(player.charState, CharState::STOP);
 }
 
 }  // namespace

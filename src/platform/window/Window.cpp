@@ -188,6 +188,7 @@ bool Window::Frame() {
 
   glfwPollEvents();
   UpdateSize();
+  if (beforeFrame) beforeFrame();
   const double polled = Now();
   engine_.RunFrame(dt);
   const double ran = Now();

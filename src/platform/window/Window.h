@@ -72,6 +72,9 @@ class Window {
   // Called when the window loses or regains the player's attention (focus
   // moved away, minimised); the game pauses on the first.
   std::function<void()> onFocusLost;
+  // Runs at the start of every frame after the window's own events, before
+  // the engine's frame: a pilot queues its input here.
+  std::function<void()> beforeFrame;
   std::function<void()> onFocusGained;
 
   // A framebuffer object with its colour (RGBA) and depth.
