@@ -13,18 +13,7 @@ CanvasFit CanvasFit::For(Vec2 framebuffer) {
   return fit;
 }
 
-Rect RectInParent(const UIRect& rect, const Rect& parent) {
-  const Vec2 size = parent.size();
-  const Vec2 anchorMin = parent.min + rect.anchorMin * size;
-  const Vec2 anchorMax = parent.min + rect.anchorMax * size;
-  const Vec2 mySize = anchorMax - anchorMin + rect.sizeDelta;
-  // The anchored position places the pivot relative to the point between the
-  // anchors that the pivot picks.
-  const Vec2 pivotAt = anchorMin + (anchorMax - anchorMin) * rect.pivot + rect.anchoredPosition;
-  Rect out;
-  out.min = pivotAt - mySize * rect.pivot;
-  out.max = out.min + mySize;
-  return out;
-}
+// Drawing places rectangles exactly as the pointers find them.
+Rect RectInParent(const UIRect& rect, const Rect& parent) { return rect.RectIn(parent); }
 
 }  // namespace eng

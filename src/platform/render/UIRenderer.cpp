@@ -181,12 +181,9 @@ Vec4 Intersect(const Vec4& a, const Vec4& b) {
   return {std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.z, b.z), std::min(a.w, b.w)};
 }
 
-// Widgets whose code lives in the UI layer are told apart by type name: the
-// renderer only reads their public state, and so does not need their code
-// linked in to draw a scene that has none.
 template <class T>
-const T* AsWidget(const Component& c, std::string_view name) {
-  return c.TypeName() == name ? static_cast<const T*>(&c) : nullptr;
+const T* AsWidget(const Component& c, std::string_view) {
+  return dynamic_cast<const T*>(&c);
 }
 
 }  // namespace
