@@ -76,7 +76,8 @@ void BuildMenu(eng::GameObject& canvas, GameManager& gm, eng::GameObject& settin
              },
              "gear");
   auto& coins = Rect("CoinBadge", menu, {1.0f, 1.0f}, {-200, -110}, {320, 120});
-  Paint(coins, RoundRect(eng::Color::Hex(0x1B2433, 0.72f), 60, "coin", pal::kGold), false);
+  Paint(coins, RoundRect(eng::Color::Hex(0x1B2433, 0.72f), 60), false);
+  Paint(Rect("CoinIcon", coins, {0.0f, 0.5f}, {62, 0}, {76, 76}), RoundRect(eng::Color{0, 0, 0, 0}, 0, "coin", pal::kGold), false);
   auto& coinText = Label("TxtMenuCoin", coins, {0.5f, 0.5f}, {40, 0}, {200, 100}, "0", 64, pal::kWhite);
   menu.AddComponent<CoinCounter>().label = &coinText;
 }
@@ -190,7 +191,8 @@ void BuildResult(eng::GameObject& canvas, GameManager& gm) {
   gm.txtBonusCoin = &Label("TxtBonusCoin", panel, {0.5f, 0.255f}, {0, 0}, {500, 100}, "+100", 80, pal::kGold).gameObject();
   gm.txtBonusCoin->SetActive(false);
   auto& coins = Rect("CoinRow", panel, {0.5f, 0.2f}, {0, 0}, {420, 110});
-  Paint(coins, RoundRect(eng::Color::Hex(0x1B2433, 0.8f), 55, "coin", pal::kGold), false);
+  Paint(coins, RoundRect(eng::Color::Hex(0x1B2433, 0.8f), 55), false);
+  Paint(Rect("CoinIcon", coins, {0.0f, 0.5f}, {60, 0}, {72, 72}), RoundRect(eng::Color{0, 0, 0, 0}, 0, "coin", pal::kGold), false);
   gm.txtCoin = &Label("TxtCoin", coins, {0.5f, 0.5f}, {40, 0}, {300, 100}, "0", 68, pal::kWhite);
 
   gm.btnNext = &MakeButton("BtnNext", panel, {0.5f, 0.0f}, {180, 200}, {400, 160}, "NEXT", pal::kPrimary,

@@ -57,13 +57,23 @@ eng::Button& MakeButton(const std::string& name, eng::GameObject& parent, eng::V
                         eng::Vec2 size, const std::string& caption, eng::Color color,
                         std::function<void()> onClick, std::string icon, float fontSize) {
   auto& o = Rect(name, parent, anchor, position, size);
-  auto& image = Paint(o, RoundRect(color, size.y * 0.3f, std::move(icon)));
+  // An icon alone sits in the middle; beside a caption it takes the left end.
+  const bool iconBeside = !caption.empty() && !icon.empty();
+  auto& image = Paint(o, RoundRect(color, size.y * 0.3f, iconBeside ? std::string() : icon));
   auto& button = o.AddComponent<eng::Button>();
   button.targetImage = &image;
   if (onClick) button.onClick.push_back(std::move(onClick));
+  float captionShift = 0;
+  if (iconBeside) {
+    const float side = size.y * 0.62f;
+    auto& mark = Rect("Icon", o, {0.0f, 0.5f}, {size.y * 0.55f, 0}, {side, side});
+    Paint(mark, RoundRect(eng::Color{0, 0, 0, 0}, 0, icon), false);
+    captionShift = side * 0.45f;
+  }
   if (!caption.empty()) {
-    auto& label = Label("Label", o, {0.5f, 0.5f}, {0, 0}, size, caption, fontSize, palette::kWhite);
-    label.gameObject().GetComponent<eng::UIRect>()->Stretch();
+    auto& label = Label("Label", o, {0.5f, 0.5f}, {captionShift, 0}, size - eng::Vec2(captionShift * 2, 0),
+                        caption, fontSize, palette::kWhite);
+    (void)label;
   }
   return button;
 }
