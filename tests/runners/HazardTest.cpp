@@ -140,4 +140,102 @@ TEST_F(HazardTest, ARunnerHitWhileAlreadyDownIsStillPutBack) {
   EXPECT_FLOAT_EQ(LaneSpeed(0), 2.0f);
 }
 
+
+// A box of `tag` at `at`, solid or a trigger volume.
+eng::GameObject& Volume(const char* tag, eng::Vec3 at, eng::Vec3 size, bool trigger, eng::GameObject* parent = nullptr) {
+  auto& o = eng::NewObject(tag, parent);
+  o.SetTag(tag);
+  o.SetPosition(at);
+  auto& c = o.AddComponent<eng::Collider>();
+  c.size = size;
+  c.isTrigger = trigger;
+  return o;
+}
+
+TEST_F(HazardTest, JumpVolumesLaunchAndFloorVolumesLand) {
+  Volume("Jump", {0, 0.5f, 20}, {3, 1, 0.5f}, true);
+  Volume("Jump1", {0, 0.5f, 30}, {3, 1, 0.5f}, true);
+  Volume("Floor", {0, 0.5f, 40}, {3, 1, 0.5f}, true);
+  auto& latch = *gm->btnControll->GetComponent<ButtonControll>();
+  struct Case {
+    const char* what;
+    CharMovement* runner;
+    float jumpZ;
+    CharState jumping;
+    const char* launch;
+    const char* land;
+    float floorSpeed;
+  };
+  const Case cases[] = {{"player, Jump", player, 20, CharState::JUMP, "jump", "jumpTorun", 2.0f},
+                        {"bot, Jump1", bot, 30, CharState::JUMPDU, "jumpDu", "jumpDuTorun", 1.9f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.runner->Move();
+    latch.isDown = true;
+    gm->btnControll->SetActive(true);
+    c.runner->gameObject().SetPosition({0, 0, c.jumpZ});
+    h.Frames(3);
+    EXPECT_EQ(c.runner->charState, c.jumping);
+    EXPECT_FLOAT_EQ(c.runner->speed, 4.5f);
+    const bool isPlayer = c.runner == player;
+    EXPECT_EQ(gm->btnControll->activeSelf(), !isPlayer);
+    EXPECT_EQ(latch.isDown, !isPlayer);  // the player's latches are cleared
+    c.runner->Stop();  // ignored in the air
+    EXPECT_EQ(c.runner->charState, c.jumping);
+    c.runner->animator->ClearFiredTriggers();
+    c.runner->gameObject().SetPosition({0, 0, 40});
+    h.Frames(3);
+    EXPECT_EQ(c.runner->charState, CharState::STOP);
+    EXPECT_EQ(c.runner->animator->firedTriggers(), (std::vector<std::string>{c.land, "runToidle"}));
+    EXPECT_FLOAT_EQ(c.runner->speed, c.floorSpeed);
+    EXPECT_TRUE(gm->btnControll->activeSelf());
+    c.runner->gameObject().SetPosition({0, 0, 60});
+    h.Frames(2);
+  }
+}
+
+TEST_F(HazardTest, WaterDrownsARunnerOffTheRaftAndItComesBackToTheCheckpoint) {
+  Volume("Water", {0, -0.3f, 50}, {20, 0.8f, 6}, false, &road->gameObject());
+  bot->Move();
+  bot->isActiveAI = false;
+  bot->gameObject().SetPosition({0, 0, 50});
+  h.Frames(3);
+  EXPECT_EQ(bot->charState, CharState::STOP);
+  EXPECT_FALSE(bot->isActiveAI);
+  EXPECT_EQ(bot->animator->firedTriggers().back(), "fallTowater");
+  EXPECT_FALSE(bot->gameObject().GetComponent<eng::Collider>()->enabled());
+  ASSERT_TRUE(RunUntil([&] { return h.Logged("fallwater done"); }, 3.0));
+  h.Seconds(0.55);
+  EXPECT_EQ(bot->charState, CharState::MOVE);
+  EXPECT_NEAR(bot->gameObject().position().z, 0.0f, 0.05f);
+  EXPECT_TRUE(bot->gameObject().GetComponent<eng::Collider>()->enabled());
+}
+
+TEST_F(HazardTest, ARaftCarriesItsRiderAndItsDistanceFollows) {
+  Volume("Water", {0, -0.3f, 50}, {20, 0.8f, 20}, false, &road->gameObject());
+  auto& carrier = eng::NewObject("RaftCarrier");
+  carrier.SetPosition({0, 0, 45});
+  Volume("Raft", {0, 0, 45}, {1.6f, 0.6f, 1.6f}, false, &carrier);
+  player->Move();
+  player->distanceTravelled = 30.0f;
+  player->gameObject().SetPosition({0, 0.1f, 45});
+  h.Frames(2);
+  ASSERT_TRUE(player->inRaft);
+  EXPECT_EQ(player->gameObject().parent(), &carrier);
+  player->Stop();
+  for (int i = 0; i < 80; ++i) {  // the raft carries it 4.0 along +z
+    carrier.SetPosition(carrier.position() + eng::Vec3(0, 0, 0.05f));
+    h.Frames(1);
+  }
+  EXPECT_NE(player->charState, CharState::HURT);
+  EXPECT_TRUE(player->inRaft);  // the water below is ignored while riding
+  EXPECT_NEAR(player->distanceTravelled, 34.0f, 0.1f);
+  EXPECT_NEAR(player->gameObject().position().z, 49.0f, 0.05f);
+  // Off the raft: back under the runners' parent where it was.
+  player->gameObject().SetPosition({0, 0.1f, 70});
+  h.Frames(2);
+  EXPECT_FALSE(player->inRaft);
+  EXPECT_EQ(player->gameObject().parent(), player->playerTransform.get());
+}
+
 }  // namespace
