@@ -14,8 +14,9 @@ build: deps
 run: build
 	@scripts/run-game
 
+# The drawing tests need a display: a virtual one (Xvfb) when there is none.
 test: build
-	ctest --preset release -j $(JOBS)
+	scripts/with-display ctest --preset release -j $(JOBS)
 
 bench: build
 	build/bin/crossing-rush-bench

@@ -1,12 +1,22 @@
 #include "app/Runner.h"
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 
+#include "app/ScriptRunner.h"
+#include "content/Pilot.h"
 #include "content/RaceScene.h"
 #include "content/Settings.h"
 #include "platform/core/Engine.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/ui/UISystem.h"
+
+#ifdef CR_HAVE_WINDOW
+#include "platform/audio/AudioSource.h"
+#include "platform/window/OpenALOutput.h"
+#include "platform/window/Window.h"
+#endif
 
 namespace {
 
@@ -17,6 +27,95 @@ int RunHeadless(eng::Engine& engine, const Options& options) {
   for (long i = 0; i < frames && !engine.app.quitRequested(); ++i) engine.RunFrame(kFrame);
   return 0;
 }
+
+// Counts the pilot's races and prints one line for each.
+struct PilotRun {
+  content::Pilot pilot;
+  int races;
+  long framesThisRace = 0;
+  int racesBefore = 0;
+  bool stuck = false;
+
+  explicit PilotRun(int n) : races(n) {
+    pilot.onRace = [](const content::RaceReport& r) { std::cout << r.Line() << std::endl; };
+  }
+  bool done() const { return stuck || pilot.racesFinished() >= races; }
+  // A race that takes more than ten minutes of frames counts as stuck.
+  void Tick(eng::Engine& engine) {
+    pilot.Tick(engine);
+    if (pilot.racesFinished() != racesBefore) {
+      racesBefore = pilot.racesFinished();
+      framesThisRace = 0;
+    } else if (++framesThisRace > 60L * 600) {
+      std::cerr << "crossing-rush: race " << racesBefore + 1 << " did not finish in ten minutes" << std::endl;
+      stuck = true;
+    }
+  }
+};
+
+int RunAutoplay(eng::Engine& engine, const Options& options) {
+  PilotRun run(options.races);
+  while (!run.done() && !engine.app.quitRequested()) {
+    run.Tick(engine);
+    engine.RunFrame(kFrame);
+  }
+  return run.stuck ? 1 : 0;
+}
+
+#ifdef CR_HAVE_WINDOW
+
+// Losing the window's focus pauses a running race as the pause button does.
+void PauseLikeThePlayer(eng::Engine& engine) {
+  eng::GameObject* pause = engine.Find("BtnPause");
+  if (!pause || !pause->activeInHierarchy() || engine.clock.timeScale() == 0) return;
+  const eng::Vec2 at = eng::UISystem::ScreenCenter(*pause);
+  engine.input.QueuePointer({eng::PointerPhase::Down, 9, at});
+  engine.input.QueuePointer({eng::PointerPhase::Up, 9, at});
+}
+
+eng::WindowOptions WindowFor(const Options& options) {
+  eng::WindowOptions wo;
+  wo.width = options.width;
+  wo.height = options.height;
+  wo.printStats = options.stats;
+  return wo;
+}
+
+int RunWindowed(eng::Engine& engine, const Options& options) {
+  engine.app.SetHeadless(false);
+  eng::Window window(engine, WindowFor(options));
+  engine.GetSystem<eng::AudioSystem>().SetOutput(std::make_unique<eng::OpenALOutput>());
+  window.onFocusLost = [&engine] { PauseLikeThePlayer(engine); };
+  std::unique_ptr<PilotRun> run;
+  if (options.autoplay) {
+    run = std::make_unique<PilotRun>(options.races);
+    window.beforeFrame = [&] {
+      run->Tick(engine);
+      if (run->done()) engine.app.Quit();
+    };
+  }
+  window.Run();
+  return run && run->stuck ? 1 : 0;
+}
+
+int RunScreenshot(eng::Engine& engine, const Options& options) {
+  eng::WindowOptions wo = WindowFor(options);
+  wo.offscreen = true;
+  eng::Window window(engine, wo);
+  std::unique_ptr<PilotRun> run;
+  if (options.autoplay) {
+    run = std::make_unique<PilotRun>(1000);
+    window.beforeFrame = [&] { run->Tick(engine); };
+  }
+  std::string error;
+  if (!window.Screenshot(options.screenshot, options.frames, &error)) {
+    std::cerr << "crossing-rush: " << error << std::endl;
+    return 1;
+  }
+  return 0;
+}
+
+#endif
 
 }  // namespace
 
@@ -35,5 +134,13 @@ int RunGame(const Options& options) {
 
   content::RegisterScenes(engine, settings);
   engine.LoadScene(content::kRaceScene);
-  return RunHeadless(engine, options);
+  if (!options.script.empty()) return RunScript(engine, options.script, std::cout, std::cerr);
+  if (options.headless) return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
+#ifdef CR_HAVE_WINDOW
+  if (!options.screenshot.empty()) return RunScreenshot(engine, options);
+  return RunWindowed(engine, options);
+#else
+  std::fprintf(stderr, "crossing-rush: this build has no window; run with --headless\n");
+  return 2;
+#endif
 }

@@ -5,6 +5,9 @@
 
 #include "content/RaceScene.h"
 #include "content/Settings.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UISystem.h"
 
 namespace test {
 
@@ -18,7 +21,7 @@ Harness::Harness(Options options) {
   engine_ = std::make_unique<eng::Engine>(config);
   if (options.loadRaceScene) {
     content::Settings settings = content::Settings::Load(content::DataDir() + "/settings.json");
-    content::RegisterScenes(*engine_, settings);
+    content::RegisterScenes(*engine_, settings, options.track);
     engine_->LoadScene(content::kRaceScene);
   }
 }
@@ -34,6 +37,55 @@ void Harness::Seconds(double seconds) { Frames(static_cast<int>(std::lround(seco
 void Harness::Back() { engine_->input.QueueKeyDown(eng::Key::Escape); }
 
 void Harness::Type(const std::string& text) { engine_->input.QueueText(text); }
+
+namespace {
+eng::GameObject* FindControl(eng::GameObject& o, const std::string& name) {
+  if (!o.activeInHierarchy() || o.destroyed()) return nullptr;
+  if (o.name() == name && o.GetComponent<eng::UIRect>()) return &o;
+  for (const auto& child : o.children())
+    if (eng::GameObject* found = FindControl(*child, name)) return found;
+  return nullptr;
+}
+}  // namespace
+
+eng::Vec2 Harness::ControlCenter(const std::string& objectName) const {
+  const eng::Scene* scenes[] = {&engine_->activeScene(), &engine_->keptObjects()};
+  for (const eng::Scene* scene : scenes)
+    for (const auto& root : scene->roots())
+      if (eng::GameObject* o = FindControl(*root, objectName)) return eng::UISystem::ScreenCenter(*o);
+  throw std::runtime_error("no active control named " + objectName);
+}
+
+void Harness::QueuePointer(eng::PointerPhase phase, const eng::Vec2& screen) {
+  eng::PointerEvent e;
+  e.phase = phase;
+  e.screen = screen;
+  engine_->input.QueuePointer(e);
+}
+
+void Harness::Press(const std::string& objectName) {
+  QueuePointer(eng::PointerPhase::Down, ControlCenter(objectName));
+}
+
+void Harness::Release(const std::string& objectName) {
+  QueuePointer(eng::PointerPhase::Up, ControlCenter(objectName));
+}
+
+void Harness::Click(const std::string& objectName) {
+  const eng::Vec2 at = ControlCenter(objectName);
+  QueuePointer(eng::PointerPhase::Down, at);
+  QueuePointer(eng::PointerPhase::Up, at);
+}
+
+void Harness::Drag(const std::string& objectName, float canvasDx) {
+  const eng::Vec2 from = ControlCenter(objectName);
+  const float dx = canvasDx * eng::Canvas::Scale(engine_->input.screenSize);
+  constexpr int kSteps = 4;
+  QueuePointer(eng::PointerPhase::Down, from);
+  for (int i = 1; i <= kSteps; ++i)
+    QueuePointer(eng::PointerPhase::Move, from + eng::Vec2(dx * static_cast<float>(i) / kSteps, 0.0f));
+  QueuePointer(eng::PointerPhase::Up, from + eng::Vec2(dx, 0.0f));
+}
 
 eng::GameObject& Harness::Get(const std::string& name) const {
   eng::GameObject* o = Find(name);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "content/RaceScene.h"
 #include "platform/store/MemoryStore.h"
 
 namespace test {
@@ -20,6 +21,8 @@ class Harness {
     uint64_t seed = 7;
     bool loadRaceScene = false;  // build scene 0 from content
     bool echoLog = false;
+    // The levels of the race scene; empty: the shipped ones.
+    std::function<content::TrackSource()> track;
   };
   Harness();
   explicit Harness(Options options);
@@ -35,6 +38,17 @@ class Harness {
   // The back key goes down in the next frame.
   void Back();
   void Type(const std::string& text);
+
+  // Pointer events at the screen centre of the named control (the first
+  // active object of that name with a UIRect), queued for the next frame.
+  // Throws std::runtime_error naming the control when there is none.
+  void Press(const std::string& objectName);
+  void Release(const std::string& objectName);
+  // Down and up at the same point, in one frame.
+  void Click(const std::string& objectName);
+  // Down at the centre, a few moves to `canvasDx` canvas units sideways, up
+  // there: a swipe, in one frame.
+  void Drag(const std::string& objectName, float canvasDx);
 
   // Log lines.
   const std::vector<std::string>& LogLines() const { return engine_->log.Lines(); }
@@ -54,6 +68,8 @@ class Harness {
   }
 
  private:
+  eng::Vec2 ControlCenter(const std::string& objectName) const;
+  void QueuePointer(eng::PointerPhase phase, const eng::Vec2& screen);
   std::unique_ptr<eng::Engine> engine_;
 };
 

@@ -34,6 +34,7 @@ class RewardedAd {
   RewardedAd(const RewardedAd&) = delete;
   RewardedAd& operator=(const RewardedAd&) = delete;
 
+  // Starts a load; does nothing while one is under way, loaded or showing.
   void LoadAd(const AdRequest& request);
   bool IsLoaded() const;
   void Show();

@@ -3,7 +3,14 @@
 // Show opens a full-screen video (a canvas above everything) with a countdown
 // of `videoSeconds` and a close button named "AdCloseButton": closing after
 // the countdown sends the reward event and then closed; closing early sends
-// only closed. Events are queued and delivered after the frame's routines.
+// only closed. Events are queued and delivered after the frame's routines;
+// events raised while they are delivered wait for the next frame. A load
+// asked for before MobileAds::Initialize fails.
+//
+// The video's canvas is kept alive across scene loads: like a real ad it
+// belongs to the SDK, not to the game's scene, so a reload that finishes
+// during a video leaves the video (and its close button) on screen. Events of
+// an ad whose RewardedAd has gone by then are dropped.
 #pragma once
 
 #include <functional>
@@ -12,6 +19,7 @@
 
 #include "platform/ads/RewardedAds.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Graphic.h"
 
 namespace eng::ads {
 
@@ -37,10 +45,15 @@ class SimulatedAdNetwork : public System {
   void RequestLoad(RewardedAd& ad);
   void RequestShow(RewardedAd& ad);
 
+  // Called by MobileAds.
+  void Initialize(const std::string& appIdentifier);
+  bool initialized() const { return initialized_; }
+  const std::string& appIdentifier() const { return appIdentifier_; }
+
   static SimulatedAdNetwork& Get();
 
  private:
-  struct Pending;
+  void UpdateCountdown();
   void Queue(std::function<void()> event);
   void OpenOverlay();
   void CloseOverlay();
@@ -59,6 +72,9 @@ class SimulatedAdNetwork : public System {
   std::shared_ptr<bool> showingAlive_;
   double showEndsAt_ = 0;
   Ref<GameObject> overlay_;
+  Ref<Text> countdown_;
+  bool initialized_ = false;
+  std::string appIdentifier_;
 };
 
 }  // namespace eng::ads

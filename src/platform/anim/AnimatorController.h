@@ -43,7 +43,11 @@ struct AnimatorController {
   std::vector<AnimTransition> transitions;
   std::string defaultState;  // "" = the first state
 
+  // Index of the state with this name, or -1.
   int FindState(const std::string& name) const;
+  // Index of the state an animator enters first: `defaultState`, or the first
+  // state when that is empty or names no state; -1 with no states at all.
+  int DefaultState() const;
 };
 
 }  // namespace eng

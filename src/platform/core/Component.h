@@ -110,6 +110,8 @@ class ComponentT : public Base {
   ComponentT(const ComponentT& other) = default;
 
   std::shared_ptr<Component> Clone() const override {
+    // Refs are remapped by address: the Component part must start the object.
+    static_assert(std::is_polymorphic_v<D>);
     return std::make_shared<D>(static_cast<const D&>(*this));
   }
   std::string_view TypeName() const override {

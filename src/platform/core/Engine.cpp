@@ -11,7 +11,7 @@ namespace eng {
 Engine* Engine::current_ = nullptr;
 
 namespace detail {
-thread_local std::vector<RefFixup>* tlsRefFixups = nullptr;
+constinit thread_local std::vector<RefFixup>* tlsRefFixups = nullptr;
 }  // namespace detail
 
 void Routine::promise_type::unhandled_exception() {
@@ -57,12 +57,14 @@ void Engine::RunFrame(double realSeconds) {
   const int fixedSteps = clock.Advance(realSeconds);
 
   // 1. Input: pointer and key events of this frame go to the UI and key state.
+  // Systems are walked by index here and below: a handler may create the
+  // first of a kind (an animator enabled by a click), which appends to systems_.
   input.BeginFrame();
-  for (auto& s : systems_) s->OnInput();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput();
 
   // 2. Physics: fixed steps, none while game time stands still.
-  for (int i = 0; i < fixedSteps; ++i)
-    for (auto& s : systems_) s->FixedStep();
+  for (int step = 0; step < fixedSteps; ++step)
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep();
 
   // 3. Start steps, by execution priority, then creation order.
   RunStartPhase();
@@ -72,7 +74,7 @@ void Engine::RunFrame(double realSeconds) {
 
   // 5. Waiting routines, delayed calls, then tweens and animators.
   AdvanceRoutines();
-  for (auto& s : systems_) s->AfterRoutines();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterRoutines();
 
   // 6. Late per-frame steps (the camera).
   RunUpdatePhase(true);
@@ -292,7 +294,7 @@ std::shared_ptr<GameObject> Engine::CreateTemplate(std::string name) {
 namespace {
 std::shared_ptr<GameObject> CopyTree(const GameObject& src, CloneMap& map) {
   auto copy = std::make_shared<GameObject>(src.name());
-  map.objects[&src] = copy;
+  map.targets[&src] = copy;
   return copy;
 }
 }  // namespace
@@ -320,7 +322,7 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
         cc->owner_ = copy.get();
         cc->sequence_ = engine.nextSequence_++;
         cc->priority_ = ExecutionOrder::Of(typeid(*cc));
-        map.components[c.get()] = cc;
+        map.targets[static_cast<const void*>(c.get())] = std::static_pointer_cast<void>(cc);
         copy->components_.push_back(std::move(cc));
       }
       for (const auto& child : src.children()) {
@@ -646,7 +648,7 @@ std::shared_ptr<const AsyncLoad> Engine::LoadSceneAsync(int buildIndex) {
 }
 
 void Engine::SwapIn(std::unique_ptr<Scene> next) {
-  for (auto& s : systems_) s->BeforeSceneSwap();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeSceneSwap();
   UnloadScene(*scene_);
   scene_ = std::move(next);
   creationScene_ = scene_.get();

@@ -19,6 +19,20 @@ class MeshRenderer : public ComponentT<MeshRenderer> {
   Vec4 color{1.0f};      // linear RGBA
   bool castShadow = false;  // a soft blob shadow on the ground below it
   bool unlit = false;       // drawn at full colour (water glints, fireworks)
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class RenderList;
+  // The index in the RenderList while live; a copy starts outside the list.
+  struct ListSlot {
+    int index = -1;
+    ListSlot() = default;
+    ListSlot(const ListSlot&) {}
+    ListSlot& operator=(const ListSlot&) { return *this; }
+  };
+  ListSlot listSlot_;
 };
 
 }  // namespace eng

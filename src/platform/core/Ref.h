@@ -18,10 +18,11 @@ namespace eng {
 class GameObject;
 class Component;
 
-// Originals to copies, filled while a subtree is copied.
+// Originals to copies, filled while a subtree is copied, by address. A
+// component's address is the address of its Component part (components use
+// single inheritance), so a Ref can be remapped without knowing its type.
 struct CloneMap {
-  std::unordered_map<const GameObject*, std::shared_ptr<GameObject>> objects;
-  std::unordered_map<const Component*, std::shared_ptr<Component>> components;
+  std::unordered_map<const void*, std::shared_ptr<void>> targets;
 };
 
 namespace detail {
@@ -30,7 +31,7 @@ struct RefFixup {
   void (*remap)(void* ref, const CloneMap& map);
 };
 // Non-null only while a subtree copy is in progress on this thread.
-extern thread_local std::vector<RefFixup>* tlsRefFixups;
+extern constinit thread_local std::vector<RefFixup>* tlsRefFixups;
 bool IsDestroyed(const GameObject* object);
 bool IsDestroyed(const Component* component);
 }  // namespace detail
@@ -84,20 +85,11 @@ class Ref {
   }
   static void Remap(void* self, const CloneMap& map) {
     auto* ref = static_cast<Ref*>(self);
-    if constexpr (std::is_base_of_v<GameObject, T> || std::is_same_v<GameObject, T>) {
-      auto it = map.objects.find(ref->raw_);
-      if (it != map.objects.end()) {
-        ref->weak_ = std::static_pointer_cast<T>(it->second);
-        ref->raw_ = static_cast<T*>(it->second.get());
-      }
-    } else {
-      auto it = map.components.find(static_cast<const Component*>(ref->raw_));
-      if (it != map.components.end()) {
-        auto typed = std::static_pointer_cast<T>(it->second);
-        ref->weak_ = typed;
-        ref->raw_ = typed.get();
-      }
-    }
+    auto it = map.targets.find(static_cast<const void*>(ref->raw_));
+    if (it == map.targets.end()) return;
+    auto typed = std::static_pointer_cast<T>(it->second);
+    ref->weak_ = typed;
+    ref->raw_ = typed.get();
   }
 
   std::weak_ptr<T> weak_;

@@ -10,18 +10,30 @@
 namespace eng {
 
 class Rigidbody;
+class PhysicsWorld;
 
 class Collider : public ComponentT<Collider> {
  public:
+  Collider() = default;
+  // A copy is a new collider: it takes its own place in the world when it goes live.
+  Collider(const Collider& other)
+      : ComponentT<Collider>(other), center(other.center), size(other.size),
+        isTrigger(other.isTrigger) {}
+
   Vec3 center{0.0f};
   Vec3 size{1.0f};
   bool isTrigger = false;
 
-  // The body this collider moves with: on its object or the nearest ancestor.
+  // The body this collider moves with: on its object or the nearest ancestor
+  // (the nearest enabled one; a switched-off body carries nothing).
   Rigidbody* attachedRigidbody() const;
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  int worldSlot_ = -1;  // index in the world's collider table while registered
 };
 
 }  // namespace eng

@@ -1,19 +1,30 @@
 // The physics step: every fixed step it finds the overlapping pairs of live
 // colliders and delivers
 //   - OnTriggerEnter once when a collider starts to overlap a trigger volume,
-//   - OnCollisionEnter / OnCollisionStay (every step) / OnCollisionExit for
-//     two solid colliders,
-// when at least one side has a Rigidbody; trigger against trigger and pairs
-// without a body give nothing. Each side hears of it with the other side's
-// collider: the components of the collider's own object, and of the body's
-// object when the body sits on an ancestor. A pair whose collider is switched
-// off or whose object is deactivated gets OnCollisionExit at the next step.
+//   - OnCollisionEnter on the first step two solid colliders touch,
+//     OnCollisionStay on every following step while they touch, and
+//     OnCollisionExit on the first step they no longer do,
+// when at least one side has a Rigidbody; trigger against trigger, pairs
+// without a body and two colliders of the same body give nothing. Each side
+// hears of it with the other side's collider: the components of the
+// collider's own object, and of the body's object when the body sits on an
+// ancestor. A pair whose collider is switched off or whose object is
+// deactivated or destroyed gets OnCollisionExit at the next step, heard by the
+// components still active.
 //
-// Broadphase: colliders sorted along z (the track's axis), so a step costs in
-// proportion to the colliders and their real overlaps.
+// A step first settles every event, then delivers them: ends first, then
+// starts and steps, each in the order of the pair's collider sequences. So
+// something hopping from one platform onto the next in a step leaves the first
+// before it lands on the second, and what the callbacks change (colliders off,
+// objects moved, reparented, destroyed) is seen by the next step, not this one.
+//
+// Broadphase: colliders sorted along z (the track's axis) by insertion sort
+// on last step's order, swept against the colliders that have a body, so a
+// step costs in proportion to the colliders and their real overlaps.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -21,15 +32,24 @@
 namespace eng {
 
 class Collider;
+class Rigidbody;
 
 class PhysicsWorld : public System {
  public:
   void FixedStep() override;
+  // Contacts of the outgoing scene are dropped without end events; contacts
+  // between objects kept across the load go on.
   void BeforeSceneSwap() override;
 
+  // Called by the components as they go live and dead.
   void Add(Collider& c);
   void Remove(Collider& c);
+  void AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
+
   size_t colliderCount() const;
+  size_t bodyCount() const;
+  // Pairs touching as of the last step, solid contacts and trigger occupancy.
   size_t contactCount() const;
 
   // True when the two boxes overlap in world space now.

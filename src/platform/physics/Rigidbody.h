@@ -15,8 +15,15 @@ class Rigidbody : public ComponentT<Rigidbody> {
   static constexpr int kFreezeRotationX = 16;
   static constexpr int kFreezeRotationY = 32;
   static constexpr int kFreezeRotationZ = 64;
+  static constexpr int kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ;
+  static constexpr int kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ;
 
   int constraints = 0;
+
+  // Live bodies are known to the world, so a step finds each collider's body
+  // without searching components.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace eng

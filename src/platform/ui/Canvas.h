@@ -18,6 +18,10 @@ class Canvas : public ComponentT<Canvas> {
   static Vec2 ScreenToCanvas(const Vec2& screenPoint, const Vec2& screen);
   static Vec2 CanvasToScreen(const Vec2& canvasPoint, const Vec2& screen);
   static float Scale(const Vec2& screen);
+
+  // An enabled canvas takes part in the UI system's hit tests.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace eng

@@ -2,10 +2,15 @@
 // indicator points the children of `indicators`, both counted once before its
 // first frame. Dragging scrolls; when the drag ends the view snaps to the
 // nearest whole page and the current page's point shows `selected`, the
-// others `unselected`.
+// others `unselected` (as the point's image override). Hidden children are
+// not counted. Page i sits at anchored x = i × pageWidth inside the content,
+// and the content slides by moving its own anchored x. Anything under the
+// view that is not itself interactable drags it; the view clips what is
+// under it to its own rectangle for pointers.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -28,6 +33,7 @@ class PagedScrollView : public ComponentT<PagedScrollView> {
   int currentPage() const { return currentPage_; }
   float scroll() const { return scroll_; }  // in pages: 0 = first page
   bool dragging() const { return dragging_; }
+  // Snaps to `page` (clamped); before the view starts, it starts there.
   void GoToPage(int page);
 
   // Called by the UI system.
@@ -37,10 +43,20 @@ class PagedScrollView : public ComponentT<PagedScrollView> {
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;
 
  private:
   void Layout();
   void MarkPoints();
+  void ApplyScroll();
+  void SnapTo(int page);
+  float maxScroll() const;
+  std::vector<Ref<GameObject>> pages_;
+  std::vector<Ref<GameObject>> points_;
+  float contentOrigin_ = 0.0f;
+  float snapFrom_ = 0.0f;
+  float snapElapsed_ = 0.0f;
+  bool snapping_ = false;
   int pageCount_ = 0;
   int currentPage_ = 0;
   float scroll_ = 0.0f;

@@ -1,6 +1,9 @@
 // A one-line text entry. A click focuses it; typed text then goes to it,
 // Backspace removes the last character, Enter or a click elsewhere ends the
-// editing. `maxLength` characters at most; control characters are dropped.
+// editing. `maxLength` characters (code points) at most, none when 0 or
+// less; control characters and malformed UTF-8 are dropped. Ending an edit
+// (Enter, a press elsewhere, Focus(false)) runs `onEndEdit`; switching the
+// input off only drops the focus.
 #pragma once
 
 #include <functional>
@@ -28,6 +31,8 @@ class TextInput : public ComponentT<TextInput> {
   void Type(const std::string& utf8);
   void Backspace();
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:

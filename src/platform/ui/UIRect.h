@@ -9,6 +9,8 @@
 
 namespace eng {
 
+class GameObject;
+
 struct Rect {
   Vec2 min{0.0f};  // bottom left
   Vec2 max{0.0f};  // top right
@@ -25,8 +27,13 @@ class UIRect : public ComponentT<UIRect> {
   Vec2 anchoredPosition{0.0f};
   Vec2 sizeDelta{100.0f};  // size beyond the anchors' span
 
-  // This rectangle in canvas units.
+  // This rectangle in canvas units. The parent rectangle is that of the nearest
+  // ancestor with a UIRect; an object with a Canvas is the whole canvas.
   Rect CanvasRect() const;
+  // This rectangle inside a given parent rectangle.
+  Rect RectIn(const Rect& parent) const;
+  static Rect ParentRectOf(const GameObject& object);
+  static Rect FullCanvas();
   // Convenience: anchors and pivot at one point.
   void Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivotAt = Vec2(0.5f));
   // Stretch over the parent, inset by `margin` on every side.

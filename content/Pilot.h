@@ -1,0 +1,58 @@
+// The pilot behind --autoplay: plays the game through its controls as a
+// careful player would. It presses start, types a name when asked, holds the
+// run button and lets go for near cars, waits for rafts, and on the result
+// screen presses next or replay. One line per finished race.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/Math.h"
+
+namespace eng {
+class Engine;
+class GameObject;
+}  // namespace eng
+
+namespace content {
+
+struct RaceReport {
+  int level = 0;  // 1-based, as on screen
+  std::string winner;
+  int playerRank = 0;  // 1 = first
+  int coins = 0;
+  double seconds = 0;  // game time from the start to the finish
+  bool playerWon() const { return playerRank == 1; }
+  std::string Line() const;
+};
+
+class Pilot {
+ public:
+  // Called once per finished race, when its result screen is up.
+  std::function<void(const RaceReport&)> onRace;
+  std::string name = "Pilot";
+
+  // Looks at the scene and queues this frame's input. Call before RunFrame.
+  void Tick(eng::Engine& engine);
+
+  int racesFinished() const { return races_; }
+  double raceSeconds() const { return raceSeconds_; }
+
+ private:
+  bool Click(eng::Engine& engine, const char* control);
+  void Press(eng::Engine& engine, eng::GameObject& control, bool down);
+  bool WantsToRun(eng::Engine& engine);
+
+  int races_ = 0;
+  bool holding_ = false;
+  bool reported_ = false;
+  bool typed_ = false;
+  int cooldown_ = 0;           // frames to wait between menu clicks
+  int resultFrames_ = 0;
+  double raceSeconds_ = 0;
+  bool racing_ = false;
+  std::unordered_map<const eng::GameObject*, eng::Vec3> lastCarPos_;
+};
+
+}  // namespace content

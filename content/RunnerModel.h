@@ -1,0 +1,36 @@
+// The runners of the race scene: the player's and the four bots, each a
+// CharMovement with its controller, body and contact volume, and a low-poly
+// figure whose limbs RunnerPose moves; plus the runners' animation controller.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+
+class CharMovement;
+class GameManager;
+
+namespace content {
+
+// Every state the runner's triggers lead to, with its clip length.
+std::shared_ptr<const eng::AnimatorController> RunnerAnimator();
+// The finish bystanders' controller: "Idle", and "Cheer" on "win".
+std::shared_ptr<const eng::AnimatorController> BystanderAnimator();
+
+struct RunnerLook {
+  eng::Vec4 shirt;
+  eng::Vec4 shorts;
+  eng::Vec4 skin;
+};
+
+// A runner under `parent`; `bot` selects the steering.
+CharMovement& MakeRunner(const std::string& name, eng::GameObject& parent, GameManager& director, bool bot,
+                         const RunnerLook& look, eng::GameObject& smokeTemplate);
+
+// A figure (Body, Head, arms, legs) under `model`, posed by RunnerPose.
+void BuildFigure(eng::GameObject& model, const RunnerLook& look, float scale = 1.0f);
+
+}  // namespace content

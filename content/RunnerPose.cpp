@@ -1,0 +1,80 @@
+#include "content/RunnerPose.h"
+
+#include <cmath>
+
+#include "platform/anim/Animator.h"
+
+namespace {
+eng::Quat Pitch(float radians) { return glm::angleAxis(radians, eng::Vec3(1, 0, 0)); }
+eng::Quat Roll(float radians) { return glm::angleAxis(radians, eng::Vec3(0, 0, 1)); }
+float Wave(float t) { return std::sin(t * 2.0f * eng::kPi); }
+}  // namespace
+
+void RunnerPose::Start() {
+  auto& o = gameObject();
+  body_ = o.FindDescendant("Body");
+  head_ = o.FindDescendant("Head");
+  armL_ = o.FindDescendant("ArmL");
+  armR_ = o.FindDescendant("ArmR");
+  legL_ = o.FindDescendant("LegL");
+  legR_ = o.FindDescendant("LegR");
+}
+
+void RunnerPose::LateUpdate() {
+  auto* animator = gameObject().GetComponent<eng::Animator>();
+  if (!animator) return;
+  const std::string& state = animator->CurrentStateName();
+  const float t = animator->normalizedTime();
+  const float once = std::fmin(t, 1.0f);
+  const float cycle = t - std::floor(t);
+
+  float lift = 0, tilt = 0, spin = 0, armSwing = 0, legSwing = 0, armRaise = 0;
+  if (state == "Run") {
+    legSwing = 0.75f * Wave(cycle);
+    armSwing = -0.6f * Wave(cycle);
+    lift = 0.05f * std::fabs(Wave(cycle));
+    tilt = 0.12f;
+  } else if (state == "Jump") {
+    lift = 0.6f * std::sin(once * eng::kPi);
+    legSwing = 0.9f;
+    armRaise = 2.4f;
+  } else if (state == "JumpDu") {
+    lift = 0.7f * std::sin(once * eng::kPi);
+    tilt = -once * 2.0f * eng::kPi;  // a flip
+    legSwing = 1.1f;
+  } else if (state == "Fall") {
+    tilt = -std::fmin(once / 0.35f, 1.0f) * (eng::kPi / 2);
+    lift = 0.15f * std::fmin(once / 0.35f, 1.0f);
+    armRaise = 1.2f;
+  } else if (state == "FallWater") {
+    lift = -0.9f * std::fmin(once / 0.6f, 1.0f);
+    armRaise = 2.8f + 0.3f * Wave(t * 3.0f);
+  } else if (state == "Win" || state == "Cheer") {
+    lift = 0.35f * std::fabs(Wave(cycle * 0.5f));
+    armRaise = 2.6f;
+  } else if (state == "WinCl1") {
+    spin = cycle * 2.0f * eng::kPi;
+    armRaise = 1.6f;
+  } else if (state == "WinCl2") {
+    armRaise = 2.8f;
+    armSwing = 0.5f * Wave(cycle * 2.0f);
+  } else if (state == "WinCl3") {
+    lift = 0.1f * std::fabs(Wave(cycle * 2.0f));
+    spin = 0.5f * Wave(cycle);
+    legSwing = 0.4f * Wave(cycle * 2.0f);
+    armSwing = 0.8f * Wave(cycle * 2.0f);
+  } else if (state == "WinCl4") {
+    lift = 0.8f * std::sin(cycle * eng::kPi);
+    tilt = cycle * 2.0f * eng::kPi;  // a backflip, again and again
+  } else {  // Idle and the rest: breathing
+    lift = 0.02f * Wave(cycle);
+  }
+
+  auto& model = gameObject();
+  model.SetLocalPosition({0, lift, 0});
+  model.SetLocalRotation(eng::YawQuat(spin) * Pitch(tilt));
+  if (legL_) legL_->SetLocalRotation(Pitch(legSwing));
+  if (legR_) legR_->SetLocalRotation(Pitch(-legSwing));
+  if (armL_) armL_->SetLocalRotation(Pitch(armSwing) * Roll(-armRaise));
+  if (armR_) armR_->SetLocalRotation(Pitch(-armSwing) * Roll(armRaise));
+}

@@ -1,0 +1,18 @@
+// The game's sounds, synthesized once per process: five effects (car brakes,
+// click, jump, splash, win fanfare) and two cheerful background tracks.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace content {
+
+struct SoundBank {
+  std::shared_ptr<const eng::AudioClip> carbreak, click, jump, water, win;
+  std::vector<std::shared_ptr<const eng::AudioClip>> music;
+  static const SoundBank& Shared();
+};
+
+}  // namespace content

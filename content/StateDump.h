@@ -1,0 +1,23 @@
+// One JSON line describing the race scene, for scenario scripts, bug reports
+// and replays: the profile, the race counter, the time scale, the open
+// screens, the camera, every racer, and the log lines since the last dump.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace content {
+
+class StateDump {
+ public:
+  std::string Next(eng::Engine& engine);
+
+ private:
+  size_t logSeen_ = 0;
+};
+
+}  // namespace content

@@ -1,0 +1,186 @@
+#include "platform/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/core/Engine.h"
+
+namespace eng {
+
+namespace {
+
+// Slack on normalised time: frame times summed in float land a hair short of
+// or past an event's time, and an event due "now" must not slip a frame.
+constexpr double kTimeSlack = 1e-4;
+
+const AnimTransition* FindTransition(const AnimatorController& c, const std::string& from,
+                                     const std::string& trigger) {
+  for (const AnimTransition& t : c.transitions)
+    if (t.trigger == trigger && (t.from.empty() || t.from == from)) return &t;
+  return nullptr;
+}
+
+double EventTime(const AnimEvent& e) { return std::clamp(static_cast<double>(e.normalizedTime), 0.0, 1.0); }
+
+}  // namespace
+
+Animator::Animator(const Animator& other)
+    : ComponentT<Animator>(other), controller(other.controller), speed(other.speed) {}
+
+void Animator::OnEnable() {
+  Engine::Get().GetSystem<AnimatorSystem>().Add(*this);
+  if (!playing_ && controller) {
+    playing_ = controller;
+    Enter(controller->DefaultState());
+  }
+}
+
+void Animator::OnDisable() {
+  pending_.clear();
+  if (Engine* engine = Engine::Current())
+    if (auto* system = engine->FindSystem<AnimatorSystem>()) system->Remove(*this);
+}
+
+void Animator::SetTrigger(const std::string& name) {
+  fired_.push_back(name);
+  if (isActiveAndEnabled()) pending_.push_back(name);
+}
+
+const AnimState* Animator::currentState() const {
+  if (!controller) return nullptr;
+  // Until the first update with a newly set controller, its default state.
+  const int index = playing_ == controller ? state_ : controller->DefaultState();
+  if (index < 0 || static_cast<size_t>(index) >= controller->states.size()) return nullptr;
+  return &controller->states[static_cast<size_t>(index)];
+}
+
+const std::string& Animator::CurrentStateName() const {
+  static const std::string none;
+  const AnimState* s = currentState();
+  return s ? s->name : none;
+}
+
+void Animator::Enter(int state) {
+  state_ = state;
+  time_ = 0.0;
+  normalizedTime_ = 0.0f;
+  entryEventsDue_ = state >= 0;
+}
+
+bool Animator::StillPlaying(const std::shared_ptr<const AnimatorController>& playing) const {
+  return isActiveAndEnabled() && controller == playing && playing_ == playing;
+}
+
+void Animator::Advance(float seconds) {
+  if (!isActiveAndEnabled()) return;
+  if (!controller || controller->states.empty()) {
+    pending_.clear();
+    return;
+  }
+  // Held for the whole update: a callback may drop the last other reference to
+  // this animator or swap its controller.
+  const auto self = shared_from_this();
+  const std::shared_ptr<const AnimatorController> ctrl = controller;
+  if (playing_ != ctrl || state_ < 0 || static_cast<size_t>(state_) >= ctrl->states.size()) {
+    playing_ = ctrl;
+    Enter(ctrl->DefaultState());
+  }
+
+  FireEntryEvents();
+  if (!StillPlaying(ctrl)) return;
+
+  std::vector<std::string> triggers;
+  triggers.swap(pending_);
+  for (const std::string& trigger : triggers) {
+    const AnimState& from = ctrl->states[static_cast<size_t>(state_)];
+    const AnimTransition* t = FindTransition(*ctrl, from.name, trigger);
+    if (!t) continue;
+    const int to = ctrl->FindState(t->to);
+    if (to < 0) {
+      Log("animator on \"" + gameObject().name() + "\": trigger \"" + trigger + "\" leads to \"" +
+          t->to + "\", which is no state");
+      continue;
+    }
+    for (const auto& behaviour : from.behaviours)
+      if (behaviour) behaviour->OnStateExit(*this);
+    Enter(to);
+    if (!StillPlaying(ctrl)) return;
+    FireEntryEvents();
+    if (!StillPlaying(ctrl)) return;
+  }
+
+  const AnimState& state = ctrl->states[static_cast<size_t>(state_)];
+  const double before = time_;
+  double after = before;
+  if (seconds > 0 && speed > 0) {
+    if (state.length > 0)
+      after = before + static_cast<double>(seconds) * speed / state.length;
+    else if (!state.loop)
+      after = 1.0;  // a clip of no length is over as soon as it plays
+  }
+  if (!state.loop && after >= 1.0 - kTimeSlack) after = 1.0;
+  if (after <= before) return;
+  time_ = after;
+  normalizedTime_ = static_cast<float>(after);
+  FireEvents(before, after);
+}
+
+void Animator::FireEntryEvents() {
+  if (!entryEventsDue_) return;
+  entryEventsDue_ = false;
+  const auto ctrl = playing_;
+  const AnimState& state = ctrl->states[static_cast<size_t>(state_)];
+  for (const AnimEvent& e : state.events) {
+    if (EventTime(e) > kTimeSlack) continue;
+    RaiseEvent(state, e);
+    if (!StillPlaying(ctrl)) return;
+  }
+}
+
+void Animator::FireEvents(double from, double to) {
+  const auto ctrl = playing_;
+  const AnimState& state = ctrl->states[static_cast<size_t>(state_)];
+  if (state.events.empty()) return;
+  // Each event fires when play k's time k + t falls in (from, to]; the slack
+  // shifts both ends alike, so every crossing belongs to exactly one update.
+  const double lo = from + kTimeSlack;
+  const double hi = to + kTimeSlack;
+  struct Due {
+    double at;
+    size_t index;
+  };
+  std::vector<Due> due;
+  // A clip that does not loop has one play; stopped at 1 it never reaches the
+  // second play's events.
+  const double firstPlay = std::max(0.0, std::floor(lo) - 1.0);
+  const double lastPlay = state.loop ? std::floor(hi) : 0.0;
+  for (double play = firstPlay; play <= lastPlay; play += 1.0) {
+    for (size_t i = 0; i < state.events.size(); ++i) {
+      const double at = play + EventTime(state.events[i]);
+      if (at > lo && at <= hi) due.push_back({at, i});
+    }
+  }
+  std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+  for (const Due& d : due) {
+    RaiseEvent(state, state.events[d.index]);
+    if (!StillPlaying(ctrl)) return;
+  }
+}
+
+void Animator::RaiseEvent(const AnimState& state, const AnimEvent& event) {
+  // The receivers are fixed before the first call: a receiver may add or
+  // destroy components of this object.
+  std::vector<std::shared_ptr<Component>> receivers;
+  for (const auto& c : gameObject().components())
+    if (!c->destroyed() && HasOperation(*c, event.operation)) receivers.push_back(c);
+  if (receivers.empty()) {
+    Log("animation event \"" + event.operation + "\" of state \"" + state.name + "\" on \"" +
+        gameObject().name() + "\": no component has this operation");
+    return;
+  }
+  for (const auto& c : receivers)
+    if (!c->destroyed()) CallOperation(*c, event.operation);
+}
+
+}  // namespace eng

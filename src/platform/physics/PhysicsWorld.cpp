@@ -1,0 +1,437 @@
+// How a step runs:
+//   1. Refresh every registered collider: whether it takes part, the bounds of
+//      its box from the object's localToWorld(), the object of its body.
+//   2. Re-sort the colliders by the low z of their boxes. Last step's order is
+//      nearly right, so an insertion sort does it in about one pass.
+//   3. Sweep along z. Only pairs with a body on at least one side can give an
+//      event, so a collider without a body is only ever tested against the
+//      bodies whose z range it meets: the boxes of the track never meet one
+//      another in this loop.
+//   4. Merge the sorted pairs with last step's contacts into the step's events.
+//   5. Deliver. Every collider and object an event names is pinned until the
+//      deliveries are over, so a callback that destroys things at once cannot
+//      pull them out from under the events still to come.
+//
+// A collider that leaves the world (switched off, its object deactivated or
+// released) while it touches something is pinned too, with its chain of
+// parents, until the next step has told the other side that the contact ended.
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WorldBox.h"
+
+namespace eng {
+
+namespace {
+
+using Pin = std::shared_ptr<const void>;
+
+enum class EventKind : uint8_t { TriggerEnter, Enter, Stay, Exit };
+
+// One side of an event: the collider and the object of its body (or null).
+struct Side {
+  Collider* collider = nullptr;
+  GameObject* body = nullptr;
+};
+
+struct Event {
+  EventKind kind;
+  Side a, b;
+};
+
+// Keeps a collider, its object and every parent of it alive.
+void PinChain(const Collider& c, std::vector<Pin>& pins) {
+  pins.push_back(c.shared_from_this());
+  for (const GameObject* o = c.owner(); o; o = o->parent()) pins.push_back(o->shared_from_this());
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  // Kept small: the step walks every entry twice.
+  struct Entry {
+    Collider* collider = nullptr;  // null: a free slot
+    GameObject* owner = nullptr;   // the collider's object
+    GameObject* body = nullptr;    // this step
+    WorldBounds bounds;
+    bool live = false;             // takes part this step
+    bool trigger = false;
+    float minZ() const { return bounds.center.z - bounds.extent.z; }
+    float maxZ() const { return bounds.center.z + bounds.extent.z; }
+  };
+  struct SortKey {
+    float z;
+    uint32_t slot;
+  };
+  struct Pair {
+    uint64_t lo, hi;  // collider sequences, lo < hi
+    uint32_t slotLo, slotHi;
+    bool trigger;
+  };
+  struct Contact {
+    uint64_t lo = 0, hi = 0;
+    bool trigger = false;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    // The bodies as of the last step they touched: the end goes to whoever
+    // heard the contact, if still there.
+    GameObject* bodyA = nullptr;
+    GameObject* bodyB = nullptr;
+    std::weak_ptr<GameObject> bodyRefA, bodyRefB;
+  };
+  struct Leaver {
+    uint64_t sequence;
+    std::vector<Pin> pins;
+  };
+
+  std::vector<Entry> entries;
+  std::vector<uint32_t> freeSlots;
+  std::vector<SortKey> order;  // every slot ever used, by low z
+  size_t colliderCount = 0;
+
+  std::vector<Rigidbody*> bodies;
+  std::vector<GameObject*> bodyOwners;  // sorted, this step
+  uint64_t bodyFilter = 0;              // one bit per body owner, hashed
+
+  std::vector<Contact> contacts;  // sorted by (lo, hi)
+  std::vector<Leaver> leavers;    // removed while touching, until the next step
+
+  // Buffers reused from step to step.
+  std::vector<uint32_t> activeBodies, activeStatics;
+  std::vector<Pair> pairs;
+  std::vector<Contact> nextContacts;
+  std::vector<Event> exits, events;
+  std::vector<Pin> pins;
+
+  void Add(Collider& c) {
+    if (c.worldSlot_ >= 0) return;
+    uint32_t slot;
+    if (!freeSlots.empty()) {
+      slot = freeSlots.back();
+      freeSlots.pop_back();
+    } else {
+      slot = static_cast<uint32_t>(entries.size());
+      entries.emplace_back();
+      order.push_back({std::numeric_limits<float>::max(), slot});
+    }
+    Entry& e = entries[slot];
+    e = Entry{};
+    e.collider = &c;
+    e.owner = c.owner();
+    c.worldSlot_ = static_cast<int>(slot);
+    ++colliderCount;
+  }
+
+  void Remove(Collider& c) {
+    if (c.worldSlot_ < 0) return;
+    const auto slot = static_cast<uint32_t>(c.worldSlot_);
+    entries[slot].collider = nullptr;
+    entries[slot].live = false;
+    freeSlots.push_back(slot);
+    c.worldSlot_ = -1;
+    --colliderCount;
+    const uint64_t seq = c.sequence();
+    const bool touching = std::any_of(contacts.begin(), contacts.end(), [seq](const Contact& k) {
+      return k.lo == seq || k.hi == seq;
+    });
+    if (touching) {
+      Leaver leaver{seq, {}};
+      PinChain(c, leaver.pins);
+      leavers.push_back(std::move(leaver));
+    }
+  }
+
+  // Free slots pile up when a whole road segment goes; squeeze them out.
+  void Compact() {
+    if (freeSlots.size() < 64 || freeSlots.size() * 2 < entries.size()) return;
+    std::vector<Entry> kept;
+    std::vector<SortKey> keptOrder;
+    kept.reserve(colliderCount);
+    keptOrder.reserve(colliderCount);
+    for (const SortKey& k : order) {
+      Entry& e = entries[k.slot];
+      if (!e.collider) continue;
+      const auto slot = static_cast<uint32_t>(kept.size());
+      e.collider->worldSlot_ = static_cast<int>(slot);
+      kept.push_back(e);
+      keptOrder.push_back({k.z, slot});
+    }
+    entries = std::move(kept);
+    order = std::move(keptOrder);
+    freeSlots.clear();
+  }
+
+  void CollectBodyOwners() {
+    bodyOwners.clear();
+    for (Rigidbody* b : bodies)
+      if (!b->destroyed()) bodyOwners.push_back(b->owner());
+    std::sort(bodyOwners.begin(), bodyOwners.end());
+    bodyOwners.erase(std::unique(bodyOwners.begin(), bodyOwners.end()), bodyOwners.end());
+    bodyFilter = 0;
+    for (GameObject* o : bodyOwners) bodyFilter |= FilterBit(o);
+  }
+
+  static uint64_t FilterBit(const GameObject* o) {
+    return uint64_t{1} << ((reinterpret_cast<uintptr_t>(o) * 0x9E3779B97F4A7C15ull) >> 58);
+  }
+
+  // Most colliders have no body above them: the filter turns most of their
+  // parents away without a search.
+  GameObject* BodyOf(GameObject* o) const {
+    for (; o; o = o->parent())
+      if ((bodyFilter & FilterBit(o)) && std::binary_search(bodyOwners.begin(), bodyOwners.end(), o))
+        return o;
+    return nullptr;
+  }
+
+  void RefreshEntries() {
+    // The step's time goes into fetching colliders and objects from memory;
+    // asking for them a few entries ahead lets those fetches overlap.
+    constexpr size_t kAhead = 8;
+    const size_t n = entries.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + kAhead < n && entries[i + kAhead].collider) {
+        __builtin_prefetch(entries[i + kAhead].collider);
+        __builtin_prefetch(entries[i + kAhead].owner);
+      }
+      Entry& e = entries[i];
+      if (!e.collider) continue;
+      const Collider& c = *e.collider;
+      GameObject* o = e.owner;
+      e.live = c.enabled() && !c.destroyed() && o->activeInHierarchy();
+      if (!e.live) continue;
+      e.body = BodyOf(o);
+      e.trigger = c.isTrigger;
+      e.bounds = WorldBounds::FromLocal(o->localToWorld(), c.center, c.size);
+    }
+    for (SortKey& k : order)
+      if (entries[k.slot].live) k.z = entries[k.slot].minZ();
+    for (size_t i = 1; i < order.size(); ++i) {
+      const SortKey key = order[i];
+      size_t j = i;
+      for (; j > 0 && order[j - 1].z > key.z; --j) order[j] = order[j - 1];
+      order[j] = key;
+    }
+  }
+
+  void Test(uint32_t s, uint32_t t) {
+    const Entry& a = entries[s];
+    const Entry& b = entries[t];
+    if (a.trigger && b.trigger) return;
+    if (a.body && a.body == b.body) return;  // two colliders of one body
+    if (!a.bounds.Overlaps(b.bounds)) return;
+    if (!WorldBox::Of(*a.collider).Overlaps(WorldBox::Of(*b.collider))) return;
+    const uint64_t sa = a.collider->sequence(), sb = b.collider->sequence();
+    if (sa < sb)
+      pairs.push_back({sa, sb, s, t, a.trigger || b.trigger});
+    else
+      pairs.push_back({sb, sa, t, s, a.trigger || b.trigger});
+  }
+
+  // Tests `slot` against the colliders of `active` still in its z range and
+  // drops those left behind.
+  void SweepAgainst(uint32_t slot, std::vector<uint32_t>& active) {
+    const float minZ = entries[slot].minZ();
+    for (size_t i = 0; i < active.size();) {
+      if (entries[active[i]].maxZ() < minZ) {
+        active[i] = active.back();
+        active.pop_back();
+        continue;
+      }
+      Test(slot, active[i]);
+      ++i;
+    }
+  }
+
+  void FindPairs() {
+    pairs.clear();
+    if (bodyOwners.empty()) return;  // nothing can touch
+    activeBodies.clear();
+    activeStatics.clear();
+    for (const SortKey& k : order) {
+      const Entry& e = entries[k.slot];
+      if (!e.collider || !e.live) continue;
+      SweepAgainst(k.slot, activeBodies);
+      if (e.body) {
+        SweepAgainst(k.slot, activeStatics);
+        activeBodies.push_back(k.slot);
+      } else {
+        activeStatics.push_back(k.slot);
+      }
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
+      return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi;
+    });
+  }
+
+  Side Current(uint32_t slot) const { return {entries[slot].collider, entries[slot].body}; }
+
+  static void SetBody(GameObject*& raw, std::weak_ptr<GameObject>& ref, GameObject* body) {
+    if (raw == body) return;
+    raw = body;
+    ref = body ? body->weak_from_this() : std::weak_ptr<GameObject>();
+  }
+
+  Side Recorded(Collider* c, const std::weak_ptr<GameObject>& ref) {
+    auto body = ref.lock();
+    if (body) pins.push_back(body);
+    return {c, body.get()};
+  }
+
+  void Start(const Pair& p) {
+    Contact k;
+    k.lo = p.lo;
+    k.hi = p.hi;
+    k.trigger = p.trigger;
+    k.a = entries[p.slotLo].collider;
+    k.b = entries[p.slotHi].collider;
+    SetBody(k.bodyA, k.bodyRefA, entries[p.slotLo].body);
+    SetBody(k.bodyB, k.bodyRefB, entries[p.slotHi].body);
+    nextContacts.push_back(std::move(k));
+    events.push_back({p.trigger ? EventKind::TriggerEnter : EventKind::Enter, Current(p.slotLo),
+                      Current(p.slotHi)});
+  }
+
+  void End(Contact& k) {
+    if (k.trigger) return;  // leaving a trigger volume tells nobody
+    exits.push_back({EventKind::Exit, Recorded(k.a, k.bodyRefA), Recorded(k.b, k.bodyRefB)});
+  }
+
+  void Merge() {
+    nextContacts.clear();
+    exits.clear();
+    events.clear();
+    size_t i = 0, j = 0;
+    while (i < contacts.size() || j < pairs.size()) {
+      Contact* old = i < contacts.size() ? &contacts[i] : nullptr;
+      const Pair* now = j < pairs.size() ? &pairs[j] : nullptr;
+      // -1: only last step had this pair, 1: only this step, 0: both.
+      const int side = !now   ? -1
+                       : !old ? 1
+                       : old->lo != now->lo ? (old->lo < now->lo ? -1 : 1)
+                       : old->hi != now->hi ? (old->hi < now->hi ? -1 : 1)
+                                            : 0;
+      if (side < 0) {
+        End(*old);
+        ++i;
+      } else if (side > 0) {
+        Start(*now);
+        ++j;
+      } else if (old->trigger != now->trigger) {
+        // A collider turned into a trigger (or back) while touching.
+        End(*old);
+        Start(*now);
+        ++i, ++j;
+      } else {
+        SetBody(old->bodyA, old->bodyRefA, entries[now->slotLo].body);
+        SetBody(old->bodyB, old->bodyRefB, entries[now->slotHi].body);
+        if (!old->trigger)
+          events.push_back({EventKind::Stay, Current(now->slotLo), Current(now->slotHi)});
+        nextContacts.push_back(std::move(*old));
+        ++i, ++j;
+      }
+    }
+    contacts.swap(nextContacts);
+  }
+
+  void PinSide(const Side& s) {
+    // A collider still in the world has its parents in the scene; one that left
+    // was pinned with its parents as it left.
+    if (s.collider->worldSlot_ >= 0) PinChain(*s.collider, pins);
+    if (s.body) pins.push_back(s.body->shared_from_this());
+  }
+
+  static void Notify(GameObject& o, EventKind kind, Collider& other) {
+    const auto& components = o.components();
+    // Components added by a callback hear of contacts from the next step on.
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = components[i].get();
+      if (!c->isActiveAndEnabled()) continue;
+      switch (kind) {
+        case EventKind::TriggerEnter: c->OnTriggerEnter(other); break;
+        case EventKind::Enter: c->OnCollisionEnter(other); break;
+        case EventKind::Stay: c->OnCollisionStay(other); break;
+        case EventKind::Exit: c->OnCollisionExit(other); break;
+      }
+    }
+  }
+
+  static void Tell(const Side& side, EventKind kind, Collider& other) {
+    GameObject& own = side.collider->gameObject();
+    Notify(own, kind, other);
+    if (side.body && side.body != &own) Notify(*side.body, kind, other);
+  }
+
+  void Deliver() {
+    for (const Event& e : exits) PinSide(e.a), PinSide(e.b);
+    for (const Event& e : events) PinSide(e.a), PinSide(e.b);
+    const auto tell = [](const Event& e) {
+      Tell(e.a, e.kind, *e.b.collider);
+      Tell(e.b, e.kind, *e.a.collider);
+    };
+    for (const Event& e : exits) tell(e);
+    for (const Event& e : events) tell(e);
+  }
+
+  void Step() {
+    // Leavers of the last step stay pinned through this step's deliveries.
+    std::vector<Leaver> leaving;
+    leaving.swap(leavers);
+    Compact();
+    CollectBodyOwners();
+    if (!bodyOwners.empty()) RefreshEntries();
+    FindPairs();
+    Merge();
+    Deliver();
+    pins.clear();
+  }
+
+  void DropSceneContacts(const Scene* kept) {
+    std::erase_if(contacts, [kept](const Contact& k) {
+      return k.a->gameObject().scene() != kept || k.b->gameObject().scene() != kept;
+    });
+    std::erase_if(leavers, [this](const Leaver& l) {
+      return std::none_of(contacts.begin(), contacts.end(), [&l](const Contact& k) {
+        return k.lo == l.sequence || k.hi == l.sequence;
+      });
+    });
+  }
+};
+
+void PhysicsWorld::ImplDeleter::operator()(Impl* impl) const { delete impl; }
+
+PhysicsWorld::Impl& PhysicsWorld::impl() {
+  if (!impl_) impl_.reset(new Impl());
+  return *impl_;
+}
+
+void PhysicsWorld::FixedStep() { impl().Step(); }
+
+void PhysicsWorld::BeforeSceneSwap() {
+  impl().DropSceneContacts(&Engine::Get().keptObjects());
+}
+
+void PhysicsWorld::Add(Collider& c) { impl().Add(c); }
+void PhysicsWorld::Remove(Collider& c) { impl().Remove(c); }
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+  auto& bodies = impl().bodies;
+  if (std::find(bodies.begin(), bodies.end(), &body) == bodies.end()) bodies.push_back(&body);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) { std::erase(impl().bodies, &body); }
+
+size_t PhysicsWorld::colliderCount() const { return impl_ ? impl_->colliderCount : 0; }
+size_t PhysicsWorld::bodyCount() const { return impl_ ? impl_->bodies.size() : 0; }
+size_t PhysicsWorld::contactCount() const { return impl_ ? impl_->contacts.size() : 0; }
+
+bool PhysicsWorld::Overlap(const Collider& a, const Collider& b) {
+  return WorldBox::Of(a).Overlaps(WorldBox::Of(b));
+}
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+// Draws a frame of the engine's scene: the 3D pass from the scene's camera,
+// then every canvas on top. Needs a current OpenGL ES 3 (or WebGL 2) context
+// and reads only engine types, never the game's.
+//
+// A frame is drawn in two timed halves: preparing (finding the camera and the
+// canvases, matrices, culling, batching, text layout: our own CPU work, no GL
+// call) and submitting (uploads and draw calls).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/UIRenderer.h"
+
+namespace eng {
+
+class Camera;
+class Canvas;
+class Engine;
+class GameObject;
+
+struct RenderStats {
+  int drawCalls = 0;
+  int meshesDrawn = 0;
+  int meshesCulled = 0;  // outside the camera's view
+  int shadows = 0;
+  int uiQuads = 0;
+  int canvases = 0;
+  double prepareMs = 0;  // our CPU work for the frame, outside GL
+  double submitMs = 0;   // issuing GL commands
+};
+
+class Renderer {
+ public:
+  // Throws std::runtime_error when a shader fails or a font is missing.
+  explicit Renderer(Engine& engine);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws into the bound framebuffer of `size` pixels, which needs colour
+  // with alpha (shadows are gathered there) and depth.
+  void Draw(Vec2 size);
+
+  const RenderStats& stats() const { return stats_; }
+  SceneLighting& lighting() { return scene_.lighting; }
+
+ private:
+  void Collect(const GameObject& object);
+
+  Engine& engine_;
+  SceneRenderer scene_;
+  UIRenderer ui_;
+  RenderStats stats_;
+  const Camera* camera_ = nullptr;
+  std::vector<const Canvas*> canvases_;
+};
+
+}  // namespace eng

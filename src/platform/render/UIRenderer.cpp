@@ -1,0 +1,414 @@
+#include "platform/render/UIRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+#include <typeinfo>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PagedScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/UIRect.h"
+
+namespace eng {
+
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iRect;
+layout(location = 2) in vec4 iUv;
+layout(location = 3) in vec4 iColor;
+layout(location = 4) in vec4 iParams;
+layout(location = 5) in vec4 iClip;
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec2 vHalf;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vParams;
+flat out vec4 vClip;
+void main() {
+  vec2 size = iRect.zw - iRect.xy;
+  vec2 p = mix(iRect.xy, iRect.zw, aCorner);
+  vLocal = (aCorner - 0.5) * size;
+  vHalf = 0.5 * size;
+  vUv = mix(iUv.xy, iUv.zw, aCorner);
+  vColor = iColor;
+  vParams = iParams;
+  vClip = iClip;
+  gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Icons are signed distance functions in a box of -1 … 1 (y up).
+const char* kFragment = R"(#version 300 es
+precision highp float;
+in vec2 vLocal;
+in vec2 vHalf;
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vParams;
+flat in vec4 vClip;
+uniform sampler2D uAtlas;
+out vec4 outColor;
+
+float box(vec2 p, vec2 b) {
+  vec2 d = abs(p) - b;
+  return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+float roundBox(vec2 p, vec2 b, float r) {
+  r = min(r, min(b.x, b.y));
+  return box(p, b - r) - r;
+}
+float segment(vec2 p, vec2 a, vec2 b) {
+  vec2 pa = p - a, ba = b - a;
+  return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
+}
+float cross2(vec2 a, vec2 b) { return a.x * b.y - a.y * b.x; }
+float triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
+  float d = min(min(segment(p, a, b), segment(p, b, c)), segment(p, c, a));
+  float s1 = cross2(b - a, p - a), s2 = cross2(c - b, p - b), s3 = cross2(a - c, p - c);
+  bool inside = (s1 >= 0.0 && s2 >= 0.0 && s3 >= 0.0) || (s1 <= 0.0 && s2 <= 0.0 && s3 <= 0.0);
+  return inside ? -d : d;
+}
+float star(vec2 p, float outer, float inner) {
+  const float sector = 6.2831853 / 5.0;
+  float a = abs(mod(atan(p.x, p.y) + sector * 0.5, sector) - sector * 0.5);
+  vec2 q = length(p) * vec2(sin(a), cos(a));
+  vec2 tip = vec2(0.0, outer);
+  vec2 notch = inner * vec2(sin(sector * 0.5), cos(sector * 0.5));
+  float d = segment(q, tip, notch);
+  return cross2(notch - tip, q - tip) < 0.0 ? -d : d;
+}
+float ring(vec2 p, float r, float w) { return abs(length(p) - r) - w; }
+
+float icon(vec2 p, int id) {
+  if (id == 1) {  // lock
+    float body = roundBox(p - vec2(0.0, -0.3), vec2(0.62, 0.48), 0.1);
+    vec2 q = p - vec2(0.0, 0.2);
+    float bow = q.y > 0.0 ? ring(q, 0.36, 0.1) : segment(vec2(abs(q.x), q.y), vec2(0.36, 0.0), vec2(0.36, -0.3)) - 0.1;
+    float hole = length(p - vec2(0.0, -0.27)) - 0.12;
+    return max(min(body, bow), -hole);
+  }
+  if (id == 2) return star(p - vec2(0.0, -0.05), 0.95, 0.42);  // star
+  if (id == 3) return max(length(p) - 0.9, -ring(p, 0.66, 0.06));  // coin
+  if (id == 4) return triangle(p, vec2(-0.5, -0.75), vec2(0.8, 0.0), vec2(-0.5, 0.75));  // play
+  if (id == 5) {  // pause
+    vec2 q = vec2(abs(p.x) - 0.35, p.y);
+    return roundBox(q, vec2(0.17, 0.72), 0.05);
+  }
+  if (id == 6) {  // home
+    float roof = triangle(p, vec2(-0.95, 0.05), vec2(0.0, 0.9), vec2(0.95, 0.05));
+    float walls = box(p - vec2(0.0, -0.42), vec2(0.62, 0.48));
+    float door = box(p - vec2(0.0, -0.62), vec2(0.17, 0.3));
+    return max(min(roof, walls), -door);
+  }
+  if (id == 7) {  // replay: an arc open at the upper right, its end an arrowhead
+    const vec2 from = vec2(0.9659, 0.2588);  // 15 degrees
+    const vec2 to = vec2(0.2588, 0.9659);    // 75 degrees
+    float gap = max(-cross2(from, p), -cross2(p, to));  // negative between the two rays
+    float arc = max(ring(p, 0.6, 0.13), -gap);
+    vec2 tangent = vec2(-from.y, from.x);
+    float head = triangle(p, from * 0.3, from * 0.9, from * 0.6 + tangent * 0.4);
+    return min(arc, head);
+  }
+  if (id == 8) {  // next
+    float t = triangle(p, vec2(-0.75, -0.7), vec2(0.35, 0.0), vec2(-0.75, 0.7));
+    return min(t, box(p - vec2(0.57, 0.0), vec2(0.14, 0.7)));
+  }
+  if (id == 9) {  // video camera
+    float body = roundBox(p - vec2(-0.22, 0.0), vec2(0.55, 0.42), 0.1);
+    return min(body, triangle(p, vec2(0.28, 0.0), vec2(0.92, 0.45), vec2(0.92, -0.45)));
+  }
+  if (id == 10)  // check
+    return min(segment(p, vec2(-0.7, 0.02), vec2(-0.22, -0.48)),
+               segment(p, vec2(-0.22, -0.48), vec2(0.72, 0.55))) - 0.14;
+  if (id == 11) {  // gear
+    const float sector = 6.2831853 / 8.0;
+    float a = mod(atan(p.y, p.x) + sector * 0.5, sector) - sector * 0.5;
+    vec2 q = length(p) * vec2(cos(a), sin(a));
+    float teeth = roundBox(q - vec2(0.76, 0.0), vec2(0.2, 0.15), 0.04);
+    return max(min(length(p) - 0.62, teeth), -(length(p) - 0.26));
+  }
+  if (id == 12)  // close
+    return min(segment(p, vec2(-0.62, -0.62), vec2(0.62, 0.62)),
+               segment(p, vec2(-0.62, 0.62), vec2(0.62, -0.62))) - 0.15;
+  return 1.0;
+}
+
+void main() {
+  if (gl_FragCoord.x < vClip.x || gl_FragCoord.y < vClip.y ||
+      gl_FragCoord.x > vClip.z || gl_FragCoord.y > vClip.w) discard;
+  float coverage;
+  int kind = int(vParams.x + 0.5);
+  if (kind == 1) {
+    float d = texture(uAtlas, vUv).r;
+    float w = max(fwidth(d), 1e-3) * 0.7;
+    coverage = smoothstep(0.5 - w, 0.5 + w, d);
+  } else if (kind == 2) {
+    float unit = min(vHalf.x, vHalf.y);
+    float d = icon(vLocal / unit, int(vParams.y + 0.5)) * unit;  // in pixels
+    coverage = clamp(0.5 - d, 0.0, 1.0);
+  } else {
+    coverage = clamp(0.5 - roundBox(vLocal, vHalf, vParams.y), 0.0, 1.0);
+  }
+  if (coverage <= 0.0) discard;
+  outColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+const float kCorners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+
+Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+Vec4 Greyed(Vec4 c) {
+  const float luma = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  const Vec3 grey(0.35f + 0.5f * luma);
+  return Vec4(glm::mix(Vec3(c), grey, 0.8f), c.a * 0.75f);
+}
+
+Vec4 Pressed(Vec4 c) { return Vec4(Vec3(c) * 0.78f, c.a); }
+
+Vec4 Intersect(const Vec4& a, const Vec4& b) {
+  return {std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.z, b.z), std::min(a.w, b.w)};
+}
+
+template <class T>
+const T* AsWidget(const Component& c, std::string_view) {
+  return dynamic_cast<const T*>(&c);
+}
+
+}  // namespace
+
+int UIRenderer::IconId(const std::string& name) {
+  static const std::unordered_map<std::string, int> ids = {
+      {"lock", 1}, {"star", 2},   {"coin", 3},   {"play", 4},   {"pause", 5},  {"home", 6},
+      {"replay", 7}, {"next", 8}, {"video", 9}, {"check", 10}, {"gear", 11}, {"close", 12}};
+  auto it = ids.find(name);
+  return it == ids.end() ? 0 : it->second;
+}
+
+UIRenderer::UIRenderer() : atlas_(FontAtlas::Get()) {
+  program_ = gl::LinkProgram("ui", kVertex, kFragment);
+  uScreen_ = glGetUniformLocation(program_, "uScreen");
+  uAtlas_ = glGetUniformLocation(program_, "uAtlas");
+
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &cornerVbo_);
+  glGenBuffers(1, &instanceVbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, cornerVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(kCorners), kCorners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (GLuint i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(1 + i);
+    glVertexAttribDivisor(1 + i, 1);
+    glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Quad),
+                          reinterpret_cast<const void*>(i * sizeof(Vec4)));
+  }
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width, atlas_.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+               atlas_.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+UIRenderer::~UIRenderer() {
+  glDeleteTextures(1, &texture_);
+  GLuint buffers[] = {cornerVbo_, instanceVbo_};
+  glDeleteBuffers(2, buffers);
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteProgram(program_);
+}
+
+void UIRenderer::Prepare(const std::vector<const Canvas*>& canvases, Vec2 size, double seconds) {
+  quads_.clear();
+  caretTexts_.clear();
+  imageStates_.clear();
+  size_ = size;
+  fit_ = CanvasFit::For(size);
+  caretOn_ = std::fmod(seconds, 1.0) < 0.5;
+  const Rect whole{Vec2(0.0f), Vec2(Canvas::kWidth, Canvas::kHeight)};
+  const Vec4 screen(0.0f, 0.0f, size.x, size.y);
+  for (const Canvas* canvas : canvases) Visit(canvas->gameObject(), whole, screen, true);
+}
+
+void UIRenderer::AddQuad(const Rect& r, const Vec4& color, Kind kind, float param, const Vec4& clip,
+                         const Vec4& uv) {
+  if (color.a <= 0.0f || r.max.x <= r.min.x || r.max.y <= r.min.y) return;
+  if (r.max.x < clip.x || r.max.y < clip.y || r.min.x > clip.z || r.min.y > clip.w) return;
+  quads_.push_back({Vec4(r.min, r.max), uv, color, Vec4(static_cast<float>(kind), param, 0, 0), clip});
+}
+
+void UIRenderer::Visit(const GameObject& object, const Rect& parent, const Vec4& clip, bool isRoot) {
+  if (!object.activeSelf() || object.destroyed()) return;
+  const Image* image = nullptr;
+  const Text* text = nullptr;
+  const Slider* slider = nullptr;
+  const Button* button = nullptr;
+  const TextInput* input = nullptr;
+  bool clipsChildren = false;
+  Rect rect = parent;
+  for (const auto& c : object.components()) {
+    if (c->destroyed()) continue;
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(UIRect)) {
+      if (!isRoot) rect = RectInParent(static_cast<const UIRect&>(*c), parent);
+      continue;
+    }
+    if (!c->enabled()) continue;
+    if (type == typeid(Image)) image = static_cast<const Image*>(c.get());
+    else if (type == typeid(Text)) text = static_cast<const Text*>(c.get());
+    else if (type == typeid(Slider)) slider = static_cast<const Slider*>(c.get());
+    else if (auto* b = AsWidget<Button>(*c, "eng::Button")) button = b;
+    else if (auto* t = AsWidget<TextInput>(*c, "eng::TextInput")) input = t;
+    else if (AsWidget<PagedScrollView>(*c, "eng::PagedScrollView")) clipsChildren = true;
+  }
+  const Rect pixels = fit_.ToPixels(rect);
+
+  if (button) {
+    const Image* target = button->targetImage.get();
+    if (!target) target = image;
+    if (target) imageStates_[target] = {button->pressed(), !button->interactable};
+  }
+  State state;
+  if (image) {
+    auto it = imageStates_.find(image);
+    if (it != imageStates_.end()) state = it->second;
+  }
+
+  if (slider) {
+    const float h = pixels.size().y, w = pixels.size().x;
+    const float knob = std::min(h, w) * 0.5f;
+    const float cy = pixels.center().y;
+    const float trackHalf = std::max(h * 0.16f, 1.0f);
+    const float value = std::clamp(slider->value(), 0.0f, 1.0f);
+    const float knobX = pixels.min.x + knob + value * (w - 2.0f * knob);
+    Vec4 fill(0.28f, 0.62f, 0.96f, 1.0f);
+    if (image) fill = (image->shownSprite() ? ToVec4(image->shownSprite()->color) : Vec4(1.0f)) * ToVec4(image->tint);
+    Vec4 track(0.84f, 0.86f, 0.9f, 1.0f), knobColor(1.0f), rim(0.55f, 0.58f, 0.64f, 1.0f);
+    if (!slider->interactable) {
+      fill = Greyed(fill);
+      track = Greyed(track);
+      knobColor = Greyed(knobColor);
+    }
+    AddQuad({{pixels.min.x, cy - trackHalf}, {pixels.max.x, cy + trackHalf}}, track, kRect, trackHalf, clip);
+    AddQuad({{pixels.min.x, cy - trackHalf}, {knobX, cy + trackHalf}}, fill, kRect, trackHalf, clip);
+    AddQuad({{knobX - knob, cy - knob}, {knobX + knob, cy + knob}}, rim, kRect, knob, clip);
+    const float inner = knob * 0.86f;
+    AddQuad({{knobX - inner, cy - inner}, {knobX + inner, cy + inner}}, knobColor, kRect, inner, clip);
+  } else if (image) {
+    DrawImage(*image, pixels, state, clip);
+  }
+
+  if (input && input->focused()) {
+    if (const Text* label = input->textLabel.get())
+      caretTexts_.push_back(label);
+    else if (caretOn_)
+      AddQuad({{pixels.min.x + 0.02f * pixels.size().x, pixels.min.y + 0.2f * pixels.size().y},
+               {pixels.min.x + 0.02f * pixels.size().x + std::max(2.0f, 4.0f * fit_.scale),
+                pixels.max.y - 0.2f * pixels.size().y}},
+              Vec4(0.1f, 0.1f, 0.12f, 1.0f), kRect, 0, clip);
+  }
+  if (text) {
+    const bool caret = std::find(caretTexts_.begin(), caretTexts_.end(), text) != caretTexts_.end();
+    DrawText(*text, pixels, clip, caret);
+  }
+
+  Vec4 childClip = clip;
+  if (clipsChildren) childClip = Intersect(clip, Vec4(pixels.min, pixels.max));
+  for (const auto& child : object.children()) Visit(*child, rect, childClip, false);
+}
+
+void UIRenderer::DrawImage(const Image& image, const Rect& pixels, State state, const Vec4& clip) {
+  const Sprite* sprite = image.shownSprite();
+  Vec4 color = (sprite ? ToVec4(sprite->color) : Vec4(1.0f)) * ToVec4(image.tint);
+  Vec4 iconColor = sprite ? ToVec4(sprite->iconColor) * Vec4(1, 1, 1, image.tint.a) : Vec4(0.0f);
+  if (state.pressed) {
+    color = Pressed(color);
+    iconColor = Pressed(iconColor);
+  }
+  if (state.disabled) {
+    color = Greyed(color);
+    iconColor = Greyed(iconColor);
+  }
+  AddQuad(pixels, color, kRect, sprite ? sprite->cornerRadius * fit_.scale : 0.0f, clip);
+  if (!sprite || sprite->icon.empty()) return;
+  const int id = IconId(sprite->icon);
+  if (id == 0) {
+    LogUnknownIcon(sprite->icon);
+    return;
+  }
+  const float side = std::min(pixels.size().x, pixels.size().y) * 0.62f;
+  const Vec2 c = pixels.center();
+  AddQuad({c - Vec2(side * 0.5f), c + Vec2(side * 0.5f)}, iconColor, kIcon, static_cast<float>(id), clip);
+}
+
+void UIRenderer::DrawText(const Text& text, const Rect& pixels, const Vec4& clip, bool caret) {
+  const float pixelSize = text.fontSize * fit_.scale;
+  if (pixelSize <= 0.5f) return;
+  const FontFace& face = atlas_.Face(text.bold);
+  const TextLayout layout = FontAtlas::Layout(face, text.text, pixelSize, pixels.min, pixels.max, text.align);
+  const Vec4 color = ToVec4(text.color);
+  for (const PlacedGlyph& g : layout.glyphs) {
+    const Vec4& uv = g.glyph->uv;
+    AddQuad({g.min, g.max}, color, kGlyph, 0, clip, Vec4(uv.x, uv.w, uv.z, uv.y));
+  }
+  if (caret && caretOn_) {
+    const float w = std::max(2.0f, pixelSize * 0.07f);
+    const float x = layout.end.x + pixelSize * 0.04f;
+    AddQuad({{x, layout.end.y - pixelSize * 0.2f}, {x + w, layout.end.y + layout.ascent * 0.85f}}, color,
+            kRect, 0, clip);
+  }
+}
+
+void UIRenderer::LogUnknownIcon(const std::string& name) {
+  if (!unknownIcons_.insert(name).second) return;
+  if (Engine::Current()) Log("ui: no icon named \"" + name + "\"; the image shows without it");
+}
+
+int UIRenderer::Submit() {
+  if (quads_.empty()) return 0;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Alpha stays opaque: the picture behind the UI is the final one.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(program_);
+  glUniform2f(uScreen_, size_.x, size_.y);
+  glUniform1i(uAtlas_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(Quad)), quads_.data(),
+               GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(quads_.size()));
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_BLEND);
+  return 1;
+}
+
+}  // namespace eng

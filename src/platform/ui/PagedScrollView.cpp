@@ -1,0 +1,132 @@
+// The view never owns its pages: it lines up whatever the content holds when
+// it starts and scrolls by sliding the content's rectangle, so the pages keep
+// their own layout and a renderer needs nothing but the rectangles.
+#include "platform/ui/PagedScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/UIRect.h"
+
+namespace eng {
+
+namespace {
+// Hidden children are templates or spares, not pages.
+std::vector<Ref<GameObject>> ShownChildren(const GameObject* parent) {
+  std::vector<Ref<GameObject>> out;
+  if (!parent) return out;
+  for (const auto& child : parent->children())
+    if (child->activeSelf() && !child->destroyed()) out.emplace_back(child);
+  return out;
+}
+}  // namespace
+
+void PagedScrollView::Start() {
+  pages_ = ShownChildren(content.get());
+  points_ = ShownChildren(indicators.get());
+  pageCount_ = static_cast<int>(pages_.size());
+  if (GameObject* c = content.get())
+    if (UIRect* r = c->GetComponent<UIRect>()) contentOrigin_ = r->anchoredPosition.x;
+  Layout();
+  // A page asked for before the view started is shown at once.
+  currentPage_ = std::clamp(currentPage_, 0, std::max(pageCount_ - 1, 0));
+  target_ = scroll_ = static_cast<float>(currentPage_);
+  snapping_ = false;
+  ApplyScroll();
+  MarkPoints();
+}
+
+void PagedScrollView::Layout() {
+  for (size_t i = 0; i < pages_.size(); ++i)
+    if (GameObject* page = pages_[i].get())
+      if (UIRect* r = page->GetComponent<UIRect>()) r->anchoredPosition.x = static_cast<float>(i) * pageWidth;
+}
+
+void PagedScrollView::ApplyScroll() {
+  if (GameObject* c = content.get())
+    if (UIRect* r = c->GetComponent<UIRect>()) r->anchoredPosition.x = contentOrigin_ - scroll_ * pageWidth;
+}
+
+float PagedScrollView::maxScroll() const { return static_cast<float>(std::max(pageCount_ - 1, 0)); }
+
+void PagedScrollView::GoToPage(int page) {
+  if (!started()) {
+    currentPage_ = page;
+    return;
+  }
+  dragging_ = false;
+  SnapTo(std::clamp(page, 0, std::max(pageCount_ - 1, 0)));
+}
+
+void PagedScrollView::SnapTo(int page) {
+  currentPage_ = page;
+  target_ = static_cast<float>(page);
+  snapFrom_ = scroll_;
+  snapElapsed_ = 0.0f;
+  snapping_ = scroll_ != target_;
+  if (snapping_ && snapSeconds <= 0.0f) {
+    scroll_ = target_;
+    snapping_ = false;
+    ApplyScroll();
+  }
+  MarkPoints();
+}
+
+void PagedScrollView::BeginDrag(float canvasX) {
+  dragging_ = true;
+  snapping_ = false;
+  dragStartX_ = canvasX;
+  dragStartScroll_ = scroll_;
+}
+
+void PagedScrollView::Drag(float canvasX) {
+  if (!dragging_ || pageWidth <= 0.0f) return;
+  // Moving the finger left brings the next page in.
+  scroll_ = std::clamp(dragStartScroll_ - (canvasX - dragStartX_) / pageWidth, 0.0f, maxScroll());
+  ApplyScroll();
+}
+
+void PagedScrollView::EndDrag() {
+  if (!dragging_) return;
+  dragging_ = false;
+  SnapTo(static_cast<int>(std::lround(std::clamp(scroll_, 0.0f, maxScroll()))));
+}
+
+void PagedScrollView::Update() {
+  if (!snapping_ || dragging_) return;
+  // Real time: the view settles even while the game is paused.
+  snapElapsed_ += UnscaledDeltaTime();
+  const float t = std::min(snapElapsed_ / snapSeconds, 1.0f);
+  const float eased = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
+  scroll_ = snapFrom_ + (target_ - snapFrom_) * eased;
+  if (t >= 1.0f) {
+    scroll_ = target_;
+    snapping_ = false;
+  }
+  ApplyScroll();
+}
+
+// Hidden mid-drag or mid-snap: it reopens resting on a whole page.
+void PagedScrollView::OnDisable() {
+  if (dragging_) {
+    dragging_ = false;
+    SnapTo(static_cast<int>(std::lround(std::clamp(scroll_, 0.0f, maxScroll()))));
+  }
+  if (snapping_) {
+    scroll_ = target_;
+    snapping_ = false;
+    ApplyScroll();
+  }
+}
+
+void PagedScrollView::MarkPoints() {
+  for (size_t i = 0; i < points_.size(); ++i) {
+    GameObject* point = points_[i].get();
+    if (!point) continue;
+    if (Image* image = point->GetComponentInChildren<Image>())
+      image->overrideSprite = static_cast<int>(i) == currentPage_ ? selected : unselected;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+// Rectangles are worked out from the canvas down on every query rather than
+// cached: UI trees are shallow, and a cache would have to hear about every
+// change of an anchor, a parent or an active flag.
+#include "platform/ui/UIRect.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+
+namespace eng {
+
+Rect UIRect::FullCanvas() { return Rect{Vec2(0.0f), Vec2(Canvas::kWidth, Canvas::kHeight)}; }
+
+Rect UIRect::RectIn(const Rect& parent) const {
+  const Vec2 lo = parent.min + anchorMin * parent.size();
+  const Vec2 hi = parent.min + anchorMax * parent.size();
+  const Vec2 size = (hi - lo) + sizeDelta;
+  const Vec2 pivotPoint = lo + (hi - lo) * pivot + anchoredPosition;
+  Rect r;
+  r.min = pivotPoint - size * pivot;
+  r.max = r.min + size;
+  return r;
+}
+
+Rect UIRect::ParentRectOf(const GameObject& object) {
+  for (const GameObject* o = object.parent(); o; o = o->parent()) {
+    if (o->GetComponent<Canvas>()) return FullCanvas();
+    if (const UIRect* r = o->GetComponent<UIRect>()) return r->CanvasRect();
+  }
+  return FullCanvas();
+}
+
+Rect UIRect::CanvasRect() const {
+  const GameObject* o = owner();
+  if (!o) return RectIn(FullCanvas());
+  if (o->GetComponent<Canvas>()) return FullCanvas();
+  return RectIn(ParentRectOf(*o));
+}
+
+void UIRect::Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivotAt) {
+  anchorMin = anchorMax = anchor;
+  anchoredPosition = position;
+  sizeDelta = size;
+  pivot = pivotAt;
+}
+
+void UIRect::Stretch(float margin) {
+  anchorMin = Vec2(0.0f);
+  anchorMax = Vec2(1.0f);
+  pivot = Vec2(0.5f);
+  anchoredPosition = Vec2(0.0f);
+  sizeDelta = Vec2(-2.0f * margin);
+}
+
+}  // namespace eng

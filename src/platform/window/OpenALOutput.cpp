@@ -1,0 +1,197 @@
+#include "platform/window/OpenALOutput.h"
+
+#include <AL/al.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace eng {
+
+namespace {
+
+// OpenAL and the sound libraries below it print their own complaints when
+// there is no device; the log line of the constructor says it once, plainly.
+ALCdevice* OpenQuietly(const char* name) {
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  ALCdevice* device = alcOpenDevice(name);
+  if (saved >= 0 && null >= 0) dup2(saved, STDERR_FILENO);
+  if (null >= 0) close(null);
+  if (saved >= 0) close(saved);
+  return device;
+}
+
+void Say(const std::string& line) {
+  if (Engine::Current()) Log(line);
+}
+
+}  // namespace
+
+OpenALOutput::OpenALOutput(const char* deviceName) {
+  device_ = OpenQuietly(deviceName);
+  if (device_) {
+    context_ = alcCreateContext(device_, nullptr);
+    if (!context_ || !alcMakeContextCurrent(context_)) {
+      if (context_) alcDestroyContext(context_);
+      context_ = nullptr;
+      alcCloseDevice(device_);
+      device_ = nullptr;
+    }
+  }
+  if (!context_) Say("audio: no sound device, playing silently");
+}
+
+// Several outputs may live at once (tests do this); each call works in its own.
+void OpenALOutput::MakeCurrent() const {
+  if (context_ && alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+}
+
+OpenALOutput::~OpenALOutput() {
+  if (!context_) return;
+  MakeCurrent();
+  for (Voice& v : voices_) Release(v);
+  voices_.clear();
+  if (!idleSources_.empty()) alDeleteSources(static_cast<ALsizei>(idleSources_.size()), idleSources_.data());
+  for (auto& [clip, b] : buffers_) alDeleteBuffers(1, &b.buffer);
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(context_);
+  alcCloseDevice(device_);
+}
+
+unsigned OpenALOutput::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
+  auto it = buffers_.find(clip.get());
+  if (it != buffers_.end()) {
+    if (!it->second.clip.expired()) return it->second.buffer;
+    // A new clip where a freed one lived.
+    alDeleteBuffers(1, &it->second.buffer);
+    buffers_.erase(it);
+  }
+  std::vector<int16_t> pcm(clip->samples.size());
+  std::transform(clip->samples.begin(), clip->samples.end(), pcm.begin(), [](float s) {
+    return static_cast<int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
+  });
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
+               clip->sampleRate);
+  buffers_[clip.get()] = {clip, buffer};
+  return buffer;
+}
+
+unsigned OpenALOutput::FreeSource() {
+  Tick(0.0f);  // hands back the sources of voices that ended
+  if (!idleSources_.empty()) {
+    const unsigned s = idleSources_.back();
+    idleSources_.pop_back();
+    return s;
+  }
+  if (sourceCount_ < kMaxSources) {
+    ALuint s = 0;
+    alGenSources(1, &s);
+    if (alGetError() == AL_NO_ERROR && s) {
+      ++sourceCount_;
+      return s;
+    }
+  }
+  // All busy: the oldest voice that would end anyway gives way.
+  auto oldest = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.loop; });
+  if (oldest == voices_.end()) return 0;
+  Release(*oldest);
+  voices_.erase(oldest);
+  const unsigned s = idleSources_.back();
+  idleSources_.pop_back();
+  return s;
+}
+
+int OpenALOutput::Start(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+  if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return 0;
+  MakeCurrent();
+  Voice v;
+  v.id = next_++;
+  v.clip = std::move(clip);
+  v.loop = loop;
+  if (context_) {
+    const ALuint buffer = BufferFor(v.clip);
+    v.source = FreeSource();
+    if (!v.source) return 0;
+    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(v.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcef(v.source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    alSourcePlay(v.source);
+  }
+  voices_.push_back(std::move(v));
+  return voices_.back().id;
+}
+
+OpenALOutput::Voice* OpenALOutput::Find(int voice) {
+  for (Voice& v : voices_)
+    if (v.id == voice) return &v;
+  return nullptr;
+}
+
+const OpenALOutput::Voice* OpenALOutput::Find(int voice) const {
+  return const_cast<OpenALOutput*>(this)->Find(voice);
+}
+
+void OpenALOutput::SetVolume(int voice, float volume) {
+  MakeCurrent();
+  if (Voice* v = Find(voice); v && v->source) alSourcef(v->source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+}
+
+void OpenALOutput::Release(Voice& v) {
+  if (!v.source) return;
+  alSourceStop(v.source);
+  alSourcei(v.source, AL_BUFFER, 0);
+  idleSources_.push_back(v.source);
+  v.source = 0;
+}
+
+void OpenALOutput::Stop(int voice) {
+  Voice* v = Find(voice);
+  if (!v) return;
+  MakeCurrent();
+  Release(*v);
+  voices_.erase(voices_.begin() + (v - voices_.data()));
+}
+
+bool OpenALOutput::Playing(int voice) const {
+  MakeCurrent();
+  const Voice* v = Find(voice);
+  return v && IsPlaying(*v);
+}
+
+bool OpenALOutput::IsPlaying(const Voice& v) const {
+  if (!v.source) return v.loop || v.elapsed < v.clip->length();
+  ALint state = 0;
+  alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING || state == AL_INITIAL;
+}
+
+void OpenALOutput::Tick(float seconds) {
+  MakeCurrent();
+  for (Voice& v : voices_)
+    if (!v.source) v.elapsed += seconds;
+  std::erase_if(voices_, [&](Voice& v) {
+    if (IsPlaying(v)) return false;
+    Release(v);
+    return true;
+  });
+  if (!context_) return;
+  // Clips nobody holds any more give their buffers back.
+  for (auto it = buffers_.begin(); it != buffers_.end();) {
+    if (it->second.clip.expired()) {
+      alDeleteBuffers(1, &it->second.buffer);
+      it = buffers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace eng

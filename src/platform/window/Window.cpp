@@ -1,0 +1,357 @@
+#include "platform/window/Window.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Gl.h"
+#include "platform/window/PngWriter.h"
+
+namespace eng {
+
+namespace {
+
+std::string gLastGlfwError;
+int gGlfwUsers = 0;
+
+void OnGlfwError(int, const char* description) { gLastGlfwError = description ? description : ""; }
+
+Window& Of(GLFWwindow* w) { return *static_cast<Window*>(glfwGetWindowUserPointer(w)); }
+
+double Now() { return glfwGetTime(); }
+
+double Ms(double seconds) { return seconds * 1000.0; }
+
+}  // namespace
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) return;  // a lone surrogate is no character
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x110000) {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
+  glfwSetErrorCallback(OnGlfwError);
+  if (gGlfwUsers == 0 && !glfwInit())
+    throw std::runtime_error("cannot open a window: " + gLastGlfwError);
+  ++gGlfwUsers;
+
+  auto hints = [&](int creationApi) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, creationApi);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, options_.offscreen ? GLFW_FALSE : GLFW_TRUE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);  // the frame target has its own
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
+  };
+  // An offscreen window only holds the context: a small one will do.
+  const int w = options_.offscreen ? 64 : options_.width;
+  const int h = options_.offscreen ? 64 : options_.height;
+  hints(GLFW_NATIVE_CONTEXT_API);
+  window_ = glfwCreateWindow(w, h, options_.title.c_str(), nullptr, nullptr);
+  if (!window_) {
+    hints(GLFW_EGL_CONTEXT_API);
+    window_ = glfwCreateWindow(w, h, options_.title.c_str(), nullptr, nullptr);
+  }
+  if (!window_) {
+    if (--gGlfwUsers == 0) glfwTerminate();
+    throw std::runtime_error("cannot open a window with OpenGL ES 3.0: " + gLastGlfwError);
+  }
+  glfwMakeContextCurrent(window_);
+  glfwSwapInterval(options_.vsync ? 1 : 0);
+  glfwSetWindowUserPointer(window_, this);
+
+  glfwSetMouseButtonCallback(window_, [](GLFWwindow* win, int button, int action, int) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    double x = 0, y = 0;
+    glfwGetCursorPos(win, &x, &y);
+    Of(win).OnMouseButton(action == GLFW_PRESS, Vec2(static_cast<float>(x), static_cast<float>(y)));
+  });
+  glfwSetCursorPosCallback(window_, [](GLFWwindow* win, double x, double y) {
+    Of(win).OnCursor(Vec2(static_cast<float>(x), static_cast<float>(y)));
+  });
+  glfwSetKeyCallback(window_, [](GLFWwindow* win, int key, int, int action, int) { Of(win).OnKey(key, action); });
+  glfwSetCharCallback(window_, [](GLFWwindow* win, unsigned int cp) { Of(win).OnChar(cp); });
+  glfwSetWindowFocusCallback(window_, [](GLFWwindow* win, int focused) { Of(win).OnFocus(focused != 0); });
+  glfwSetWindowIconifyCallback(window_, [](GLFWwindow* win, int iconified) { Of(win).OnFocus(iconified == 0); });
+
+  try {
+    renderer_ = std::make_unique<Renderer>(engine_);
+    UpdateSize();
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+Window::~Window() { Close(); }
+
+void Window::Close() {
+  glfwMakeContextCurrent(window_);
+  renderer_.reset();
+  for (Target* t : {&picture_, &multisampled_}) {
+    if (!t->fbo) continue;
+    glDeleteFramebuffers(1, &t->fbo);
+    GLuint rbs[] = {t->color, t->depth};
+    glDeleteRenderbuffers(2, rbs);
+    *t = {};
+  }
+  glfwDestroyWindow(window_);
+  if (--gGlfwUsers == 0) glfwTerminate();
+}
+
+namespace {
+
+void Allocate(Window::Target& t, int width, int height, int samples) {
+  if (!t.fbo) {
+    glGenFramebuffers(1, &t.fbo);
+    glGenRenderbuffers(1, &t.color);
+    glGenRenderbuffers(1, &t.depth);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE)
+    throw std::runtime_error("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                             " frame buffer with " + std::to_string(samples) + " samples (status " +
+                             std::to_string(status) + ")");
+}
+
+}  // namespace
+
+void Window::MakeTarget(int width, int height) {
+  if (picture_.fbo && width == targetWidth_ && height == targetHeight_) return;
+  if (!picture_.fbo) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples_ = std::clamp(options_.samples, 0, static_cast<int>(most));
+  }
+  Allocate(picture_, width, height, 0);
+  if (samples_ > 0) Allocate(multisampled_, width, height, samples_);
+  targetWidth_ = width;
+  targetHeight_ = height;
+}
+
+void Window::UpdateSize() {
+  if (options_.offscreen) {
+    fbWidth_ = options_.width;
+    fbHeight_ = options_.height;
+  } else {
+    glfwGetFramebufferSize(window_, &fbWidth_, &fbHeight_);
+  }
+  // A minimised window has no pixels; the UI keeps mapping to the last size.
+  if (fbWidth_ <= 0 || fbHeight_ <= 0) return;
+  MakeTarget(fbWidth_, fbHeight_);
+  engine_.input.screenSize = framebufferSize();
+}
+
+void Window::MakeCurrent() const {
+  if (glfwGetCurrentContext() != window_) glfwMakeContextCurrent(window_);
+}
+
+bool Window::Frame() {
+  MakeCurrent();
+  const double start = Now();
+  if (lastFrame_ >= 0) stats_.frameMs = Ms(start - lastFrame_);
+  // Offscreen frames are a fixed 1/60 s so that a screenshot is repeatable.
+  const double dt = options_.offscreen || lastFrame_ < 0 ? 1.0 / 60.0 : std::clamp(start - lastFrame_, 0.0, 0.1);
+  lastFrame_ = start;
+
+  glfwPollEvents();
+  UpdateSize();
+  if (beforeFrame) beforeFrame();
+  const double polled = Now();
+  engine_.RunFrame(dt);
+  const double ran = Now();
+  stats_.engineMs = Ms(ran - polled);
+
+  const bool visible = fbWidth_ > 0 && fbHeight_ > 0;  // a minimised window has no pixels
+  if (visible) {
+    glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? multisampled_.fbo : picture_.fbo);
+    renderer_->Draw(framebufferSize());
+    if (samples_ > 0) Copy(multisampled_.fbo, picture_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  const double drawn = Now();
+  stats_.drawMs = Ms(drawn - ran);
+  stats_.render = renderer_->stats();
+  if (!options_.offscreen && visible) Present();
+  stats_.presentMs = Ms(Now() - drawn);
+
+  Report();
+#ifndef __EMSCRIPTEN__
+  // The browser paces its own frames; sleeping there would stall the page.
+  if (!options_.offscreen) Limit();
+#endif
+  return !glfwWindowShouldClose(window_) && !engine_.app.quitRequested();
+}
+
+void Window::Copy(unsigned from, unsigned to) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glBlitFramebuffer(0, 0, fbWidth_, fbHeight_, 0, 0, fbWidth_, fbHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Window::Present() {
+  Copy(picture_.fbo, 0);
+  glfwSwapBuffers(window_);
+}
+
+// Keeps to the app's target frame rate when the swap does not wait for the
+// display (no vsync, a virtual display); behind by more than a frame, it
+// starts counting afresh instead of rushing to catch up.
+void Window::Limit() {
+  const int fps = engine_.app.targetFrameRate() > 0 ? engine_.app.targetFrameRate() : 60;
+  const double period = 1.0 / fps;
+  const double now = Now();
+  deadline_ += period;
+  if (deadline_ < now - period || deadline_ > now + period) deadline_ = now;
+  if (deadline_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(deadline_ - now));
+}
+
+void Window::Run() {
+  while (Frame()) {
+  }
+}
+
+std::vector<uint8_t> Window::ReadPixels() const {
+  std::vector<uint8_t> pixels(static_cast<size_t>(fbWidth_) * fbHeight_ * 4);
+  if (pixels.empty()) return pixels;
+  MakeCurrent();
+  glBindFramebuffer(GL_FRAMEBUFFER, picture_.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, fbWidth_, fbHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // GL's rows start at the bottom.
+  const size_t row = static_cast<size_t>(fbWidth_) * 4;
+  for (int y = 0; y < fbHeight_ / 2; ++y)
+    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>((fbHeight_ - 1 - y) * row));
+  return pixels;
+}
+
+bool Window::Screenshot(const std::string& path, int frames, std::string* error) {
+  for (int i = 0; i < frames; ++i) Frame();
+  std::vector<uint8_t> pixels = ReadPixels();
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  if (WritePng(path, fbWidth_, fbHeight_, pixels)) return true;
+  if (error) *error = "cannot write the screenshot " + path;
+  return false;
+}
+
+Vec2 Window::ToFramebuffer(Vec2 cursor) const {
+  int w = 0, h = 0;
+  glfwGetWindowSize(window_, &w, &h);
+  if (w <= 0 || h <= 0) return cursor;
+  return cursor * Vec2(static_cast<float>(fbWidth_) / w, static_cast<float>(fbHeight_) / h);
+}
+
+void Window::OnMouseButton(bool down, Vec2 cursor) {
+  if (down == pointerDown_) return;
+  pointerDown_ = down;
+  engine_.input.QueuePointer({down ? PointerPhase::Down : PointerPhase::Up, 0, ToFramebuffer(cursor)});
+}
+
+void Window::OnCursor(Vec2 cursor) {
+  if (pointerDown_) engine_.input.QueuePointer({PointerPhase::Move, 0, ToFramebuffer(cursor)});
+}
+
+void Window::OnKey(int key, int action) {
+  Key k;
+  switch (key) {
+    case GLFW_KEY_ESCAPE: k = Key::Escape; break;
+    case GLFW_KEY_SPACE: k = Key::Space; break;
+    case GLFW_KEY_ENTER:
+    case GLFW_KEY_KP_ENTER: k = Key::Enter; break;
+    case GLFW_KEY_BACKSPACE: k = Key::Backspace; break;
+    case GLFW_KEY_LEFT: k = Key::Left; break;
+    case GLFW_KEY_RIGHT: k = Key::Right; break;
+    case GLFW_KEY_UP: k = Key::Up; break;
+    case GLFW_KEY_DOWN: k = Key::Down; break;
+    default: return;
+  }
+  if (action == GLFW_PRESS || (action == GLFW_REPEAT && k == Key::Backspace))
+    engine_.input.QueueKeyDown(k);
+  else if (action == GLFW_RELEASE)
+    engine_.input.QueueKeyUp(k);
+}
+
+void Window::OnChar(uint32_t codepoint) {
+  if (codepoint < 0x20 || codepoint == 0x7F) return;
+  std::string utf8;
+  AppendUtf8(utf8, codepoint);
+  engine_.input.QueueText(utf8);
+}
+
+void Window::OnFocus(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (!focused && pointerDown_) {
+    // The release will never come: end the press where it is.
+    pointerDown_ = false;
+    double x = 0, y = 0;
+    glfwGetCursorPos(window_, &x, &y);
+    engine_.input.QueuePointer({PointerPhase::Up, 0, ToFramebuffer(Vec2(static_cast<float>(x), static_cast<float>(y)))});
+  }
+  const auto& hook = focused ? onFocusGained : onFocusLost;
+  if (hook) hook();
+}
+
+void Window::Report() {
+  if (!options_.printStats) return;
+  const double now = Now();
+  if (reportStart_ < 0) reportStart_ = now;
+  ++reportFrames_;
+  reportSum_.frameMs += stats_.frameMs;
+  reportSum_.engineMs += stats_.engineMs;
+  reportSum_.drawMs += stats_.drawMs;
+  reportSum_.presentMs += stats_.presentMs;
+  reportSum_.render.prepareMs += stats_.render.prepareMs;
+  reportSum_.render.submitMs += stats_.render.submitMs;
+  if (now - reportStart_ < 1.0) return;
+  const double n = reportFrames_;
+  const RenderStats& r = stats_.render;
+  std::printf(
+      "stats: %.1f fps | frame %.2f ms: engine %.2f, draw %.2f (ours %.2f, gl %.2f), present %.2f | "
+      "%d draw calls, %d meshes (%d culled), %d shadows, %d ui quads\n",
+      n / (now - reportStart_), reportSum_.frameMs / n, reportSum_.engineMs / n, reportSum_.drawMs / n,
+      reportSum_.render.prepareMs / n, reportSum_.render.submitMs / n, reportSum_.presentMs / n, r.drawCalls,
+      r.meshesDrawn, r.meshesCulled, r.shadows, r.uiQuads);
+  std::fflush(stdout);
+  reportStart_ = now;
+  reportFrames_ = 0;
+  reportSum_ = {};
+}
+
+}  // namespace eng

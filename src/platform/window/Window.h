@@ -1,0 +1,127 @@
+// The game's window: a GLFW window with an OpenGL ES 3 context (portrait
+// 540 × 960 by default, resizable), the player's input handed to the engine,
+// and the frame function that both the desktop loop and a browser's main
+// loop call: events, the engine's frame, drawing, presenting.
+//
+// Every frame is drawn into the window's own framebuffer object (colour with
+// alpha, depth; multisampled unless asked otherwise) and then copied to the
+// screen, so the renderer always has the alpha channel it merges shadows in,
+// and a screenshot reads the same pixels the player sees.
+// An offscreen window is hidden and never presents: it renders at a fixed
+// size with fixed 1/60 s frames, for screenshots and tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Renderer.h"
+
+struct GLFWwindow;
+
+namespace eng {
+
+class Engine;
+
+struct WindowOptions {
+  int width = 540;  // window (or offscreen picture) size in pixels
+  int height = 960;
+  std::string title = "Crossing Rush";
+  bool offscreen = false;
+  bool vsync = true;        // besides, frames are limited to the app's target frame rate
+  int samples = 4;          // multisampling of the 3D edges (0: none)
+  bool printStats = false;  // one line of frame statistics a second on stdout
+};
+
+// What the last frame cost; the printed line averages a second of them.
+struct FrameStats {
+  double frameMs = 0;   // from the start of one frame to the start of the next
+  double engineMs = 0;  // Engine::RunFrame
+  double drawMs = 0;    // the renderer: preparing and submitting
+  double presentMs = 0; // copying to the screen and swapping (waits for GL and vsync)
+  RenderStats render;
+};
+
+class Window {
+ public:
+  // Opens the window and its context and makes the renderer. Throws
+  // std::runtime_error with the reason (no display, no GL ES 3, no font).
+  Window(Engine& engine, WindowOptions options = {});
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // One frame: events, the engine's frame, drawing, presenting. Returns false
+  // once the loop should end (the window was closed or the game quit).
+  bool Frame();
+  // The desktop loop: frames until Frame() says stop.
+  void Run();
+  // Runs `frames` frames, then writes the picture as a PNG. Returns false with
+  // the reason in `error` when the file cannot be written.
+  bool Screenshot(const std::string& path, int frames, std::string* error = nullptr);
+  // The last drawn picture, RGBA, top row first.
+  std::vector<uint8_t> ReadPixels() const;
+
+  Vec2 framebufferSize() const { return Vec2(static_cast<float>(fbWidth_), static_cast<float>(fbHeight_)); }
+  Renderer& renderer() { return *renderer_; }
+  const FrameStats& stats() const { return stats_; }
+
+  // Called when the window loses or regains the player's attention (focus
+  // moved away, minimised); the game pauses on the first.
+  std::function<void()> onFocusLost;
+  // Runs at the start of every frame after the window's own events, before
+  // the engine's frame: a pilot queues its input here.
+  std::function<void()> beforeFrame;
+  std::function<void()> onFocusGained;
+
+  // A framebuffer object with its colour (RGBA) and depth.
+  struct Target {
+    unsigned fbo = 0, color = 0, depth = 0;
+  };
+
+  // Input as the window system reports it; the GLFW callbacks land here.
+  // Cursor positions are in window coordinates, origin top left.
+  void OnMouseButton(bool down, Vec2 cursor);
+  void OnCursor(Vec2 cursor);
+  void OnKey(int glfwKey, int action);
+  void OnChar(uint32_t codepoint);
+  void OnFocus(bool focused);
+
+ private:
+  void MakeCurrent() const;
+  void Close();
+  void UpdateSize();
+  void MakeTarget(int width, int height);
+  void Present();
+  void Copy(unsigned fromFbo, unsigned toFbo) const;
+  void Limit();
+  void Report();
+  Vec2 ToFramebuffer(Vec2 cursor) const;
+
+  Engine& engine_;
+  WindowOptions options_;
+  GLFWwindow* window_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  Target picture_;       // what is shown and read back
+  Target multisampled_;  // drawn into when multisampling, then resolved into picture_
+  int samples_ = 0;
+  int fbWidth_ = 0, fbHeight_ = 0;  // the picture's size
+  int targetWidth_ = 0, targetHeight_ = 0;
+  bool pointerDown_ = false;
+  bool focused_ = true;
+  double lastFrame_ = -1;
+  double deadline_ = 0;
+  FrameStats stats_;
+  // The running second of the printed statistics.
+  double reportStart_ = -1;
+  int reportFrames_ = 0;
+  FrameStats reportSum_;
+};
+
+// Appends `codepoint` to `out` as UTF-8.
+void AppendUtf8(std::string& out, uint32_t codepoint);
+
+}  // namespace eng

@@ -1,0 +1,111 @@
+// The sweep along z finds exactly the pairs a test of every pair would: a
+// crowd of turned, nested and moving boxes, some of them bodies and some
+// triggers, checked step by step against the rules applied to all pairs.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include <random>
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "support/Harness.h"
+
+namespace {
+
+using eng::Vec3;
+
+using Heard = std::multiset<std::pair<std::string, std::string>>;
+
+// Records every contact it hears of this step: (its object, the other's object).
+class PairRecorder : public eng::ComponentT<PairRecorder> {
+ public:
+  Heard* heard = nullptr;
+  void OnCollisionEnter(eng::Collider& other) override { Hear(other); }
+  void OnCollisionStay(eng::Collider& other) override { Hear(other); }
+
+ private:
+  void Hear(eng::Collider& other) { heard->insert({gameObject().name(), other.gameObject().name()}); }
+};
+
+TEST(BroadphaseTest, SweepFindsWhatTestingEveryPairFinds) {
+  test::Harness h;
+  std::mt19937 rng(12345);
+  auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  Heard heard;
+  std::vector<eng::Collider*> colliders;
+  std::vector<eng::GameObject*> movers;
+
+  auto randomRotation = [&] {
+    return glm::angleAxis(uniform(0, 6.3f), glm::normalize(Vec3(uniform(-1, 1), uniform(-1, 1), uniform(0.1f, 1))));
+  };
+  for (int i = 0; i < 300; ++i) {
+    const bool body = i % 12 == 0;
+    auto& o = eng::NewObject("o" + std::to_string(i));
+    o.SetPosition(Vec3(uniform(-3, 3), uniform(-1, 1), uniform(0, 80)));
+    o.SetRotation(i % 3 == 0 ? randomRotation() : eng::YawQuat(uniform(-1, 1)));
+    if (body) {
+      o.AddComponent<eng::Rigidbody>();
+      movers.push_back(&o);
+    }
+    auto addBox = [&](eng::GameObject& owner) {
+      auto& c = owner.AddComponent<eng::Collider>();
+      // Mostly small boxes, now and then a long one that spans many others in z.
+      c.size = i % 37 == 0 ? Vec3(1, 1, 20) : Vec3(uniform(0.2f, 2), uniform(0.2f, 2), uniform(0.2f, 2));
+      c.center = Vec3(uniform(-0.3f, 0.3f), 0, uniform(-0.3f, 0.3f));
+      c.isTrigger = i % 5 == 0;
+      owner.AddComponent<PairRecorder>().heard = &heard;
+      colliders.push_back(&c);
+    };
+    addBox(o);
+    if (i % 4 == 0) {  // a child box that moves with the parent's body, if it has one
+      auto& child = eng::NewObject(o.name() + "c", &o);
+      child.SetLocalPosition(Vec3(0, 0, 1));
+      addBox(child);
+    }
+  }
+
+  auto& world = h.engine().GetSystem<eng::PhysicsWorld>();
+  for (int step = 0; step < 40; ++step) {
+    for (size_t m = 0; m < movers.size(); ++m) {
+      auto& o = *movers[m];
+      o.SetPosition(o.position() + Vec3(uniform(-0.2f, 0.2f), 0, m % 2 ? 1.5f : -1.2f));
+      o.SetRotation(eng::YawQuat(uniform(0, 6.3f)));
+    }
+    heard.clear();
+    h.engine().RunFrame(eng::FrameClock::kFixedStep);
+
+    // Each side's own object hears, and its body's object when that is another.
+    Heard expected;
+    const auto tell = [&expected](const eng::Collider& side, const eng::Rigidbody* body,
+                                  const eng::Collider& other) {
+      expected.insert({side.gameObject().name(), other.gameObject().name()});
+      if (body && body->owner() != side.owner())
+        expected.insert({body->gameObject().name(), other.gameObject().name()});
+    };
+    size_t touching = 0;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+      for (size_t j = i + 1; j < colliders.size(); ++j) {
+        const eng::Collider& a = *colliders[i];
+        const eng::Collider& b = *colliders[j];
+        eng::Rigidbody* ba = a.attachedRigidbody();
+        eng::Rigidbody* bb = b.attachedRigidbody();
+        if ((!ba && !bb) || ba == bb || (a.isTrigger && b.isTrigger)) continue;
+        if (!eng::PhysicsWorld::Overlap(a, b)) continue;
+        ++touching;
+        if (a.isTrigger || b.isTrigger) continue;
+        tell(a, ba, b);
+        tell(b, bb, a);
+      }
+    }
+    ASSERT_EQ(world.contactCount(), touching) << "step " << step;
+    ASSERT_EQ(heard, expected) << "step " << step;
+    ASSERT_GT(touching, 3u) << "the crowd should keep touching";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// Text layout on the baked DejaVu atlas: line breaks, alignment, the
+// characters it can show, and a clear message when the font is missing.
+#ifdef CR_HAVE_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/render/Font.h"
+
+namespace {
+
+using eng::FontAtlas;
+using eng::TextAlign;
+using eng::Vec2;
+
+TEST(FontTest, DecodesUtf8AndShowsWhatTheAtlasLacksAsAQuestionMark) {
+  EXPECT_EQ(eng::DecodeUtf8("a\xC3\xA9\xE2\x82\xAC"), (std::vector<uint32_t>{'a', 0xE9, 0x20AC}));
+  EXPECT_EQ(eng::DecodeUtf8("\xC3"), (std::vector<uint32_t>{0xFFFD}));
+  EXPECT_EQ(eng::DecodeUtf8("\xE2\x28\xA1x"), (std::vector<uint32_t>{0xFFFD, '(', 0xFFFD, 'x'}));
+  EXPECT_EQ(FontAtlas::Supported(0xE9), 0xE9u);
+  EXPECT_EQ(FontAtlas::Supported(0x20AC), static_cast<uint32_t>('?'));
+  EXPECT_EQ(FontAtlas::Supported(0x7F), static_cast<uint32_t>('?'));
+}
+
+TEST(FontTest, LinesBreakAtSpacesToFitAndAlignInTheRectangle) {
+  const FontAtlas& atlas = FontAtlas::Get();
+  const auto& face = atlas.Face(false);
+  const Vec2 min(100, 0), max(400, 200);
+  const auto one = FontAtlas::Layout(face, "Crossing Rush", 40, min, max, TextAlign::Left);
+  EXPECT_EQ(one.lines, 1);
+  const auto wrapped = FontAtlas::Layout(face, "Crossing Rush is a race across the roads", 40, min, max,
+                                         TextAlign::Left);
+  EXPECT_GE(wrapped.lines, 3);
+  for (const auto& g : wrapped.glyphs) {
+    EXPECT_GE(g.min.x, min.x - 8);  // the glyph's padding may stick out a little
+    EXPECT_LE(g.max.x, max.x + 8);
+  }
+  // The block stays centred on the rectangle: the first line is higher up.
+  EXPECT_GT(wrapped.glyphs.front().max.y, one.glyphs.front().max.y);
+  EXPECT_EQ(FontAtlas::Layout(face, "a\nb\n\nc", 40, min, max, TextAlign::Left).lines, 4);
+
+  // Alignment moves the same line as a whole.
+  const auto left = FontAtlas::Layout(face, "Rush", 40, min, max, TextAlign::Left);
+  const auto centre = FontAtlas::Layout(face, "Rush", 40, min, max, TextAlign::Center);
+  const auto right = FontAtlas::Layout(face, "Rush", 40, min, max, TextAlign::Right);
+  const float width = left.end.x - min.x;
+  EXPECT_NEAR(centre.end.x - left.end.x, (max.x - min.x - width) / 2, 0.01f);
+  EXPECT_NEAR(right.end.x, max.x, 0.01f);
+  // Bold is wider.
+  EXPECT_GT(FontAtlas::Layout(atlas.Face(true), "Rush", 40, min, max, TextAlign::Left).end.x, left.end.x);
+}
+
+TEST(FontTest, AMissingFontNamesTheFileAndThePackage) {
+  try {
+    (void)FontAtlas::Bake("/no/such/fonts");
+    ADD_FAILURE() << "baked without fonts";
+  } catch (const std::runtime_error& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("/no/such/fonts/DejaVuSans.ttf"), std::string::npos) << what;
+    EXPECT_NE(what.find("fonts-dejavu-core"), std::string::npos) << what;
+  }
+}
+
+}  // namespace
+
+#endif  // CR_HAVE_WINDOW

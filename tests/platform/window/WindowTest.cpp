@@ -1,0 +1,142 @@
+// The window's side of input: what GLFW reports becomes the engine's pointer
+// events (in framebuffer pixels), keys and typed text; losing focus calls
+// the game's hook and ends a press that can no longer be released.
+#ifdef CR_HAVE_WINDOW
+
+#include <gtest/gtest.h>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Gl.h"
+#include "platform/window/Window.h"
+#include "support/Harness.h"
+
+namespace {
+
+using eng::Key;
+using eng::PointerPhase;
+using eng::Vec2;
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+      GTEST_SKIP() << "no display: run the tests under scripts/with-display";
+    eng::WindowOptions options;
+    options.offscreen = true;  // a hidden 64 × 64 window drawing 540 × 960 pixels
+    window = std::make_unique<eng::Window>(h.engine(), options);
+  }
+  const eng::InputState& input() { return h.engine().input; }
+
+  test::Harness h;
+  std::unique_ptr<eng::Window> window;
+};
+
+TEST_F(WindowTest, APressDragAndReleaseArriveInFramebufferPixels) {
+  window->OnCursor({10, 10});  // moving without a press is no pointer event
+  window->OnMouseButton(true, {16, 48});
+  window->OnCursor({32, 32});
+  window->OnMouseButton(false, {32, 32});
+  window->OnMouseButton(false, {32, 32});  // a second release is dropped
+  window->Frame();
+  const auto& events = input().pointerEvents();
+  ASSERT_EQ(events.size(), 3u);
+  const PointerPhase phases[] = {PointerPhase::Down, PointerPhase::Move, PointerPhase::Up};
+  const Vec2 at[] = {{135, 720}, {270, 480}, {270, 480}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(events[i].phase, phases[i]) << i;
+    EXPECT_FLOAT_EQ(events[i].screen.x, at[i].x) << i;
+    EXPECT_FLOAT_EQ(events[i].screen.y, at[i].y) << i;
+  }
+  EXPECT_EQ(input().screenSize, Vec2(540, 960));
+}
+
+TEST_F(WindowTest, KeysMapToTheEngineKeysAndOnlyBackspaceRepeats) {
+  const struct {
+    int glfwKey;
+    Key key;
+  } keys[] = {{GLFW_KEY_ESCAPE, Key::Escape}, {GLFW_KEY_SPACE, Key::Space},   {GLFW_KEY_ENTER, Key::Enter},
+              {GLFW_KEY_KP_ENTER, Key::Enter}, {GLFW_KEY_BACKSPACE, Key::Backspace}, {GLFW_KEY_LEFT, Key::Left}};
+  for (const auto& k : keys) {
+    window->OnKey(k.glfwKey, GLFW_PRESS);
+    window->Frame();
+    EXPECT_TRUE(input().GetKeyDown(k.key)) << k.glfwKey;
+    window->OnKey(k.glfwKey, GLFW_RELEASE);
+    window->Frame();
+    EXPECT_TRUE(input().GetKeyUp(k.key)) << k.glfwKey;
+    EXPECT_FALSE(input().GetKey(k.key)) << k.glfwKey;
+  }
+  // Held down: the back key fires once, Backspace keeps deleting.
+  window->OnKey(GLFW_KEY_ESCAPE, GLFW_PRESS);
+  window->OnKey(GLFW_KEY_BACKSPACE, GLFW_PRESS);
+  window->Frame();
+  window->OnKey(GLFW_KEY_ESCAPE, GLFW_REPEAT);
+  window->OnKey(GLFW_KEY_BACKSPACE, GLFW_REPEAT);
+  window->Frame();
+  EXPECT_FALSE(input().GetKeyDown(Key::Escape));
+  EXPECT_TRUE(input().GetKey(Key::Escape));
+  EXPECT_TRUE(input().GetKeyDown(Key::Backspace));
+}
+
+TEST_F(WindowTest, TypedCharactersArriveAsUtf8) {
+  for (uint32_t cp : {0x61u, 0xE9u, 0x08u, 0x20ACu, 0x1F600u, 0x7Fu}) window->OnChar(cp);
+  window->Frame();
+  EXPECT_EQ(input().text(), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+}
+
+TEST_F(WindowTest, LosingFocusCallsTheHookOnceAndEndsTheOpenPress) {
+  int lost = 0, gained = 0;
+  window->onFocusLost = [&] { ++lost; };
+  window->onFocusGained = [&] { ++gained; };
+  window->OnMouseButton(true, {32, 32});
+  window->OnFocus(false);
+  window->OnFocus(false);
+  window->OnMouseButton(false, {32, 32});  // already ended
+  window->Frame();
+  EXPECT_EQ(lost, 1);
+  const auto& events = input().pointerEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].phase, PointerPhase::Up);
+  window->OnFocus(true);
+  EXPECT_EQ(gained, 1);
+}
+
+// A window on screen: frames reach the screen without GL errors, keep to the
+// app's frame rate on a display that does not wait for vsync, and --stats
+// prints a line a second.
+TEST(ShownWindowTest, FramesKeepToTheTargetRateAndPrintStats) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    GTEST_SKIP() << "no display: run the tests under scripts/with-display";
+  test::Harness h;
+  h.engine().app.SetTargetFrameRate(60);
+  eng::WindowOptions options;
+  options.printStats = true;
+  eng::Window window(h.engine(), options);
+  testing::internal::CaptureStdout();
+  int frames = 0;
+  const double start = glfwGetTime();
+  while (glfwGetTime() - start < 1.5) {
+    ASSERT_TRUE(window.Frame());
+    ++frames;
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(eng::gl::TakeErrors(), "");
+  EXPECT_GT(frames, 45);
+  EXPECT_LT(frames, 120);
+  EXPECT_NE(out.find("stats: "), std::string::npos) << out;
+  EXPECT_NE(out.find(" draw calls"), std::string::npos) << out;
+
+  h.engine().app.Quit();
+  EXPECT_FALSE(window.Frame());
+}
+
+}  // namespace
+
+#endif  // CR_HAVE_WINDOW

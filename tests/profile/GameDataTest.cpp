@@ -1,0 +1,98 @@
+// The profile's first launch, later launches, and the race counter.
+#include <gtest/gtest.h>
+
+#include "platform/store/KeyValueStore.h"
+#include "profile/GameData.h"
+#include "profile/TimePlay.h"
+#include "support/Harness.h"
+
+namespace {
+
+std::vector<std::string> FirstLaunchWrites() {
+  std::vector<std::string> w;
+  for (auto [prefix, n] : std::vector<std::pair<std::string, int>>{{"c", 9}, {"f", 6}, {"h", 6}, {"g", 6}, {"w", 6}, {"cl", 9}})
+    for (int i = 1; i <= n; ++i) w.push_back(prefix + std::to_string(i));
+  for (const char* k : {"name", "_FirstTime", "cl1", "w1", "coin", "level", "levelChoose", "clothes", "glass",
+                        "face", "hat", "color", "sound", "music", "WinCelebration"})
+    w.push_back(k);
+  return w;
+}
+
+TEST(GameDataTest, FirstLaunchWritesTheDefaultsInOrderAndNoTutorialFlag) {
+  test::Harness h;
+  auto& data = eng::NewObject("GameData").AddComponent<GameData>();
+  h.Frames(1);
+  auto& store = h.store();
+  EXPECT_EQ(store.writeLog(), FirstLaunchWrites());
+  EXPECT_EQ(data.listItemClothes.size() + data.listItemFace.size() + data.listItemHat.size() +
+                data.listItemGlass.size() + data.listItemCelebration.size() + data.listItemColor.size(),
+            42u);
+  for (const auto& [key, value] : store.Entries()) {
+    if (key == "cl1" || key == "w1") {
+      EXPECT_EQ(std::get<int32_t>(value), 1) << key;
+    }
+  }
+  EXPECT_FALSE(store.HasKey("showTut"));
+  EXPECT_EQ(data.GetName(), "");
+  EXPECT_EQ(data.GetClothes(), -1);
+  EXPECT_EQ(data.GetGlass(), -1);
+  EXPECT_EQ(data.GetFace(), -1);
+  EXPECT_EQ(data.GetHat(), -1);
+  EXPECT_EQ(data.GetColor(), 0);
+  EXPECT_FLOAT_EQ(data.GetSound(), 1.0f);
+  EXPECT_FLOAT_EQ(data.GetMusic(), 1.0f);
+  EXPECT_TRUE(data.IsOwned("cl1"));
+  EXPECT_FALSE(data.IsOwned("c1"));
+  EXPECT_EQ(store.Entries().size(), 42u + 13u);
+}
+
+TEST(GameDataTest, ALaterLaunchWritesNothingAndAMissingKeyIsNotRepaired) {
+  test::Harness h;
+  h.store().SetInt("_FirstTime", 0);
+  h.store().SetInt("coin", 250);
+  const size_t before = h.store().writeLog().size();
+  auto& data = eng::NewObject("GameData").AddComponent<GameData>();
+  h.Frames(1);
+  EXPECT_EQ(h.store().writeLog().size(), before);
+  EXPECT_EQ(data.GetCoin(), 250);
+  EXPECT_EQ(data.GetClothes(), 0);  // absent: the type's default, not -1
+  EXPECT_FLOAT_EQ(data.GetMusic(), 0.0f);
+}
+
+TEST(GameDataTest, RestoreResetsOnlyTheLevel) {
+  test::Harness h;
+  auto& data = eng::NewObject("GameData").AddComponent<GameData>();
+  h.Frames(1);
+  data.SetLevel(7);
+  data.SetLevelChoose(5);
+  data.SetCoin(30);
+  data.Restore();
+  EXPECT_EQ(data.GetLevel(), 0);
+  EXPECT_EQ(data.GetLevelChoose(), 5);
+  EXPECT_EQ(data.GetCoin(), 30);
+}
+
+TEST(TimePlayTest, SurvivesReloadsAndOnlyOneCopyExists) {
+  test::Harness h;
+  h.engine().RegisterScene(0, [] { eng::NewObject("TimePlay").AddComponent<TimePlay>(); });
+  TimePlay::instance.reset();
+  h.engine().LoadScene(0);
+  h.Frames(1);
+  TimePlay* first = TimePlay::instance.get();
+  ASSERT_NE(first, nullptr);
+  first->time = 2;
+  first->isClickLevel = true;
+  auto load = h.engine().LoadSceneAsync(0);
+  h.Frames(3);
+  ASSERT_TRUE(load->isDone);
+  EXPECT_EQ(TimePlay::instance.get(), first);
+  EXPECT_EQ(first->time, 2);
+  EXPECT_TRUE(first->isClickLevel);  // cleared once after launch only
+  int copies = 0;
+  for (const auto* scene : {&h.engine().keptObjects()})
+    for (const auto& root : scene->roots()) copies += root->GetComponent<TimePlay>() ? 1 : 0;
+  for (const auto& root : h.engine().activeScene().roots()) copies += root->GetComponent<TimePlay>() ? 1 : 0;
+  EXPECT_EQ(copies, 1);
+}
+
+}  // namespace

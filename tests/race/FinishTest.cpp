@@ -1,0 +1,194 @@
+// The finish and the result screen: who finishes, what the finish does to
+// the others and the camera, the celebration, the standings and the rewards.
+#include <gtest/gtest.h>
+
+#include "platform/anim/Animator.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/tween/Tween.h"
+#include "profile/TimePlay.h"
+#include "race/GameManager.h"
+#include "runners/CameraFollow.h"
+#include "support/FixtureTrack.h"
+#include "support/Harness.h"
+#include "track/LevelController.h"
+#include "track/RoadController.h"
+
+namespace {
+
+class FinishTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(0); }
+
+  // A race of fixture level `level` (1 bot on level 0, 4 on level 1), at the start.
+  void Start(int level, int raceCounter = 0) {
+    h.reset();
+    TimePlay::instance.reset();
+    test::Harness::Options o;
+    o.loadRaceScene = true;
+    o.track = test::FixtureTrack();
+    h = std::make_unique<test::Harness>(o);
+    h->store().SetInt("showTut", 1);
+    h->store().SetString("name", "Rowan");
+    h->store().SetInt("_FirstTime", 0);
+    h->store().SetInt("level", level);
+    h->Frames(1);
+    TimePlay::instance->time = raceCounter;
+    h->Click("BtnStart");
+    h->Seconds(7.2);  // fly-in, countdown, the bots' second
+    ASSERT_TRUE(h->Find("BtnControll")->activeInHierarchy());
+    for (const auto& r : gm().listPlayer) Hold(*r);
+  }
+  GameManager& gm() { return *GameManager::instance; }
+  eng::Vec3 Win() { return gm().listRoadMap.back()->winPoint->position(); }
+  // Stands a runner still, out of its steering's reach.
+  void Hold(CharMovement& r) {
+    r.isActiveAI = false;
+    r.Stop();
+  }
+  void Place(CharMovement& r, eng::Vec3 offset) { r.gameObject().SetPosition(Win() + offset); }
+  std::unique_ptr<test::Harness> h;
+};
+
+TEST_F(FinishTest, ThePlayerFinishesWithinReachAndOnlyOnce) {
+  CharMovement& player = *gm().listPlayer[0];
+  CharMovement& bot = *gm().listPlayer[1];
+  Place(player, {0, 0, -0.25f});
+  h->Frames(2);
+  EXPECT_TRUE(gm().checkDis);
+  Place(player, {0, 0, -0.15f});
+  Place(bot, {0.3f, 0, -0.1f});
+  h->Frames(1);
+  EXPECT_FALSE(gm().checkDis);
+  EXPECT_EQ(gm().winner.get(), &player);
+  EXPECT_FALSE(h->Find("BtnControll")->activeSelf());
+  EXPECT_FALSE(bot.isActiveAI);
+  // Fireworks and bystanders come to life; the player's camera keeps following.
+  EXPECT_TRUE(gm().mainCamera->GetComponent<CameraFollow>()->enabled());
+  EXPECT_EQ(player.animator->firedTriggers().back(), "win");
+  h->Frames(10);
+  EXPECT_EQ(gm().winner.get(), &player);
+}
+
+TEST_F(FinishTest, ABotFinishesWithinItsLaneOffsetAndTheCameraFliesToIt) {
+  Start(1);
+  CharMovement& bot = *gm().listPlayer[4];
+  ASSERT_FLOAT_EQ(bot.disWin, -0.6f);
+  Place(bot, {-0.6f, 0, -0.55f});  // 0.81 away
+  h->Frames(2);
+  EXPECT_TRUE(gm().checkDis);
+  Place(bot, {-0.6f, 0, -0.5f});  // 0.78 away
+  h->Frames(1);
+  ASSERT_EQ(gm().winner.get(), &bot);
+  EXPECT_EQ(bot.animator->firedTriggers().back(), "win");
+  EXPECT_FALSE(gm().mainCamera->GetComponent<CameraFollow>()->enabled());
+  const eng::Vec3 target = bot.gameObject().position() + CameraFollow::kOffset;
+  h->Seconds(2.05);
+  EXPECT_LT(eng::Distance(gm().mainCamera->position(), target), 1e-3f);
+}
+
+TEST_F(FinishTest, TheCelebrationFollowsTheStoredIndexAndFallsBackToTheFirst) {
+  const std::pair<int, const char*> cases[] = {{0, "win"}, {1, "winCl1"}, {3, "winCl3"}, {4, "winCl4"},
+                                               {5, "win"}, {-2, "win"}};
+  for (auto [index, trigger] : cases) {
+    SCOPED_TRACE(index);
+    Start(0);
+    h->store().SetInt("WinCelebration", index);
+    CharMovement& player = *gm().listPlayer[0];
+    Place(player, {0, 0, -0.1f});
+    h->Frames(1);
+    ASSERT_EQ(gm().winner.get(), &player);
+    EXPECT_EQ(player.animator->firedTriggers().back(), trigger);
+    // The winner faces the camera behind it and keeps that pose.
+    h->Frames(5);
+    EXPECT_NEAR(player.gameObject().forward().z, -1.0f, 1e-3f);
+  }
+}
+
+TEST_F(FinishTest, TheResultComesFourSecondsLaterAndAWinPaysAndAdvances) {
+  h->store().SetInt("coin", 120);
+  CharMovement& player = *gm().listPlayer[0];
+  CharMovement& bot = *gm().listPlayer[1];
+  Place(bot, {0.3f, 0, 0.05f});  // closer to its point than the player will be
+  Place(player, {0, 0, -0.18f});
+  h->Frames(1);
+  ASSERT_EQ(gm().winner.get(), &player);
+  h->Seconds(3.9);
+  EXPECT_FALSE(h->Find("PanelEnd")->activeInHierarchy());
+  h->Seconds(0.15);
+  ASSERT_TRUE(h->Find("PanelEnd")->activeInHierarchy());
+  EXPECT_EQ(h->store().GetInt("coin"), 220);
+  EXPECT_EQ(h->store().GetInt("level"), 1);
+  EXPECT_TRUE(h->Find("ObjWin")->activeSelf());
+  EXPECT_TRUE(h->Find("BtnNext")->activeSelf());
+  EXPECT_FALSE(h->Find("BtnReplay")->activeSelf());
+  EXPECT_EQ(gm().txtCoin->text, "220");
+  // The finisher heads the board although the bot stood nearer its point.
+  auto row = [&](int k) { return gm().listRank[static_cast<size_t>(k)]; };
+  EXPECT_EQ(row(0)->Child(1)->GetComponent<eng::Text>()->text, "1. Rowan");
+  EXPECT_TRUE(row(0)->Child(0)->activeSelf());
+  EXPECT_EQ(row(1)->Child(1)->GetComponent<eng::Text>()->text, "2. " + bot.name);
+  EXPECT_FALSE(row(1)->Child(0)->activeSelf());
+  EXPECT_FALSE(row(2)->activeSelf());
+  EXPECT_EQ(gm().leaderBoard->sizeDelta, eng::Vec2(877, 547));
+  EXPECT_FALSE(h->Find("PopUpRate")->activeSelf());
+}
+
+TEST_F(FinishTest, ALossPaysNothingAndOffersAReplay) {
+  h->store().SetInt("coin", 40);
+  CharMovement& bot = *gm().listPlayer[1];
+  Place(bot, {0.3f, 0, 0});
+  h->Seconds(4.2);
+  ASSERT_TRUE(h->Find("PanelEnd")->activeInHierarchy());
+  EXPECT_EQ(h->store().GetInt("coin"), 40);
+  EXPECT_EQ(h->store().GetInt("level"), 0);
+  EXPECT_TRUE(h->Find("ObjLose")->activeSelf());
+  EXPECT_FALSE(h->Find("BtnNext")->activeSelf());
+  EXPECT_TRUE(h->Find("BtnReplay")->activeSelf());
+  EXPECT_EQ(gm().listRank[0]->Child(1)->GetComponent<eng::Text>()->text, "1. " + bot.name);
+  EXPECT_TRUE(gm().listRank[1]->Child(0)->activeSelf());  // the player's row
+}
+
+TEST_F(FinishTest, TheRatePromptComesOnlyOnTheFirstReloadedRace) {
+  for (int counter : {0, 1, 2}) {
+    SCOPED_TRACE(counter);
+    Start(0, counter);
+    Place(*gm().listPlayer[0], {0, 0, 0});
+    h->Seconds(4.2);
+    EXPECT_EQ(h->Find("PopUpRate")->activeSelf(), counter == 1);
+    if (counter == 1) {
+      h->Click("BtnRate");
+      h->Frames(1);
+      EXPECT_EQ(h->engine().app.lastOpened(), "market://details?id=com.crossingrush.game");
+      EXPECT_FALSE(h->Find("PopUpRate")->activeSelf());
+    }
+  }
+}
+
+TEST_F(FinishTest, WinningTheLastLevelShowsTheFinishedPopupNextTime) {
+  Start(2);  // the fixture's last level, no bots
+  ASSERT_EQ(gm().listPlayer.size(), 1u);
+  EXPECT_EQ(gm().leaderBoard->sizeDelta, eng::Vec2(877, 904));  // scene size kept
+  Place(*gm().listPlayer[0], {0, 0, 0});
+  h->Seconds(4.2);
+  EXPECT_EQ(h->store().GetInt("level"), 3);
+  h->Click("BtnNext");
+  h->Frames(3);
+  EXPECT_TRUE(h->Find("PopUpFinish")->activeInHierarchy());
+  EXPECT_TRUE(GameManager::instance->listPlayer.empty());
+  h->Click("BtnStepBack");
+  h->Frames(3);
+  EXPECT_EQ(h->store().GetInt("level"), 2);
+  EXPECT_FALSE(h->Find("PopUpFinish")->activeInHierarchy());
+}
+
+TEST_F(FinishTest, TheLeaderMarkerFollowsWhoeverIsNearest) {
+  Start(1);
+  ASSERT_EQ(gm().listPlayer.size(), 5u);
+  EXPECT_EQ(gm().leaderBoard->sizeDelta, eng::Vec2(877, 904));
+  Place(*gm().listPlayer[3], {0.6f, 0, -3});
+  h->Frames(2);  // the director marks from the distances the runners measured
+  for (size_t k = 0; k < 5; ++k)
+    EXPECT_EQ(gm().listPlayer[k]->firstPlaceObj->activeSelf(), k == 3) << k;
+}
+
+}  // namespace
