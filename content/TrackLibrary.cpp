@@ -23,6 +23,7 @@
 #include <set>
 #include <sstream>
 
+#include "content/RunnerModel.h"
 #include "content/Settings.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -396,7 +397,7 @@ std::shared_ptr<eng::GameObject> ReadCar(const fs::path& dir, const std::string&
 // ---------------------------------------------------------------------------
 // Lane surfaces.
 
-const Vec4 kAsphalt = {0.068f, 0.075f, 0.089f, 1.0f};
+const Vec4 kAsphalt = {0.105f, 0.115f, 0.135f, 1.0f};
 const Vec4 kKerb = {0.58f, 0.58f, 0.56f, 1.0f};
 const Vec4 kPaint = {0.90f, 0.90f, 0.86f, 1.0f};
 const Vec4 kYellow = {0.88f, 0.60f, 0.04f, 1.0f};
@@ -405,6 +406,7 @@ const Vec4 kSleeper = {0.19f, 0.10f, 0.045f, 1.0f};
 const Vec4 kRail = {0.45f, 0.48f, 0.52f, 1.0f};
 
 constexpr float kDetailRange = 18.0f;  // markings and sleepers near the track only
+constexpr float kCurveStep = 2.0f;     // piece length along a curved lane
 
 struct LaneLook {
   float width = 1.2f;
@@ -448,8 +450,7 @@ void EdgeLine(const eng::BezierPath& path, float offset, const std::string& kind
     }
     return;
   }
-  const float step = 1.5f;
-  Pieces(path, step, [&](const Vec3&, const Vec3&, float d0, float d1) {
+  Pieces(path, kCurveStep, [&](const Vec3&, const Vec3&, float d0, float d1) {
     const Vec3 a = along(d0), b = along(d1);
     if (kind == "kerb") {
       out.push_back(Slab(a, b, 0.16f, 0.1f, 0.06f, kKerb, 0.02f));
@@ -465,11 +466,11 @@ void EdgeLine(const eng::BezierPath& path, float offset, const std::string& kind
 
 void LaneSurface(const eng::BezierPath& path, const LaneLook& look, std::optional<Vec3> crossing, ShapeList& out) {
   if (look.surface == "asphalt") {
-    Pieces(path, 1.0f, [&](const Vec3& a, const Vec3& b, float, float) {
-      out.push_back(Slab(a, b, look.width, 0.06f, 0.008f, kAsphalt, 0.04f));
+    Pieces(path, kCurveStep, [&](const Vec3& a, const Vec3& b, float, float) {
+      out.push_back(Slab(a, b, look.width, 0.06f, 0.008f, kAsphalt, 0.06f));
     });
   } else if (look.surface == "rails") {
-    Pieces(path, 1.0f, [&](const Vec3& a, const Vec3& b, float, float) {
+    Pieces(path, kCurveStep, [&](const Vec3& a, const Vec3& b, float, float) {
       out.push_back(Slab(a, b, look.width + 0.4f, 0.1f, 0.03f, kGravel, 0.04f));
     });
     for (float d = 0.35f; d < path.length(); d += 0.7f) {
@@ -479,7 +480,7 @@ void LaneSurface(const eng::BezierPath& path, const LaneLook& look, std::optiona
       out.push_back(Slab(p - f * 0.11f, p + f * 0.11f, look.width, 0.05f, 0.06f, kSleeper));
     }
     for (const float side : {-0.42f, 0.42f})
-      Pieces(path, 1.5f, [&](const Vec3&, const Vec3&, float d0, float d1) {
+      Pieces(path, kCurveStep, [&](const Vec3&, const Vec3&, float d0, float d1) {
         const Vec3 a = path.PointAt(d0, eng::EndOfPath::Stop) + SideTowardsMinusZ(path, d0) * side;
         const Vec3 b = path.PointAt(d1, eng::EndOfPath::Stop) + SideTowardsMinusZ(path, d1) * side;
         out.push_back(Slab(a, b, 0.07f, 0.09f, 0.13f, kRail, 0.02f));
@@ -521,18 +522,6 @@ std::optional<Vec3> RouteCrossing(const std::vector<Vec3>& route, const eng::Bez
 
 // ---------------------------------------------------------------------------
 // Roads.
-
-std::shared_ptr<const eng::AnimatorController> CheerController() {
-  static const auto controller = [] {
-    auto c = std::make_shared<eng::AnimatorController>();
-    c->states.push_back({"Idle", 1.0f, true, {}, {}});
-    c->states.push_back({"Cheer", 0.5f, true, {}, {}});
-    c->transitions.push_back({"Idle", "win", "Cheer"});
-    c->defaultState = "Idle";
-    return std::shared_ptr<const eng::AnimatorController>(c);
-  }();
-  return controller;
-}
 
 struct RoadInfo {
   bool hasCheckPoint = false;
@@ -788,7 +777,7 @@ std::shared_ptr<eng::GameObject> ReadRoad(const fs::path& dir, int kind, const P
     auto& o = Point(*root, "Fan" + std::to_string(i), VectorAt(bystanders[i], "at", file, entry));
     o.SetTag("botEnd");
     o.SetLocalRotation(eng::YawQuat(Number(bystanders[i], "yaw", file, entry, 0.0f) * eng::kDeg2Rad));
-    o.AddComponent<eng::Animator>().controller = CheerController();
+    o.AddComponent<eng::Animator>().controller = BystanderAnimator();
     o.AddComponent<Bystander>();
     ShapeList person;
     PlaceProp(Prop(props, Text(bystanders[i], "prop", file, entry), file, entry), Vec3(0.0f), 0.0f, Vec3(1.0f), person);
@@ -802,7 +791,7 @@ std::shared_ptr<eng::GameObject> ReadRoad(const fs::path& dir, int kind, const P
     CheckKeys(b, {"color", "halfWidth"}, file, "\"base\"");
     const float width = Number(b, "halfWidth", file, "\"base\"", 30.0f);
     ShapeSpec s;
-    s.at = {0.0f, -0.28f, 0.0f};
+    s.at = {0.0f, -0.27f, 0.0f};
     s.size = {2.0f * width, 0.5f, 2.0f * half};
     s.color = Colour(b, file, "\"base\"");
     ground.push_back(s);

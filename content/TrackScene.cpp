@@ -6,15 +6,26 @@
 
 namespace content {
 
+TrackSource SourceOf(const TrackLibrary& library) {
+  TrackSource source;
+  source.levels = library.levels;
+  source.templates.reserve(library.roadTemplates.size());
+  for (const auto& road : library.roadTemplates)
+    source.templates.emplace_back(road ? road->GetComponent<RoadController>() : nullptr);
+  return source;
+}
+
+TrackProvider ShippedTrack() {
+  return [] { return SourceOf(TrackLibrary::Shared()); };
+}
+
 LevelController& AddTrack(const TrackLibrary& library, eng::GameObject* parent) {
   eng::GameObject& roads = eng::NewObject("Roads", parent);
-  eng::GameObject& holder = eng::NewObject("LevelController", parent);
-  auto& catalogue = holder.AddComponent<LevelController>();
-  catalogue.Level = library.levels;
+  auto& catalogue = eng::NewObject("LevelController", parent).AddComponent<LevelController>();
+  TrackSource source = SourceOf(library);
+  catalogue.Level = std::move(source.levels);
+  catalogue.listRoadTmp = std::move(source.templates);
   catalogue.roadTransform = &roads;
-  catalogue.listRoadTmp.reserve(library.roadTemplates.size());
-  for (const auto& road : library.roadTemplates)
-    catalogue.listRoadTmp.emplace_back(road ? road->GetComponent<RoadController>() : nullptr);
   return catalogue;
 }
 

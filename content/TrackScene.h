@@ -1,8 +1,9 @@
-// The track's part of the race scene: the catalogue that builds the level
-// and the parent object its segments are laid under. The scene builder calls
-// AddTrack while it builds scene 0.
+// The track's part of the race scene: the catalogue that builds the level,
+// with the library's levels and segment templates, and the parent object its
+// segments are laid under.
 #pragma once
 
+#include "content/RaceScene.h"
 #include "content/TrackLibrary.h"
 
 class LevelController;
@@ -12,6 +13,11 @@ class GameObject;
 }
 
 namespace content {
+
+// The library's levels and segment templates, as a scene's track source.
+TrackSource SourceOf(const TrackLibrary& library);
+// The shipped track (TrackLibrary::Shared), loaded on first use.
+TrackProvider ShippedTrack();
 
 // Adds a "Roads" object (the parent of the laid segments) and a
 // "LevelController" object holding the library's levels and segment

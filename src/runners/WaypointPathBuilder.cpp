@@ -12,7 +12,11 @@ void WaypointPathBuilder::InitWay() {
   auto* creator = gameObject().GetComponent<eng::PathCreator>();
   if (!creator) creator = &gameObject().AddComponent<eng::PathCreator>();
   // Turned 90° about the direction, a level stretch's normal points straight up.
-  creator->SetWorldPath(points, closedLoop, 90.0f);
+  // The points go in as the object's own coordinates: a path object lies at
+  // the origin when it is built, and a bot's copy, shifted sideways after
+  // its build, keeps its whole curve shifted when its start step builds it
+  // again.
+  creator->SetLocalPath(eng::BezierPath(points, closedLoop, 90.0f));
 }
 
 eng::GameObject* WaypointPathBuilder::Last() const {
