@@ -11,8 +11,11 @@ void WaypointPathBuilder::InitWay() {
   if (points.empty()) return;
   auto* creator = gameObject().GetComponent<eng::PathCreator>();
   if (!creator) creator = &gameObject().AddComponent<eng::PathCreator>();
-  // Turned 90° about the direction, a level stretch's normal points straight up.
-  creator->SetWorldPath(points, closedLoop, 90.0f);
+  // The waypoints' positions become the path's own points, relative to this
+  // object: a path object moved sideways carries its whole path with it, even
+  // when it is built again. Turned 90° about the direction, a level
+  // stretch's normal points straight up.
+  creator->SetLocalPath(eng::BezierPath(points, closedLoop, 90.0f));
 }
 
 eng::GameObject* WaypointPathBuilder::Last() const {

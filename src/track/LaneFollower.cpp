@@ -11,18 +11,22 @@ LaneFollower::LaneFollower(const LaneFollower& other)
       notFollowRotation(other.notFollowRotation),
       distanceTravelled(other.distanceTravelled) {}
 
-void LaneFollower::Place() {
-  eng::PathCreator* path = lanePath.get();
+void LaneFollower::Place(float distance, eng::EndOfPath end) {
+  const eng::PathCreator* path = lanePath.get();
   if (!path) return;
-  const auto end = static_cast<eng::EndOfPath>(endOfPath);
-  gameObject().SetPosition(path->PointAt(distanceTravelled, end));
-  if (!notFollowRotation) gameObject().SetRotation(path->RotationAt(distanceTravelled, end));
+  gameObject().SetPosition(path->PointAt(distance, end));
+  if (!notFollowRotation) gameObject().SetRotation(path->RotationAt(distance, end));
 }
 
 void LaneFollower::OnEnable() {
-  // A vehicle let onto its lane shows up where it is on the path at once,
-  // not where its hidden copy was made, before its first path step.
-  Place();
+  // A vehicle let onto its lane shows up at once where its drive begins, not
+  // where its hidden copy was made. Distance 0 of a looping lane is both of
+  // its ends; a backwards vehicle drives away from the far one.
+  const eng::PathCreator* path = lanePath.get();
+  if (path && endOfPath == 0 && speed < 0.0f && distanceTravelled == 0.0f)
+    Place(path->length(), eng::EndOfPath::Stop);
+  else
+    Place(distanceTravelled, static_cast<eng::EndOfPath>(endOfPath));
 }
 
 void LaneFollower::Start() {
@@ -43,7 +47,7 @@ void LaneFollower::OnPathChanged() {
 void LaneFollower::Update() {
   if (!lanePath) return;
   distanceTravelled += speed * eng::DeltaTime();
-  Place();
+  Place(distanceTravelled, static_cast<eng::EndOfPath>(endOfPath));
 }
 
 void LaneFollower::OnDestroy() {

@@ -23,7 +23,7 @@ class LaneFollower : public eng::ComponentT<LaneFollower> {
   float distance() const { return distanceTravelled; }
 
  private:
-  void Place();
+  void Place(float distance, eng::EndOfPath end);
   void OnPathChanged();
   float distanceTravelled = 0.0f;
   eng::Ref<eng::PathCreator> subscribed_;

@@ -1,0 +1,31 @@
+// The track's part of the race scene: the catalogue that builds the level,
+// with the library's levels and segment templates, and the parent object its
+// segments are laid under.
+#pragma once
+
+#include "content/RaceScene.h"
+#include "content/TrackLibrary.h"
+
+class LevelController;
+
+namespace eng {
+class GameObject;
+}
+
+namespace content {
+
+// The library's levels and segment templates, as a scene's track source.
+TrackSource SourceOf(const TrackLibrary& library);
+// The shipped track (TrackLibrary::Shared), loaded on first use.
+TrackProvider ShippedTrack();
+
+// Adds a "Roads" object (the parent of the laid segments) and a
+// "LevelController" object holding the library's levels and segment
+// templates, under `parent` or at the root of the scene being built. The
+// catalogue builds the track in its start step; for that it needs the
+// profile's defaults written and the director (GameManager) created, and its
+// start must come before the director's start.
+LevelController& AddTrack(TrackSource source, eng::GameObject* parent = nullptr);
+LevelController& AddTrack(const TrackLibrary& library = TrackLibrary::Shared(), eng::GameObject* parent = nullptr);
+
+}  // namespace content

@@ -1,0 +1,119 @@
+#include "track/TrackFixture.h"
+
+#include "content/RaceScene.h"
+#include "content/RunnerModel.h"
+#include "platform/path/PathCreator.h"
+#include "platform/store/KeyValueStore.h"
+#include "profile/GameData.h"
+#include "profile/TimePlay.h"
+#include "runners/WaypointPathBuilder.h"
+#include "track/CarController.h"
+#include "track/LaneFollower.h"
+
+namespace tracktest {
+
+std::shared_ptr<eng::GameObject> CarTemplate(const std::string& name, eng::Vec3 scale) {
+  auto car = eng::MakeTemplate(name);
+  car->AddComponent<CarController>();
+  car->AddComponent<LaneFollower>();
+  car->SetLocalScale(scale);
+  return car;
+}
+
+namespace {
+eng::GameObject& Point(eng::GameObject& parent, const std::string& name, const eng::Vec3& at) {
+  auto& p = eng::AddTemplateChild(parent, name);
+  p.SetLocalPosition(at);
+  return p;
+}
+}  // namespace
+
+std::shared_ptr<eng::GameObject> RoadTemplate(const RoadSpec& spec, const std::string& name) {
+  auto root = eng::MakeTemplate(name);
+  auto& road = root->AddComponent<RoadController>();
+  road.disRoadBefore = spec.disRoadBefore;
+  road.timePerTurnCar = spec.timePerTurnCar;
+  if (spec.checkPoint) road.checkPoint = &Point(*root, "CheckPoint", *spec.checkPoint);
+  for (size_t i = 0; i < spec.listWayPoint.size(); ++i)
+    road.listWayPoint.emplace_back(&Point(*root, "WayPoint" + std::to_string(i), spec.listWayPoint[i]));
+  if (spec.wayPointCharac) road.wayPointCharac = &Point(*root, "WayPoint", *spec.wayPointCharac);
+  if (spec.winPoint) road.winPoint = &Point(*root, "WinPoint", *spec.winPoint);
+  road.carContain = &Point(*root, "Cars", eng::Vec3(0.0f));
+  for (const auto& car : spec.cars) road.listCarTemp.emplace_back(car.get());
+  for (size_t i = 0; i < spec.lanes.size(); ++i) {
+    auto& creator = Point(*root, "Lane" + std::to_string(i), eng::Vec3(0.0f)).AddComponent<eng::PathCreator>();
+    creator.SetLocalPath(eng::BezierPath(spec.lanes[i].path, false, 90.0f));
+    road.listPathMove.emplace_back(&creator);
+    road.listSpeedLane.push_back(spec.lanes[i].speed);
+    road.listIDCar.push_back({spec.lanes[i].cars});
+  }
+  return root;
+}
+
+RoadController& PlaceRoad(const eng::GameObject& roadTemplate, eng::Vec3 at) {
+  auto& copy = eng::Instantiate(roadTemplate, nullptr);
+  copy.SetPosition(at);
+  return *copy.GetComponent<RoadController>();
+}
+
+GameManager& Director(const std::vector<eng::Vec3>& racers) {
+  auto& gm = eng::NewObject("GameManager").AddComponent<GameManager>();
+  for (size_t i = 0; i < racers.size(); ++i) {
+    auto& o = eng::NewObject("Racer" + std::to_string(i));
+    o.SetPosition(racers[i]);
+    auto& runner = o.AddComponent<CharMovement>();
+    runner.charState = CharState::STOP;
+    gm.listPlayer.emplace_back(&runner);
+  }
+  return gm;
+}
+
+Field MakeField(eng::Engine& engine, std::vector<LevelDetail> levels, std::vector<eng::Ref<RoadController>> templates,
+                int level, int levelChoose, bool isClickLevel) {
+  content::SetExecutionOrder();
+  // The race counter is older than the scene copy: it started with the
+  // first copy and only then did a level pick set its flag.
+  eng::NewObject("TimePlay").AddComponent<TimePlay>();
+  engine.RunFrame(1.0 / 60.0);
+  TimePlay::instance->isClickLevel = isClickLevel;
+
+  engine.store().SetInt("_FirstTime", 0);
+  engine.store().SetInt("level", level);
+  engine.store().SetInt("levelChoose", levelChoose);
+  eng::NewObject("GameData").AddComponent<GameData>();
+
+  Field field;
+  field.director = &eng::NewObject("GameManager").AddComponent<GameManager>();
+  GameManager& gm = *field.director;
+
+  field.roads = &eng::NewObject("Roads");
+  field.catalogue = &eng::NewObject("LevelController").AddComponent<LevelController>();
+  field.catalogue->Level = std::move(levels);
+  field.catalogue->listRoadTmp = std::move(templates);
+  field.catalogue->roadTransform = field.roads;
+
+  auto& paths = eng::NewObject("Paths");
+  auto& playerPath = eng::NewObject("PathPlayer", &paths);
+  auto& playerCreator = playerPath.AddComponent<eng::PathCreator>();
+  playerPath.AddComponent<WaypointPathBuilder>().closedLoop = false;
+  field.pathTemplate = &eng::NewObject("PathTemplate", &paths);
+  field.pathTemplate->AddComponent<eng::PathCreator>();
+  field.pathTemplate->AddComponent<WaypointPathBuilder>().closedLoop = false;
+  gm.pathMoveTemp = field.pathTemplate;
+
+  auto& smoke = eng::NewObject("Smoke");
+  smoke.SetActive(false);
+  auto& runners = eng::NewObject("Runners");
+  const content::RunnerLook look{{0.2f, 0.5f, 0.9f, 1}, {0.1f, 0.1f, 0.3f, 1}, {0.9f, 0.8f, 0.7f, 1}};
+  field.player = &content::MakeRunner("Player", runners, gm, false, look, smoke);
+  field.player->path = &playerCreator;
+  gm.character = field.player;
+  for (int k = 1; k <= 4; ++k) {
+    CharMovement& bot = content::MakeRunner("Bot" + std::to_string(k), runners, gm, true, look, smoke);
+    field.bots.push_back(&bot);
+    gm.listBot.emplace_back(&bot);
+  }
+  return field;
+}
+
+}  // namespace tracktest

@@ -1,0 +1,127 @@
+// A vehicle on its lane path: the path step, the turn with the lane, a lane
+// whose shape changes under it, and the path-mover variant that moves only
+// in MOVE.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/path/PathCreator.h"
+#include "runners/ObjectMovement.h"
+#include "support/Harness.h"
+#include "track/CarMovement.h"
+#include "track/LaneFollower.h"
+
+namespace {
+
+class VehicleTest : public ::testing::Test {
+ protected:
+  test::Harness h;
+
+  eng::PathCreator& Lane(const std::vector<eng::Vec3>& points) {
+    auto& creator = eng::NewObject("Lane").AddComponent<eng::PathCreator>();
+    creator.SetLocalPath(eng::BezierPath(points, false, 90.0f));
+    return creator;
+  }
+  LaneFollower& Vehicle(eng::PathCreator& lane, float speed) {
+    auto& follower = eng::NewObject("Vehicle").AddComponent<LaneFollower>();
+    follower.lanePath = &lane;
+    follower.speed = speed;
+    return follower;
+  }
+};
+
+TEST_F(VehicleTest, AVehicleTurnsWithACurvedLaneUnlessItKeepsItsOrientation) {
+  // A quarter circle from heading +x to heading +z.
+  auto& lane = Lane({{0, 0, 0}, {2, 0, 0.536f}, {3.464f, 0, 2}, {4, 0, 4}});
+  auto& turning = Vehicle(lane, 3.0f);
+  auto& steady = Vehicle(lane, 3.0f);
+  steady.notFollowRotation = true;
+  const eng::Quat fixed = eng::YawQuat(0.3f);
+  steady.gameObject().SetRotation(fixed);
+  h.Frames(1);
+  const eng::Vec3 early = turning.gameObject().forward();
+  h.Seconds(1.9);
+  const eng::Vec3 late = turning.gameObject().forward();
+  EXPECT_GT(early.x, 0.9f);
+  EXPECT_GT(late.z, 0.9f);
+  EXPECT_NEAR(late.y, 0.0f, 1e-4f);  // stays upright on a level lane
+  EXPECT_NEAR(glm::dot(steady.gameObject().rotation(), fixed), 1.0f, 1e-5f);
+  // Both drove the same way along the lane.
+  EXPECT_NEAR(eng::Distance(steady.gameObject().position(), turning.gameObject().position()), 0.0f, 1e-4f);
+}
+
+TEST_F(VehicleTest, EndOfPathSettingsDecideWhereADistancePastAnEndLeads) {
+  struct Case {
+    int endOfPath;
+    float speed;
+    float x;  // after 3 s on a 10-long lane
+  };
+  const Case cases[] = {{0, 4.0f, 2.0f}, {1, 4.0f, 8.0f}, {2, 4.0f, 10.0f}, {0, -4.0f, 8.0f}, {2, -4.0f, 0.0f}};
+  auto& lane = Lane({{0, 0, 0}, {10, 0, 0}});
+  std::vector<LaneFollower*> vehicles;
+  for (const Case& c : cases) {
+    vehicles.push_back(&Vehicle(lane, c.speed));
+    vehicles.back()->endOfPath = c.endOfPath;
+  }
+  h.Seconds(3.0);
+  for (size_t i = 0; i < vehicles.size(); ++i)
+    EXPECT_NEAR(vehicles[i]->gameObject().position().x, cases[i].x, 1e-3f) << "case " << i;
+}
+
+TEST_F(VehicleTest, WhenItsLaneChangesShapeAVehicleGoesOnFromTheNearestPointOfTheNewShape) {
+  auto& lane = Lane({{-10, 0, 0}, {10, 0, 0}});
+  auto& vehicle = Vehicle(lane, 2.0f);
+  h.Seconds(1.0);
+  ASSERT_NEAR(vehicle.gameObject().position().x, -8.0f, 1e-3f);
+  // A longer lane along the same line: the vehicle is 12 along it now.
+  lane.SetLocalPath(eng::BezierPath({{-20, 0, 0}, {20, 0, 0}}, false, 90.0f));
+  EXPECT_NEAR(vehicle.distance(), 12.0f, 0.05f);
+  h.Frames(1);
+  EXPECT_NEAR(vehicle.gameObject().position().x, -8.0f + 2.0f / 60.0f, 0.05f);
+}
+
+TEST_F(VehicleTest, ACopyOfADrivingVehicleHasItsOwnSubscriptionToTheLane) {
+  auto& lane = Lane({{-10, 0, 0}, {10, 0, 0}});
+  auto& vehicle = Vehicle(lane, 2.0f);
+  h.Seconds(1.0);
+  // Gone before its first frame, so before it could subscribe by itself.
+  eng::Destroy(eng::Instantiate(vehicle.gameObject(), nullptr));
+  h.Frames(1);
+  const float x = vehicle.gameObject().position().x;
+  lane.SetLocalPath(eng::BezierPath({{-30, 0, 0}, {30, 0, 0}}, false, 90.0f));
+  // Still told of the change after its copy has gone.
+  EXPECT_NEAR(vehicle.distance(), x + 30.0f, 0.05f);
+  eng::Destroy(vehicle.gameObject());
+  h.Frames(1);
+  lane.SetLocalPath(eng::BezierPath({{-5, 0, 0}, {5, 0, 0}}, false, 90.0f));  // nobody left to tell
+}
+
+TEST_F(VehicleTest, AVehicleWithoutALaneStandsStill) {
+  auto& follower = eng::NewObject("Vehicle").AddComponent<LaneFollower>();
+  follower.gameObject().SetPosition({1, 0, 2});
+  h.Seconds(0.5);
+  EXPECT_EQ(follower.gameObject().position(), eng::Vec3(1, 0, 2));
+}
+
+TEST_F(VehicleTest, TheCarMoverTakesPathStepsOnlyInMove) {
+  auto& lane = Lane({{0, 0, 0}, {20, 0, 0}});
+  const CarState states[] = {CarState::SPAWN, CarState::MOVE, CarState::STOP};
+  std::vector<CarMovement*> movers;
+  for (CarState s : states) {
+    auto& mover = eng::NewObject("Mover").AddComponent<CarMovement>();
+    mover.path = &lane;
+    mover.speed = 3.0f;
+    mover.state = s;
+    movers.push_back(&mover);
+  }
+  h.Seconds(1.0);
+  EXPECT_NEAR(movers[0]->gameObject().position().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(movers[1]->gameObject().position().x, 3.0f, 1e-3f);
+  EXPECT_NEAR(movers[2]->gameObject().position().x, 0.0f, 1e-4f);
+  ObjectMovement& base = *movers[1];
+  base.Stop();
+  EXPECT_EQ(movers[1]->state, CarState::STOP);
+  h.Seconds(1.0);
+  EXPECT_NEAR(movers[1]->gameObject().position().x, 3.0f, 1e-3f);
+}
+
+}  // namespace
