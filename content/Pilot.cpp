@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/path/PathCreator.h"
+#include "platform/physics/Collider.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UISystem.h"
 #include "profile/GameData.h"
@@ -41,8 +44,9 @@ bool Pilot::Click(eng::Engine& engine, const char* control) {
   return true;
 }
 
-// Holds the button unless a car would reach the runner's way before it is
-// across, or a raft has to be waited for.
+// Looks ahead a second and a half: runs unless running would meet a car that
+// standing still would not. Rafts are waited for at the bank and ridden to the
+// far one.
 bool Pilot::WantsToRun(eng::Engine& engine) {
   GameManager* gm = GameManager::instance.get();
   CharMovement* me = gm ? gm->character.get() : nullptr;
@@ -50,42 +54,81 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
   const eng::Vec3 p = me->gameObject().position();
   const float dt = std::max(engine.clock.deltaTime(), 1e-4f);
 
-  bool danger = false;
+  struct Car {
+    eng::Vec3 at, velocity;
+    float halfX, halfZ;
+  };
+  std::vector<Car> cars;
   std::unordered_map<const eng::GameObject*, eng::Vec3> seen;
   for (eng::GameObject* car : engine.FindAllWithTag("Car")) {
     const eng::Vec3 c = car->position();
     seen[car] = c;
+    if (std::abs(c.z - p.z) > 6.0f) continue;
     auto last = lastCarPos_.find(car);
-    const eng::Vec3 v = last == lastCarPos_.end() ? eng::Vec3(0) : (c - last->second) / dt;
-    const eng::Vec3 rel = c - p;
-    if (rel.z < -0.9f || rel.z > 2.6f) continue;  // not in the band the runner is about to cross
-    const float ahead = std::max(rel.z, 0.0f);
-    const float reach = ahead / 2.0f + 0.9f;  // seconds until the runner is past this lane
-    const bool closing = rel.x * v.x < 0;
-    const float gap = std::abs(rel.x);
-    if (gap < 1.4f + (closing ? std::abs(v.x) * reach : 0.0f)) danger = true;
+    eng::Vec3 v = last == lastCarPos_.end() ? eng::Vec3(0) : (c - last->second) / dt;
+    if (glm::length(v) > 20.0f) v = eng::Vec3(0);  // it wrapped round its lane
+    float hx = 0.9f, hz = 0.5f;
+    if (auto* box = car->GetComponent<eng::Collider>()) {
+      const eng::Vec3 s = box->size * glm::abs(car->lossyScale());
+      const eng::Vec3 ex = glm::abs(car->rotation() * eng::Vec3(s.x, 0, 0)) + glm::abs(car->rotation() * eng::Vec3(0, 0, s.z));
+      hx = ex.x * 0.5f;
+      hz = ex.z * 0.5f;
+    }
+    cars.push_back({c, v, hx, hz});
   }
   lastCarPos_ = std::move(seen);
 
-  // Rafts: stand back until the raft is at the bank, ride it to the far bank.
+  // A player kept waiting long at one spot takes tighter gaps.
+  const float care = std::max(0.2f, 1.0f - waited_ / 12.0f);
+  // Would running for `runFor` seconds and then standing meet a car within
+  // the next second and a half?
+  // Where the runner would be after running `seconds`: along its own path.
+  const eng::PathCreator* path = me->path.get();
+  const auto end = static_cast<eng::EndOfPath>(me->endOfPath);
+  auto at = [&](float seconds) {
+    if (!path || !path->hasPath() || seconds <= 0) return p + eng::Vec3(0, 0, me->speed * seconds);
+    return path->PointAt(me->distanceTravelled + me->speed * seconds, end);
+  };
+  auto meets = [&](float runFor) {
+    for (float t = 0; t <= 1.5f; t += 0.05f) {
+      const eng::Vec3 r = t == 0 || runFor == 0 ? p : at(std::min(t, runFor));
+      for (const Car& c : cars) {
+        const float cx = c.at.x + c.velocity.x * t, cz = c.at.z + c.velocity.z * t;
+        if (std::abs(cz - r.z) < c.halfZ + 0.45f * care && std::abs(cx - r.x) < c.halfX + 0.5f * care) return true;
+      }
+    }
+    return false;
+  };
+  // Running is fine when some stretch of it, a lane or more, ends somewhere
+  // safe to stand.
+  bool runIntoCar = true;
+  for (float runFor : {1.5f, 1.05f, 0.7f, 0.35f})
+    if (!meets(runFor)) {
+      runIntoCar = false;
+      break;
+    }
+  const bool hitStanding = runIntoCar && meets(0.0f);
+
   eng::GameObject* raft = engine.FindWithTag("Raft");
   eng::GameObject* bo = engine.FindWithTag("bo");
   if (raft && bo) {
-    const float toRaft = eng::Distance(p, raft->position());
     if (me->inRaft) {
       if (eng::Distance(p, bo->position()) > 4.0f) return false;
-    } else if (p.z < raft->position().z && toRaft >= 1.2f && toRaft <= 7.0f) {
-      // Only run when the raft sits right at the runner's bank.
-      if (toRaft > 1.6f) return false;
+    } else if (p.z < raft->position().z) {
+      const float toRaft = eng::Distance(p, raft->position());
+      // Stand back while the raft is on its way, step on once it is at the bank.
+      if (toRaft >= 2.0f && toRaft <= 7.0f) return false;
     }
   }
-  return !danger;
+  // Running on is the way out of a car that would hit a runner standing still.
+  return !runIntoCar || hitStanding;
 }
 
 void Pilot::Tick(eng::Engine& engine) {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return;
-  if (racing_) raceSeconds_ += engine.clock.deltaTime();
+  // The race lasts from the start until the first runner is in.
+  if (racing_ && gm->checkDis) raceSeconds_ += engine.clock.deltaTime();
   if (cooldown_ > 0) {
     --cooldown_;
     return;
@@ -157,6 +200,7 @@ void Pilot::Tick(eng::Engine& engine) {
     raceSeconds_ = 0;
   }
   const bool run = WantsToRun(engine);
+  waited_ = run ? 0.0f : waited_ + engine.clock.deltaTime();
   if (run && !holding_) {
     Press(engine, *button, true);
     holding_ = true;

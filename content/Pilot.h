@@ -51,6 +51,7 @@ class Pilot {
   int cooldown_ = 0;           // frames to wait between menu clicks
   int resultFrames_ = 0;
   double raceSeconds_ = 0;
+  float waited_ = 0;           // seconds the pilot has been holding back
   bool racing_ = false;
   std::unordered_map<const eng::GameObject*, eng::Vec3> lastCarPos_;
 };

@@ -4,6 +4,7 @@
 #include "content/KeyboardRun.h"
 #include "content/RunnerModel.h"
 #include "content/Sounds.h"
+#include "content/TrackScene.h"
 #include "content/UiKit.h"
 #include "menus/SoundController.h"
 #include "platform/audio/AudioSource.h"
@@ -323,14 +324,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   grass.offset = {0, -0.03f, 200};
   grass.color = {0.42f, 0.74f, 0.35f, 1};
 
-  auto& roads = eng::NewObject("Roads");
-  auto& catalogue = eng::NewObject("LevelController").AddComponent<LevelController>();
-  catalogue.roadTransform = &roads;
-  if (track) {
-    TrackSource source = track();
-    catalogue.Level = std::move(source.levels);
-    catalogue.listRoadTmp = std::move(source.templates);
-  }
+  AddTrack(track ? track() : SourceOf(TrackLibrary::Shared()));
 
   auto& paths = eng::NewObject("Paths");
   auto& playerPath = eng::NewObject("PathPlayer", &paths);

@@ -20,9 +20,12 @@ TrackProvider ShippedTrack() {
 }
 
 LevelController& AddTrack(const TrackLibrary& library, eng::GameObject* parent) {
+  return AddTrack(SourceOf(library), parent);
+}
+
+LevelController& AddTrack(TrackSource source, eng::GameObject* parent) {
   eng::GameObject& roads = eng::NewObject("Roads", parent);
   auto& catalogue = eng::NewObject("LevelController", parent).AddComponent<LevelController>();
-  TrackSource source = SourceOf(library);
   catalogue.Level = std::move(source.levels);
   catalogue.listRoadTmp = std::move(source.templates);
   catalogue.roadTransform = &roads;

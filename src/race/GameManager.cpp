@@ -60,7 +60,11 @@ void GameManager::Start() {
 }
 
 void GameManager::OnSceneLoaded() {
-  if (Counter() && Counter()->time != 0) LoadNext();
+  if (Counter() && Counter()->time != 0) {
+    LoadNext();
+  } else if (loadNextAtStart_) {
+    LoadNext();
+  }
 }
 
 void GameManager::Update() {
@@ -83,6 +87,13 @@ void GameManager::CheckQuit() {
 // The way into the race.
 
 void GameManager::LoadNext() {
+  // A press in the very first frame of a fresh scene comes before the track
+  // is built; the race is entered once the scene has started.
+  if (!started()) {
+    loadNextAtStart_ = true;
+    return;
+  }
+  loadNextAtStart_ = false;
   eng::Log("load done");
   Show(panelStartGame, false);
   Show(panelInGame, true);

@@ -138,6 +138,7 @@ class GameManager : public eng::ComponentT<GameManager> {
   static void RegisterOperations(eng::OperationTable<GameManager>& ops);
 
  private:
+  bool loadNextAtStart_ = false;
   static void Show(const eng::Ref<eng::GameObject>& o, bool shown);
   static bool Shown(const eng::Ref<eng::GameObject>& o);
 };

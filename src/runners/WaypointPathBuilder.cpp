@@ -11,11 +11,10 @@ void WaypointPathBuilder::InitWay() {
   if (points.empty()) return;
   auto* creator = gameObject().GetComponent<eng::PathCreator>();
   if (!creator) creator = &gameObject().AddComponent<eng::PathCreator>();
-  // Turned 90° about the direction, a level stretch's normal points straight up.
-  // The points go in as the object's own coordinates: a path object lies at
-  // the origin when it is built, and a bot's copy, shifted sideways after
-  // its build, keeps its whole curve shifted when its start step builds it
-  // again.
+  // The waypoints' positions become the path's own points, relative to this
+  // object: a path object moved sideways carries its whole path with it, even
+  // when it is built again. Turned 90° about the direction, a level
+  // stretch's normal points straight up.
   creator->SetLocalPath(eng::BezierPath(points, closedLoop, 90.0f));
 }
 

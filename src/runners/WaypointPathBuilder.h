@@ -1,7 +1,9 @@
 // Builds a smooth path through waypoint objects and installs it on the path
 // component of the same object: once before its first frame, and again on
 // every InitWay. Waypoint positions are read at the build; moving them later
-// does not change the path.
+// does not change the path. The positions are taken as the path's points
+// relative to this object, so an object at the origin gets a path through
+// them and one shifted sideways a parallel path.
 #pragma once
 
 #include <vector>

@@ -47,4 +47,46 @@ TEST(HeadlessBinaryTest, BadFlagsGetUsageAndExitTwo) {
   }
 }
 
+TEST(HeadlessBinaryTest, AScriptDrivesTheControlsAndPrintsState) {
+  auto dir = std::filesystem::temp_directory_path() / "cr-script-bin";
+  std::filesystem::create_directories(dir);
+  const auto script = (dir / "s.txt").string();
+  const auto profile = (dir / "p.db").string();
+  {
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    std::fputs("# open the settings from the menu and leave again\nframes 2\nclick BtnSettings\nstate\n"
+               "click BtnResume\nstate\n",
+               f);
+    std::fclose(f);
+  }
+  Result r = RunBinary("--headless --script " + script + " --profile " + profile + " 2>/dev/null");
+  EXPECT_EQ(r.code, 0) << r.output;
+  const auto first = r.output.find('\n');
+  ASSERT_NE(first, std::string::npos) << r.output;
+  const std::string a = r.output.substr(0, first), b = r.output.substr(first + 1);
+  EXPECT_NE(a.find("\"PanelSetting\""), std::string::npos) << a;
+  EXPECT_NE(a.find("\"timeScale\":0.0"), std::string::npos) << a;
+  EXPECT_NE(a.find("\"_FirstTime\":0"), std::string::npos) << a;
+  EXPECT_EQ(b.find("\"PanelSetting\""), std::string::npos) << b;
+  EXPECT_NE(b.find("\"timeScale\":1.0"), std::string::npos) << b;
+
+  {
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    std::fputs("frames 1\n\nclick NoSuchButton\n", f);
+    std::fclose(f);
+  }
+  r = RunBinary("--headless --script " + script + " --profile " + profile);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.output.find(":3: no control named \"NoSuchButton\""), std::string::npos) << r.output;
+  {
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    std::fputs("jump 3\n", f);
+    std::fclose(f);
+  }
+  r = RunBinary("--headless --script " + script + " --profile " + profile);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.output.find(":1: unknown command \"jump\""), std::string::npos) << r.output;
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

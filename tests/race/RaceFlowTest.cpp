@@ -298,3 +298,22 @@ TEST_F(RaceFlowTest, TheRunButtonRunsWhileHeldAndItsLatchesIgnoreRepeats) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RaceFlowFirstFrameTest, APressInTheVeryFirstFrameStillEntersTheRace) {
+  TimePlay::instance.reset();
+  test::Harness::Options o;
+  o.loadRaceScene = true;
+  o.track = test::FixtureTrack();
+  test::Harness h(o);
+  h.store().SetInt("_FirstTime", 0);
+  h.store().SetInt("showTut", 1);
+  h.store().SetString("name", "Rowan");
+  h.Click("BtnStart");  // lands before the scene's start steps
+  h.Seconds(3.2);
+  EXPECT_TRUE(h.Get("PanelCountDown").activeInHierarchy());
+  EXPECT_EQ(h.LoggedCount("load done"), 1u);
+}
+
+}  // namespace
