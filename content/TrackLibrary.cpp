@@ -50,8 +50,10 @@ namespace fs = std::filesystem;
 
 // Track rules the game relies on.
 constexpr int kMaxBots = 4;                // lateral slots of the field
-constexpr float kMaxDisRoadBefore = 17.0f;  // a segment reaches d / 1.7 past its origin, and
-                                            // must not outlive a runner still on it (10 units)
+// A segment reaches d / 1.7 past its origin and goes once every racer is 10
+// past it: it must not go while a runner knocked down on it (a car's body
+// reaches half a lane past the segment) still needs its checkpoint.
+constexpr float kMaxDisRoadBefore = 15.0f;
 constexpr float kMinCrossingSeconds = 0.75f;  // the least time a runner gets between two cars
 constexpr float kRunnerWidth = 0.5f;
 constexpr float kLaneDivisor = 1.7f;
@@ -617,8 +619,14 @@ std::shared_ptr<eng::GameObject> ReadRoad(const fs::path& dir, int kind, const P
     if (!lane.contains("path") || !lane["path"].is_array() || lane["path"].size() < 2)
       Fail(file, entry + " has no path (\"path\": two points or more, in the segment's space)");
     std::vector<Vec3> points;
-    for (size_t k = 0; k < lane["path"].size(); ++k)
-      points.push_back(Vector(lane["path"][k], file, entry + " path point " + std::to_string(k + 1)));
+    for (size_t k = 0; k < lane["path"].size(); ++k) {
+      const std::string what = entry + " path point " + std::to_string(k + 1);
+      points.push_back(Vector(lane["path"][k], file, what));
+      // A car knocks runners down on its own segment, whose checkpoint they go back to.
+      if (std::abs(points.back().z) > half + 0.01f)
+        Fail(file, what + " at z " + Num(points.back().z) + " lies outside the segment, which spans z " + Num(-half) +
+                       " … " + Num(half) + " for disRoadBefore " + Num(road.disRoadBefore));
+    }
     if (!lane.contains("speed")) Fail(file, entry + " has no \"speed\"");
     const float speed = Number(lane, "speed", file, entry);
     if (speed <= 0.0f || speed * 2.0f != std::floor(speed * 2.0f))
@@ -721,9 +729,14 @@ std::shared_ptr<eng::GameObject> ReadRoad(const fs::path& dir, int kind, const P
     CheckKeys(solids[i], {"tag", "center", "size"}, file, entry);
     const std::string tag = Text(solids[i], "tag", file, entry);
     if (tag != "Water") Fail(file, entry + ": tag " + Quoted(tag) + " is not a segment body (Water; cars bring their own)");
-    auto& o = Point(*root, tag, VectorAt(solids[i], "center", file, entry));
+    const Vec3 centre = VectorAt(solids[i], "center", file, entry);
+    const Vec3 size = VectorAt(solids[i], "size", file, entry);
+    if (std::abs(centre.z) + size.z * 0.5f > half + 0.01f)
+      Fail(file, entry + " reaches out of the segment, which spans z " + Num(-half) + " … " + Num(half) +
+                     " for disRoadBefore " + Num(road.disRoadBefore) + " (a runner falls in on its own segment)");
+    auto& o = Point(*root, tag, centre);
     o.SetTag(tag);
-    o.AddComponent<eng::Collider>().size = VectorAt(solids[i], "size", file, entry);
+    o.AddComponent<eng::Collider>().size = size;
     water = true;
   }
 

@@ -222,7 +222,15 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedWithTheFileTheEntryAndTheRule) {
       {"traffic without a checkpoint", [&](auto& t) { t.Edit(two, [](json& j) { j.erase("checkPoint"); }); },
        "roads/RoadStraigh2Lane.json: has traffic or water but no \"checkPoint\""},
       {"a segment too long", [&](auto& t) { t.Edit(two, [](json& j) { j["disRoadBefore"] = 20; }); },
-       "roads/RoadStraigh2Lane.json: \"disRoadBefore\" 20 must be above 0 and at most 17"},
+       "roads/RoadStraigh2Lane.json: \"disRoadBefore\" 20 must be above 0 and at most 15"},
+      {"a lane reaching into the next segment", [&](auto& t) {
+         t.Edit(two, [](json& j) { j["lanes"][1]["path"][1][2] = 3.0; });
+       },
+       "roads/RoadStraigh2Lane.json: lane 2 path point 2 at z 3 lies outside the segment, which spans z -2.64706"},
+      {"water reaching into the next segment", [&](auto& t) {
+         t.Edit("roads/WaterLane.json", [](json& j) { j["solids"][0]["size"][2] = 16.0; });
+       },
+       "roads/WaterLane.json: solid 1 reaches out of the segment"},
       {"a raft without its stop", [&](auto& t) { t.Edit("roads/WaterLane.json", [](json& j) { j.erase("bo"); }); },
        "roads/WaterLane.json: has a raft but no \"bo\" point"},
       {"not JSON", [&](auto& t) { std::ofstream(t.dir / "roads/RoadTrain.json") << "{ \"lanes\": ["; },
