@@ -56,7 +56,7 @@ constexpr int kMaxBots = 4;                // lateral slots of the field
 constexpr float kMaxDisRoadBefore = 15.0f;
 constexpr float kMinCrossingSeconds = 0.75f;  // the least time a runner gets between two cars
 constexpr float kRunnerWidth = 0.5f;
-constexpr float kLaneDivisor = 1.7f;
+constexpr float kSpacingDivisor = 1.7f;  // of the track assembly
 
 [[noreturn]] void Fail(const std::string& file, const std::string& what) {
   throw ContentError(file + ": " + what);
@@ -560,7 +560,7 @@ std::shared_ptr<eng::GameObject> ReadRoad(const fs::path& dir, int kind, const P
                    Num(kMaxDisRoadBefore) + " (a longer segment could be removed under a runner still on it)");
   road.timePerTurnCar = Number(j, "timePerTurnCar", file, "", 2.0f);
   if (road.timePerTurnCar <= 0.0f) Fail(file, "\"timePerTurnCar\" must be above 0 seconds");
-  const float half = road.disRoadBefore / kLaneDivisor;
+  const float half = road.disRoadBefore / kSpacingDivisor;
 
   auto& visual = eng::AddTemplateChild(*root, "Visual");
   ShapeList look;
@@ -630,7 +630,7 @@ std::shared_ptr<eng::GameObject> ReadRoad(const fs::path& dir, int kind, const P
     if (!lane.contains("speed")) Fail(file, entry + " has no \"speed\"");
     const float speed = Number(lane, "speed", file, entry);
     if (speed <= 0.0f || speed * 2.0f != std::floor(speed * 2.0f))
-      Fail(file, entry + ": speed " + Num(speed) + " must be a multiple of 0.5 above 0 (cars slow down in steps of 0.1 per 0.05 of speed)");
+      Fail(file, entry + ": speed " + Num(speed) + " must be a multiple of 0.5 above 0 (a stopping lane's steps end exactly on 0)");
 
     LaneLook laneLook;
     laneLook.width = Number(lane, "width", file, entry, 1.2f);
@@ -679,10 +679,12 @@ std::shared_ptr<eng::GameObject> ReadRoad(const fs::path& dir, int kind, const P
     // runner time to cross.
     const float spacing = road.timePerTurnCar * speed;
     const size_t n = ids.listIDCarPerLand.size();
-    auto lengthOf = [&](size_t k) { return carInfo.at(tempNames[static_cast<size_t>(std::abs(ids.listIDCarPerLand[k])) - 1]).length; };
+    auto carOf = [&](size_t k) -> const CarInfo& {
+      return carInfo.at(tempNames[static_cast<size_t>(std::abs(ids.listIDCarPerLand[k])) - 1]);
+    };
     bool wraps = n > 0;
     for (size_t k = 0; k < n; ++k)
-      if (carInfo.at(tempNames[static_cast<size_t>(std::abs(ids.listIDCarPerLand[k])) - 1]).endOfPath != 0) wraps = false;
+      if (carOf(k).endOfPath != 0) wraps = false;
     if (wraps && static_cast<float>(n) * spacing > path.length() + 1e-3f)
       Fail(file, entry + ": " + std::to_string(n) + " cars " + Num(spacing) + " apart need " +
                      Num(static_cast<float>(n) * spacing) + " units of path but the path is " + Num(path.length()) +
@@ -692,7 +694,7 @@ std::shared_ptr<eng::GameObject> ReadRoad(const fs::path& dir, int kind, const P
       const size_t next = (k + 1) % n;
       // The last car of a loop is followed by the first one coming round again.
       const float ahead = k + 1 < n ? spacing : path.length() - spacing * static_cast<float>(n - 1);
-      const float gap = ahead - 0.5f * (lengthOf(k) + lengthOf(next)) - kRunnerWidth;
+      const float gap = ahead - 0.5f * (carOf(k).length + carOf(next).length) - kRunnerWidth;
       if (gap / speed < kMinCrossingSeconds)
         Fail(file, entry + ": cars " + std::to_string(k + 1) + " and " + std::to_string(next + 1) + " leave " +
                        Num(std::max(gap, 0.0f) / speed) + " s to cross between them, a runner needs " +
