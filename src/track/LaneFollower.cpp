@@ -14,8 +14,14 @@ LaneFollower::LaneFollower(const LaneFollower& other)
 void LaneFollower::Place(float distance, eng::EndOfPath end) {
   const eng::PathCreator* path = lanePath.get();
   if (!path) return;
-  gameObject().SetPosition(path->PointAt(distance, end));
-  if (!notFollowRotation) gameObject().SetRotation(path->RotationAt(distance, end));
+  if (notFollowRotation) {
+    gameObject().SetPosition(path->PointAt(distance, end));
+    return;
+  }
+  eng::Vec3 point;
+  eng::Quat rotation;
+  path->PoseAt(distance, end, point, rotation);
+  gameObject().SetPositionAndRotation(point, rotation);
 }
 
 void LaneFollower::OnEnable() {
