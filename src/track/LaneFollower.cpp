@@ -14,14 +14,29 @@ LaneFollower::LaneFollower(const LaneFollower& other)
 void LaneFollower::Place(float distance, eng::EndOfPath end) {
   const eng::PathCreator* path = lanePath.get();
   if (!path) return;
+  eng::GameObject& self = gameObject();
+  const eng::GameObject* lane = path->owner();
+  const eng::GameObject* parent = self.parent();
+  // A segment keeps its lanes and its cars in one frame of reference: there
+  // the path's own samples are the car's local placement, with no
+  // conversion per car and frame.
+  const bool sameFrame = lane && parent && lane->localToWorld() == parent->localToWorld();
   if (notFollowRotation) {
-    gameObject().SetPosition(path->PointAt(distance, end));
+    if (sameFrame)
+      self.SetLocalPosition(path->path().PointAt(distance, end));
+    else
+      self.SetPosition(path->PointAt(distance, end));
     return;
   }
   eng::Vec3 point;
   eng::Quat rotation;
-  path->PoseAt(distance, end, point, rotation);
-  gameObject().SetPositionAndRotation(point, rotation);
+  if (sameFrame) {
+    path->path().PoseAt(distance, end, point, rotation);
+    self.SetLocalPositionAndRotation(point, rotation);
+  } else {
+    path->PoseAt(distance, end, point, rotation);
+    self.SetPositionAndRotation(point, rotation);
+  }
 }
 
 void LaneFollower::OnEnable() {

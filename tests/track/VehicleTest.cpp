@@ -3,6 +3,8 @@
 // in MOVE.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/path/PathCreator.h"
 #include "runners/ObjectMovement.h"
@@ -47,6 +49,33 @@ TEST_F(VehicleTest, AVehicleTurnsWithACurvedLaneUnlessItKeepsItsOrientation) {
   EXPECT_NEAR(glm::dot(steady.gameObject().rotation(), fixed), 1.0f, 1e-5f);
   // Both drove the same way along the lane.
   EXPECT_NEAR(eng::Distance(steady.gameObject().position(), turning.gameObject().position()), 0.0f, 1e-4f);
+}
+
+// Cars sit in their segment's frame of reference (a car parent beside the
+// lanes), where they are placed from the path's own samples: that must put
+// them where the world path does.
+TEST_F(VehicleTest, AVehicleInItsLanesFrameIsPlacedWhereTheWorldPathPutsIt) {
+  auto& segment = eng::NewObject("Segment");
+  segment.SetPosition({3, 0, 7});
+  segment.SetRotation(eng::YawQuat(0.4f));
+  auto& cars = eng::NewObject("Cars", &segment);
+  for (const std::vector<eng::Vec3>& points : {std::vector<eng::Vec3>{{-8, 0, 0}, {8, 0, 1}},
+                                              std::vector<eng::Vec3>{{-8, 0, 0}, {-3, 0, 1}, {0, 0, -1}, {6, 0, 0.5f}},
+                                              std::vector<eng::Vec3>{{-8, 0, 0}, {0, 1.5f, 0}, {8, 0, 0}}}) {
+    auto& laneObject = eng::NewObject("Lane", &segment);
+    auto& lane = laneObject.AddComponent<eng::PathCreator>();
+    lane.SetLocalPath(eng::BezierPath(points, false, 90.0f));
+    auto& inside = Vehicle(lane, 3.0f);
+    inside.gameObject().SetParent(&cars, false);
+    auto& outside = Vehicle(lane, 3.0f);
+    for (int step = 0; step < 8; ++step) {
+      h.Seconds(0.5);
+      const eng::GameObject& a = inside.gameObject();
+      const eng::GameObject& b = outside.gameObject();
+      EXPECT_NEAR(eng::Distance(a.position(), b.position()), 0.0f, 1e-4f) << points.size() << " points, step " << step;
+      EXPECT_NEAR(std::abs(glm::dot(a.rotation(), b.rotation())), 1.0f, 1e-5f) << points.size() << " points, step " << step;
+    }
+  }
 }
 
 TEST_F(VehicleTest, EndOfPathSettingsDecideWhereADistancePastAnEndLeads) {

@@ -88,6 +88,12 @@ void GameObject::SetLocalRotation(const Quat& q) {
   MarkDirty();
 }
 
+void GameObject::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
+  localPosition_ = p;
+  localRotation_ = q;
+  MarkDirty();
+}
+
 void GameObject::SetLocalScale(const Vec3& s) {
   localScale_ = s;
   MarkDirty();

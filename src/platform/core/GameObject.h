@@ -54,6 +54,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void SetLocalPosition(const Vec3& p);
   void SetLocalRotation(const Quat& q);
   void SetLocalScale(const Vec3& s);
+  void SetLocalPositionAndRotation(const Vec3& p, const Quat& q);
 
   // World placement, derived from the parents.
   Vec3 position() const;

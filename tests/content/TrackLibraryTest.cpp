@@ -1,0 +1,264 @@
+// The shipped track content against the rules of the game, and the loader
+// refusing broken files with a message that names the file, the entry and
+// the rule.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "content/Settings.h"
+#include "content/TrackLibrary.h"
+#include "platform/anim/Animator.h"
+#include "platform/path/PathCreator.h"
+#include "platform/physics/Collider.h"
+#include "track/CarController.h"
+#include "track/LaneFollower.h"
+#include "track/RaftShuttle.h"
+#include "track/RoadController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+const content::TrackLibrary& Shipped() {
+  try {
+    return content::TrackLibrary::Shared();
+  } catch (const content::ContentError& e) {
+    ADD_FAILURE() << e.what();
+    throw;
+  }
+}
+
+TEST(TrackContentTest, TheLevelsGrowFromGentleToHardAndUseEveryKindOfRoad) {
+  const auto& levels = Shipped().levels;
+  ASSERT_GE(levels.size(), 40u);
+  std::set<RoadType> used;
+  bool solo = false;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    SCOPED_TRACE(levels[i].IDLevel);
+    const LevelDetail& l = levels[i];
+    EXPECT_GE(l.listRoad.size(), 4u);
+    EXPECT_LE(l.listRoad.size(), 16u);
+    EXPECT_EQ(l.listRoad.back(), RoadType::RoadEnd);
+    EXPECT_EQ(std::count(l.listRoad.begin(), l.listRoad.end(), RoadType::WaterLane) <= 1, true);
+    EXPECT_GE(l.numBot, 0);
+    EXPECT_LE(l.numBot, 4);
+    solo = solo || l.numBot == 0;
+    if (i > 0) {
+      EXPECT_GE(l.numBot, levels[i - 1].numBot);
+      EXPECT_GE(l.listRoad.size(), levels[i - 1].listRoad.size());
+    }
+    used.insert(l.listRoad.begin(), l.listRoad.end());
+  }
+  EXPECT_TRUE(solo);
+  EXPECT_EQ(levels.front().listRoad.size(), 4u);
+  EXPECT_EQ(levels.back().numBot, 4);
+  EXPECT_EQ(used.size(), static_cast<size_t>(kRoadTypeCount));
+}
+
+TEST(TrackContentTest, EveryVehicleKindHasATemplateThatKnocksRunnersOver) {
+  const auto& lib = Shipped();
+  for (int kind = 1; kind <= 17; ++kind) {
+    bool found = false;
+    for (const auto& car : lib.carTemplates) {
+      const auto* c = car->GetComponent<CarController>();
+      if (!c || static_cast<int>(c->typeCar) != kind) continue;
+      found = true;
+      SCOPED_TRACE(car->name());
+      EXPECT_NE(car->GetComponent<LaneFollower>(), nullptr);
+      // The body runners touch is tagged "Car" and is solid.
+      std::vector<eng::Collider*> boxes;
+      car->GetComponentsInChildren(boxes);
+      ASSERT_FALSE(boxes.empty());
+      for (auto* box : boxes) {
+        EXPECT_EQ(box->gameObject().tag(), "Car");
+        EXPECT_FALSE(box->isTrigger);
+        EXPECT_EQ(box->gameObject().GetComponentInParent<CarController>(), c);
+      }
+      EXPECT_FALSE(car->activeSelf());  // copies are made hidden
+    }
+    EXPECT_TRUE(found) << "vehicle kind " << kind;
+  }
+  EXPECT_NE(lib.FindCar("train"), nullptr);
+}
+
+// Everything the runners and the bots look for on a segment is where they
+// look for it.
+TEST(TrackContentTest, SegmentsCarryTheirHazardsAndPointsWhereTheRunnersLookForThem) {
+  const auto& lib = Shipped();
+  for (int kind = 1; kind <= kRoadTypeCount; ++kind) {
+    const RoadController* road = lib.Road(static_cast<RoadType>(kind));
+    ASSERT_NE(road, nullptr) << RoadTypeName(kind);
+    SCOPED_TRACE(RoadTypeName(kind));
+    const eng::GameObject& root = road->gameObject();
+    EXPECT_EQ(static_cast<int>(road->roadType), kind);
+    ASSERT_TRUE(road->checkPoint);
+    EXPECT_TRUE(road->checkPoint->IsDescendantOf(&root));
+    EXPECT_EQ(road->listPathMove.size(), road->listIDCar.size());
+    EXPECT_EQ(road->listSpeedLane.size(), road->listIDCar.size());
+    for (const auto& lane : road->listPathMove) {
+      ASSERT_TRUE(lane);
+      EXPECT_TRUE(lane->gameObject().IsDescendantOf(&root));
+    }
+    std::vector<eng::Collider*> volumes;
+    root.GetComponentsInChildren(volumes);
+    for (const auto* v : volumes) {
+      const std::string& tag = v->gameObject().tag();
+      if (tag == "Water" || tag == "Raft") {
+        EXPECT_FALSE(v->isTrigger) << tag;
+        EXPECT_NE(v->gameObject().GetComponentInParent<RoadController>(), nullptr);
+      } else {
+        EXPECT_TRUE(v->isTrigger) << tag;
+        EXPECT_TRUE(tag == "Jump" || tag == "Jump1" || tag == "Floor") << tag;
+      }
+    }
+    const bool raft = root.GetComponentInChildren<RaftShuttle>() != nullptr;
+    EXPECT_EQ(raft, kind == static_cast<int>(RoadType::WaterLane));
+    EXPECT_EQ(root.FindDescendant("bo") != nullptr, raft);
+  }
+  const RoadController* end = lib.Road(RoadType::RoadEnd);
+  ASSERT_TRUE(end->winPoint);
+  std::vector<eng::Animator*> fans;
+  end->gameObject().GetComponentsInChildren(fans);
+  ASSERT_FALSE(fans.empty());
+  for (const auto* fan : fans) {
+    EXPECT_EQ(fan->gameObject().tag(), "botEnd");
+    ASSERT_TRUE(fan->controller);
+    EXPECT_GE(fan->controller->FindState("Idle"), 0);
+    EXPECT_GE(fan->controller->FindState("Cheer"), 0);
+  }
+  size_t fireworks = 0;
+  for (const auto& child : end->gameObject().children())
+    if (child->tag() == "fireWork") {
+      ++fireworks;
+      EXPECT_LT(child->localScale().x, 0.5f);
+    }
+  EXPECT_GT(fireworks, 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Broken files.
+
+class BrokenContentTest : public ::testing::Test {
+ public:
+  fs::path dir;
+
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("cr-track-" + std::to_string(::getpid()) + "-" +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::copy(content::DataDir(), dir, fs::copy_options::recursive);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  json Read(const std::string& rel) const {
+    std::ifstream in(dir / rel);
+    return json::parse(in);
+  }
+  void Write(const std::string& rel, const json& j) const { std::ofstream(dir / rel) << j.dump(2); }
+  void Edit(const std::string& rel, const std::function<void(json&)>& change) const {
+    json j = Read(rel);
+    change(j);
+    Write(rel, j);
+  }
+  std::string LoadError() const {
+    try {
+      content::TrackLibrary::Load(dir.string());
+    } catch (const content::ContentError& e) {
+      return e.what();
+    }
+    return "(loaded)";
+  }
+};
+
+TEST_F(BrokenContentTest, TheShippedCopyLoads) { EXPECT_EQ(LoadError(), "(loaded)"); }
+
+struct Broken {
+  const char* what;
+  std::function<void(BrokenContentTest&)> breakIt;
+  const char* message;
+};
+
+TEST_F(BrokenContentTest, ABrokenFileIsRefusedWithTheFileTheEntryAndTheRule) {
+  const std::string jump = "roads/RoadJump.json";
+  const std::string two = "roads/RoadStraigh2Lane.json";
+  const std::string levels = "levels.json";
+  const Broken cases[] = {
+      {"mixed signs", [&](auto& t) { t.Edit(jump, [](json& j) { j["lanes"][0]["cars"] = {3, -1}; }); },
+       "roads/RoadJump.json: lane 1 mixes car numbers 3 and -1 (one sign per lane)"},
+      {"car number 0", [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][1]["cars"] = {1, 0}; }); },
+       "roads/RoadStraigh2Lane.json: lane 2: car number 0 is not one of 1 … 4 or -1 … -4"},
+      {"car number past the templates", [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][0]["cars"] = {-5}; }); },
+       "roads/RoadStraigh2Lane.json: lane 1: car number -5 is not one of 1 … 4"},
+      {"lane without a path", [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][1].erase("path"); }); },
+       "roads/RoadStraigh2Lane.json: lane 2 has no path"},
+      {"lane without a speed", [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][0].erase("speed"); }); },
+       "roads/RoadStraigh2Lane.json: lane 1 has no \"speed\""},
+      {"speed off the half steps", [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][0]["speed"] = 3.3; }); },
+       "roads/RoadStraigh2Lane.json: lane 1: speed 3.3 must be a multiple of 0.5"},
+      {"unknown car template", [&](auto& t) { t.Edit(two, [](json& j) { j["listCarTemp"][2] = "tank"; }); },
+       "roads/RoadStraigh2Lane.json: listCarTemp 3: unknown car template \"tank\" (no cars/tank.json)"},
+      {"cars meeting after the wrap", [&](auto& t) {
+         t.Edit(two, [](json& j) { j["lanes"][0]["cars"] = {1, 1, 1, 1, 1, 1}; });
+       },
+       "roads/RoadStraigh2Lane.json: lane 1: 6 cars 6 apart need 36 units of path but the path is 30 long"},
+      {"no time to cross", [&](auto& t) { t.Edit(two, [](json& j) { j["timePerTurnCar"] = 1.0; }); },
+       "roads/RoadStraigh2Lane.json: lane 1: cars 1 and 2 leave"},
+      {"a typo in a key", [&](auto& t) {
+         t.Edit(two, [](json& j) { j["listWayPont"] = j["wayPointCharac"]; });
+       },
+       "roads/RoadStraigh2Lane.json: unknown key \"listWayPont\""},
+      {"checkpoint off the route", [&](auto& t) { t.Edit(two, [](json& j) { j["checkPoint"][0] = 0.5; }); },
+       "roads/RoadStraigh2Lane.json: \"checkPoint\" must be at x 0"},
+      {"point outside the segment", [&](auto& t) { t.Edit(two, [](json& j) { j["wayPointCharac"][2] = 4.0; }); },
+       "roads/RoadStraigh2Lane.json: \"wayPointCharac\" at z 4 lies outside the segment"},
+      {"traffic without a checkpoint", [&](auto& t) { t.Edit(two, [](json& j) { j.erase("checkPoint"); }); },
+       "roads/RoadStraigh2Lane.json: has traffic or water but no \"checkPoint\""},
+      {"a segment too long", [&](auto& t) { t.Edit(two, [](json& j) { j["disRoadBefore"] = 20; }); },
+       "roads/RoadStraigh2Lane.json: \"disRoadBefore\" 20 must be above 0 and at most 17"},
+      {"a raft without its stop", [&](auto& t) { t.Edit("roads/WaterLane.json", [](json& j) { j.erase("bo"); }); },
+       "roads/WaterLane.json: has a raft but no \"bo\" point"},
+      {"not JSON", [&](auto& t) { std::ofstream(t.dir / "roads/RoadTrain.json") << "{ \"lanes\": ["; },
+       "roads/RoadTrain.json: is not valid JSON"},
+      {"a vehicle without a body", [&](auto& t) { t.Edit("cars/bus.json", [](json& j) { j["colliders"] = json::array(); }); },
+       "cars/bus.json: needs at least one box in \"colliders\""},
+      {"a level ending elsewhere", [&](auto& t) {
+         t.Edit(levels, [](json& j) { j["levels"][2]["listRoad"].push_back("RoadJump"); });
+       },
+       "levels.json: level 3 (\"Level 3 - Hop over\") ends with RoadJump (every level ends with RoadEnd"},
+      {"five bots", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][0]["numBot"] = 5; }); },
+       "levels.json: level 1 (\"Level 1 - First steps\"): numBot 5 must be a whole number 0 … 4"},
+      {"no road", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][1]["listRoad"] = json::array(); }); },
+       "levels.json: level 2 (\"Level 2 - Crosswalk\") has no road"},
+      {"unknown road kind", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][0]["listRoad"][1] = "RoadStraight1Lane"; }); },
+       "levels.json: level 1 (\"Level 1 - First steps\"): road 2 \"RoadStraight1Lane\" is not a road kind"},
+      {"a kind without its template", [&](auto& t) { fs::remove(t.dir / "roads/RoadTrain.json"); },
+       "levels.json: level 13 (\"Level 13 - Level crossing\") uses RoadTrain but roads/RoadTrain.json is missing"},
+      {"a first segment without a checkpoint", [&](auto& t) {
+         t.Edit("roads/RoadEnd.json", [](json& j) { j.erase("checkPoint"); });
+         t.Edit(levels, [](json& j) { j["levels"][0]["listRoad"] = {"RoadEnd"}; });
+       },
+       "levels.json: level 1 (\"Level 1 - First steps\") starts with RoadEnd, which has no checkPoint (the player starts there)"},
+      {"two rafts in a level", [&](auto& t) {
+         t.Edit(levels, [](json& j) { j["levels"][8]["listRoad"][0] = "WaterLane"; });
+       },
+       "levels.json: level 9 (\"Level 9 - River crossing\") has 2 segments with a raft (at most one"},
+  };
+  for (const Broken& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    c.breakIt(*this);
+    const std::string error = LoadError();
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+  }
+}
+
+}  // namespace
