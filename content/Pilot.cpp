@@ -22,12 +22,23 @@ std::string RaceReport::Line() const {
   return out.str();
 }
 
-namespace {
-bool Active(eng::Engine& engine, const char* name) {
+eng::GameObject* Pilot::Control(eng::Engine& engine, const char* name) {
+  const void* scene = GameManager::instance.get();
+  if (scene != scene_) {
+    scene_ = scene;
+    controls_.clear();
+  }
+  auto it = controls_.find(name);
+  if (it != controls_.end() && it->second) return it->second.get();
   eng::GameObject* o = engine.Find(name);
+  controls_[name] = o;
+  return o;
+}
+
+bool Pilot::Active(eng::Engine& engine, const char* name) {
+  eng::GameObject* o = Control(engine, name);
   return o && o->activeInHierarchy();
 }
-}  // namespace
 
 void Pilot::Press(eng::Engine& engine, eng::GameObject& control, bool down) {
   engine.input.QueuePointer({down ? eng::PointerPhase::Down : eng::PointerPhase::Up, 1,
@@ -35,7 +46,7 @@ void Pilot::Press(eng::Engine& engine, eng::GameObject& control, bool down) {
 }
 
 bool Pilot::Click(eng::Engine& engine, const char* control) {
-  eng::GameObject* o = engine.Find(control);
+  eng::GameObject* o = Control(engine, control);
   if (!o || !o->activeInHierarchy()) return false;
   const eng::Vec2 at = eng::UISystem::ScreenCenter(*o);
   engine.input.QueuePointer({eng::PointerPhase::Down, 0, at});
@@ -168,7 +179,7 @@ void Pilot::Tick(eng::Engine& engine) {
     return;
   }
   if (Active(engine, "PanelName")) {
-    eng::GameObject* input = engine.Find("InputName");
+    eng::GameObject* input = Control(engine, "InputName");
     auto* field = input ? input->GetComponent<eng::TextInput>() : nullptr;
     if (field && !field->focused()) {
       Click(engine, "InputName");
@@ -189,7 +200,7 @@ void Pilot::Tick(eng::Engine& engine) {
     return;
   }
 
-  eng::GameObject* button = engine.Find("BtnControll");
+  eng::GameObject* button = Control(engine, "BtnControll");
   if (!button || !button->activeInHierarchy()) {
     // Jumping, down, or the race is over: the button is away.
     holding_ = false;

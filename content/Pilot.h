@@ -8,7 +8,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace eng {
 class Engine;
@@ -41,6 +43,9 @@ class Pilot {
 
  private:
   bool Click(eng::Engine& engine, const char* control);
+  // The scene's control of that name, looked up once per scene.
+  eng::GameObject* Control(eng::Engine& engine, const char* name);
+  bool Active(eng::Engine& engine, const char* name);
   void Press(eng::Engine& engine, eng::GameObject& control, bool down);
   bool WantsToRun(eng::Engine& engine);
 
@@ -54,6 +59,8 @@ class Pilot {
   float waited_ = 0;           // seconds the pilot has been holding back
   bool racing_ = false;
   std::unordered_map<const eng::GameObject*, eng::Vec3> lastCarPos_;
+  const void* scene_ = nullptr;
+  std::unordered_map<std::string, eng::Ref<eng::GameObject>> controls_;
 };
 
 }  // namespace content

@@ -16,8 +16,14 @@ void ObjectMovement::MovePath() {
   if (!p || !p->hasPath()) return;
   distanceTravelled += speed * eng::DeltaTime();
   const auto end = static_cast<eng::EndOfPath>(endOfPath);
-  gameObject().SetPosition(p->PointAt(distanceTravelled, end));
+  if (!followRotation) {
+    gameObject().SetPosition(p->PointAt(distanceTravelled, end));
+    return;
+  }
+  eng::Vec3 point;
+  eng::Quat rotation;
+  p->PoseAt(distanceTravelled, end, point, rotation);
   // A pure yaw towards where the path heads, so a runner on a curve faces
   // where it runs.
-  if (followRotation) gameObject().SetRotation(eng::YawQuat(HeadingYaw(p->RotationAt(distanceTravelled, end))));
+  gameObject().SetPositionAndRotation(point, eng::YawQuat(HeadingYaw(rotation)));
 }

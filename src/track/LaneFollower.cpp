@@ -1,7 +1,5 @@
 #include "track/LaneFollower.h"
 
-#include <cmath>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
@@ -14,41 +12,31 @@ LaneFollower::LaneFollower(const LaneFollower& other)
       distanceTravelled(other.distanceTravelled) {}
 
 void LaneFollower::Place(float distance, eng::EndOfPath end) {
-  const eng::PathCreator* creator = lanePath.get();
-  if (!creator) return;
+  const eng::PathCreator* path = lanePath.get();
+  if (!path) return;
   eng::GameObject& self = gameObject();
-  const eng::GameObject* laneObject = creator->owner();
+  const eng::GameObject* lane = path->owner();
   const eng::GameObject* parent = self.parent();
-  // A segment keeps its cars and its lanes in one frame of reference; there
-  // the path's own samples are the car's local placement, with no world
-  // conversion (a matrix inverse) per car and frame.
-  if (!laneObject || !parent || laneObject->localToWorld() != parent->localToWorld()) {
-    self.SetPosition(creator->PointAt(distance, end));
-    if (!notFollowRotation) self.SetRotation(creator->RotationAt(distance, end));
+  // A segment keeps its lanes and its cars in one frame of reference: there
+  // the path's own samples are the car's local placement, with no
+  // conversion per car and frame.
+  const bool sameFrame = lane && parent && lane->localToWorld() == parent->localToWorld();
+  if (notFollowRotation) {
+    if (sameFrame)
+      self.SetLocalPosition(path->path().PointAt(distance, end));
+    else
+      self.SetPosition(path->PointAt(distance, end));
     return;
   }
-  const eng::BezierPath& path = creator->path();
-  if (path.points().size() == 2) {
-    // A straight lane is a line walked at an even pace, facing one way.
-    self.SetLocalPosition(glm::mix(path.points()[0], path.points()[1], path.Fraction(distance, end)));
-    if (notFollowRotation) return;
-    if (facingOf_ != creator || facingLength_ != path.length()) {
-      facing_ = path.RotationAt(0.0f, eng::EndOfPath::Stop);
-      facingOf_ = creator;
-      facingLength_ = path.length();
-    }
-    self.SetLocalRotation(facing_);
-    return;
+  eng::Vec3 point;
+  eng::Quat rotation;
+  if (sameFrame) {
+    path->path().PoseAt(distance, end, point, rotation);
+    self.SetLocalPositionAndRotation(point, rotation);
+  } else {
+    path->PoseAt(distance, end, point, rotation);
+    self.SetPositionAndRotation(point, rotation);
   }
-  self.SetLocalPosition(path.PointAt(distance, end));
-  if (notFollowRotation) return;
-  // On a level bend the facing is a turn about the vertical alone, which the
-  // heading gives without the path's whole orientation frame.
-  const eng::Vec3 heading = path.DirectionAt(distance, end);
-  if (std::abs(heading.y) < 1e-4f && heading.z > -0.999f)
-    self.SetLocalRotation(glm::normalize(eng::Quat(1.0f + heading.z, 0.0f, heading.x, 0.0f)));
-  else
-    self.SetLocalRotation(path.RotationAt(distance, end));
 }
 
 void LaneFollower::OnEnable() {
@@ -73,7 +61,6 @@ void LaneFollower::Start() {
 }
 
 void LaneFollower::OnPathChanged() {
-  facingOf_ = nullptr;
   if (eng::PathCreator* path = lanePath.get())
     distanceTravelled = path->ClosestDistance(gameObject().position());
 }

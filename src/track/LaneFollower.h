@@ -28,9 +28,4 @@ class LaneFollower : public eng::ComponentT<LaneFollower> {
   float distanceTravelled = 0.0f;
   eng::Ref<eng::PathCreator> subscribed_;
   int subscription_ = 0;
-  // The heading along a straight lane, worked out once per lane shape; the
-  // lane is only compared with, never reached through this pointer.
-  const eng::PathCreator* facingOf_ = nullptr;
-  float facingLength_ = 0.0f;
-  eng::Quat facing_ = eng::IdentityQuat();
 };

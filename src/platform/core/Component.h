@@ -28,7 +28,7 @@ class Component : public std::enable_shared_from_this<Component> {
   Component() = default;
   // Copies carry the authored state only; engine bookkeeping starts afresh.
   Component(const Component& other)
-      : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+      : std::enable_shared_from_this<Component>(), enabled_(other.enabled_), steps_(other.steps_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
@@ -80,6 +80,12 @@ class Component : public std::enable_shared_from_this<Component> {
   int priority_ = 0;
   uint64_t sequence_ = 0;
   int routines_ = 0;       // routines and delayed calls this component owns
+
+ protected:
+  // Which per-frame steps the type has: the frame skips types that have none
+  // (shapes, colliders, images) instead of calling empty steps on them.
+  static constexpr uint8_t kUpdateStep = 1, kLateStep = 2;
+  uint8_t steps_ = kUpdateStep | kLateStep;
 };
 
 namespace detail {
@@ -106,7 +112,12 @@ template <class D, class Base = Component>
 class ComponentT : public Base {
  public:
   static_assert(std::is_base_of_v<Component, Base>);
-  ComponentT() { detail::RegisterOperationsOnce<D, Base>(); }
+  ComponentT() {
+    detail::RegisterOperationsOnce<D, Base>();
+    this->steps_ = static_cast<uint8_t>(
+        (std::is_same_v<decltype(&D::Update), void (Component::*)()> ? 0 : Component::kUpdateStep) |
+        (std::is_same_v<decltype(&D::LateUpdate), void (Component::*)()> ? 0 : Component::kLateStep));
+  }
   ComponentT(const ComponentT& other) = default;
 
   std::shared_ptr<Component> Clone() const override {

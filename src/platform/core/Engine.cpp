@@ -122,10 +122,11 @@ void Engine::RunUpdatePhase(bool late) {
   for (size_t i = 0; i < updateList_.size(); ++i) {
     Component* c = updateList_[i].component;
     if (!c || !c->started_ || c->destroyed_) continue;
-    if (late)
-      c->LateUpdate();
-    else
+    if (late) {
+      if (c->steps_ & Component::kLateStep) c->LateUpdate();
+    } else if (c->steps_ & Component::kUpdateStep) {
       c->Update();
+    }
   }
 }
 
@@ -455,7 +456,7 @@ void Engine::GoLive(Component& c) {
   c.live_ = true;
   c.OnEnable();
   if (!c.live_ || c.destroyed_) return;  // OnEnable may switch it off again
-  updateAdds_.push_back({c.priority_, c.sequence_, &c});
+  if (c.steps_ != 0) updateAdds_.push_back({c.priority_, c.sequence_, &c});
   if (!c.started_) pendingStart_.push_back(&c);
 }
 

@@ -88,6 +88,12 @@ void GameObject::SetLocalRotation(const Quat& q) {
   MarkDirty();
 }
 
+void GameObject::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
+  localPosition_ = p;
+  localRotation_ = q;
+  MarkDirty();
+}
+
 void GameObject::SetLocalScale(const Vec3& s) {
   localScale_ = s;
   MarkDirty();
@@ -102,22 +108,33 @@ void GameObject::MarkDirty() {
 
 const Mat4& GameObject::localToWorld() const {
   if (worldDirty_) {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    inverseDirty_ = true;
+    // Translation × rotation × scale, written out: the columns of the turned
+    // axes, scaled, and the position.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const Mat4 local(Vec4(r[0] * localScale_.x, 0.0f), Vec4(r[1] * localScale_.y, 0.0f),
+                     Vec4(r[2] * localScale_.z, 0.0f), Vec4(localPosition_, 1.0f));
     world_ = parent_ ? parent_->localToWorld() * local : local;
+    worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
     worldDirty_ = false;
   }
   return world_;
 }
 
-Mat4 GameObject::worldToLocal() const { return glm::inverse(localToWorld()); }
+const Mat4& GameObject::worldToLocal() const {
+  const Mat4& world = localToWorld();
+  if (inverseDirty_) {
+    worldInverse_ = glm::inverse(world);
+    inverseDirty_ = false;
+  }
+  return worldInverse_;
+}
 
 Vec3 GameObject::position() const { return Vec3(localToWorld()[3]); }
 
 Quat GameObject::rotation() const {
-  Quat q = localRotation_;
-  for (const GameObject* o = parent_; o; o = o->parent_) q = o->localRotation_ * q;
-  return q;
+  localToWorld();  // derives the world rotation with the world matrix
+  return worldRotation_;
 }
 
 Vec3 GameObject::lossyScale() const {
@@ -128,6 +145,17 @@ Vec3 GameObject::lossyScale() const {
 
 void GameObject::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1.0f)) : p;
+  MarkDirty();
+}
+
+void GameObject::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+  if (parent_) {
+    localPosition_ = Vec3(parent_->worldToLocal() * Vec4(p, 1.0f));
+    localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+  } else {
+    localPosition_ = p;
+    localRotation_ = q;
+  }
   MarkDirty();
 }
 

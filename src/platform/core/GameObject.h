@@ -54,6 +54,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void SetLocalPosition(const Vec3& p);
   void SetLocalRotation(const Quat& q);
   void SetLocalScale(const Vec3& s);
+  void SetLocalPositionAndRotation(const Vec3& p, const Quat& q);
 
   // World placement, derived from the parents.
   Vec3 position() const;
@@ -61,8 +62,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 lossyScale() const;
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
   const Mat4& localToWorld() const;
-  Mat4 worldToLocal() const;
+  const Mat4& worldToLocal() const;
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
   Vec3 TransformDirection(const Vec3& local) const;
@@ -142,7 +144,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Quat localRotation_ = IdentityQuat();
   Vec3 localScale_{1.0f};
   mutable Mat4 world_{1.0f};
+  mutable Mat4 worldInverse_{1.0f};
+  mutable Quat worldRotation_ = IdentityQuat();
   mutable bool worldDirty_ = true;
+  mutable bool inverseDirty_ = true;
 
   int tagSlot_ = -1;                // index in the engine's active-tag list
 };

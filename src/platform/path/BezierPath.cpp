@@ -187,6 +187,7 @@ BezierPath::BezierPath(const std::vector<Vec3>& points, bool closed, float norma
     const Vec3 base = DefaultNormal(s.direction, previous);
     previous = base;
     s.normal = glm::normalize(TurnAbout(base, s.direction, angle));
+    s.rotation = FrameRotation(s);
   }
 }
 
@@ -230,7 +231,21 @@ BezierPath::Sample BezierPath::Lerp(float distance) const {
 }
 
 Vec3 BezierPath::PointAt(float distance, EndOfPath end) const {
-  return Lerp(Fraction(distance, end) * length_).point;
+  return LerpPoint(Fraction(distance, end) * length_);
+}
+
+// Only the position: the sampled frames are not needed for it.
+Vec3 BezierPath::LerpPoint(float distance) const {
+  if (samples_.empty()) return Vec3(0.0f);
+  if (distance <= 0.0f || samples_.size() == 1) return samples_.front().point;
+  if (distance >= length_) return samples_.back().point;
+  const size_t slice = std::min(static_cast<size_t>(distance * sliceScale_), slices_.size() - 1);
+  size_t i = slices_[slice];
+  while (i + 2 < samples_.size() && samples_[i + 1].distance <= distance) ++i;
+  const Sample& a = samples_[i];
+  const Sample& b = samples_[i + 1];
+  const float span = b.distance - a.distance;
+  return glm::mix(a.point, b.point, span > 0.0f ? (distance - a.distance) / span : 0.0f);
 }
 
 Vec3 BezierPath::DirectionAt(float distance, EndOfPath end) const {
@@ -242,7 +257,42 @@ Vec3 BezierPath::NormalAt(float distance, EndOfPath end) const {
 }
 
 Quat BezierPath::RotationAt(float distance, EndOfPath end) const {
-  const Sample s = Lerp(Fraction(distance, end) * length_);
+  return FrameRotation(Lerp(Fraction(distance, end) * length_));
+}
+
+// Between two samples the frame turns little: the rotations stored with the
+// samples are blended rather than rebuilt from the frame.
+void BezierPath::PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotation) const {
+  if (samples_.empty()) {
+    point = Vec3(0.0f);
+    rotation = Quat(1, 0, 0, 0);
+    return;
+  }
+  const float d = Fraction(distance, end) * length_;
+  size_t i = 0;
+  float t = 0.0f;
+  if (samples_.size() > 1 && d >= length_) {
+    i = samples_.size() - 2;
+    t = 1.0f;
+  } else if (samples_.size() > 1 && d > 0.0f) {
+    const size_t slice = std::min(static_cast<size_t>(d * sliceScale_), slices_.size() - 1);
+    i = slices_[slice];
+    while (i + 2 < samples_.size() && samples_[i + 1].distance <= d) ++i;
+    const float span = samples_[i + 1].distance - samples_[i].distance;
+    t = span > 0.0f ? (d - samples_[i].distance) / span : 0.0f;
+  }
+  const Sample& a = samples_[i];
+  const Sample& b = samples_.size() > 1 ? samples_[i + 1] : a;
+  point = glm::mix(a.point, b.point, t);
+  // Blend along the shorter way: near a half turn the two may have opposite signs.
+  const Quat qb = glm::dot(a.rotation, b.rotation) < 0.0f ? -b.rotation : b.rotation;
+  Quat q = glm::normalize(Quat(a.rotation.w + (qb.w - a.rotation.w) * t, a.rotation.x + (qb.x - a.rotation.x) * t,
+                               a.rotation.y + (qb.y - a.rotation.y) * t, a.rotation.z + (qb.z - a.rotation.z) * t));
+  if (q.w < 0.0f) q = -q;
+  rotation = q;
+}
+
+Quat BezierPath::FrameRotation(const Sample& s) {
   // Local +z onto the direction, local +y onto the normal; the columns of a
   // right-handed frame (right, up, forward).
   const Vec3 forward = s.direction;

@@ -36,6 +36,8 @@ class BezierPath {
   // quaternion with w >= 0, so a level stretch heading +z with normals at 90°
   // gives the identity and one heading +x a yaw of +90°.
   Quat RotationAt(float distance, EndOfPath end) const;
+  // Point and rotation at once (one lookup instead of two).
+  void PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotation) const;
   // Distance along the path of the point closest to `point`.
   float ClosestDistance(const Vec3& point) const;
   // The fraction 0 … 1 that `distance` maps to under `end` (0 on a path of
@@ -48,8 +50,11 @@ class BezierPath {
     Vec3 direction;
     Vec3 normal;
     float distance;
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // the frame of direction and normal, kept for fast poses
   };
   Sample Lerp(float distance) const;
+  Vec3 LerpPoint(float distance) const;
+  static Quat FrameRotation(const Sample& s);
   std::vector<Vec3> points_;
   std::vector<Sample> samples_;
   // Equal slices of the length, each with the last sample at or before its

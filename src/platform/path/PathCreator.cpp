@@ -39,6 +39,21 @@ Vec3 PathCreator::PointAt(float distance, EndOfPath end) const {
   return owner() ? owner()->TransformPoint(local) : local;
 }
 
+void PathCreator::PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotation) const {
+  Vec3 p;
+  Quat local;
+  path_.PoseAt(distance, end, p, local);
+  if (!owner()) {
+    point = p;
+    rotation = local;
+    return;
+  }
+  point = owner()->TransformPoint(p);
+  Quat q = glm::normalize(owner()->rotation() * local);
+  if (q.w < 0.0f) q = -q;
+  rotation = q;
+}
+
 Quat PathCreator::RotationAt(float distance, EndOfPath end) const {
   const Quat local = path_.RotationAt(distance, end);
   Quat q = owner() ? glm::normalize(owner()->rotation() * local) : local;

@@ -36,6 +36,8 @@ class PathCreator : public ComponentT<PathCreator> {
   // quaternions with w >= 0.
   Vec3 PointAt(float distance, EndOfPath end) const;
   Quat RotationAt(float distance, EndOfPath end) const;
+  // World point and rotation at once.
+  void PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotation) const;
   float ClosestDistance(const Vec3& worldPoint) const;
 
   // Runs `fn` after every installed path; returns an id for Unsubscribe.

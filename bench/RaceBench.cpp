@@ -1,0 +1,75 @@
+// A whole race: one frame of the longest shipped level with five runners and
+// all its traffic, and a pilot race of it from the menu to the result.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "content/Pilot.h"
+#include "content/RaceScene.h"
+#include "content/Settings.h"
+#include "content/TrackLibrary.h"
+#include "platform/core/Engine.h"
+#include "platform/store/KeyValueStore.h"
+#include "profile/TimePlay.h"
+#include "race/GameManager.h"
+
+namespace {
+
+int LongestLevel() {
+  const auto& levels = content::TrackLibrary::Shared().levels;
+  size_t best = 0;
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (levels[i].listRoad.size() > levels[best].listRoad.size() ||
+        (levels[i].listRoad.size() == levels[best].listRoad.size() && levels[i].numBot > levels[best].numBot))
+      best = i;
+  return static_cast<int>(best);
+}
+
+std::unique_ptr<eng::Engine> RaceEngine(int level) {
+  TimePlay::instance.reset();
+  eng::EngineConfig cfg;
+  cfg.echoLog = false;
+  cfg.seed = 5;
+  auto engine = std::make_unique<eng::Engine>(cfg);
+  content::RegisterScenes(*engine, content::Settings::Load(content::DataDir() + "/settings.json"));
+  engine->store().SetInt("_FirstTime", 0);
+  engine->store().SetInt("showTut", 1);
+  engine->store().SetString("name", "Bench");
+  engine->store().SetInt("level", level);
+  engine->LoadScene(content::kRaceScene);
+  return engine;
+}
+
+// The game's own frame: the player stands at the start, so every segment of
+// the track is alive with all its cars, and the four bots race.
+void BM_Race_FrameLongestLevel(benchmark::State& state) {
+  auto engine = RaceEngine(LongestLevel());
+  engine->RunFrame(1.0 / 60.0);
+  GameManager::instance->LoadNext();
+  for (int i = 0; i < 60 * 12; ++i) engine->RunFrame(1.0 / 60.0);
+  for (auto _ : state) engine->RunFrame(1.0 / 60.0);
+  state.counters["cars"] = static_cast<double>(engine->FindAllWithTag("Car").size());
+  state.counters["racers"] = static_cast<double>(GameManager::instance->listPlayer.size());
+}
+BENCHMARK(BM_Race_FrameLongestLevel)->Name("Race/FrameLongestLevel");
+
+void BM_Race_PilotRaceLongestLevel(benchmark::State& state) {
+  double gameSeconds = 0, realSeconds = 0;
+  for (auto _ : state) {
+    auto engine = RaceEngine(LongestLevel());
+    content::Pilot pilot;
+    const auto start = std::chrono::steady_clock::now();
+    long frames = 0;
+    while (pilot.racesFinished() == 0 && frames < 60L * 600) {
+      pilot.Tick(*engine);
+      engine->RunFrame(1.0 / 60.0);
+      ++frames;
+    }
+    realSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gameSeconds += static_cast<double>(frames) / 60.0;
+  }
+  state.counters["timesRealTime"] = gameSeconds / realSeconds;
+}
+BENCHMARK(BM_Race_PilotRaceLongestLevel)->Name("Race/PilotRaceLongestLevel")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
