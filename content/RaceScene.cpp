@@ -320,8 +320,10 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   auto& ground = eng::NewObject("Ground");
   auto& grass = ground.AddComponent<eng::MeshRenderer>();
   grass.shape = eng::Shape::Plane;
-  grass.size = {400, 1, 600};
-  grass.offset = {0, -0.03f, 200};
+  // Behind the start only: the segments bring their own ground, with the
+  // river and the jumps' trenches below this height.
+  grass.size = {400, 1, 120};
+  grass.offset = {0, -0.03f, -59};
   grass.color = {0.42f, 0.74f, 0.35f, 1};
 
   AddTrack(track ? track() : SourceOf(TrackLibrary::Shared()));
