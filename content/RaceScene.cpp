@@ -319,11 +319,11 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   // The world.
   auto& ground = eng::NewObject("Ground");
   auto& grass = ground.AddComponent<eng::MeshRenderer>();
-  grass.shape = eng::Shape::Plane;
+  grass.shape = eng::Shape::Box;
   // Behind the start only: the segments bring their own ground, with the
   // river and the jumps' trenches below this height.
-  grass.size = {400, 1, 120};
-  grass.offset = {0, -0.03f, -59};
+  grass.size = {400, 0.1f, 124};
+  grass.offset = {0, -0.08f, -58};
   grass.color = {0.42f, 0.74f, 0.35f, 1};
 
   AddTrack(track ? track() : SourceOf(TrackLibrary::Shared()));

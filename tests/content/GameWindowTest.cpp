@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/core/Camera.h"
+#include "platform/core/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
@@ -15,6 +17,7 @@
 #include "race/GameManager.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
+#include "track/CarController.h"
 #include "track/RoadController.h"
 
 namespace {
@@ -23,11 +26,11 @@ bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPL
 
 class GameWindowTest : public ::testing::Test {
  protected:
-  void Open(bool offscreen) {
+  void Open(bool offscreen, bool shippedLevels = false) {
     TimePlay::instance.reset();
     test::Harness::Options o;
     o.loadRaceScene = true;
-    o.track = test::FixtureTrack();
+    if (!shippedLevels) o.track = test::FixtureTrack();
     h = std::make_unique<test::Harness>(o);
     h->store().SetInt("_FirstTime", 0);
     h->store().SetInt("showTut", 1);
@@ -122,6 +125,74 @@ TEST_F(GameWindowTest, TheResultScreenShowsItsRowsWithText) {
     if (dark > 30) ++rowsWithText;
   }
   EXPECT_EQ(rowsWithText, 2);  // the player and the bot
+}
+
+// Where the scene's camera puts a world point on the picture (pixels, top left).
+eng::Vec2 Project(const eng::GameObject& camera, const eng::Vec3& world, eng::Vec2 screen, bool* inFront) {
+  const auto* cam = camera.GetComponent<eng::Camera>();
+  const eng::Vec3 v = glm::inverse(camera.rotation()) * (world - camera.position());
+  *inFront = v.z > 0.1f;
+  const float t = std::tan(cam->fieldOfViewDegrees * eng::kDeg2Rad * 0.5f);
+  const float aspect = screen.x / screen.y;
+  const float nx = v.x / v.z / (t * aspect), ny = v.y / v.z / t;
+  return {(nx + 1) * 0.5f * screen.x, (1 - (ny + 1) * 0.5f) * screen.y};
+}
+
+TEST_F(GameWindowTest, ARaceShowsTheRoadTheRunnerAndTheCarsWhereTheCameraPutsThem) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+  Open(true, true);
+  h->store().SetInt("level", 1);
+  Frames(1);
+  h->Click("BtnStart");
+  Frames(60 * 9);
+  GameManager& gm = *GameManager::instance;
+  ASSERT_TRUE(gm.btnControll->activeSelf());
+  const auto pixels = window->ReadPixels();
+  const eng::Vec2 screen = window->framebufferSize();
+  auto colour = [&](eng::Vec2 p) { return Pixel(pixels, static_cast<int>(p.x), static_cast<int>(p.y)); };
+  bool front = false;
+
+  // The player's shirt, blue, at its chest.
+  const eng::Vec2 chest = Project(*gm.mainCamera, gm.character->gameObject().position() + eng::Vec3(0, 0.62f, 0), screen, &front);
+  ASSERT_TRUE(front);
+  const eng::Vec3 shirt = colour(chest);
+  EXPECT_GT(shirt.b, shirt.r + 0.2f) << shirt.r << " " << shirt.g << " " << shirt.b;
+
+  // Asphalt: grey, dark, on the screen somewhere ahead of the runner.
+  int asphalt = 0;
+  for (int y = static_cast<int>(screen.y * 0.2f); y < static_cast<int>(screen.y * 0.6f); y += 4)
+    for (int x = 0; x < static_cast<int>(screen.x); x += 4) {
+      const eng::Vec3 c = Pixel(pixels, x, y);
+      const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+      if (hi < 0.35f && hi - lo < 0.06f) ++asphalt;
+    }
+  EXPECT_GT(asphalt, 200);
+
+  // Every car in view shows a colour of its own model where it is.
+  int carsSeen = 0, carsMatching = 0;
+  for (eng::GameObject* car : h->engine().FindAllWithTag("Car")) {
+    const eng::Vec2 at = Project(*gm.mainCamera, car->position() + eng::Vec3(0, 0.3f, 0), screen, &front);
+    if (!front || at.x < 20 || at.y < 300 || at.x > screen.x - 20 || at.y > screen.y * 0.7f) continue;
+    std::vector<eng::MeshRenderer*> parts;
+    const eng::GameObject* root = car;
+    while (root->parent() && !root->GetComponent<CarController>()) root = root->parent();
+    root->GetComponentsInChildren(parts);
+    ++carsSeen;
+    const eng::Vec3 c = colour(at);
+    for (const auto* part : parts) {
+      const eng::Vec3 want(part->color);
+      // Lit or shaded, the same hue: the colour is a scaled copy of the part's.
+      const float scale = glm::length(c) / std::max(glm::length(want), 1e-3f);
+      if (glm::length(c - want * scale) < 0.12f * std::max(1.0f, scale)) {
+        ++carsMatching;
+        break;
+      }
+    }
+  }
+  EXPECT_GT(carsSeen, 0);
+  EXPECT_GE(carsMatching * 2, carsSeen) << carsMatching << " of " << carsSeen;
+  EXPECT_LT(window->stats().render.drawCalls, 100);
+  if (const char* out = std::getenv("CR_RENDER_TEST_OUT")) window->Screenshot(std::string(out) + "/race.png", 1);
 }
 
 }  // namespace

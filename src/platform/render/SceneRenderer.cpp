@@ -25,7 +25,7 @@ uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 out vec3 vNormal;
 out vec4 vColor;
-out float vDistance;
+out vec3 vWorld;
 flat out float vUnlit;
 void main() {
   vec4 p = vec4(aPos, 1.0);
@@ -39,7 +39,7 @@ void main() {
   vNormal = linear * (aNormal / max(scale2, vec3(1e-12)));
   vColor = iColor;
   vUnlit = iParams.x;
-  vDistance = length(world - uCameraPos);
+  vWorld = world;
   gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
@@ -48,8 +48,9 @@ const char* kMeshFragment = R"(#version 300 es
 precision highp float;
 in vec3 vNormal;
 in vec4 vColor;
-in float vDistance;
+in vec3 vWorld;
 flat in float vUnlit;
+uniform vec3 uCameraPos;
 uniform vec3 uTowardsLight;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
@@ -62,7 +63,8 @@ void main() {
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 lit = vColor.rgb * (ambient + uLightColor * max(dot(n, uTowardsLight), 0.0));
   vec3 color = vUnlit > 0.5 ? vColor.rgb : lit;
-  float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+  // Per pixel: a large ground quad's corners are far away, its middle is not.
+  float fog = clamp((length(vWorld - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
   outColor = vec4(mix(color, uFogColor.rgb, fog), vColor.a);
 }
 )";
