@@ -220,21 +220,21 @@ void ReadShapes(const json& list, const std::string& file, const std::string& wh
     const json& s = list[i];
     const std::string entry = what + " " + std::to_string(i + 1);
     CheckKeys(s, {"shape", "at", "size", "rot", "color", "shadow", "unlit", "repeat"}, file, entry);
-    ShapeSpec spec;
-    spec.shape = ShapeKind(Text(s, "shape", file, entry, std::string("box")), file, entry);
-    spec.at = VectorAt(s, "at", file, entry, Vec3(0.0f));
-    spec.size = VectorAt(s, "size", file, entry, Vec3(1.0f));
-    if (spec.size.x <= 0 || spec.size.y <= 0 || spec.size.z <= 0) Fail(file, entry + " \"size\" must be above 0 on every axis");
-    spec.rotation = Euler(VectorAt(s, "rot", file, entry, Vec3(0.0f)));
-    spec.color = Colour(s, file, entry);
-    spec.shadow = Flag(s, "shadow", file, entry);
-    spec.unlit = Flag(s, "unlit", file, entry);
+    ShapeSpec piece;
+    piece.shape = ShapeKind(Text(s, "shape", file, entry, std::string("box")), file, entry);
+    piece.at = VectorAt(s, "at", file, entry, Vec3(0.0f));
+    piece.size = VectorAt(s, "size", file, entry, Vec3(1.0f));
+    if (piece.size.x <= 0 || piece.size.y <= 0 || piece.size.z <= 0) Fail(file, entry + " \"size\" must be above 0 on every axis");
+    piece.rotation = Euler(VectorAt(s, "rot", file, entry, Vec3(0.0f)));
+    piece.color = Colour(s, file, entry);
+    piece.shadow = Flag(s, "shadow", file, entry);
+    piece.unlit = Flag(s, "unlit", file, entry);
     int count;
     Vec3 step;
     Repeat(s, file, entry, count, step);
     for (int k = 0; k < count; ++k) {
-      out.push_back(spec);
-      spec.at += step;
+      out.push_back(piece);
+      piece.at += step;
     }
   }
 }
