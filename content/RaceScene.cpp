@@ -45,6 +45,17 @@ class CoinCounter : public eng::ComponentT<CoinCounter> {
   }
 };
 
+// The volume sliders show the stored volumes when the scene starts.
+class VolumeSliders : public eng::ComponentT<VolumeSliders> {
+ public:
+  eng::Ref<eng::Slider> sound, music;
+  void Start() override {
+    if (!GameData::Instance) return;
+    if (sound) sound->SetValueWithoutNotify(GameData::Instance->GetSound());
+    if (music) music->SetValueWithoutNotify(GameData::Instance->GetMusic());
+  }
+};
+
 eng::GameObject& Backdrop(const std::string& name, eng::GameObject& parent) {
   auto& o = Fill(name, parent);
   Paint(o, RoundRect(pal::kBackdrop, 0));
@@ -222,6 +233,9 @@ eng::GameObject& BuildSettings(eng::GameObject& canvas, GameManager& gm) {
   auto& music = MakeSlider("SliderMusic", card, {0.5f, 1.0f}, {0, -550}, {760, 60});
   gm.sliderSound = &sound;
   gm.sliderMusic = &music;
+  auto& shown = canvas.AddComponent<VolumeSliders>();
+  shown.sound = &sound;
+  shown.music = &music;
   eng::Ref<eng::Slider> soundRef(&sound), musicRef(&music);
   sound.onValueChanged.push_back([&gm, soundRef](float) {
     if (soundRef) gm.ChangeVolumeSound(*soundRef);

@@ -8,6 +8,7 @@
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
+#include "menus/SoundController.h"
 #include "runners/ButtonControll.h"
 #include "runners/CameraFollow.h"
 #include "support/FixtureTrack.h"
@@ -314,6 +315,31 @@ TEST(RaceFlowFirstFrameTest, APressInTheVeryFirstFrameStillEntersTheRace) {
   h.Seconds(3.2);
   EXPECT_TRUE(h.Get("PanelCountDown").activeInHierarchy());
   EXPECT_EQ(h.LoggedCount("load done"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VolumeTest, SlidersShowTheStoredVolumesAndStoreWhatTheyAreMovedTo) {
+  TimePlay::instance.reset();
+  test::Harness::Options o;
+  o.loadRaceScene = true;
+  o.track = test::FixtureTrack();
+  test::Harness h(o);
+  h.store().SetInt("_FirstTime", 0);
+  h.store().SetFloat("sound", 0.25f);
+  h.store().SetFloat("music", 0.8f);
+  h.Frames(1);
+  GameManager& gm = *GameManager::instance;
+  EXPECT_FLOAT_EQ(gm.sliderSound->value(), 0.25f);
+  EXPECT_FLOAT_EQ(gm.sliderMusic->value(), 0.8f);
+  gm.sliderMusic->SetValue(0.4f);
+  EXPECT_FLOAT_EQ(h.store().GetFloat("music"), 0.4f);
+  auto* sound = SoundController::instance.get();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_FLOAT_EQ(sound->audioMusic->volume(), 0.2f);
+  EXPECT_FLOAT_EQ(sound->audioSound->volume(), 0.125f);
 }
 
 }  // namespace
