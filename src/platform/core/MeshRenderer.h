@@ -16,7 +16,7 @@ class MeshRenderer : public ComponentT<MeshRenderer> {
   Vec3 offset{0.0f};     // centre of the shape in local space
   Vec3 size{1.0f};       // extent along local x, y, z (cylinders: y is the axis)
   Quat rotation = IdentityQuat();  // of the shape within the object
-  Vec4 color{1.0f};      // linear RGBA
+  Vec4 color{1.0f};      // RGBA, 0 … 1, as it shows in full light
   bool castShadow = false;  // a soft blob shadow on the ground below it
   bool unlit = false;       // drawn at full colour (water glints, fireworks)
 
