@@ -58,7 +58,6 @@ class Pilot {
   double raceSeconds_ = 0;
   float waited_ = 0;           // seconds the pilot has been holding back
   bool racing_ = false;
-  std::unordered_map<const eng::GameObject*, eng::Vec3> lastCarPos_;
   const void* scene_ = nullptr;
   std::unordered_map<std::string, eng::Ref<eng::GameObject>> controls_;
 };
