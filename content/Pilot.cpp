@@ -90,6 +90,7 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
   CharMovement* me = gm ? gm->character.get() : nullptr;
   if (!me) return false;
   const eng::Vec3 p = me->gameObject().position();
+  clock_ += engine.clock.deltaTime();
 
   eng::GameObject* raft = engine.FindWithTag("Raft");
   eng::GameObject* bo = engine.FindWithTag("bo");
@@ -141,7 +142,7 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
     const eng::Vec3 offset = (root == hit ? eng::Vec3(0) : hit->localPosition()) + box->center * scale;
     const eng::PathCreator* lane = follower ? follower->lanePath.get() : nullptr;
     const eng::Quat still = root->rotation();
-    auto predict = [&](float laneSpeed) {
+    auto predict = [&](float laneSpeed, float fullSpeed, float backAfter) {
       PredictedBox b;
       b.minZ = 1e9f;
       b.maxZ = -1e9f;
@@ -149,7 +150,9 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
         eng::Vec3 at = root->position();
         eng::Quat turn = still;
         if (lane && lane->hasPath() && t > 0) {
-          const float d = follower->distance() + laneSpeed * kStep * static_cast<float>(t);
+          const float time = kStep * static_cast<float>(t);
+          const float d = follower->distance() + laneSpeed * std::min(time, backAfter) +
+                          fullSpeed * std::max(0.0f, time - backAfter);
           const auto laneEnd = static_cast<eng::EndOfPath>(follower->endOfPath);
           if (follower->notFollowRotation)
             at = lane->PointAt(d, laneEnd);
@@ -173,11 +176,17 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
       if (b.maxZ > reachMin - 0.5f && b.minZ < reachMax + 0.5f) boxes_.push_back(b);
     };
     const float current = follower ? follower->speed : 0.0f;
-    predict(current);
-    // A lane stopped for a knocked-down runner gets its speed back soon:
-    // count on both.
+    // A lane stopped for a knocked-down runner gets its speed back about a
+    // second and a half after the knock (the fall, then half a second);
+    // count on it a little early.
     const CarController* car = root->GetComponent<CarController>();
-    if (car && follower && std::abs(current) < std::abs(car->speed) - 0.05f) predict(car->speed);
+    if (car && follower && std::abs(current) < std::abs(car->speed) - 0.05f) {
+      auto since = slowSince_.try_emplace(root, clock_).first->second;
+      predict(current, car->speed, std::max(0.0f, 1.3f - static_cast<float>(clock_ - since)));
+    } else {
+      if (!slowSince_.empty()) slowSince_.erase(root);
+      predict(current, current, 1e9f);
+    }
   }
 
   // Which boxes can reach each spot of the runner's way at all.

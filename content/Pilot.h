@@ -58,6 +58,10 @@ class Pilot {
   double raceSeconds_ = 0;
   float waited_ = 0;           // seconds the pilot has been holding back
   bool racing_ = false;
+  // When the pilot first saw each slowed vehicle (lane stopped for a fall),
+  // on its own clock.
+  std::unordered_map<const eng::GameObject*, double> slowSince_;
+  double clock_ = 0;
   const void* scene_ = nullptr;
   std::unordered_map<std::string, eng::Ref<eng::GameObject>> controls_;
 };
