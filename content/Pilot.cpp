@@ -72,6 +72,8 @@ constexpr float kRunnerHalf = 0.18f;  // the runner's box is 0.36 square
 // half extents on the ground.
 struct PredictedBox {
   float x[kSteps + 1], z[kSteps + 1], hx[kSteps + 1], hz[kSteps + 1];
+  // The box's two half edges on the ground, for the exact test.
+  float ux[kSteps + 1], uz[kSteps + 1], vx[kSteps + 1], vz[kSteps + 1];
   float minZ, maxZ;
   float margin;  // room kept around the runner for this box
 };
@@ -108,11 +110,27 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
   const float runSpeed = me->speed > 0.0f ? me->speed : 2.0f;
   const eng::PathCreator* path = me->path.get();
   const auto end = static_cast<eng::EndOfPath>(me->endOfPath);
+  // The runner's box turns with its path: its half edges on the ground at
+  // each spot, and the half extents they span.
   eng::Vec3 runner[kRunSteps + 1];
+  float rux[kRunSteps + 1], ruz[kRunSteps + 1], rvx[kRunSteps + 1], rvz[kRunSteps + 1];
+  float rhx[kRunSteps + 1], rhz[kRunSteps + 1];
   for (int k = 0; k <= kRunSteps; ++k) {
     const float ahead = runSpeed * kStep * static_cast<float>(k);
-    runner[k] = (!path || !path->hasPath() || k == 0) ? p + eng::Vec3(0, 0, ahead)
-                                                      : path->PointAt(me->distanceTravelled + ahead, end);
+    eng::Quat facing = me->gameObject().rotation();
+    if (!path || !path->hasPath() || k == 0) {
+      runner[k] = p + eng::Vec3(0, 0, ahead);
+    } else {
+      path->PoseAt(me->distanceTravelled + ahead, end, runner[k], facing);
+      if (!me->followRotation) facing = me->gameObject().rotation();
+    }
+    const eng::Vec3 u = facing * eng::Vec3(kRunnerHalf, 0, 0), v = facing * eng::Vec3(0, 0, kRunnerHalf);
+    rux[k] = u.x;
+    ruz[k] = u.z;
+    rvx[k] = v.x;
+    rvz[k] = v.z;
+    rhx[k] = std::abs(u.x) + std::abs(v.x);
+    rhz[k] = std::abs(u.z) + std::abs(v.z);
   }
   float reachMin = p.z, reachMax = p.z;
   for (const eng::Vec3& r : runner) {
@@ -165,13 +183,18 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
         b.z[t] = c.z;
         b.hx[t] = ex.x;
         b.hz[t] = ex.z;
+        const eng::Vec3 u = turn * eng::Vec3(half.x, 0, 0), v = turn * eng::Vec3(0, 0, half.z);
+        b.ux[t] = u.x;
+        b.uz[t] = u.z;
+        b.vx[t] = v.x;
+        b.vz[t] = v.z;
         b.minZ = std::min(b.minZ, c.z - ex.z);
         b.maxZ = std::max(b.maxZ, c.z + ex.z);
       }
       // A box already within the margin (a car stopped next to the runner)
       // is not touching it: only its real outline counts.
-      const bool near = std::abs(b.z[0] - p.z) < b.hz[0] + kRunnerHalf + margin &&
-                        std::abs(b.x[0] - p.x) < b.hx[0] + kRunnerHalf + margin;
+      const bool near = std::abs(b.z[0] - p.z) < b.hz[0] + rhz[0] + margin &&
+                        std::abs(b.x[0] - p.x) < b.hx[0] + rhx[0] + margin;
       b.margin = near ? -0.01f : margin;
       if (b.maxZ > reachMin - 0.5f && b.minZ < reachMax + 0.5f) boxes_.push_back(b);
     };
@@ -196,7 +219,7 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
     const float z = runner[k].z;
     for (size_t n = 0; n < boxes_.size(); ++n) {
       const PredictedBox& b = boxes_[n];
-      if (z + kRunnerHalf + b.margin >= b.minZ && z - kRunnerHalf - b.margin <= b.maxZ) nearBoxes[k].push_back(static_cast<int>(n));
+      if (z + rhz[k] + b.margin >= b.minZ && z - rhz[k] - b.margin <= b.maxZ) nearBoxes[k].push_back(static_cast<int>(n));
     }
   }
   // Being at runner[k] at step t meets a box.
@@ -204,9 +227,21 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
     const eng::Vec3& r = runner[k];
     for (int n : nearBoxes[k]) {
       const PredictedBox& b = boxes_[static_cast<size_t>(n)];
-      if (std::abs(b.z[t] - r.z) < b.hz[t] + kRunnerHalf + b.margin &&
-          std::abs(b.x[t] - r.x) < b.hx[t] + kRunnerHalf + b.margin)
-        return true;
+      const float dx = b.x[t] - r.x, dz = b.z[t] - r.z;
+      if (std::abs(dz) >= b.hz[t] + rhz[k] + b.margin || std::abs(dx) >= b.hx[t] + rhx[k] + b.margin) continue;
+      // The two boxes on the ground, by their four edge directions.
+      const float axes[4][2] = {{b.ux[t], b.uz[t]}, {b.vx[t], b.vz[t]}, {rux[k], ruz[k]}, {rvx[k], rvz[k]}};
+      bool apart = false;
+      for (const auto& n : axes) {
+        const float reach = std::abs(b.ux[t] * n[0] + b.uz[t] * n[1]) + std::abs(b.vx[t] * n[0] + b.vz[t] * n[1]) +
+                            std::abs(rux[k] * n[0] + ruz[k] * n[1]) + std::abs(rvx[k] * n[0] + rvz[k] * n[1]) +
+                            b.margin * std::sqrt(n[0] * n[0] + n[1] * n[1]);
+        if (std::abs(dx * n[0] + dz * n[1]) > reach) {
+          apart = true;
+          break;
+        }
+      }
+      if (!apart) return true;
     }
     return false;
   };
