@@ -164,32 +164,58 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
       PredictedBox b;
       b.minZ = 1e9f;
       b.maxZ = -1e9f;
-      for (int t = 0; t <= kSteps; ++t) {
+      const auto laneEnd = static_cast<eng::EndOfPath>(follower ? follower->endOfPath : 0);
+      auto laneAt = [&](int t) {
+        const float time = kStep * static_cast<float>(t);
+        return follower->distance() + laneSpeed * std::min(time, backAfter) + fullSpeed * std::max(0.0f, time - backAfter);
+      };
+      // The box's placement at step t, straight from the lane.
+      auto place = [&](int t) {
         eng::Vec3 at = root->position();
         eng::Quat turn = still;
         if (lane && lane->hasPath() && t > 0) {
-          const float time = kStep * static_cast<float>(t);
-          const float d = follower->distance() + laneSpeed * std::min(time, backAfter) +
-                          fullSpeed * std::max(0.0f, time - backAfter);
-          const auto laneEnd = static_cast<eng::EndOfPath>(follower->endOfPath);
           if (follower->notFollowRotation)
-            at = lane->PointAt(d, laneEnd);
+            at = lane->PointAt(laneAt(t), laneEnd);
           else
-            lane->PoseAt(d, laneEnd, at, turn);
+            lane->PoseAt(laneAt(t), laneEnd, at, turn);
         }
         const eng::Vec3 c = at + turn * offset;
-        const eng::Vec3 ex = glm::abs(turn * eng::Vec3(half.x, 0, 0)) + glm::abs(turn * eng::Vec3(0, 0, half.z));
+        const eng::Vec3 u = turn * eng::Vec3(half.x, 0, 0), v = turn * eng::Vec3(0, 0, half.z);
         b.x[t] = c.x;
         b.z[t] = c.z;
-        b.hx[t] = ex.x;
-        b.hz[t] = ex.z;
-        const eng::Vec3 u = turn * eng::Vec3(half.x, 0, 0), v = turn * eng::Vec3(0, 0, half.z);
         b.ux[t] = u.x;
         b.uz[t] = u.z;
         b.vx[t] = v.x;
         b.vz[t] = v.z;
-        b.minZ = std::min(b.minZ, c.z - ex.z);
-        b.maxZ = std::max(b.maxZ, c.z + ex.z);
+      };
+      // Lanes bend gently: the lane is asked every few steps and the steps
+      // between are blended, except across a wrap or turn of the lane.
+      constexpr int kEvery = 4;
+      place(0);
+      for (int t0 = 0; t0 < kSteps; t0 += kEvery) {
+        const int t1 = std::min(t0 + kEvery, kSteps);
+        place(t1);
+        const float chord = std::hypot(b.x[t1] - b.x[t0], b.z[t1] - b.z[t0]);
+        const bool smooth = !lane || chord <= std::abs(laneAt(t1) - laneAt(t0)) + 0.05f;
+        for (int t = t0 + 1; t < t1; ++t) {
+          if (!smooth) {
+            place(t);
+            continue;
+          }
+          const float f = static_cast<float>(t - t0) / static_cast<float>(t1 - t0);
+          b.x[t] = b.x[t0] + (b.x[t1] - b.x[t0]) * f;
+          b.z[t] = b.z[t0] + (b.z[t1] - b.z[t0]) * f;
+          b.ux[t] = b.ux[t0] + (b.ux[t1] - b.ux[t0]) * f;
+          b.uz[t] = b.uz[t0] + (b.uz[t1] - b.uz[t0]) * f;
+          b.vx[t] = b.vx[t0] + (b.vx[t1] - b.vx[t0]) * f;
+          b.vz[t] = b.vz[t0] + (b.vz[t1] - b.vz[t0]) * f;
+        }
+      }
+      for (int t = 0; t <= kSteps; ++t) {
+        b.hx[t] = std::abs(b.ux[t]) + std::abs(b.vx[t]);
+        b.hz[t] = std::abs(b.uz[t]) + std::abs(b.vz[t]);
+        b.minZ = std::min(b.minZ, b.z[t] - b.hz[t]);
+        b.maxZ = std::max(b.maxZ, b.z[t] + b.hz[t]);
       }
       // A box already within the margin (a car stopped next to the runner)
       // is not touching it: only its real outline counts.
