@@ -225,6 +225,22 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
       if (b.maxZ > reachMin - 0.5f && b.minZ < reachMax + 0.5f) boxes_.push_back(b);
     };
     const float current = follower ? follower->speed : 0.0f;
+    // A vehicle driving away from the runner's way that neither wraps nor
+    // turns within the look-ahead never comes back to it.
+    if (lane && lane->hasPath() && follower->endOfPath != 2) {
+      const CarController* drive = root->GetComponent<CarController>();
+      const float fastest = std::max(std::abs(current), drive ? std::abs(drive->speed) : 0.0f);
+      const float sign = current != 0.0f ? current : (drive ? drive->speed : 0.0f);
+      const float reach = follower->distance() + sign * kStep * kSteps;
+      const float length = lane->length();
+      const float d = follower->distance();
+      const auto laneEnd = static_cast<eng::EndOfPath>(follower->endOfPath);
+      if (fastest > 0.0f && reach > 0.0f && reach < length && d + 0.5f < length) {
+        const float ahead = (lane->PointAt(d + 0.5f, laneEnd).x - lane->PointAt(d, laneEnd).x) * (sign > 0 ? 1.0f : -1.0f);
+        const float dx = now.x - p.x;
+        if (dx * ahead > 0.0f && std::abs(dx) > std::max(half.x, half.z) + 1.0f) continue;
+      }
+    }
     // A lane stopped for a knocked-down runner gets its speed back about a
     // second and a half after the knock (the fall, then half a second);
     // count on it a little early.
@@ -390,7 +406,15 @@ void Pilot::Tick(eng::Engine& engine) {
     racing_ = true;
     raceSeconds_ = 0;
   }
-  const bool run = WantsToRun(engine);
+  // A plan holds for a frame or two: it is made afresh every few frames,
+  // and at once after the runner was stopped or put back.
+  if (++planAge_ >= kReplanFrames || !holding_ != !lastRun_ || gm->character == nullptr) {
+    lastRun_ = WantsToRun(engine);
+    planAge_ = 0;
+  } else if (GameManager* g = GameManager::instance.get(); g && g->character) {
+    clock_ += engine.clock.deltaTime();
+  }
+  const bool run = lastRun_;
   waited_ = run ? 0.0f : waited_ + engine.clock.deltaTime();
   if (run && !holding_) {
     Press(engine, *button, true);

@@ -62,6 +62,9 @@ class Pilot {
   // on its own clock.
   std::unordered_map<const eng::GameObject*, double> slowSince_;
   double clock_ = 0;
+  static constexpr int kReplanFrames = 3;
+  int planAge_ = 0;
+  bool lastRun_ = false;
   const void* scene_ = nullptr;
   std::unordered_map<std::string, eng::Ref<eng::GameObject>> controls_;
 };
