@@ -142,7 +142,7 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
   thread_local std::vector<PredictedBox> boxes_;
   boxes_.clear();
   // A player kept waiting long at one spot takes tighter gaps.
-  const float margin = std::max(0.0f, 0.04f - waited_ * 0.005f);
+  const float margin = std::max(0.0f, 0.03f - waited_ * 0.005f);
   for (eng::GameObject* hit : engine.FindAllWithTag("Car")) {
     const eng::Vec3 now = hit->position();
     if (now.z < reachMin - 4.0f || now.z > reachMax + 4.0f) continue;
