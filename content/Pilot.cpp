@@ -408,11 +408,11 @@ void Pilot::Tick(eng::Engine& engine) {
   }
   // A plan holds for a frame or two: it is made afresh every few frames,
   // and at once after the runner was stopped or put back.
-  if (++planAge_ >= kReplanFrames || !holding_ != !lastRun_ || gm->character == nullptr) {
+  if (++planAge_ >= kReplanFrames || holding_ != lastRun_) {
     lastRun_ = WantsToRun(engine);
     planAge_ = 0;
-  } else if (GameManager* g = GameManager::instance.get(); g && g->character) {
-    clock_ += engine.clock.deltaTime();
+  } else {
+    clock_ += engine.clock.deltaTime();  // WantsToRun keeps it otherwise
   }
   const bool run = lastRun_;
   waited_ = run ? 0.0f : waited_ + engine.clock.deltaTime();
