@@ -58,7 +58,13 @@ class Pilot {
   double raceSeconds_ = 0;
   float waited_ = 0;           // seconds the pilot has been holding back
   bool racing_ = false;
-  std::unordered_map<const eng::GameObject*, eng::Vec3> lastCarPos_;
+  // When the pilot first saw each slowed vehicle (lane stopped for a fall),
+  // on its own clock.
+  std::unordered_map<const eng::GameObject*, double> slowSince_;
+  double clock_ = 0;
+  static constexpr int kReplanFrames = 3;
+  int planAge_ = 0;
+  bool lastRun_ = false;
   const void* scene_ = nullptr;
   std::unordered_map<std::string, eng::Ref<eng::GameObject>> controls_;
 };
