@@ -26,11 +26,11 @@ class LaneTrafficTest : public ::testing::Test {
   // A racer far behind keeps the segments alive.
   void SetUp() override { tracktest::Director({{0, 0, -50}}); }
 
-  RoadController& Road(RoadSpec spec, eng::Vec3 at = {0, 0, 5}) {
-    if (spec.cars.empty())
-      spec.cars = {tracktest::CarTemplate("A"), tracktest::CarTemplate("B"), tracktest::CarTemplate("C")};
-    keep.insert(keep.end(), spec.cars.begin(), spec.cars.end());
-    keep.push_back(tracktest::RoadTemplate(spec));
+  RoadController& Road(RoadSpec layout, eng::Vec3 at = {0, 0, 5}) {
+    if (layout.cars.empty())
+      layout.cars = {tracktest::CarTemplate("A"), tracktest::CarTemplate("B"), tracktest::CarTemplate("C")};
+    keep.insert(keep.end(), layout.cars.begin(), layout.cars.end());
+    keep.push_back(tracktest::RoadTemplate(layout));
     return tracktest::PlaceRoad(*keep.back(), at);
   }
   static LaneFollower& Follower(const eng::Ref<CarController>& car) {
@@ -39,10 +39,10 @@ class LaneTrafficTest : public ::testing::Test {
 };
 
 TEST_F(LaneTrafficTest, CarsEnterOneIntervalApartToTheFrameInListOrderAndAnEmptyLaneStaysEmpty) {
-  RoadSpec spec;
-  spec.timePerTurnCar = 2.0f;
-  spec.lanes = {{kAcross, 4.0f, {1, 2, 3}}, {kAcross, 4.0f, {}}};
-  RoadController& road = Road(spec);
+  RoadSpec layout;
+  layout.timePerTurnCar = 2.0f;
+  layout.lanes = {{kAcross, 4.0f, {1, 2, 3}}, {kAcross, 4.0f, {}}};
+  RoadController& road = Road(layout);
   h.Frames(1);  // the segment comes to life
   ASSERT_EQ(road.cars().size(), 2u);
   const auto& lane = road.cars()[0].listCarPerLand;
@@ -66,9 +66,9 @@ TEST_F(LaneTrafficTest, CarsEnterOneIntervalApartToTheFrameInListOrderAndAnEmpty
 }
 
 TEST_F(LaneTrafficTest, EachWaitReadsTheIntervalWhenItBegins) {
-  RoadSpec spec;
-  spec.lanes = {{kAcross, 4.0f, {1, 1}}};
-  RoadController& road = Road(spec);
+  RoadSpec layout;
+  layout.lanes = {{kAcross, 4.0f, {1, 1}}};
+  RoadController& road = Road(layout);
   h.Frames(60);
   road.timePerTurnCar = 0.5f;  // the first wait (2 s) is under way
   h.Frames(61);
@@ -96,10 +96,10 @@ TEST_F(LaneTrafficTest, ACarNumberPicksTheTemplateTheDirectionAndTheMirror) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     const CarNumberCase& c = cases[i];
     SCOPED_TRACE(c.number);
-    RoadSpec spec;
-    spec.cars = {tracktest::CarTemplate("A"), tracktest::CarTemplate("B", {1, 1.5f, 1}), tracktest::CarTemplate("C")};
-    spec.lanes = {{kAcross, 4.0f, {c.number}}};
-    RoadController& road = Road(spec, {0, 0, 20.0f * static_cast<float>(i)});
+    RoadSpec layout;
+    layout.cars = {tracktest::CarTemplate("A"), tracktest::CarTemplate("B", {1, 1.5f, 1}), tracktest::CarTemplate("C")};
+    layout.lanes = {{kAcross, 4.0f, {c.number}}};
+    RoadController& road = Road(layout, {0, 0, 20.0f * static_cast<float>(i)});
     h.Frames(1);
     const auto& car = road.cars()[0].listCarPerLand.at(0);
     EXPECT_FALSE(car->gameObject().activeSelf());
@@ -171,10 +171,10 @@ TEST_F(LaneTrafficTest, AHitLaneSlowsByATenthEveryStepAndThenStops) {
   for (size_t k = 0; k < std::size(cases); ++k) {
     const SlowCase& c = cases[k];
     SCOPED_TRACE(c.laneSpeed);
-    RoadSpec spec;
-    spec.timePerTurnCar = 0.1f;
-    spec.lanes = {{kAcross, c.laneSpeed, {c.number}}};
-    RoadController& road = Road(spec, {0, 0, 5.0f + 20.0f * static_cast<float>(k)});
+    RoadSpec layout;
+    layout.timePerTurnCar = 0.1f;
+    layout.lanes = {{kAcross, c.laneSpeed, {c.number}}};
+    RoadController& road = Road(layout, {0, 0, 5.0f + 20.0f * static_cast<float>(k)});
     h.Frames(10);
     const auto& car = road.cars()[0].listCarPerLand.at(0);
     ASSERT_TRUE(car->gameObject().activeSelf());
@@ -193,11 +193,11 @@ TEST_F(LaneTrafficTest, AHitLaneSlowsByATenthEveryStepAndThenStops) {
 }
 
 TEST_F(LaneTrafficTest, RestoringALaneStopsItsSlowDownsAndLeavesOtherLanesAndSegmentsAlone) {
-  RoadSpec spec;
-  spec.timePerTurnCar = 0.1f;
-  spec.lanes = {{kAcross, 3.0f, {1, 2}}, {kAcross, 4.0f, {1, 2, 3}}};
-  RoadController& hit = Road(spec, {0, 0, 5});
-  RoadController& other = Road(spec, {0, 0, 15});
+  RoadSpec layout;
+  layout.timePerTurnCar = 0.1f;
+  layout.lanes = {{kAcross, 3.0f, {1, 2}}, {kAcross, 4.0f, {1, 2, 3}}};
+  RoadController& hit = Road(layout, {0, 0, 5});
+  RoadController& other = Road(layout, {0, 0, 15});
   h.Frames(30);
   auto speeds = [&](const RoadController& road, size_t lane) {
     std::vector<float> out;
@@ -234,10 +234,10 @@ TEST_F(LaneTrafficTest, RestoringALaneStopsItsSlowDownsAndLeavesOtherLanesAndSeg
 }
 
 TEST_F(LaneTrafficTest, SetSpeedDrivesTheCarButKeepsItsSpawnSpeed) {
-  RoadSpec spec;
-  spec.timePerTurnCar = 0.1f;
-  spec.lanes = {{kAcross, 5.0f, {1}}};
-  RoadController& road = Road(spec);
+  RoadSpec layout;
+  layout.timePerTurnCar = 0.1f;
+  layout.lanes = {{kAcross, 5.0f, {1}}};
+  RoadController& road = Road(layout);
   h.Frames(10);
   const auto& car = road.cars()[0].listCarPerLand.at(0);
   car->SetSpeed(3.0f);
@@ -258,11 +258,11 @@ class RoadRemovalTest : public ::testing::Test {
   RoadController* road = nullptr;
 
   void Place() {
-    RoadSpec spec;
-    spec.timePerTurnCar = 0.1f;
-    spec.cars = {car};
-    spec.lanes = {{kAcross, 4.0f, {1, 1}}};
-    roadTemplate = tracktest::RoadTemplate(spec);
+    RoadSpec layout;
+    layout.timePerTurnCar = 0.1f;
+    layout.cars = {car};
+    layout.lanes = {{kAcross, 4.0f, {1, 1}}};
+    roadTemplate = tracktest::RoadTemplate(layout);
     road = &tracktest::PlaceRoad(*roadTemplate, {0, 0, 5});
   }
 };

@@ -28,24 +28,24 @@ eng::GameObject& Point(eng::GameObject& parent, const std::string& name, const e
 }
 }  // namespace
 
-std::shared_ptr<eng::GameObject> RoadTemplate(const RoadSpec& spec, const std::string& name) {
+std::shared_ptr<eng::GameObject> RoadTemplate(const RoadSpec& layout, const std::string& name) {
   auto root = eng::MakeTemplate(name);
   auto& road = root->AddComponent<RoadController>();
-  road.disRoadBefore = spec.disRoadBefore;
-  road.timePerTurnCar = spec.timePerTurnCar;
-  if (spec.checkPoint) road.checkPoint = &Point(*root, "CheckPoint", *spec.checkPoint);
-  for (size_t i = 0; i < spec.listWayPoint.size(); ++i)
-    road.listWayPoint.emplace_back(&Point(*root, "WayPoint" + std::to_string(i), spec.listWayPoint[i]));
-  if (spec.wayPointCharac) road.wayPointCharac = &Point(*root, "WayPoint", *spec.wayPointCharac);
-  if (spec.winPoint) road.winPoint = &Point(*root, "WinPoint", *spec.winPoint);
+  road.disRoadBefore = layout.disRoadBefore;
+  road.timePerTurnCar = layout.timePerTurnCar;
+  if (layout.checkPoint) road.checkPoint = &Point(*root, "CheckPoint", *layout.checkPoint);
+  for (size_t i = 0; i < layout.listWayPoint.size(); ++i)
+    road.listWayPoint.emplace_back(&Point(*root, "WayPoint" + std::to_string(i), layout.listWayPoint[i]));
+  if (layout.wayPointCharac) road.wayPointCharac = &Point(*root, "WayPoint", *layout.wayPointCharac);
+  if (layout.winPoint) road.winPoint = &Point(*root, "WinPoint", *layout.winPoint);
   road.carContain = &Point(*root, "Cars", eng::Vec3(0.0f));
-  for (const auto& car : spec.cars) road.listCarTemp.emplace_back(car.get());
-  for (size_t i = 0; i < spec.lanes.size(); ++i) {
+  for (const auto& car : layout.cars) road.listCarTemp.emplace_back(car.get());
+  for (size_t i = 0; i < layout.lanes.size(); ++i) {
     auto& creator = Point(*root, "Lane" + std::to_string(i), eng::Vec3(0.0f)).AddComponent<eng::PathCreator>();
-    creator.SetLocalPath(eng::BezierPath(spec.lanes[i].path, false, 90.0f));
+    creator.SetLocalPath(eng::BezierPath(layout.lanes[i].path, false, 90.0f));
     road.listPathMove.emplace_back(&creator);
-    road.listSpeedLane.push_back(spec.lanes[i].speed);
-    road.listIDCar.push_back({spec.lanes[i].cars});
+    road.listSpeedLane.push_back(layout.lanes[i].speed);
+    road.listIDCar.push_back({layout.lanes[i].cars});
   }
   return root;
 }

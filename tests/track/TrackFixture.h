@@ -37,7 +37,7 @@ struct RoadSpec {
 };
 
 // A segment template outside the scene, as the content loader makes them.
-std::shared_ptr<eng::GameObject> RoadTemplate(const RoadSpec& spec, const std::string& name = "Road");
+std::shared_ptr<eng::GameObject> RoadTemplate(const RoadSpec& layout, const std::string& name = "Road");
 // A live copy of `roadTemplate` with its origin at `at`.
 RoadController& PlaceRoad(const eng::GameObject& roadTemplate, eng::Vec3 at);
 
