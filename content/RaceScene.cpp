@@ -377,7 +377,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   auto& camera = eng::NewObject("Main Camera");
   camera.SetTag("MainCamera");
   camera.AddComponent<eng::Camera>();
-  camera.SetLocalPosition(eng::Vec3(0.7f, 4.5f, 1.0f));
+  camera.SetLocalPosition(eng::Vec3(0.7f, 5.2f, -3.6f));
   camera.SetLocalRotation(glm::angleAxis(42.0f * eng::kDeg2Rad, eng::Vec3(1, 0, 0)));
   auto& follow = camera.AddComponent<CameraFollow>();
   follow.character = &player;
