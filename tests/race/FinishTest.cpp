@@ -133,6 +133,34 @@ TEST_F(FinishTest, TheResultComesFourSecondsLaterAndAWinPaysAndAdvances) {
   EXPECT_FALSE(h->Find("PopUpRate")->activeSelf());
 }
 
+TEST_F(FinishTest, AWinAfterALevelPickAdvancesThePick) {
+  h.reset();
+  TimePlay::instance.reset();
+  test::Harness::Options o;
+  o.loadRaceScene = true;
+  o.track = test::FixtureTrack();
+  h = std::make_unique<test::Harness>(o);
+  h->store().SetInt("_FirstTime", 0);
+  h->store().SetInt("showTut", 1);
+  h->store().SetString("name", "Rowan");
+  h->store().SetInt("level", 0);
+  h->store().SetInt("levelChoose", 1);
+  h->Frames(1);
+  TimePlay::instance->isClickLevel = true;
+  TimePlay::instance->time = 1;
+  GameManager::instance->Replay();  // the picked level, straight into the race
+  h->Frames(3);
+  h->Seconds(7.2);
+  ASSERT_EQ(gm().listPlayer.size(), 5u);  // fixture level 2 has four bots
+  for (const auto& r : gm().listPlayer) Hold(*r);
+  Place(*gm().listPlayer[0], {0, 0, 0});
+  h->Seconds(4.2);
+  ASSERT_TRUE(h->Find("PanelEnd")->activeInHierarchy());
+  EXPECT_EQ(h->store().GetInt("levelChoose"), 2);
+  EXPECT_EQ(h->store().GetInt("level"), 1);  // raised to the pick at the start, not advanced
+  EXPECT_EQ(h->store().GetInt("coin"), 100);
+}
+
 TEST_F(FinishTest, ALossPaysNothingAndOffersAReplay) {
   h->store().SetInt("coin", 40);
   CharMovement& bot = *gm().listPlayer[1];
