@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "app/ScriptRunner.h"
+#include "content/FocusPause.h"
 #include "content/Pilot.h"
 #include "content/RaceScene.h"
 #include "content/Settings.h"
 #include "platform/core/Engine.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/ui/UISystem.h"
 
 #ifdef CR_HAVE_WINDOW
 #include "platform/audio/AudioSource.h"
@@ -64,15 +64,6 @@ int RunAutoplay(eng::Engine& engine, const Options& options) {
 
 #ifdef CR_HAVE_WINDOW
 
-// Losing the window's focus pauses a running race as the pause button does.
-void PauseLikeThePlayer(eng::Engine& engine) {
-  eng::GameObject* pause = engine.Find("BtnPause");
-  if (!pause || !pause->activeInHierarchy() || engine.clock.timeScale() == 0) return;
-  const eng::Vec2 at = eng::UISystem::ScreenCenter(*pause);
-  engine.input.QueuePointer({eng::PointerPhase::Down, 9, at});
-  engine.input.QueuePointer({eng::PointerPhase::Up, 9, at});
-}
-
 eng::WindowOptions WindowFor(const Options& options) {
   eng::WindowOptions wo;
   wo.width = options.width;
@@ -85,7 +76,7 @@ int RunWindowed(eng::Engine& engine, const Options& options) {
   engine.app.SetHeadless(false);
   eng::Window window(engine, WindowFor(options));
   engine.GetSystem<eng::AudioSystem>().SetOutput(std::make_unique<eng::OpenALOutput>());
-  window.onFocusLost = [&engine] { PauseLikeThePlayer(engine); };
+  window.onFocusLost = [&engine] { content::PauseOnFocusLost(engine); };
   std::unique_ptr<PilotRun> run;
   if (options.autoplay) {
     run = std::make_unique<PilotRun>(options.races);

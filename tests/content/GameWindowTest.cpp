@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "content/FocusPause.h"
 #include "platform/core/Camera.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -125,6 +126,24 @@ TEST_F(GameWindowTest, TheResultScreenShowsItsRowsWithText) {
     if (dark > 30) ++rowsWithText;
   }
   EXPECT_EQ(rowsWithText, 2);  // the player and the bot
+}
+
+TEST_F(GameWindowTest, LosingTheWindowsFocusPausesARunningRace) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+  Open(true);
+  window->onFocusLost = [this] { content::PauseOnFocusLost(h->engine()); };
+  Frames(1);
+  window->OnFocus(false);  // in the menu: nothing to pause
+  Frames(2);
+  EXPECT_EQ(h->engine().clock.timeScale(), 1.0f);
+  window->OnFocus(true);
+  h->Click("BtnStart");
+  Frames(60 * 7);
+  ASSERT_TRUE(h->Get("BtnControll").activeInHierarchy());
+  window->OnFocus(false);
+  Frames(2);
+  EXPECT_EQ(h->engine().clock.timeScale(), 0.0f);
+  EXPECT_TRUE(h->Get("PanelSetting").activeInHierarchy());
 }
 
 // Where the scene's camera puts a world point on the picture (pixels, top left).
