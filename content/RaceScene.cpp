@@ -111,11 +111,14 @@ void BuildHud(eng::GameObject& canvas, GameManager& gm, eng::GameObject& setting
   const eng::Color markerColors[] = {eng::Color::Hex(0x2E8BEA), eng::Color::Hex(0xE5484D),
                                      eng::Color::Hex(0x2FB84F), eng::Color::Hex(0x9B5DE5),
                                      eng::Color::Hex(0xF2A33A)};
-  for (int k = 0; k < 5; ++k) {
-    auto& marker = Rect("Marker" + std::to_string(k), bar, {0.5f, 0.5f}, {-420, 0}, {k == 0 ? 64.f : 52.f, k == 0 ? 64.f : 52.f});
+  // The bots' markers first, so the player's is drawn on top of them.
+  gm.listPlayerMiniMap.resize(5);
+  for (int k : {1, 2, 3, 4, 0}) {
+    const float side = k == 0 ? 64.0f : 52.0f;
+    auto& marker = Rect("Marker" + std::to_string(k), bar, {0.5f, 0.5f}, {-420, 0}, {side, side});
     Paint(marker, RoundRect(markerColors[k], 32), false);
     marker.SetActive(false);
-    gm.listPlayerMiniMap.emplace_back(&marker);
+    gm.listPlayerMiniMap[static_cast<size_t>(k)] = &marker;
   }
 
   eng::Ref<eng::GameObject> settingsRef(&settings);
