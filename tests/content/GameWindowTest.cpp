@@ -28,14 +28,11 @@ bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPL
 class GameWindowTest : public ::testing::Test {
  protected:
   void Open(bool offscreen, bool shippedLevels = false) {
-    TimePlay::instance.reset();
     test::Harness::Options o;
     o.loadRaceScene = true;
     if (!shippedLevels) o.track = test::FixtureTrack();
+    o.returningPlayer = "Rowan";
     h = std::make_unique<test::Harness>(o);
-    h->store().SetInt("_FirstTime", 0);
-    h->store().SetInt("showTut", 1);
-    h->store().SetString("name", "Rowan");
     eng::WindowOptions wo;
     wo.offscreen = offscreen;
     window = std::make_unique<eng::Window>(h->engine(), wo);

@@ -16,14 +16,11 @@ class PilotTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(PilotTest, FinishesTheLevel) {
   const int level = GetParam();
-  TimePlay::instance.reset();
   test::Harness::Options o;
   o.loadRaceScene = true;
   o.seed = 11 + static_cast<uint64_t>(level);
+  o.returningPlayer = "Pilot";
   test::Harness h(o);
-  h.store().SetInt("_FirstTime", 0);
-  h.store().SetInt("showTut", 1);
-  h.store().SetString("name", "Pilot");
   h.store().SetInt("level", level);
 
   content::Pilot pilot;

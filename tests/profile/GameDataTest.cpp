@@ -75,7 +75,6 @@ TEST(GameDataTest, RestoreResetsOnlyTheLevel) {
 TEST(TimePlayTest, SurvivesReloadsAndOnlyOneCopyExists) {
   test::Harness h;
   h.engine().RegisterScene(0, [] { eng::NewObject("TimePlay").AddComponent<TimePlay>(); });
-  TimePlay::instance.reset();
   h.engine().LoadScene(0);
   h.Frames(1);
   TimePlay* first = TimePlay::instance.get();

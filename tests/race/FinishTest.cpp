@@ -19,18 +19,20 @@ class FinishTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(0); }
 
-  // A race of fixture level `level` (1 bot on level 0, 4 on level 1), at the start.
-  void Start(int level, int raceCounter = 0) {
+  // A returning player's launch, its progress at fixture level `level`.
+  void Launch(int level) {
     h.reset();
-    TimePlay::instance.reset();
     test::Harness::Options o;
     o.loadRaceScene = true;
     o.track = test::FixtureTrack();
+    o.returningPlayer = "Rowan";
     h = std::make_unique<test::Harness>(o);
-    h->store().SetInt("showTut", 1);
-    h->store().SetString("name", "Rowan");
-    h->store().SetInt("_FirstTime", 0);
     h->store().SetInt("level", level);
+  }
+
+  // A race of fixture level `level` (1 bot on level 0, 4 on level 1), at the start.
+  void Start(int level, int raceCounter = 0) {
+    Launch(level);
     h->Frames(1);
     TimePlay::instance->time = raceCounter;
     h->Click("BtnStart");
@@ -134,16 +136,7 @@ TEST_F(FinishTest, TheResultComesFourSecondsLaterAndAWinPaysAndAdvances) {
 }
 
 TEST_F(FinishTest, AWinAfterALevelPickAdvancesThePick) {
-  h.reset();
-  TimePlay::instance.reset();
-  test::Harness::Options o;
-  o.loadRaceScene = true;
-  o.track = test::FixtureTrack();
-  h = std::make_unique<test::Harness>(o);
-  h->store().SetInt("_FirstTime", 0);
-  h->store().SetInt("showTut", 1);
-  h->store().SetString("name", "Rowan");
-  h->store().SetInt("level", 0);
+  Launch(0);
   h->store().SetInt("levelChoose", 1);
   h->Frames(1);
   TimePlay::instance->isClickLevel = true;

@@ -22,7 +22,6 @@ class RaceFlowTest : public ::testing::Test {
   void SetUp() override { Launch(); }
 
   void Launch() {
-    TimePlay::instance.reset();
     test::Harness::Options o;
     o.loadRaceScene = true;
     o.track = test::FixtureTrack();
@@ -303,14 +302,11 @@ TEST_F(RaceFlowTest, TheRunButtonRunsWhileHeldAndItsLatchesIgnoreRepeats) {
 namespace {
 
 TEST(RaceFlowFirstFrameTest, APressInTheVeryFirstFrameStillEntersTheRace) {
-  TimePlay::instance.reset();
   test::Harness::Options o;
   o.loadRaceScene = true;
   o.track = test::FixtureTrack();
+  o.returningPlayer = "Rowan";
   test::Harness h(o);
-  h.store().SetInt("_FirstTime", 0);
-  h.store().SetInt("showTut", 1);
-  h.store().SetString("name", "Rowan");
   h.Click("BtnStart");  // lands before the scene's start steps
   h.Seconds(3.2);
   EXPECT_TRUE(h.Get("PanelCountDown").activeInHierarchy());
@@ -322,7 +318,6 @@ TEST(RaceFlowFirstFrameTest, APressInTheVeryFirstFrameStillEntersTheRace) {
 namespace {
 
 TEST(VolumeTest, SlidersShowTheStoredVolumesAndStoreWhatTheyAreMovedTo) {
-  TimePlay::instance.reset();
   test::Harness::Options o;
   o.loadRaceScene = true;
   o.track = test::FixtureTrack();

@@ -5,6 +5,8 @@
 
 #include "content/RaceScene.h"
 #include "content/Settings.h"
+#include "platform/store/KeyValueStore.h"
+#include "profile/TimePlay.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
@@ -19,6 +21,13 @@ Harness::Harness(Options options) {
   config.echoLog = options.echoLog;
   config.headless = true;
   engine_ = std::make_unique<eng::Engine>(config);
+  // A new harness is a new launch: nothing survives from an earlier one.
+  TimePlay::instance.reset();
+  if (!options.returningPlayer.empty()) {
+    store().SetInt("_FirstTime", 0);
+    store().SetInt("showTut", 1);
+    store().SetString("name", options.returningPlayer);
+  }
   if (options.loadRaceScene) {
     content::Settings settings = content::Settings::Load(content::DataDir() + "/settings.json");
     content::RegisterScenes(*engine_, settings, options.track);

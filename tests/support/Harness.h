@@ -23,6 +23,9 @@ class Harness {
     bool echoLog = false;
     // The levels of the race scene; empty: the shipped ones.
     std::function<content::TrackSource()> track;
+    // When set, the profile is that of a returning player of this name: its
+    // first-launch defaults are behind it and it has seen the tutorial.
+    std::string returningPlayer;
   };
   Harness();
   explicit Harness(Options options);
