@@ -3,6 +3,7 @@
 #include "ads/AdService.h"
 #include "content/KeyboardRun.h"
 #include "content/RunnerModel.h"
+#include "content/Shapes.h"
 #include "content/Sounds.h"
 #include "content/TrackScene.h"
 #include "content/UiKit.h"
@@ -335,13 +336,9 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
 
   // The world.
   auto& ground = eng::NewObject("Ground");
-  auto& grass = ground.AddComponent<eng::MeshRenderer>();
-  grass.shape = eng::Shape::Box;
   // Behind the start only: the segments bring their own ground, with the
   // river and the jumps' trenches below this height.
-  grass.size = {400, 0.1f, 124};
-  grass.offset = {0, -0.08f, -58};
-  grass.color = {0.42f, 0.74f, 0.35f, 1};
+  AddShape(ground, eng::Shape::Box, {0, -0.08f, -58}, {400, 0.1f, 124}, {0.42f, 0.74f, 0.35f, 1});
 
   AddTrack(track ? track() : SourceOf(TrackLibrary::Shared()));
 
@@ -356,11 +353,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
 
   // A dust puff for the run cycle, copied under the runner's model.
   auto& smoke = eng::NewObject("Smoke");
-  auto& puff = smoke.AddComponent<eng::MeshRenderer>();
-  puff.shape = eng::Shape::Sphere;
-  puff.offset = {0, 0.06f, -0.15f};
-  puff.size = {0.22f, 0.14f, 0.22f};
-  puff.color = {0.86f, 0.82f, 0.74f, 0.8f};
+  AddShape(smoke, eng::Shape::Sphere, {0, 0.06f, -0.15f}, {0.22f, 0.14f, 0.22f}, {0.86f, 0.82f, 0.74f, 0.8f});
   smoke.SetActive(false);
 
   auto& runners = eng::NewObject("Runners");

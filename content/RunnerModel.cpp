@@ -1,6 +1,7 @@
 #include "content/RunnerModel.h"
 
 #include "content/RunnerPose.h"
+#include "content/Shapes.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MeshRenderer.h"
@@ -17,18 +18,6 @@
 
 namespace content {
 
-namespace {
-
-eng::MeshRenderer& Part(eng::GameObject& o, eng::Shape shape, eng::Vec3 offset, eng::Vec3 size, eng::Vec4 color) {
-  auto& m = o.AddComponent<eng::MeshRenderer>();
-  m.shape = shape;
-  m.offset = offset;
-  m.size = size;
-  m.color = color;
-  return m;
-}
-
-}  // namespace
 
 std::shared_ptr<const eng::AnimatorController> RunnerAnimator() {
   static const std::shared_ptr<const eng::AnimatorController> controller = [] {
@@ -93,23 +82,23 @@ void BuildFigure(eng::GameObject& model, const RunnerLook& look, float s) {
   const eng::Vec4 dark{0.12f, 0.12f, 0.14f, 1};
   auto& body = eng::NewObject("Body", &model);
   body.SetLocalPosition({0, 0.62f * s, 0});
-  Part(body, eng::Shape::Box, {0, 0, 0}, eng::Vec3(0.34f, 0.36f, 0.2f) * s, look.shirt).castShadow = true;
-  Part(body, eng::Shape::Box, {0, -0.2f * s, 0}, eng::Vec3(0.32f, 0.1f, 0.19f) * s, look.shorts);
+  AddShape(body, eng::Shape::Box, {0, 0, 0}, eng::Vec3(0.34f, 0.36f, 0.2f) * s, look.shirt).castShadow = true;
+  AddShape(body, eng::Shape::Box, {0, -0.2f * s, 0}, eng::Vec3(0.32f, 0.1f, 0.19f) * s, look.shorts);
   auto& head = eng::NewObject("Head", &model);
   head.SetLocalPosition({0, 0.95f * s, 0});
-  Part(head, eng::Shape::Sphere, {0, 0, 0}, eng::Vec3(0.26f) * s, look.skin);
-  Part(head, eng::Shape::Box, {0, 0.09f * s, -0.02f * s}, eng::Vec3(0.27f, 0.09f, 0.24f) * s, dark);
-  Part(head, eng::Shape::Box, {0.05f * s, 0.02f * s, 0.12f * s}, eng::Vec3(0.04f) * s, dark);
-  Part(head, eng::Shape::Box, {-0.05f * s, 0.02f * s, 0.12f * s}, eng::Vec3(0.04f) * s, dark);
+  AddShape(head, eng::Shape::Sphere, {0, 0, 0}, eng::Vec3(0.26f) * s, look.skin);
+  AddShape(head, eng::Shape::Box, {0, 0.09f * s, -0.02f * s}, eng::Vec3(0.27f, 0.09f, 0.24f) * s, dark);
+  AddShape(head, eng::Shape::Box, {0.05f * s, 0.02f * s, 0.12f * s}, eng::Vec3(0.04f) * s, dark);
+  AddShape(head, eng::Shape::Box, {-0.05f * s, 0.02f * s, 0.12f * s}, eng::Vec3(0.04f) * s, dark);
   for (int side : {-1, 1}) {
     auto& arm = eng::NewObject(side < 0 ? "ArmL" : "ArmR", &model);
     arm.SetLocalPosition({0.22f * s * side, 0.76f * s, 0});
-    Part(arm, eng::Shape::Box, {0, -0.15f * s, 0}, eng::Vec3(0.09f, 0.32f, 0.09f) * s, look.shirt);
-    Part(arm, eng::Shape::Sphere, {0, -0.33f * s, 0}, eng::Vec3(0.09f) * s, look.skin);
+    AddShape(arm, eng::Shape::Box, {0, -0.15f * s, 0}, eng::Vec3(0.09f, 0.32f, 0.09f) * s, look.shirt);
+    AddShape(arm, eng::Shape::Sphere, {0, -0.33f * s, 0}, eng::Vec3(0.09f) * s, look.skin);
     auto& leg = eng::NewObject(side < 0 ? "LegL" : "LegR", &model);
     leg.SetLocalPosition({0.09f * s * side, 0.4f * s, 0});
-    Part(leg, eng::Shape::Box, {0, -0.18f * s, 0}, eng::Vec3(0.11f, 0.36f, 0.11f) * s, look.skin);
-    Part(leg, eng::Shape::Box, {0, -0.37f * s, 0.03f * s}, eng::Vec3(0.12f, 0.06f, 0.18f) * s, dark);
+    AddShape(leg, eng::Shape::Box, {0, -0.18f * s, 0}, eng::Vec3(0.11f, 0.36f, 0.11f) * s, look.skin);
+    AddShape(leg, eng::Shape::Box, {0, -0.37f * s, 0.03f * s}, eng::Vec3(0.12f, 0.06f, 0.18f) * s, dark);
   }
   model.AddComponent<RunnerPose>();
 }
@@ -151,7 +140,7 @@ CharMovement& MakeRunner(const std::string& name, eng::GameObject& parent, GameM
   // The leader's crown, shown above whoever is in front.
   auto& crown = eng::NewObject("Leader", &o);
   crown.SetLocalPosition({0, 1.35f, 0});
-  Part(crown, eng::Shape::Cone, {0, 0, 0}, {0.22f, 0.22f, 0.22f}, {1.0f, 0.8f, 0.1f, 1}).unlit = true;
+  AddShape(crown, eng::Shape::Cone, {0, 0, 0}, {0.22f, 0.22f, 0.22f}, {1.0f, 0.8f, 0.1f, 1}).unlit = true;
   crown.SetActive(false);
   runner.firstPlaceObj = &crown;
   return runner;

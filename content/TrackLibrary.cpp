@@ -25,6 +25,7 @@
 
 #include "content/RunnerModel.h"
 #include "content/Settings.h"
+#include "content/Shapes.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MeshRenderer.h"
@@ -298,12 +299,8 @@ void ReadScenery(const json& list, const PropTable& props, const std::string& fi
 
 void AddShapes(eng::GameObject& object, const ShapeList& shapes) {
   for (const ShapeSpec& s : shapes) {
-    auto& mesh = object.AddComponent<eng::MeshRenderer>();
-    mesh.shape = s.shape;
-    mesh.offset = s.at;
-    mesh.size = s.size;
+    auto& mesh = AddShape(object, s.shape, s.at, s.size, s.color);
     mesh.rotation = s.rotation;
-    mesh.color = s.color;
     mesh.castShadow = s.shadow;
     mesh.unlit = s.unlit;
   }
