@@ -55,9 +55,8 @@ int RunScript(eng::Engine& engine, const std::string& path, std::ostream& out, s
       eng::GameObject* control = engine.Find(arg);
       if (!control || !control->activeInHierarchy() || !control->GetComponent<eng::UIRect>())
         return fail("no control named \"" + arg + "\" on screen");
-      const eng::Vec2 at = eng::UISystem::ScreenCenter(*control);
-      if (cmd != "release") engine.input.QueuePointer({eng::PointerPhase::Down, 0, at});
-      if (cmd != "press") engine.input.QueuePointer({eng::PointerPhase::Up, 0, at});
+      if (cmd != "release") eng::UISystem::QueueAt(engine.input, *control, eng::PointerPhase::Down);
+      if (cmd != "press") eng::UISystem::QueueAt(engine.input, *control, eng::PointerPhase::Up);
       engine.RunFrame(kFrame);
     } else if (cmd == "key") {
       if (arg != "back") return fail("unknown key \"" + arg + "\" (only \"back\")");

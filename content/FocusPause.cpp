@@ -9,9 +9,8 @@ void PauseOnFocusLost(eng::Engine& engine) {
   eng::GameObject* pause = engine.Find("BtnPause");
   if (!pause || !pause->activeInHierarchy() || engine.clock.timeScale() == 0) return;
   // Through the button itself, so the pause is exactly the player's.
-  const eng::Vec2 at = eng::UISystem::ScreenCenter(*pause);
-  engine.input.QueuePointer({eng::PointerPhase::Down, 9, at});
-  engine.input.QueuePointer({eng::PointerPhase::Up, 9, at});
+  eng::UISystem::QueueAt(engine.input, *pause, eng::PointerPhase::Down, 9);
+  eng::UISystem::QueueAt(engine.input, *pause, eng::PointerPhase::Up, 9);
 }
 
 }  // namespace content

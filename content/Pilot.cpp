@@ -43,16 +43,14 @@ bool Pilot::Active(eng::Engine& engine, const char* name) {
 }
 
 void Pilot::Press(eng::Engine& engine, eng::GameObject& control, bool down) {
-  engine.input.QueuePointer({down ? eng::PointerPhase::Down : eng::PointerPhase::Up, 1,
-                             eng::UISystem::ScreenCenter(control)});
+  eng::UISystem::QueueAt(engine.input, control, down ? eng::PointerPhase::Down : eng::PointerPhase::Up, 1);
 }
 
 bool Pilot::Click(eng::Engine& engine, const char* control) {
   eng::GameObject* o = Control(engine, control);
   if (!o || !o->activeInHierarchy()) return false;
-  const eng::Vec2 at = eng::UISystem::ScreenCenter(*o);
-  engine.input.QueuePointer({eng::PointerPhase::Down, 0, at});
-  engine.input.QueuePointer({eng::PointerPhase::Up, 0, at});
+  eng::UISystem::QueueAt(engine.input, *o, eng::PointerPhase::Down);
+  eng::UISystem::QueueAt(engine.input, *o, eng::PointerPhase::Up);
   cooldown_ = 10;
   return true;
 }

@@ -106,6 +106,10 @@ GameObject* UISystem::HitTest(const Vec2& canvasPoint) const {
   return hit.kind == PressKind::Blocked ? nullptr : hit.object;
 }
 
+void UISystem::QueueAt(InputState& input, const GameObject& control, PointerPhase phase, int pointerId) {
+  input.QueuePointer({phase, pointerId, ScreenCenter(control)});
+}
+
 Vec2 UISystem::ScreenCenter(const GameObject& object) {
   Rect rect;
   if (object.GetComponent<Canvas>())

@@ -48,6 +48,9 @@ class UISystem : public System {
   GameObject* HitTest(const Vec2& canvasPoint) const;
   // Screen centre of an object's rectangle for the current screen size.
   static Vec2 ScreenCenter(const GameObject& object);
+  // Queues a pointer event at the centre of a control: how scripts, the
+  // pilot and the tests press what a player would.
+  static void QueueAt(InputState& input, const GameObject& control, PointerPhase phase, int pointerId = 0);
 
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
