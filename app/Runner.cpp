@@ -13,7 +13,7 @@
 #include "platform/store/SqliteStore.h"
 
 #ifdef CR_HAVE_WINDOW
-#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundEmitter.h"
 #include "platform/window/OpenALOutput.h"
 #include "platform/window/Window.h"
 #endif

@@ -52,8 +52,8 @@ int RunScript(eng::Engine& engine, const std::string& path, std::ostream& out, s
       const long frames = cmd == "frames" ? std::lround(n) : std::lround(n / kFrame);
       for (long i = 0; i < frames && !engine.app.quitRequested(); ++i) engine.RunFrame(kFrame);
     } else if (cmd == "press" || cmd == "release" || cmd == "click") {
-      eng::GameObject* control = engine.Find(arg);
-      if (!control || !control->activeInHierarchy() || !control->GetComponent<eng::UIRect>())
+      eng::Node* control = engine.Find(arg);
+      if (!control || !control->isLive() || !control->GetComponent<eng::UIRect>())
         return fail("no control named \"" + arg + "\" on screen");
       if (cmd != "release") eng::UISystem::QueueAt(engine.input, *control, eng::PointerPhase::Down);
       if (cmd != "press") eng::UISystem::QueueAt(engine.input, *control, eng::PointerPhase::Up);

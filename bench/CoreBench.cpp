@@ -12,7 +12,7 @@ namespace {
 class Spinner : public eng::ComponentT<Spinner> {
  public:
   float angle = 0;
-  void Update() override { angle += eng::DeltaTime(); }
+  void OnFrame() override { angle += eng::FrameSeconds(); }
 };
 
 // 2,000 objects, 300 of them with an active component doing trivial work.
@@ -42,7 +42,7 @@ void BM_Tags_FindActiveCars(benchmark::State& state) {
   }
   size_t found = 0;
   for (auto _ : state) {
-    const auto& cars = eng::FindAllWithTag("Car");
+    const auto& cars = eng::AllTagged("Car");
     found += cars.size();
     benchmark::DoNotOptimize(cars.data());
   }
@@ -59,9 +59,9 @@ std::string BenchStorePath() {
 void BM_Store_Read(benchmark::State& state) {
   auto path = BenchStorePath();
   eng::SqliteStore store(path);
-  for (int i = 0; i < 60; ++i) store.SetInt("k" + std::to_string(i), i);
+  for (int i = 0; i < 60; ++i) store.WriteInt("k" + std::to_string(i), i);
   const std::string key = "k42";
-  for (auto _ : state) benchmark::DoNotOptimize(store.GetInt(key));
+  for (auto _ : state) benchmark::DoNotOptimize(store.ReadInt(key));
   std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 BENCHMARK(BM_Store_Read)->Name("Store/Read");
@@ -71,7 +71,7 @@ void BM_Store_SetFile(benchmark::State& state) {
   eng::SqliteStore store(path);
   int i = 0;
   const std::string key = "coin";
-  for (auto _ : state) store.SetInt(key, ++i);
+  for (auto _ : state) store.WriteInt(key, ++i);
   std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 BENCHMARK(BM_Store_SetFile)->Name("Store/SetFile");

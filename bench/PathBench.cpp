@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/path/BezierPath.h"
+#include "platform/path/CurvePath.h"
 
 namespace {
 
@@ -21,14 +21,14 @@ std::vector<eng::Vec3> Route(int count) {
 void BM_Path_Build200Points(benchmark::State& state) {
   const auto pts = Route(200);
   for (auto _ : state) {
-    eng::BezierPath path(pts, false, 90.0f);
+    eng::CurvePath path(pts, false, 90.0f);
     benchmark::DoNotOptimize(path.length());
   }
 }
 BENCHMARK(BM_Path_Build200Points)->Name("Path/Build200Points")->Unit(benchmark::kMicrosecond);
 
 void BM_Path_Sample(benchmark::State& state) {
-  const eng::BezierPath path(Route(200), false, 90.0f);
+  const eng::CurvePath path(Route(200), false, 90.0f);
   float d = 0.0f;
   const float step = path.length() / 997.0f;  // walk the whole route, never the same spot twice in a row
   for (auto _ : state) {

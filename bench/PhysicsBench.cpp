@@ -8,27 +8,27 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/physics/Collider.h"
+#include "platform/physics/HitBox.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/PhysicsBody.h"
 
 namespace {
 
 class EventCounter : public eng::ComponentT<EventCounter> {
  public:
   long events = 0;
-  void OnTriggerEnter(eng::Collider&) override { ++events; }
-  void OnCollisionEnter(eng::Collider&) override { ++events; }
-  void OnCollisionStay(eng::Collider&) override { ++events; }
-  void OnCollisionExit(eng::Collider&) override { ++events; }
+  void OnVolumeEntered(eng::HitBox&) override { ++events; }
+  void OnContactBegin(eng::HitBox&) override { ++events; }
+  void OnContactStep(eng::HitBox&) override { ++events; }
+  void OnContactEnd(eng::HitBox&) override { ++events; }
 };
 
 constexpr float kSegmentLength = 30.0f;
 constexpr int kPerSegment = 50;  // 500 colliders make a track of 300 units
 
 struct Track {
-  std::vector<eng::GameObject*> runners;
-  std::vector<eng::GameObject*> cars;
+  std::vector<eng::Node*> runners;
+  std::vector<eng::Node*> cars;
   float length = 0;
 };
 
@@ -41,49 +41,49 @@ Track BuildTrack(int colliders) {
   for (int s = 0; s < segments; ++s) {
     auto& segment = eng::NewObject("segment" + std::to_string(s));
     segment.SetPosition(eng::Vec3(0, 0, static_cast<float>(s) * kSegmentLength));
-    std::vector<eng::GameObject*> lanes;
+    std::vector<eng::Node*> lanes;
     for (int l = 0; l < 4; ++l) {
       auto& lane = eng::NewObject("lane", &segment);
-      lane.SetLocalPosition(eng::Vec3((static_cast<float>(l) - 1.5f) * 1.6f, 0, 0));
+      lane.SetPositionInParent(eng::Vec3((static_cast<float>(l) - 1.5f) * 1.6f, 0, 0));
       lanes.push_back(&lane);
     }
     for (int i = 0; i < kPerSegment; ++i) {
       const float z = (static_cast<float>(i) + 0.5f) * kSegmentLength / kPerSegment;
-      eng::GameObject* o = nullptr;
+      eng::Node* o = nullptr;
       eng::Vec3 size(1.0f);
       bool trigger = false;
       if (i % 10 == 0) {  // a jump or floor volume across the road
         o = &eng::NewObject(i % 20 == 0 ? "jump" : "floor", &segment);
         o->SetTag(i % 20 == 0 ? "Jump" : "Floor");
-        o->SetLocalPosition(eng::Vec3(0, 0, z));
+        o->SetPositionInParent(eng::Vec3(0, 0, z));
         size = eng::Vec3(6.4f, 1.0f, 0.5f);
         trigger = true;
       } else if (i % 25 == 7) {  // water below the road
         o = &eng::NewObject("water", &segment);
         o->SetTag("Water");
-        o->SetLocalPosition(eng::Vec3(0, -1.2f, z));
+        o->SetPositionInParent(eng::Vec3(0, -1.2f, z));
         size = eng::Vec3(6.4f, 0.2f, 1.0f);
       } else {
         auto& car = eng::NewObject("car", lanes[static_cast<size_t>(i % 4)]);
-        car.SetLocalPosition(eng::Vec3(0, 0, z));
-        car.SetLocalRotation(eng::YawQuat(i % 8 < 4 ? 0.0f : eng::kPi));
+        car.SetPositionInParent(eng::Vec3(0, 0, z));
+        car.SetRotationInParent(eng::YawQuat(i % 8 < 4 ? 0.0f : eng::kPi));
         o = &eng::NewObject("carBody", &car);
         o->SetTag("Car");
         size = eng::Vec3(0.9f, 0.8f, 1.8f);
         t.cars.push_back(&car);
       }
-      auto& c = o->AddComponent<eng::Collider>();
+      auto& c = o->AddComponent<eng::HitBox>();
       c.size = size;
-      c.isTrigger = trigger;
+      c.isSensor = trigger;
     }
   }
   for (int r = 0; r < 5; ++r) {
     auto& runner = eng::NewObject("runner" + std::to_string(r));
-    runner.AddComponent<eng::Rigidbody>();
+    runner.AddComponent<eng::PhysicsBody>();
     runner.AddComponent<EventCounter>();
     runner.SetPosition(eng::Vec3(0.3f * static_cast<float>(r - 2), 0, 1.0f + 0.4f * static_cast<float>(r)));
     auto& hitbox = eng::NewObject("hitbox", &runner);
-    hitbox.AddComponent<eng::Collider>().size = eng::Vec3(0.4f, 1.0f, 0.4f);
+    hitbox.AddComponent<eng::HitBox>().size = eng::Vec3(0.4f, 1.0f, 0.4f);
     t.runners.push_back(&runner);
   }
   return t;
@@ -99,19 +99,19 @@ void RunStep(benchmark::State& state, bool moveCars) {
   long steps = 0;
   size_t contacts = 0;
   for (auto _ : state) {
-    for (eng::GameObject* r : track.runners) {
+    for (eng::Node* r : track.runners) {
       eng::Vec3 p = r->position();
       p.z = p.z + 0.08f > track.length ? 0.0f : p.z + 0.08f;
       r->SetPosition(p);
     }
     if (moveCars)
-      for (eng::GameObject* car : track.cars) car->SetLocalPosition(car->localPosition() + eng::Vec3(0, 0, 0.01f));
+      for (eng::Node* car : track.cars) car->SetPositionInParent(car->positionInParent() + eng::Vec3(0, 0, 0.01f));
     world.FixedStep();
     contacts += world.contactCount();
     ++steps;
   }
   long events = 0;
-  for (eng::GameObject* r : track.runners) events += r->GetComponent<EventCounter>()->events;
+  for (eng::Node* r : track.runners) events += r->GetComponent<EventCounter>()->events;
   state.counters["colliders"] = static_cast<double>(world.colliderCount());
   state.counters["contacts"] = static_cast<double>(contacts) / static_cast<double>(steps);
   state.counters["runnerEvents"] = static_cast<double>(events) / static_cast<double>(steps);

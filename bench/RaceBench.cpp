@@ -32,10 +32,10 @@ std::unique_ptr<eng::Engine> RaceEngine(int level) {
   cfg.seed = 5;
   auto engine = std::make_unique<eng::Engine>(cfg);
   content::RegisterScenes(*engine, content::Settings::Load(content::DataDir() + "/settings.json"));
-  engine->store().SetInt("_FirstTime", 0);
-  engine->store().SetInt("showTut", 1);
-  engine->store().SetString("name", "Bench");
-  engine->store().SetInt("level", level);
+  engine->store().WriteInt("_FirstTime", 0);
+  engine->store().WriteInt("showTut", 1);
+  engine->store().WriteText("name", "Bench");
+  engine->store().WriteInt("level", level);
   engine->LoadScene(content::kRaceScene);
   return engine;
 }
@@ -48,7 +48,7 @@ void BM_Race_FrameLongestLevel(benchmark::State& state) {
   GameManager::instance->LoadNext();
   for (int i = 0; i < 60 * 12; ++i) engine->RunFrame(1.0 / 60.0);
   for (auto _ : state) engine->RunFrame(1.0 / 60.0);
-  state.counters["cars"] = static_cast<double>(engine->FindAllWithTag("Car").size());
+  state.counters["cars"] = static_cast<double>(engine->AllTagged("Car").size());
   state.counters["racers"] = static_cast<double>(GameManager::instance->listPlayer.size());
 }
 BENCHMARK(BM_Race_FrameLongestLevel)->Name("Race/FrameLongestLevel");

@@ -3,14 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
-#include "platform/path/PathCreator.h"
+#include "platform/path/PathHolder.h"
 #include "runners/CharMovement.h"
 #include "runners/WaypointPathBuilder.h"
 
 namespace {
 
 struct Field {
-  std::vector<eng::GameObject*> points;
+  std::vector<eng::Node*> points;
   std::vector<CharMovement*> runners;
 };
 
@@ -24,13 +24,13 @@ Field MakeField(int n, int runners) {
   }
   for (int r = 0; r < runners; ++r) {
     auto& path = eng::NewObject("path");
-    path.AddComponent<eng::PathCreator>();
+    path.AddComponent<eng::PathHolder>();
     auto& builder = path.AddComponent<WaypointPathBuilder>();
     builder.closedLoop = false;
     path.SetPosition({0.3f * r, 0, 0});
     auto& o = eng::NewObject("runner");
     auto& m = o.AddComponent<CharMovement>();
-    m.path = path.GetComponent<eng::PathCreator>();
+    m.path = path.GetComponent<eng::PathHolder>();
     m.endOfPath = 2;
     for (auto* p : f.points) m.listWayPoint.emplace_back(p);
     m.CreatPathFollow();
@@ -56,7 +56,7 @@ void BM_Runner_StepFive(benchmark::State& state) {
   engine.RunFrame(1.0 / 60.0);
   for (auto* r : f.runners) r->charState = CharState::MOVE;
   for (auto _ : state) {
-    for (auto* r : f.runners) r->Update();
+    for (auto* r : f.runners) r->OnFrame();
     // Keep them on the path, far from its end.
     if (f.runners[0]->distanceTravelled > 200) for (auto* r : f.runners) r->distanceTravelled = 0;
   }

@@ -11,7 +11,7 @@
 #include "content/TrackLibrary.h"
 #include "content/TrackScene.h"
 #include "platform/core/Engine.h"
-#include "platform/path/PathCreator.h"
+#include "platform/path/PathHolder.h"
 #include "platform/store/KeyValueStore.h"
 #include "race/GameManager.h"
 #include "runners/CharMovement.h"
@@ -52,14 +52,14 @@ LevelController& Field(const content::TrackLibrary& lib) {
   auto& gm = eng::NewObject("GameManager").AddComponent<GameManager>();
   LevelController& catalogue = content::AddTrack(lib);
   auto& playerPath = eng::NewObject("PathPlayer");
-  auto& creator = playerPath.AddComponent<eng::PathCreator>();
+  auto& creator = playerPath.AddComponent<eng::PathHolder>();
   playerPath.AddComponent<WaypointPathBuilder>().closedLoop = false;
   auto& pathTemplate = eng::NewObject("PathTemplate");
-  pathTemplate.AddComponent<eng::PathCreator>();
+  pathTemplate.AddComponent<eng::PathHolder>();
   pathTemplate.AddComponent<WaypointPathBuilder>().closedLoop = false;
   gm.pathMoveTemp = &pathTemplate;
   auto& smoke = eng::NewObject("Smoke");
-  smoke.SetActive(false);
+  smoke.SetOn(false);
   auto& runners = eng::NewObject("Runners");
   CharMovement& player = content::MakeRunner("Player", runners, gm, false, {}, smoke);
   player.path = &creator;
@@ -93,9 +93,9 @@ BENCHMARK(BM_Level_LoadLongestWithField)->Name("Level/LoadLongestWithField")->Us
 void BM_Level_SceneReload(benchmark::State& state) {
   const auto& lib = content::TrackLibrary::Shared();
   eng::Engine engine(Quiet());
-  engine.store().SetInt("_FirstTime", 0);
-  engine.store().SetInt("level", LongestLevel(lib));
-  engine.store().SetInt("showTut", 1);
+  engine.store().WriteInt("_FirstTime", 0);
+  engine.store().WriteInt("level", LongestLevel(lib));
+  engine.store().WriteInt("showTut", 1);
   const content::Settings settings = content::Settings::Load(content::DataDir() + "/settings.json");
   content::RegisterScenes(engine, settings, content::ShippedTrack());
   engine.LoadScene(content::kRaceScene);
@@ -119,7 +119,7 @@ struct Traffic {
     const auto& lib = content::TrackLibrary::Shared();
     gm = &eng::NewObject("GameManager").AddComponent<GameManager>();
     auto& racer = eng::NewObject("Racer").AddComponent<CharMovement>();
-    racer.gameObject().SetPosition({0, 0, -100});
+    racer.node().SetPosition({0, 0, -100});
     racer.charState = CharState::STOP;
     gm->listPlayer = {&racer};
     content::AddTrack(lib).nowLevel = LongestLevel(lib);
@@ -127,7 +127,7 @@ struct Traffic {
     for (const auto& road : gm->listRoadMap)
       for (const auto& lane : road->cars())
         for (const auto& car : lane.listCarPerLand)
-          if (car && car->gameObject().activeInHierarchy()) cars.push_back(car->gameObject().GetComponent<LaneFollower>());
+          if (car && car->node().isLive()) cars.push_back(car->node().GetComponent<LaneFollower>());
   }
   void Report(benchmark::State& state) const {
     state.counters["cars"] = static_cast<double>(cars.size());
@@ -141,7 +141,7 @@ struct Traffic {
 void BM_Traffic_StepPerCar(benchmark::State& state) {
   Traffic t;
   for (auto _ : state) {
-    for (LaneFollower* car : t.cars) car->Update();
+    for (LaneFollower* car : t.cars) car->OnFrame();
     for (const auto& road : t.gm->listRoadMap) benchmark::DoNotOptimize(road->CheckPassRoad());
   }
   t.Report(state);

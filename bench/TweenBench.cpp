@@ -13,10 +13,10 @@ void BM_TweensInFlight(benchmark::State& state) {
   eng::EngineConfig cfg;
   cfg.echoLog = false;
   eng::Engine engine(cfg);
-  std::vector<eng::GameObject*> objects;
+  std::vector<eng::Node*> objects;
   for (int i = 0; i < state.range(0); ++i) objects.push_back(&eng::NewObject("o"));
   // Long tweens that ping-pong forever: each landing starts the way back.
-  std::function<void(eng::GameObject*, float)> leg = [&](eng::GameObject* o, float x) {
+  std::function<void(eng::Node*, float)> leg = [&](eng::Node* o, float x) {
     eng::MoveTo(*o, eng::Vec3(x, 0, 0), 2.0f, [&leg, o, x] { leg(o, -x); });
   };
   for (auto* o : objects) leg(o, 5.0f);

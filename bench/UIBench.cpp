@@ -28,10 +28,10 @@ void BuildScreens(int shownPanels, int& clicks) {
       const float y = 200.0f + static_cast<float>(b / 5) * 200.0f;
       o.AddComponent<eng::UIRect>().Place(eng::Vec2(0.0f), eng::Vec2(x, y), eng::Vec2(150, 150));
       o.AddComponent<eng::Image>();
-      o.AddComponent<eng::Button>().onClick.push_back([&clicks] { ++clicks; });
+      o.AddComponent<eng::Button>().whenClicked.push_back([&clicks] { ++clicks; });
       eng::NewObject("Caption", &o).AddComponent<eng::Text>();
     }
-    panel.SetActive(p < shownPanels);
+    panel.SetOn(p < shownPanels);
   }
 }
 

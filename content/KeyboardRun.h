@@ -10,8 +10,8 @@ class ButtonControll;
 class KeyboardRun : public eng::ComponentT<KeyboardRun> {
  public:
   eng::Ref<ButtonControll> button;
-  void Update() override;
-  void OnDisable() override { held_ = false; }
+  void OnFrame() override;
+  void OnSwitchOff() override { held_ = false; }
 
  private:
   bool held_ = false;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/path/PathCreator.h"
-#include "platform/physics/Collider.h"
+#include "platform/path/PathHolder.h"
+#include "platform/physics/HitBox.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UISystem.h"
 #include "profile/GameData.h"
@@ -24,7 +24,7 @@ std::string RaceReport::Line() const {
   return out.str();
 }
 
-eng::GameObject* Pilot::Control(eng::Engine& engine, const char* name) {
+eng::Node* Pilot::Control(eng::Engine& engine, const char* name) {
   const void* scene = GameManager::instance.get();
   if (scene != scene_) {
     scene_ = scene;
@@ -32,23 +32,23 @@ eng::GameObject* Pilot::Control(eng::Engine& engine, const char* name) {
   }
   auto it = controls_.find(name);
   if (it != controls_.end() && it->second) return it->second.get();
-  eng::GameObject* o = engine.Find(name);
+  eng::Node* o = engine.Find(name);
   controls_[name] = o;
   return o;
 }
 
 bool Pilot::Active(eng::Engine& engine, const char* name) {
-  eng::GameObject* o = Control(engine, name);
-  return o && o->activeInHierarchy();
+  eng::Node* o = Control(engine, name);
+  return o && o->isLive();
 }
 
-void Pilot::Press(eng::Engine& engine, eng::GameObject& control, bool down) {
+void Pilot::Press(eng::Engine& engine, eng::Node& control, bool down) {
   eng::UISystem::QueueAt(engine.input, control, down ? eng::PointerPhase::Down : eng::PointerPhase::Up, 1);
 }
 
 bool Pilot::Click(eng::Engine& engine, const char* control) {
-  eng::GameObject* o = Control(engine, control);
-  if (!o || !o->activeInHierarchy()) return false;
+  eng::Node* o = Control(engine, control);
+  if (!o || !o->isLive()) return false;
   eng::UISystem::QueueAt(engine.input, *o, eng::PointerPhase::Down);
   eng::UISystem::QueueAt(engine.input, *o, eng::PointerPhase::Up);
   cooldown_ = 10;
@@ -89,11 +89,11 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
   GameManager* gm = GameManager::instance.get();
   CharMovement* me = gm ? gm->character.get() : nullptr;
   if (!me) return false;
-  const eng::Vec3 p = me->gameObject().position();
-  clock_ += engine.clock.deltaTime();
+  const eng::Vec3 p = me->node().position();
+  clock_ += engine.clock.frameSeconds();
 
-  eng::GameObject* raft = engine.FindWithTag("Raft");
-  eng::GameObject* bo = engine.FindWithTag("bo");
+  eng::Node* raft = engine.FirstTagged("Raft");
+  eng::Node* bo = engine.FirstTagged("bo");
   if (raft && bo) {
     if (me->inRaft) {
       if (eng::Distance(p, bo->position()) > 4.0f) return false;
@@ -106,7 +106,7 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
 
   // Where the runner would be after k steps of running, along its own path.
   const float runSpeed = me->speed > 0.0f ? me->speed : 2.0f;
-  const eng::PathCreator* path = me->path.get();
+  const eng::PathHolder* path = me->path.get();
   const auto end = static_cast<eng::EndOfPath>(me->endOfPath);
   // The runner's box turns with its path: its half edges on the ground at
   // each spot, and the half extents they span.
@@ -115,12 +115,12 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
   float rhx[kRunSteps + 1], rhz[kRunSteps + 1];
   for (int k = 0; k <= kRunSteps; ++k) {
     const float ahead = runSpeed * kStep * static_cast<float>(k);
-    eng::Quat facing = me->gameObject().rotation();
+    eng::Quat facing = me->node().rotation();
     if (!path || !path->hasPath() || k == 0) {
       runner[k] = p + eng::Vec3(0, 0, ahead);
     } else {
       path->PoseAt(me->distanceTravelled + ahead, end, runner[k], facing);
-      if (!me->followRotation) facing = me->gameObject().rotation();
+      if (!me->followRotation) facing = me->node().rotation();
     }
     const eng::Vec3 u = facing * eng::Vec3(kRunnerHalf, 0, 0), v = facing * eng::Vec3(0, 0, kRunnerHalf);
     rux[k] = u.x;
@@ -141,22 +141,22 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
   boxes_.clear();
   // A player kept waiting long at one spot takes tighter gaps.
   const float margin = std::max(0.0f, 0.03f - waited_ * 0.005f);
-  for (eng::GameObject* hit : engine.FindAllWithTag("Car")) {
+  for (eng::Node* hit : engine.AllTagged("Car")) {
     const eng::Vec3 now = hit->position();
     if (now.z < reachMin - 4.0f || now.z > reachMax + 4.0f) continue;
-    auto* box = hit->GetComponent<eng::Collider>();
+    auto* box = hit->GetComponent<eng::HitBox>();
     if (!box) continue;
-    eng::GameObject* root = hit;
+    eng::Node* root = hit;
     LaneFollower* follower = root->GetComponent<LaneFollower>();
     if (!follower && hit->parent()) {
       root = hit->parent();
       follower = root->GetComponent<LaneFollower>();
     }
     // The box in the vehicle's own frame.
-    const eng::Vec3 scale = glm::abs(hit->lossyScale());
+    const eng::Vec3 scale = glm::abs(hit->worldScale());
     const eng::Vec3 half = box->size * scale * 0.5f;
-    const eng::Vec3 offset = (root == hit ? eng::Vec3(0) : hit->localPosition()) + box->center * scale;
-    const eng::PathCreator* lane = follower ? follower->lanePath.get() : nullptr;
+    const eng::Vec3 offset = (root == hit ? eng::Vec3(0) : hit->positionInParent()) + box->center * scale;
+    const eng::PathHolder* lane = follower ? follower->lanePath.get() : nullptr;
     const eng::Quat still = root->rotation();
     auto predict = [&](float laneSpeed, float fullSpeed, float backAfter) {
       PredictedBox b;
@@ -333,7 +333,7 @@ void Pilot::Tick(eng::Engine& engine) {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return;
   // The race lasts from the start until the first runner is in.
-  if (racing_ && gm->checkDis) raceSeconds_ += engine.clock.deltaTime();
+  if (racing_ && gm->checkDis) raceSeconds_ += engine.clock.frameSeconds();
   if (cooldown_ > 0) {
     --cooldown_;
     return;
@@ -373,7 +373,7 @@ void Pilot::Tick(eng::Engine& engine) {
     return;
   }
   if (Active(engine, "PanelName")) {
-    eng::GameObject* input = Control(engine, "InputName");
+    eng::Node* input = Control(engine, "InputName");
     auto* field = input ? input->GetComponent<eng::TextInput>() : nullptr;
     if (field && !field->focused()) {
       Click(engine, "InputName");
@@ -394,8 +394,8 @@ void Pilot::Tick(eng::Engine& engine) {
     return;
   }
 
-  eng::GameObject* button = Control(engine, "BtnControll");
-  if (!button || !button->activeInHierarchy()) {
+  eng::Node* button = Control(engine, "BtnControll");
+  if (!button || !button->isLive()) {
     // Jumping, down, or the race is over: the button is away.
     holding_ = false;
     return;
@@ -410,10 +410,10 @@ void Pilot::Tick(eng::Engine& engine) {
     lastRun_ = WantsToRun(engine);
     planAge_ = 0;
   } else {
-    clock_ += engine.clock.deltaTime();  // WantsToRun keeps it otherwise
+    clock_ += engine.clock.frameSeconds();  // WantsToRun keeps it otherwise
   }
   const bool run = lastRun_;
-  waited_ = run ? 0.0f : waited_ + engine.clock.deltaTime();
+  waited_ = run ? 0.0f : waited_ + engine.clock.frameSeconds();
   if (run && !holding_) {
     Press(engine, *button, true);
     holding_ = true;

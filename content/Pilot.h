@@ -8,13 +8,13 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
 namespace eng {
 class Engine;
-class GameObject;
+class Node;
 }  // namespace eng
 
 namespace content {
@@ -44,9 +44,9 @@ class Pilot {
  private:
   bool Click(eng::Engine& engine, const char* control);
   // The scene's control of that name, looked up once per scene.
-  eng::GameObject* Control(eng::Engine& engine, const char* name);
+  eng::Node* Control(eng::Engine& engine, const char* name);
   bool Active(eng::Engine& engine, const char* name);
-  void Press(eng::Engine& engine, eng::GameObject& control, bool down);
+  void Press(eng::Engine& engine, eng::Node& control, bool down);
   bool WantsToRun(eng::Engine& engine);
 
   int races_ = 0;
@@ -60,13 +60,13 @@ class Pilot {
   bool racing_ = false;
   // When the pilot first saw each slowed vehicle (lane stopped for a fall),
   // on its own clock.
-  std::unordered_map<const eng::GameObject*, double> slowSince_;
+  std::unordered_map<const eng::Node*, double> slowSince_;
   double clock_ = 0;
   static constexpr int kReplanFrames = 3;
   int planAge_ = 0;
   bool lastRun_ = false;
   const void* scene_ = nullptr;
-  std::unordered_map<std::string, eng::Ref<eng::GameObject>> controls_;
+  std::unordered_map<std::string, eng::Ref<eng::Node>> controls_;
 };
 
 }  // namespace content

@@ -8,11 +8,11 @@
 #include "content/TrackScene.h"
 #include "content/UiKit.h"
 #include "menus/SoundController.h"
-#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundEmitter.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/core/MeshRenderer.h"
-#include "platform/path/PathCreator.h"
+#include "platform/core/Visual.h"
+#include "platform/path/PathHolder.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
@@ -41,7 +41,7 @@ namespace {
 class CoinCounter : public eng::ComponentT<CoinCounter> {
  public:
   eng::Ref<eng::Text> label;
-  void LateUpdate() override {
+  void OnAfterFrame() override {
     if (label && GameData::Instance) label->text = std::to_string(GameData::Instance->GetCoin());
   }
 };
@@ -50,21 +50,21 @@ class CoinCounter : public eng::ComponentT<CoinCounter> {
 class VolumeSliders : public eng::ComponentT<VolumeSliders> {
  public:
   eng::Ref<eng::Slider> sound, music;
-  void Start() override {
+  void OnBeforeFirstFrame() override {
     if (!GameData::Instance) return;
-    if (sound) sound->SetValueWithoutNotify(GameData::Instance->GetSound());
-    if (music) music->SetValueWithoutNotify(GameData::Instance->GetMusic());
+    if (sound) sound->SetValueQuietly(GameData::Instance->GetSound());
+    if (music) music->SetValueQuietly(GameData::Instance->GetMusic());
   }
 };
 
-eng::GameObject& Backdrop(const std::string& name, eng::GameObject& parent) {
+eng::Node& Backdrop(const std::string& name, eng::Node& parent) {
   auto& o = Fill(name, parent);
   Paint(o, RoundRect(pal::kBackdrop, 0));
   return o;
 }
 
 // The menu: title, play, how to play, settings, coins.
-void BuildMenu(eng::GameObject& canvas, GameManager& gm, eng::GameObject& settings) {
+void BuildMenu(eng::Node& canvas, GameManager& gm, eng::Node& settings) {
   auto& menu = Fill("PanelStartGame", canvas);
   gm.panelStartGame = &menu;
   auto& titleBand = Rect("TitleBand", menu, {0.5f, 0.82f}, {0, 0}, {980, 330});
@@ -74,18 +74,18 @@ void BuildMenu(eng::GameObject& canvas, GameManager& gm, eng::GameObject& settin
 
   auto& start = MakeButton("BtnStart", menu, {0.5f, 0.3f}, {0, 0}, {640, 210}, "PLAY", pal::kPrimary,
                            [&gm] { gm.LoadNext(); }, "play", 96);
-  gm.btnStart = &start.gameObject();
+  gm.btnStart = &start.node();
   MakeButton("BtnHowToPlay", menu, {0.5f, 0.185f}, {0, 0}, {560, 140}, "HOW TO PLAY", pal::kSecondary,
              [&gm] {
                gm.CheckShowTut(true);
-               if (gm.panelHowToPlay) gm.panelHowToPlay->SetActive(true);
+               if (gm.panelHowToPlay) gm.panelHowToPlay->SetOn(true);
              });
-  eng::Ref<eng::GameObject> settingsRef(&settings);
+  eng::Ref<eng::Node> settingsRef(&settings);
   MakeButton("BtnSettings", menu, {0.0f, 1.0f}, {110, -110}, {150, 150}, "", pal::kSecondary,
              [&gm, settingsRef] {
                gm.CheckIsEnd(true);
                gm.PauseGame(true);
-               if (settingsRef) settingsRef->SetActive(true);
+               if (settingsRef) settingsRef->SetOn(true);
              },
              "gear");
   auto& coins = Rect("CoinBadge", menu, {1.0f, 1.0f}, {-200, -110}, {320, 120});
@@ -96,7 +96,7 @@ void BuildMenu(eng::GameObject& canvas, GameManager& gm, eng::GameObject& settin
 }
 
 // The race HUD: level label, mini-map, pause, the hold-to-run button.
-void BuildHud(eng::GameObject& canvas, GameManager& gm, eng::GameObject& settings) {
+void BuildHud(eng::Node& canvas, GameManager& gm, eng::Node& settings) {
   auto& hud = Fill("PanelInGame", canvas);
   gm.panelInGame = &hud;
   gm.txtLV = &Label("TxtLevel", hud, {0.5f, 1.0f}, {0, -90}, {600, 110}, "Level1", 76, pal::kWhite);
@@ -118,77 +118,77 @@ void BuildHud(eng::GameObject& canvas, GameManager& gm, eng::GameObject& setting
     const float side = k == 0 ? 64.0f : 52.0f;
     auto& marker = Rect("Marker" + std::to_string(k), bar, {0.5f, 0.5f}, {-420, 0}, {side, side});
     Paint(marker, RoundRect(markerColors[k], 32), false);
-    marker.SetActive(false);
+    marker.SetOn(false);
     gm.listPlayerMiniMap[static_cast<size_t>(k)] = &marker;
   }
 
-  eng::Ref<eng::GameObject> settingsRef(&settings);
+  eng::Ref<eng::Node> settingsRef(&settings);
   MakeButton("BtnPause", hud, {1.0f, 1.0f}, {-100, -90}, {130, 130}, "", pal::kSecondary,
              [&gm, settingsRef] {
                gm.PauseGame(true);
-               if (settingsRef) settingsRef->SetActive(true);
+               if (settingsRef) settingsRef->SetOn(true);
              },
              "pause");
 
   auto& hold = MakeButton("BtnControll", hud, {0.5f, 0.0f}, {0, 260}, {380, 380}, "HOLD", pal::kPrimary, {},
                           "", 88);
-  auto& latch = hold.gameObject().AddComponent<ButtonControll>();
+  auto& latch = hold.node().AddComponent<ButtonControll>();
   latch.gameManager = &gm;
   eng::Ref<ButtonControll> latchRef(&latch);
-  hold.onPointerDown.push_back([latchRef] {
+  hold.whenPressed.push_back([latchRef] {
     if (latchRef) latchRef->OnPointerDown();
   });
-  hold.onPointerUp.push_back([latchRef] {
+  hold.whenReleased.push_back([latchRef] {
     if (latchRef) latchRef->OnPointerUp();
   });
-  hold.gameObject().AddComponent<KeyboardRun>().button = &latch;
-  hold.gameObject().SetActive(false);
-  gm.btnControll = &hold.gameObject();
-  hud.SetActive(false);
+  hold.node().AddComponent<KeyboardRun>().button = &latch;
+  hold.node().SetOn(false);
+  gm.btnControll = &hold.node();
+  hud.SetOn(false);
 }
 
-void BuildCountDown(eng::GameObject& canvas, GameManager& gm) {
+void BuildCountDown(eng::Node& canvas, GameManager& gm) {
   auto& panel = Fill("PanelCountDown", canvas);
   Paint(panel, RoundRect(eng::Color::Hex(0x000000, 0.0f), 0), false);
   gm.txtCountDown = &Label("TxtCountDown", panel, {0.5f, 0.6f}, {0, 0}, {600, 500}, "3", 420, pal::kGold);
   gm.panelCountDown = &panel;
-  panel.SetActive(false);
+  panel.SetOn(false);
 }
 
-void BuildTutorial(eng::GameObject& canvas, GameManager& gm) {
+void BuildTutorial(eng::Node& canvas, GameManager& gm) {
   auto& panel = Backdrop("PanelHowToPlay", canvas);
   auto& card = Card("CardHowToPlay", panel, {920, 1180}, "HOW TO PLAY");
-  card.SetActive(true);
+  card.SetOn(true);
   const char* lines[] = {"Hold the button to run.", "Let go to stop.", "Cars knock you down:",
                          "wait for a gap!", "Ride the raft over water.", "First to the flag wins!"};
   for (int i = 0; i < 6; ++i)
     Label("Line" + std::to_string(i), card, {0.5f, 1.0f}, {0, -250.0f - 120.0f * i}, {840, 110}, lines[i], 60);
   MakeButton("BtnCloseTut", card, {0.5f, 0.0f}, {0, 130}, {520, 150}, "GOT IT", pal::kPrimary, [&gm] {
-    if (gm.panelHowToPlay) gm.panelHowToPlay->SetActive(false);
+    if (gm.panelHowToPlay) gm.panelHowToPlay->SetOn(false);
     gm.ShowPanelName();
   });
   gm.panelHowToPlay = &panel;
-  panel.SetActive(false);
+  panel.SetOn(false);
 }
 
-void BuildNameEntry(eng::GameObject& canvas, GameManager& gm) {
+void BuildNameEntry(eng::Node& canvas, GameManager& gm) {
   auto& panel = Backdrop("PanelName", canvas);
   auto& card = Card("CardName", panel, {920, 720}, "YOUR NAME");
-  card.SetActive(true);
+  card.SetOn(true);
   auto& input = MakeTextInput("InputName", card, {0.5f, 0.55f}, {0, 0}, {780, 140}, "Type your name");
   gm.txtNamePlayer = input.textLabel;
   MakeButton("BtnConfirmName", card, {0.5f, 0.0f}, {0, 130}, {520, 150}, "OK", pal::kPrimary,
              [&gm] { gm.SetNamePlayer(); });
   gm.panelName = &panel;
-  panel.SetActive(false);
+  panel.SetOn(false);
 }
 
-void BuildResult(eng::GameObject& canvas, GameManager& gm) {
+void BuildResult(eng::Node& canvas, GameManager& gm) {
   auto& panel = Backdrop("PanelEnd", canvas);
-  gm.objWin = &Label("ObjWin", panel, {0.5f, 0.88f}, {0, 0}, {1000, 200}, "YOU WIN!", 150, pal::kGold).gameObject();
-  gm.objLose = &Label("ObjLose", panel, {0.5f, 0.88f}, {0, 0}, {1000, 200}, "YOU LOSE", 150, pal::kDanger).gameObject();
-  gm.objWin->SetActive(false);
-  gm.objLose->SetActive(false);
+  gm.objWin = &Label("ObjWin", panel, {0.5f, 0.88f}, {0, 0}, {1000, 200}, "YOU WIN!", 150, pal::kGold).node();
+  gm.objLose = &Label("ObjLose", panel, {0.5f, 0.88f}, {0, 0}, {1000, 200}, "YOU LOSE", 150, pal::kDanger).node();
+  gm.objWin->SetOn(false);
+  gm.objLose->SetOn(false);
 
   auto& board = Rect("LeaderBoard", panel, {0.5f, 0.56f}, {0, 0}, {877, 904});
   Paint(board, RoundRect(pal::kPanel, 48));
@@ -197,40 +197,40 @@ void BuildResult(eng::GameObject& canvas, GameManager& gm) {
     auto& row = Rect("Rank" + std::to_string(k), board, {0.5f, 1.0f}, {0, -100.0f - 170.0f * k}, {800, 150});
     auto& highlight = Fill("Highlight", row);
     Paint(highlight, RoundRect(eng::Color::Hex(0xFFE58A), 30), false);
-    highlight.SetActive(false);
+    highlight.SetOn(false);
     auto& text = Label("Label", row, {0.5f, 0.5f}, {0, 0}, {740, 130}, "", 70, pal::kInk, eng::TextAlign::Left);
     (void)text;
-    row.SetActive(false);
+    row.SetOn(false);
     gm.listRank.emplace_back(&row);
   }
 
-  gm.txtBonusCoin = &Label("TxtBonusCoin", panel, {0.5f, 0.255f}, {0, 0}, {500, 100}, "+100", 80, pal::kGold).gameObject();
-  gm.txtBonusCoin->SetActive(false);
+  gm.txtBonusCoin = &Label("TxtBonusCoin", panel, {0.5f, 0.255f}, {0, 0}, {500, 100}, "+100", 80, pal::kGold).node();
+  gm.txtBonusCoin->SetOn(false);
   auto& coins = Rect("CoinRow", panel, {0.5f, 0.2f}, {0, 0}, {420, 110});
   Paint(coins, RoundRect(eng::Color::Hex(0x1B2433, 0.8f), 55), false);
   Paint(Rect("CoinIcon", coins, {0.0f, 0.5f}, {60, 0}, {72, 72}), RoundRect(eng::Color{0, 0, 0, 0}, 0, "coin", pal::kGold), false);
   gm.txtCoin = &Label("TxtCoin", coins, {0.5f, 0.5f}, {40, 0}, {300, 100}, "0", 68, pal::kWhite);
 
   gm.btnNext = &MakeButton("BtnNext", panel, {0.5f, 0.0f}, {180, 200}, {400, 160}, "NEXT", pal::kPrimary,
-                           [&gm] { gm.NextRace(); }, "next").gameObject();
+                           [&gm] { gm.NextRace(); }, "next").node();
   gm.btnReplay = &MakeButton("BtnReplay", panel, {0.5f, 0.0f}, {180, 200}, {400, 160}, "REPLAY", pal::kWarning,
-                             [&gm] { gm.Replay(); }, "replay").gameObject();
-  gm.btnNext->SetActive(false);
-  gm.btnReplay->SetActive(false);
+                             [&gm] { gm.Replay(); }, "replay").node();
+  gm.btnNext->SetOn(false);
+  gm.btnReplay->SetOn(false);
   gm.btnWatchAdd = &MakeButton("BtnWatchAdd", panel, {0.5f, 0.0f}, {-180, 200}, {400, 160}, "+300", pal::kSecondary,
-                               [&gm] { gm.WatchVideoAds(); }, "video").gameObject();
+                               [&gm] { gm.WatchVideoAds(); }, "video").node();
   MakeButton("BtnHome", panel, {0.0f, 1.0f}, {110, -110}, {150, 150}, "", pal::kSecondary, [&gm] { gm.GoHome(); },
              "home");
   gm.panelEnd = &panel;
-  panel.SetActive(false);
+  panel.SetOn(false);
 }
 
 // Volumes, resume and home; opened from the menu (no race to resume) or by
 // the HUD's pause button.
-eng::GameObject& BuildSettings(eng::GameObject& canvas, GameManager& gm) {
+eng::Node& BuildSettings(eng::Node& canvas, GameManager& gm) {
   auto& panel = Backdrop("PanelSetting", canvas);
   auto& card = Card("CardSetting", panel, {920, 1000}, "SETTINGS");
-  card.SetActive(true);
+  card.SetOn(true);
   Label("LabelSound", card, {0.5f, 1.0f}, {0, -260}, {760, 90}, "Sound", 60, pal::kInk, eng::TextAlign::Left);
   auto& sound = MakeSlider("SliderSound", card, {0.5f, 1.0f}, {0, -350}, {760, 60});
   Label("LabelMusic", card, {0.5f, 1.0f}, {0, -460}, {760, 90}, "Music", 60, pal::kInk, eng::TextAlign::Left);
@@ -241,36 +241,36 @@ eng::GameObject& BuildSettings(eng::GameObject& canvas, GameManager& gm) {
   shown.sound = &sound;
   shown.music = &music;
   eng::Ref<eng::Slider> soundRef(&sound), musicRef(&music);
-  sound.onValueChanged.push_back([&gm, soundRef](float) {
+  sound.whenMoved.push_back([&gm, soundRef](float) {
     if (soundRef) gm.ChangeVolumeSound(*soundRef);
   });
-  music.onValueChanged.push_back([&gm, musicRef](float) {
+  music.whenMoved.push_back([&gm, musicRef](float) {
     if (musicRef) gm.ChangeVolumeMusic(*musicRef);
   });
-  eng::Ref<eng::GameObject> panelRef(&panel);
+  eng::Ref<eng::Node> panelRef(&panel);
   MakeButton("BtnResume", card, {0.5f, 0.0f}, {160, 140}, {380, 150}, "RESUME", pal::kPrimary, [&gm, panelRef] {
-    if (panelRef) panelRef->SetActive(false);
+    if (panelRef) panelRef->SetOn(false);
     gm.PauseGame(false);
     gm.ExitSetting();
   });
   MakeButton("BtnSettingHome", card, {0.5f, 0.0f}, {-220, 140}, {300, 150}, "HOME", pal::kSecondary,
              [&gm] { gm.GoHome(); }, "home", 56);
-  panel.SetActive(false);
+  panel.SetOn(false);
   return panel;
 }
 
 void BuildPopups(GameManager& gm) {
   auto& canvas = Canvas("Popups", 10);
   auto& backdrop = Backdrop("PanelPopUp", canvas);
-  backdrop.SetActive(false);
+  backdrop.SetOn(false);
   gm.panelPopUp = &backdrop;
-  auto close = [&gm](eng::Ref<eng::GameObject> popup) {
+  auto close = [&gm](eng::Ref<eng::Node> popup) {
     return [&gm, popup] {
-      if (popup) popup->SetActive(false);
-      if (gm.panelPopUp) gm.panelPopUp->SetActive(false);
+      if (popup) popup->SetOn(false);
+      if (gm.panelPopUp) gm.panelPopUp->SetOn(false);
     };
   };
-  auto message = [](eng::GameObject& card, const std::string& text) {
+  auto message = [](eng::Node& card, const std::string& text) {
     Label("Message", card, {0.5f, 0.55f}, {0, 0}, {800, 200}, text, 64);
   };
 
@@ -308,10 +308,10 @@ void BuildPopups(GameManager& gm) {
 
 void BuildSound() {
   auto& o = eng::NewObject("SoundController");
-  o.AddComponent<eng::AudioSource>();
+  o.AddComponent<eng::SoundEmitter>();
   auto& sound = o.AddComponent<SoundController>();
   auto& music = eng::NewObject("Music", &o);
-  auto& musicSource = music.AddComponent<eng::AudioSource>();
+  auto& musicSource = music.AddComponent<eng::SoundEmitter>();
   musicSource.loop = true;
   sound.audioMusic = &musicSource;
   const SoundBank& bank = SoundBank::Shared();
@@ -344,17 +344,17 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
 
   auto& paths = eng::NewObject("Paths");
   auto& playerPath = eng::NewObject("PathPlayer", &paths);
-  auto& playerCreator = playerPath.AddComponent<eng::PathCreator>();
+  auto& playerCreator = playerPath.AddComponent<eng::PathHolder>();
   playerPath.AddComponent<WaypointPathBuilder>().closedLoop = false;
   auto& pathTemplate = eng::NewObject("PathTemplate", &paths);
-  pathTemplate.AddComponent<eng::PathCreator>();
+  pathTemplate.AddComponent<eng::PathHolder>();
   pathTemplate.AddComponent<WaypointPathBuilder>().closedLoop = false;
   gm.pathMoveTemp = &pathTemplate;
 
   // A dust puff for the run cycle, copied under the runner's model.
   auto& smoke = eng::NewObject("Smoke");
   AddShape(smoke, eng::Shape::Sphere, {0, 0.06f, -0.15f}, {0.22f, 0.14f, 0.22f}, {0.86f, 0.82f, 0.74f, 0.8f});
-  smoke.SetActive(false);
+  smoke.SetOn(false);
 
   auto& runners = eng::NewObject("Runners");
   const RunnerLook looks[] = {
@@ -371,10 +371,10 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
     gm.listBot.emplace_back(&MakeRunner("Bot" + std::to_string(k), runners, gm, true, looks[k], smoke));
 
   auto& camera = eng::NewObject("Main Camera");
-  camera.SetTag("MainCamera");
+  camera.SetTag("RaceCamera");
   camera.AddComponent<eng::Camera>();
-  camera.SetLocalPosition(eng::Vec3(0.7f, 5.2f, -3.6f));
-  camera.SetLocalRotation(glm::angleAxis(42.0f * eng::kDeg2Rad, eng::Vec3(1, 0, 0)));
+  camera.SetPositionInParent(eng::Vec3(0.7f, 5.2f, -3.6f));
+  camera.SetRotationInParent(glm::angleAxis(42.0f * eng::kDeg2Rad, eng::Vec3(1, 0, 0)));
   auto& follow = camera.AddComponent<CameraFollow>();
   follow.character = &player;
   follow.SetEnabled(false);
@@ -396,7 +396,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
 
   player.playerMiniMap = gm.listPlayerMiniMap[0];
   for (size_t k = 0; k < 4; ++k) gm.listBot[k]->playerMiniMap = gm.listPlayerMiniMap[k + 1];
-  if (auto* events = player.gameObject().GetComponentInChildren<AnimationController>())
+  if (auto* events = player.node().GetComponentBelow<AnimationController>())
     events->btnCtrl = gm.btnControll->GetComponent<ButtonControll>();
 }
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/anim/AnimatorController.h"
-#include "platform/core/GameObject.h"
+#include "platform/anim/AnimGraph.h"
+#include "platform/core/Node.h"
 #include "platform/core/Math.h"
 
 class CharMovement;
@@ -16,9 +16,9 @@ class GameManager;
 namespace content {
 
 // Every state the runner's triggers lead to, with its clip length.
-std::shared_ptr<const eng::AnimatorController> RunnerAnimator();
+std::shared_ptr<const eng::AnimGraph> RunnerAnimGraph();
 // The finish bystanders' controller: "Idle", and "Cheer" on "win".
-std::shared_ptr<const eng::AnimatorController> BystanderAnimator();
+std::shared_ptr<const eng::AnimGraph> BystanderAnimGraph();
 
 struct RunnerLook {
   eng::Vec4 shirt;
@@ -27,10 +27,10 @@ struct RunnerLook {
 };
 
 // A runner under `parent`; `bot` selects the steering.
-CharMovement& MakeRunner(const std::string& name, eng::GameObject& parent, GameManager& director, bool bot,
-                         const RunnerLook& look, eng::GameObject& smokeTemplate);
+CharMovement& MakeRunner(const std::string& name, eng::Node& parent, GameManager& director, bool bot,
+                         const RunnerLook& look, eng::Node& smokeTemplate);
 
 // A figure (Body, Head, arms, legs) under `model`, posed by RunnerPose.
-void BuildFigure(eng::GameObject& model, const RunnerLook& look, float scale = 1.0f);
+void BuildFigure(eng::Node& model, const RunnerLook& look, float scale = 1.0f);
 
 }  // namespace content

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/anim/Animator.h"
+#include "platform/anim/AnimPlayer.h"
 
 namespace {
 eng::Quat Pitch(float radians) { return glm::angleAxis(radians, eng::Vec3(1, 0, 0)); }
@@ -10,8 +10,8 @@ eng::Quat Roll(float radians) { return glm::angleAxis(radians, eng::Vec3(0, 0, 1
 float Wave(float t) { return std::sin(t * 2.0f * eng::kPi); }
 }  // namespace
 
-void RunnerPose::Start() {
-  auto& o = gameObject();
+void RunnerPose::OnBeforeFirstFrame() {
+  auto& o = node();
   body_ = o.FindDescendant("Body");
   head_ = o.FindDescendant("Head");
   armL_ = o.FindDescendant("ArmL");
@@ -20,11 +20,11 @@ void RunnerPose::Start() {
   legR_ = o.FindDescendant("LegR");
 }
 
-void RunnerPose::LateUpdate() {
-  auto* animator = gameObject().GetComponent<eng::Animator>();
+void RunnerPose::OnAfterFrame() {
+  auto* animator = node().GetComponent<eng::AnimPlayer>();
   if (!animator) return;
-  const std::string& state = animator->CurrentStateName();
-  const float t = animator->normalizedTime();
+  const std::string& state = animator->StateName();
+  const float t = animator->clipProgress();
   const float once = std::fmin(t, 1.0f);
   const float cycle = t - std::floor(t);
 
@@ -70,11 +70,11 @@ void RunnerPose::LateUpdate() {
     lift = 0.02f * Wave(cycle);
   }
 
-  auto& model = gameObject();
-  model.SetLocalPosition({0, lift, 0});
-  model.SetLocalRotation(eng::YawQuat(spin) * Pitch(tilt));
-  if (legL_) legL_->SetLocalRotation(Pitch(legSwing));
-  if (legR_) legR_->SetLocalRotation(Pitch(-legSwing));
-  if (armL_) armL_->SetLocalRotation(Pitch(armSwing) * Roll(-armRaise));
-  if (armR_) armR_->SetLocalRotation(Pitch(-armSwing) * Roll(armRaise));
+  auto& model = node();
+  model.SetPositionInParent({0, lift, 0});
+  model.SetRotationInParent(eng::YawQuat(spin) * Pitch(tilt));
+  if (legL_) legL_->SetRotationInParent(Pitch(legSwing));
+  if (legR_) legR_->SetRotationInParent(Pitch(-legSwing));
+  if (armL_) armL_->SetRotationInParent(Pitch(armSwing) * Roll(-armRaise));
+  if (armR_) armR_->SetRotationInParent(Pitch(-armSwing) * Roll(armRaise));
 }

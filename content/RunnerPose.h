@@ -5,14 +5,14 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 
 class RunnerPose : public eng::ComponentT<RunnerPose> {
  public:
-  void Start() override;
-  void LateUpdate() override;
+  void OnBeforeFirstFrame() override;
+  void OnAfterFrame() override;
 
  private:
-  eng::Ref<eng::GameObject> body_, head_, armL_, armR_, legL_, legR_;
+  eng::Ref<eng::Node> body_, head_, armL_, armR_, legL_, legR_;
 };

@@ -8,11 +8,11 @@ namespace {
 
 using namespace eng::synth;
 
-std::shared_ptr<const eng::AudioClip> Keep(eng::AudioClip clip) {
-  return std::make_shared<const eng::AudioClip>(std::move(clip));
+std::shared_ptr<const eng::SoundClip> Keep(eng::SoundClip clip) {
+  return std::make_shared<const eng::SoundClip>(std::move(clip));
 }
 
-eng::AudioClip CarBreak() {
+eng::SoundClip CarBreak() {
   // A tyre squeal gliding down over a short rumble.
   Tone squeal{Wave::Saw, 1400, 700, 0.45f, 0.35f, {0.01f, 0.1f, 0.6f, 0.2f}, 1};
   Tone rumble{Wave::Noise, 900, 0, 0.5f, 0.5f, {0.005f, 0.15f, 0.3f, 0.25f}, 7};
@@ -21,26 +21,26 @@ eng::AudioClip CarBreak() {
   return Mix({{&a, 0.6f, 0}, {&b, 0.5f, 0.02f}, {&c, 0.9f, 0.25f}}, "carbreak");
 }
 
-eng::AudioClip Click() {
+eng::SoundClip Click() {
   Tone tick{Wave::Triangle, 1800, 1200, 0.06f, 0.7f, {0.001f, 0.02f, 0.3f, 0.03f}, 1};
   return Render(tick, "click");
 }
 
-eng::AudioClip Jump() {
+eng::SoundClip Jump() {
   Tone boing{Wave::Square, 330, 880, 0.28f, 0.35f, {0.005f, 0.05f, 0.7f, 0.1f}, 1};
   Tone body{Wave::Sine, 220, 660, 0.28f, 0.6f, {0.005f, 0.05f, 0.7f, 0.1f}, 1};
   auto a = Render(boing), b = Render(body);
   return Mix({{&a, 0.5f, 0}, {&b, 0.8f, 0}}, "jump");
 }
 
-eng::AudioClip Water() {
+eng::SoundClip Water() {
   Tone splash{Wave::Noise, 4000, 0, 0.6f, 0.6f, {0.003f, 0.2f, 0.25f, 0.3f}, 3};
   Tone plop{Wave::Sine, 600, 140, 0.18f, 0.8f, {0.002f, 0.05f, 0.4f, 0.08f}, 1};
   auto a = Render(splash), b = Render(plop);
   return Mix({{&b, 0.9f, 0}, {&a, 0.5f, 0.04f}}, "water");
 }
 
-eng::AudioClip Win() {
+eng::SoundClip Win() {
   Tone lead{Wave::Square, 440, 0, 0.2f, 0.3f, {0.005f, 0.05f, 0.7f, 0.08f}, 1};
   Tone pad{Wave::Triangle, 440, 0, 0.2f, 0.5f, {0.01f, 0.1f, 0.6f, 0.2f}, 1};
   auto melody = Sequence(ParseNotes("C5/0.5 E5/0.5 G5/0.5 C6/1.5"), 160, lead, "win-lead");
@@ -48,7 +48,7 @@ eng::AudioClip Win() {
   return Mix({{&melody, 0.8f, 0}, {&bass, 0.6f, 0}}, "win");
 }
 
-eng::AudioClip Track(const char* name, const char* lead, const char* bass, float bpm) {
+eng::SoundClip Track(const char* name, const char* lead, const char* bass, float bpm) {
   Tone voice{Wave::Triangle, 440, 0, 0.2f, 0.35f, {0.01f, 0.08f, 0.55f, 0.08f}, 1};
   Tone low{Wave::Sine, 110, 0, 0.2f, 0.6f, {0.01f, 0.05f, 0.7f, 0.06f}, 1};
   Tone hat{Wave::Noise, 6000, 0, 0.05f, 0.15f, {0.001f, 0.02f, 0.1f, 0.02f}, 9};

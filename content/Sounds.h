@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundClip.h"
 
 namespace content {
 
 struct SoundBank {
-  std::shared_ptr<const eng::AudioClip> carbreak, click, jump, water, win;
-  std::vector<std::shared_ptr<const eng::AudioClip>> music;
+  std::shared_ptr<const eng::SoundClip> carbreak, click, jump, water, win;
+  std::vector<std::shared_ptr<const eng::SoundClip>> music;
   static const SoundBank& Shared();
 };
 

@@ -14,9 +14,9 @@ namespace {
 nlohmann::json Vec(const eng::Vec3& v) { return {v.x, v.y, v.z}; }
 
 // Panels and popups are the director's screens whose names say so.
-void OpenScreens(const eng::GameObject& o, nlohmann::json& out) {
+void OpenScreens(const eng::Node& o, nlohmann::json& out) {
   for (const auto& child : o.children()) {
-    if (!child->activeInHierarchy()) continue;
+    if (!child->isLive()) continue;
     const std::string& n = child->name();
     if (n.rfind("Panel", 0) == 0 || n.rfind("PopUp", 0) == 0) out.push_back(n);
     OpenScreens(*child, out);
@@ -35,12 +35,12 @@ std::string StateDump::Next(eng::Engine& engine) {
     j["time"] = t->time;
     j["isClickLevel"] = t->isClickLevel;
   }
-  j["timeScale"] = engine.clock.timeScale();
+  j["gameTimeScale"] = engine.clock.gameTimeScale();
   nlohmann::json screens = nlohmann::json::array();
   for (const auto& root : engine.activeScene().roots())
-    if (root->activeInHierarchy()) OpenScreens(*root, screens);
+    if (root->isLive()) OpenScreens(*root, screens);
   j["screens"] = screens;
-  if (eng::GameObject* camera = engine.FindWithTag("MainCamera")) j["camera"] = Vec(camera->position());
+  if (eng::Node* camera = engine.FirstTagged("RaceCamera")) j["camera"] = Vec(camera->position());
   nlohmann::json racers = nlohmann::json::array();
   if (GameManager* gm = GameManager::instance.get()) {
     for (const auto& r : gm->listPlayer) {
@@ -48,7 +48,7 @@ std::string StateDump::Next(eng::Engine& engine) {
       racers.push_back({{"name", r->name},
                         {"typeChar", r->typeChar == TypeCharacter::Human ? "Human" : "Bot"},
                         {"charState", CharStateName(r->charState)},
-                        {"position", Vec(r->gameObject().position())},
+                        {"position", Vec(r->node().position())},
                         {"distanceTravelled", r->distanceTravelled},
                         {"distanceToDestination", r->distanceToDestination},
                         {"disWin", r->disWin},

@@ -3,7 +3,7 @@
 // designer can fix the file from the message alone. Entries are counted from
 // 1 in messages, as a designer counts them.
 //
-// Looks are data too: shapes (MeshRenderer boxes, cylinders, ...) listed per
+// Looks are data too: shapes (Visual boxes, cylinders, ...) listed per
 // car and per segment, named groups of shapes ("props": a tree, a lamp) that
 // segments place, and the lane surfaces (asphalt, rails, kerbs, markings,
 // zebra stripes) that the loader draws along each lane's own path, so a
@@ -26,11 +26,11 @@
 #include "content/RunnerModel.h"
 #include "content/Settings.h"
 #include "content/Shapes.h"
-#include "platform/anim/Animator.h"
+#include "platform/anim/AnimPlayer.h"
 #include "platform/core/Engine.h"
-#include "platform/core/MeshRenderer.h"
-#include "platform/path/PathCreator.h"
-#include "platform/physics/Collider.h"
+#include "platform/core/Visual.h"
+#include "platform/path/PathHolder.h"
+#include "platform/physics/HitBox.h"
 #include "track/Bystander.h"
 #include "track/CarController.h"
 #include "track/LaneFollower.h"
@@ -297,7 +297,7 @@ void ReadScenery(const json& list, const PropTable& props, const std::string& fi
   }
 }
 
-void AddShapes(eng::GameObject& object, const ShapeList& shapes) {
+void AddShapes(eng::Node& object, const ShapeList& shapes) {
   for (const ShapeSpec& s : shapes) {
     auto& mesh = AddShape(object, s.shape, s.at, s.size, s.color);
     mesh.rotation = s.rotation;
@@ -336,7 +336,7 @@ struct CarInfo {
   int endOfPath = 0;
 };
 
-std::shared_ptr<eng::GameObject> ReadCar(const fs::path& dir, const std::string& name, CarInfo& info) {
+std::shared_ptr<eng::Node> ReadCar(const fs::path& dir, const std::string& name, CarInfo& info) {
   const std::string file = "cars/" + name + ".json";
   const json j = ReadJson(dir, file);
   CheckKeys(j, {"typeCar", "endOfPath", "notFollowRotation", "colliders", "shapes"}, file, "");
@@ -369,15 +369,15 @@ std::shared_ptr<eng::GameObject> ReadCar(const fs::path& dir, const std::string&
     back = std::min(back, c.z - s.z * 0.5f);
     // One box sits on the root; a long vehicle gets one tagged object per
     // box, so that bots see each part of it coming.
-    eng::GameObject* holder = root.get();
+    eng::Node* holder = root.get();
     Vec3 centre = c;
     if (colliders.size() > 1) {
       holder = &eng::AddTemplateChild(*root, "Hit" + std::to_string(i));
-      holder->SetLocalPosition({c.x, 0.0f, c.z});
+      holder->SetPositionInParent({c.x, 0.0f, c.z});
       centre = {0.0f, c.y, 0.0f};
     }
     holder->SetTag("Car");
-    auto& box = holder->AddComponent<eng::Collider>();
+    auto& box = holder->AddComponent<eng::HitBox>();
     box.center = centre;
     box.size = s;
   }
@@ -389,7 +389,7 @@ std::shared_ptr<eng::GameObject> ReadCar(const fs::path& dir, const std::string&
   ReadShapes(shapes, file, "shape", look);
   AddShapes(eng::AddTemplateChild(*root, "Body"), look);
   // Copies are made hidden and let onto their lane later.
-  root->SetActive(false);
+  root->SetOn(false);
   return root;
 }
 
@@ -417,7 +417,7 @@ struct LaneLook {
 // Walks the path in pieces of at most `step`; a two-point path is straight
 // and needs one piece.
 template <class Fn>
-void Pieces(const eng::BezierPath& path, float step, Fn fn) {
+void Pieces(const eng::CurvePath& path, float step, Fn fn) {
   const float length = path.length();
   const int n = path.points().size() <= 2 ? 1 : std::max(1, static_cast<int>(std::ceil(length / step)));
   for (int k = 0; k < n; ++k) {
@@ -428,14 +428,14 @@ void Pieces(const eng::BezierPath& path, float step, Fn fn) {
 }
 
 // The horizontal side of the path at `distance` that points towards −z.
-Vec3 SideTowardsMinusZ(const eng::BezierPath& path, float distance) {
+Vec3 SideTowardsMinusZ(const eng::CurvePath& path, float distance) {
   const Vec3 f = path.DirectionAt(distance, eng::EndOfPath::Stop);
   Vec3 side = glm::cross(Vec3(0, 1, 0), f);
   side = glm::length(side) > 1e-5f ? glm::normalize(side) : Vec3(0, 0, -1);
   return side.z <= 0.0f ? side : -side;
 }
 
-void EdgeLine(const eng::BezierPath& path, float offset, const std::string& kind, ShapeList& out) {
+void EdgeLine(const eng::CurvePath& path, float offset, const std::string& kind, ShapeList& out) {
   if (kind == "none") return;
   auto along = [&](float d) {
     return path.PointAt(d, eng::EndOfPath::Stop) + SideTowardsMinusZ(path, d) * offset;
@@ -463,7 +463,7 @@ void EdgeLine(const eng::BezierPath& path, float offset, const std::string& kind
   });
 }
 
-void LaneSurface(const eng::BezierPath& path, const LaneLook& look, std::optional<Vec3> crossing, ShapeList& out) {
+void LaneSurface(const eng::CurvePath& path, const LaneLook& look, std::optional<Vec3> crossing, ShapeList& out) {
   if (look.surface == "asphalt") {
     Pieces(path, kCurveStep, [&](const Vec3& a, const Vec3& b, float, float) {
       out.push_back(Slab(a, b, look.width, 0.06f, 0.008f, kAsphalt, 0.06f));
@@ -501,7 +501,7 @@ void LaneSurface(const eng::BezierPath& path, const LaneLook& look, std::optiona
 }
 
 // Where the runners' route (a polyline through its points) comes nearest the lane.
-std::optional<Vec3> RouteCrossing(const std::vector<Vec3>& route, const eng::BezierPath& lane) {
+std::optional<Vec3> RouteCrossing(const std::vector<Vec3>& route, const eng::CurvePath& lane) {
   if (route.size() < 2) return std::nullopt;
   float best = 1e30f;
   Vec3 at(0.0f);
@@ -528,14 +528,14 @@ struct RoadInfo {
   bool hasWinPoint = false;
 };
 
-eng::GameObject& Point(eng::GameObject& root, const std::string& name, const Vec3& at) {
+eng::Node& Point(eng::Node& root, const std::string& name, const Vec3& at) {
   auto& o = eng::AddTemplateChild(root, name);
-  o.SetLocalPosition(at);
+  o.SetPositionInParent(at);
   return o;
 }
 
-std::shared_ptr<eng::GameObject> ReadRoad(const fs::path& dir, int kind, const PropTable& props,
-                                          const std::map<std::string, std::shared_ptr<eng::GameObject>>& cars,
+std::shared_ptr<eng::Node> ReadRoad(const fs::path& dir, int kind, const PropTable& props,
+                                          const std::map<std::string, std::shared_ptr<eng::Node>>& cars,
                                           const std::map<std::string, CarInfo>& carInfo, RoadInfo& info) {
   const std::string name = RoadTypeName(kind);
   const std::string file = "roads/" + name + ".json";
@@ -670,7 +670,7 @@ std::shared_ptr<eng::GameObject> ReadRoad(const fs::path& dir, int kind, const P
       ids.listIDCarPerLand.push_back(n);
     }
 
-    const eng::BezierPath path(points, false, 90.0f);
+    const eng::CurvePath path(points, false, 90.0f);
     // Cars enter one interval apart and keep that spacing; on a looping lane
     // they must also fit the loop without meeting, and every gap must leave a
     // runner time to cross.
@@ -699,7 +699,7 @@ std::shared_ptr<eng::GameObject> ReadRoad(const fs::path& dir, int kind, const P
     }
 
     auto& laneObject = eng::AddTemplateChild(*root, "Lane" + std::to_string(i));
-    auto& creator = laneObject.AddComponent<eng::PathCreator>();
+    auto& creator = laneObject.AddComponent<eng::PathHolder>();
     creator.SetLocalPath(path);
     road.listIDCar.push_back(ids);
     road.listPathMove.emplace_back(&creator);
@@ -717,9 +717,9 @@ std::shared_ptr<eng::GameObject> ReadRoad(const fs::path& dir, int kind, const P
       Fail(file, entry + ": tag " + Quoted(tag) + " is not a trigger volume (Jump, Jump1 or Floor)");
     auto& o = Point(*root, tag, VectorAt(triggers[i], "center", file, entry));
     o.SetTag(tag);
-    auto& box = o.AddComponent<eng::Collider>();
+    auto& box = o.AddComponent<eng::HitBox>();
     box.size = VectorAt(triggers[i], "size", file, entry);
-    box.isTrigger = true;
+    box.isSensor = true;
   }
   bool water = false;
   const json& solids = ArrayAt(j, "solids", file, "");
@@ -735,7 +735,7 @@ std::shared_ptr<eng::GameObject> ReadRoad(const fs::path& dir, int kind, const P
                      " for disRoadBefore " + Num(road.disRoadBefore) + " (a runner falls in on its own segment)");
     auto& o = Point(*root, tag, centre);
     o.SetTag(tag);
-    o.AddComponent<eng::Collider>().size = size;
+    o.AddComponent<eng::HitBox>().size = size;
     water = true;
   }
 
@@ -752,12 +752,12 @@ std::shared_ptr<eng::GameObject> ReadRoad(const fs::path& dir, int kind, const P
     shuttle.speed = Number(r, "speed", file, entry);
     shuttle.wait = Number(r, "wait", file, entry, 2.0f);
     if (shuttle.speed <= 0 || shuttle.wait < 0) Fail(file, entry + " needs a speed above 0 and a wait of 0 or more");
-    carrier.SetLocalPosition(shuttle.from);
+    carrier.SetPositionInParent(shuttle.from);
     auto& body = eng::AddTemplateChild(carrier, "Raft");
     body.SetTag("Raft");
     if (!r.contains("collider")) Fail(file, entry + " has no \"collider\" (the deck runners stand on)");
     CheckKeys(r["collider"], {"center", "size"}, file, entry + " \"collider\"");
-    auto& deck = body.AddComponent<eng::Collider>();
+    auto& deck = body.AddComponent<eng::HitBox>();
     deck.center = VectorAt(r["collider"], "center", file, entry + " \"collider\"");
     deck.size = VectorAt(r["collider"], "size", file, entry + " \"collider\"");
     ShapeList raftLook;
@@ -777,7 +777,7 @@ std::shared_ptr<eng::GameObject> ReadRoad(const fs::path& dir, int kind, const P
     CheckKeys(fireworks[i], {"at", "prop", "scale"}, file, entry);
     auto& o = Point(*root, "FireWork" + std::to_string(i), VectorAt(fireworks[i], "at", file, entry));
     o.SetTag("fireWork");
-    o.SetLocalScale(Scale(fireworks[i], file, entry, 0.15f));
+    o.SetScaleInParent(Scale(fireworks[i], file, entry, 0.15f));
     ShapeList burst;
     PlaceProp(Prop(props, Text(fireworks[i], "prop", file, entry), file, entry), Vec3(0.0f), 0.0f, Vec3(1.0f), burst);
     AddShapes(o, burst);
@@ -788,8 +788,8 @@ std::shared_ptr<eng::GameObject> ReadRoad(const fs::path& dir, int kind, const P
     CheckKeys(bystanders[i], {"at", "yaw", "prop"}, file, entry);
     auto& o = Point(*root, "Fan" + std::to_string(i), VectorAt(bystanders[i], "at", file, entry));
     o.SetTag("botEnd");
-    o.SetLocalRotation(eng::YawQuat(Number(bystanders[i], "yaw", file, entry, 0.0f) * eng::kDeg2Rad));
-    o.AddComponent<eng::Animator>().controller = BystanderAnimator();
+    o.SetRotationInParent(eng::YawQuat(Number(bystanders[i], "yaw", file, entry, 0.0f) * eng::kDeg2Rad));
+    o.AddComponent<eng::AnimPlayer>().controller = BystanderAnimGraph();
     o.AddComponent<Bystander>();
     ShapeList person;
     PlaceProp(Prop(props, Text(bystanders[i], "prop", file, entry), file, entry), Vec3(0.0f), 0.0f, Vec3(1.0f), person);
@@ -879,7 +879,7 @@ std::vector<LevelDetail> ReadLevels(const fs::path& dir, const TrackLibrary& lib
 
 }  // namespace
 
-const eng::GameObject* TrackLibrary::FindCar(std::string_view name) const {
+const eng::Node* TrackLibrary::FindCar(std::string_view name) const {
   for (const auto& car : carTemplates)
     if (car && car->name() == name) return car.get();
   return nullptr;
@@ -896,7 +896,7 @@ TrackLibrary TrackLibrary::Load(const std::string& dataDir) {
   TrackLibrary lib;
   const PropTable props = ReadProps(dir);
 
-  std::map<std::string, std::shared_ptr<eng::GameObject>> cars;
+  std::map<std::string, std::shared_ptr<eng::Node>> cars;
   std::map<std::string, CarInfo> carInfo;
   std::vector<std::string> carNames;
   std::error_code ec;

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "track/LevelDetail.h"
 #include "track/RoadType.h"
 
@@ -31,13 +31,13 @@ class ContentError : public std::runtime_error {
 
 struct TrackLibrary {
   // One per file of cars/, sorted by name; each root is named after its file.
-  std::vector<std::shared_ptr<eng::GameObject>> carTemplates;
+  std::vector<std::shared_ptr<eng::Node>> carTemplates;
   // kRoadTypeCount entries, index = RoadType − 1; the root carries the
   // RoadController. Empty for a kind that has no file (no level may use it).
-  std::vector<std::shared_ptr<eng::GameObject>> roadTemplates;
+  std::vector<std::shared_ptr<eng::Node>> roadTemplates;
   std::vector<LevelDetail> levels;
 
-  const eng::GameObject* FindCar(std::string_view name) const;
+  const eng::Node* FindCar(std::string_view name) const;
   RoadController* Road(RoadType kind) const;
 
   // The shipped content (content::DataDir()), loaded on first use.

@@ -19,12 +19,12 @@ TrackProvider ShippedTrack() {
   return [] { return SourceOf(TrackLibrary::Shared()); };
 }
 
-LevelController& AddTrack(const TrackLibrary& library, eng::GameObject* parent) {
+LevelController& AddTrack(const TrackLibrary& library, eng::Node* parent) {
   return AddTrack(SourceOf(library), parent);
 }
 
-LevelController& AddTrack(TrackSource source, eng::GameObject* parent) {
-  eng::GameObject& roads = eng::NewObject("Roads", parent);
+LevelController& AddTrack(TrackSource source, eng::Node* parent) {
+  eng::Node& roads = eng::NewObject("Roads", parent);
   auto& catalogue = eng::NewObject("LevelController", parent).AddComponent<LevelController>();
   catalogue.Level = std::move(source.levels);
   catalogue.listRoadTmp = std::move(source.templates);

@@ -9,7 +9,7 @@
 class LevelController;
 
 namespace eng {
-class GameObject;
+class Node;
 }
 
 namespace content {
@@ -25,7 +25,7 @@ TrackProvider ShippedTrack();
 // catalogue builds the track in its start step; for that it needs the
 // profile's defaults written and the director (GameManager) created, and its
 // start must come before the director's start.
-LevelController& AddTrack(TrackSource source, eng::GameObject* parent = nullptr);
-LevelController& AddTrack(const TrackLibrary& library = TrackLibrary::Shared(), eng::GameObject* parent = nullptr);
+LevelController& AddTrack(TrackSource source, eng::Node* parent = nullptr);
+LevelController& AddTrack(const TrackLibrary& library = TrackLibrary::Shared(), eng::Node* parent = nullptr);
 
 }  // namespace content

@@ -15,34 +15,34 @@ std::shared_ptr<const eng::Sprite> RoundRect(eng::Color color, float radius, std
   return s;
 }
 
-eng::GameObject& Canvas(const std::string& name, int sortOrder) {
+eng::Node& Canvas(const std::string& name, int sortOrder) {
   auto& o = eng::NewObject(name);
   o.AddComponent<eng::Canvas>().sortOrder = sortOrder;
   o.AddComponent<eng::UIRect>().Stretch();
   return o;
 }
 
-eng::GameObject& Rect(const std::string& name, eng::GameObject& parent, eng::Vec2 anchor, eng::Vec2 position,
+eng::Node& Rect(const std::string& name, eng::Node& parent, eng::Vec2 anchor, eng::Vec2 position,
                       eng::Vec2 size) {
   auto& o = eng::NewObject(name, &parent);
   o.AddComponent<eng::UIRect>().Place(anchor, position, size);
   return o;
 }
 
-eng::GameObject& Fill(const std::string& name, eng::GameObject& parent, float margin) {
+eng::Node& Fill(const std::string& name, eng::Node& parent, float margin) {
   auto& o = eng::NewObject(name, &parent);
   o.AddComponent<eng::UIRect>().Stretch(margin);
   return o;
 }
 
-eng::Image& Paint(eng::GameObject& o, std::shared_ptr<const eng::Sprite> sprite, bool blocksPointer) {
+eng::Image& Paint(eng::Node& o, std::shared_ptr<const eng::Sprite> sprite, bool blocksPointer) {
   auto& image = o.AddComponent<eng::Image>();
   image.sprite = std::move(sprite);
-  image.raycastTarget = blocksPointer;
+  image.catchesPointer = blocksPointer;
   return image;
 }
 
-eng::Text& Label(const std::string& name, eng::GameObject& parent, eng::Vec2 anchor, eng::Vec2 position,
+eng::Text& Label(const std::string& name, eng::Node& parent, eng::Vec2 anchor, eng::Vec2 position,
                  eng::Vec2 size, const std::string& text, float fontSize, eng::Color color, eng::TextAlign align) {
   auto& o = Rect(name, parent, anchor, position, size);
   auto& t = o.AddComponent<eng::Text>();
@@ -53,16 +53,16 @@ eng::Text& Label(const std::string& name, eng::GameObject& parent, eng::Vec2 anc
   return t;
 }
 
-eng::Button& MakeButton(const std::string& name, eng::GameObject& parent, eng::Vec2 anchor, eng::Vec2 position,
+eng::Button& MakeButton(const std::string& name, eng::Node& parent, eng::Vec2 anchor, eng::Vec2 position,
                         eng::Vec2 size, const std::string& caption, eng::Color color,
-                        std::function<void()> onClick, std::string icon, float fontSize) {
+                        std::function<void()> whenClicked, std::string icon, float fontSize) {
   auto& o = Rect(name, parent, anchor, position, size);
   // An icon alone sits in the middle; beside a caption it takes the left end.
   const bool iconBeside = !caption.empty() && !icon.empty();
   auto& image = Paint(o, RoundRect(color, size.y * 0.3f, iconBeside ? std::string() : icon));
   auto& button = o.AddComponent<eng::Button>();
-  button.targetImage = &image;
-  if (onClick) button.onClick.push_back(std::move(onClick));
+  button.faceImage = &image;
+  if (whenClicked) button.whenClicked.push_back(std::move(whenClicked));
   float captionShift = 0;
   if (iconBeside) {
     const float side = size.y * 0.62f;
@@ -78,16 +78,16 @@ eng::Button& MakeButton(const std::string& name, eng::GameObject& parent, eng::V
   return button;
 }
 
-eng::Slider& MakeSlider(const std::string& name, eng::GameObject& parent, eng::Vec2 anchor, eng::Vec2 position,
+eng::Slider& MakeSlider(const std::string& name, eng::Node& parent, eng::Vec2 anchor, eng::Vec2 position,
                         eng::Vec2 size) {
   auto& o = Rect(name, parent, anchor, position, size);
   Paint(o, RoundRect(eng::Color::Hex(0xD9E2EC), size.y * 0.5f));
   auto& slider = o.AddComponent<eng::Slider>();
-  slider.SetValueWithoutNotify(1.0f);
+  slider.SetValueQuietly(1.0f);
   return slider;
 }
 
-eng::TextInput& MakeTextInput(const std::string& name, eng::GameObject& parent, eng::Vec2 anchor,
+eng::TextInput& MakeTextInput(const std::string& name, eng::Node& parent, eng::Vec2 anchor,
                               eng::Vec2 position, eng::Vec2 size, const std::string& placeholder) {
   auto& o = Rect(name, parent, anchor, position, size);
   Paint(o, RoundRect(eng::Color::Hex(0xEEF3F8), 24.0f));
@@ -102,13 +102,13 @@ eng::TextInput& MakeTextInput(const std::string& name, eng::GameObject& parent, 
   return input;
 }
 
-eng::GameObject& Card(const std::string& name, eng::GameObject& parent, eng::Vec2 size, const std::string& title) {
+eng::Node& Card(const std::string& name, eng::Node& parent, eng::Vec2 size, const std::string& title) {
   auto& card = Rect(name, parent, {0.5f, 0.5f}, {0, 0}, size);
   Paint(card, RoundRect(palette::kPanel, 48.0f));
   auto& band = Rect("Title", card, {0.5f, 1.0f}, {0, -90}, {size.x - 80, 120});
   Paint(band, RoundRect(palette::kPanelEdge, 36.0f), false);
   Label("Caption", band, {0.5f, 0.5f}, {0, 0}, {size.x - 120, 110}, title, 68.0f, palette::kInk);
-  card.SetActive(false);
+  card.SetOn(false);
   return card;
 }
 

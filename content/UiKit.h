@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
@@ -34,33 +34,33 @@ inline const eng::Color kSky = eng::Color::Hex(0x7FD3FF);
 std::shared_ptr<const eng::Sprite> RoundRect(eng::Color color, float radius, std::string icon = {},
                                              eng::Color iconColor = palette::kWhite);
 
-eng::GameObject& Canvas(const std::string& name, int sortOrder);
+eng::Node& Canvas(const std::string& name, int sortOrder);
 
 // A rectangle under `parent`, anchored at `anchor` (fractions of the parent),
 // at `position` from that anchor, of `size`.
-eng::GameObject& Rect(const std::string& name, eng::GameObject& parent, eng::Vec2 anchor,
+eng::Node& Rect(const std::string& name, eng::Node& parent, eng::Vec2 anchor,
                       eng::Vec2 position, eng::Vec2 size);
 // A rectangle stretched over its parent.
-eng::GameObject& Fill(const std::string& name, eng::GameObject& parent, float margin = 0.0f);
+eng::Node& Fill(const std::string& name, eng::Node& parent, float margin = 0.0f);
 
-eng::Image& Paint(eng::GameObject& o, std::shared_ptr<const eng::Sprite> sprite, bool blocksPointer = true);
+eng::Image& Paint(eng::Node& o, std::shared_ptr<const eng::Sprite> sprite, bool blocksPointer = true);
 
-eng::Text& Label(const std::string& name, eng::GameObject& parent, eng::Vec2 anchor, eng::Vec2 position,
+eng::Text& Label(const std::string& name, eng::Node& parent, eng::Vec2 anchor, eng::Vec2 position,
                  eng::Vec2 size, const std::string& text, float fontSize, eng::Color color = palette::kInk,
                  eng::TextAlign align = eng::TextAlign::Center);
 
-// A button with a caption (and an optional icon), calling `onClick`.
-eng::Button& MakeButton(const std::string& name, eng::GameObject& parent, eng::Vec2 anchor,
+// A button with a caption (and an optional icon), calling `whenClicked`.
+eng::Button& MakeButton(const std::string& name, eng::Node& parent, eng::Vec2 anchor,
                         eng::Vec2 position, eng::Vec2 size, const std::string& caption, eng::Color color,
-                        std::function<void()> onClick, std::string icon = {}, float fontSize = 64.0f);
+                        std::function<void()> whenClicked, std::string icon = {}, float fontSize = 64.0f);
 
-eng::Slider& MakeSlider(const std::string& name, eng::GameObject& parent, eng::Vec2 anchor, eng::Vec2 position,
+eng::Slider& MakeSlider(const std::string& name, eng::Node& parent, eng::Vec2 anchor, eng::Vec2 position,
                         eng::Vec2 size);
 
-eng::TextInput& MakeTextInput(const std::string& name, eng::GameObject& parent, eng::Vec2 anchor,
+eng::TextInput& MakeTextInput(const std::string& name, eng::Node& parent, eng::Vec2 anchor,
                               eng::Vec2 position, eng::Vec2 size, const std::string& placeholder);
 
 // A modal window: white rounded card with a title, hidden until shown.
-eng::GameObject& Card(const std::string& name, eng::GameObject& parent, eng::Vec2 size, const std::string& title);
+eng::Node& Card(const std::string& name, eng::Node& parent, eng::Vec2 size, const std::string& title);
 
 }  // namespace content::ui

@@ -8,49 +8,49 @@ AdService::AdService(const AdService& other)
 
 void AdService::ActivateAds() {
   if (disable) return;
-  eng::ads::MobileAds::Initialize(adsAppIdentifier);
+  eng::ads::RewardVideoSdk::Initialize(adsAppIdentifier);
   RequestVideoReward();
 }
 
 void AdService::RequestVideoReward() {
-  rewardedAd_ = std::make_shared<eng::ads::RewardedAd>(rewardedAdUnitIdentifier);
-  rewardedAd_->LoadAd(eng::ads::AdRequest::Default());
+  rewardedAd_ = std::make_shared<eng::ads::RewardVideo>(rewardedAdUnitIdentifier);
+  rewardedAd_->Fetch(eng::ads::VideoRequest::Default());
   eng::Ref<AdService> self(this);
-  rewardedAd_->OnAdLoaded = [self] {
+  rewardedAd_->whenLoaded = [self] {
     if (self) self->HandleRewardedAdLoaded();
   };
-  rewardedAd_->OnAdFailedToLoad = [self](const std::string& m) {
+  rewardedAd_->whenLoadFailed = [self](const std::string& m) {
     if (self) self->HandleRewardedAdFailedToLoad(m);
   };
-  rewardedAd_->OnAdOpening = [self] {
+  rewardedAd_->whenOpening = [self] {
     if (self) self->HandleRewardedAdOpening();
   };
-  rewardedAd_->OnAdFailedToShow = [self](const std::string& m) {
+  rewardedAd_->whenShowFailed = [self](const std::string& m) {
     if (self) self->HandleRewardedAdFailedToShow(m);
   };
-  rewardedAd_->OnUserEarnedReward = [self](const eng::ads::Reward& r) {
+  rewardedAd_->whenRewardEarned = [self](const eng::ads::Reward& r) {
     if (self) self->HandleUserEarnedReward(r);
   };
-  rewardedAd_->OnAdClosed = [self] {
+  rewardedAd_->whenClosed = [self] {
     if (self) self->HandleRewardedAdClosed();
   };
 }
 
 void AdService::ShowVideoAds(std::function<void()> complete) {
-  if (rewardedAd_ && rewardedAd_->IsLoaded()) {
+  if (rewardedAd_ && rewardedAd_->IsReady()) {
     rewardedAd_->Show();
     completeVideoReward = std::move(complete);
     return;
   }
   if (GameManager* gm = GameManager::instance.get()) {
-    if (gm->panelPopUp) gm->panelPopUp->SetActive(true);
-    if (gm->popUpError) gm->popUpError->SetActive(true);
+    if (gm->panelPopUp) gm->panelPopUp->SetOn(true);
+    if (gm->popUpError) gm->popUpError->SetOn(true);
   }
 }
 
 bool AdService::checkHasVideo() {
-  if (!rewardedAd_ || !rewardedAd_->IsLoaded()) RequestVideoReward();
-  return rewardedAd_ && rewardedAd_->IsLoaded();
+  if (!rewardedAd_ || !rewardedAd_->IsReady()) RequestVideoReward();
+  return rewardedAd_ && rewardedAd_->IsReady();
 }
 
 void AdService::HandleRewardedAdLoaded() { eng::Log("HandleRewardedAdLoaded event received"); }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads/RewardedAds.h"
+#include "platform/ads/RewardVideo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -15,14 +15,14 @@ class AdService : public eng::ComponentT<AdService> {
  public:
   static inline eng::Ref<AdService> Instance;
   // Settings of the build, set by the scene from content/data/settings.json.
-  static inline std::string adsAppIdentifier = "ca-app-pub-0000000000000000~0000000000";
-  static inline std::string rewardedAdUnitIdentifier = "ca-app-pub-0000000000000000/0000000000";
+  static inline std::string adsAppIdentifier = "crossing-rush-ads-app";
+  static inline std::string rewardedAdUnitIdentifier = "crossing-rush-reward-video";
 
   int limitVideo = 15;
   bool disable = false;
   std::function<void()> completeVideoReward;
 
-  void Awake() override { Instance = this; }
+  void OnCreate() override { Instance = this; }
 
   void ActivateAds();
   void ShowVideoAds(std::function<void()> complete);
@@ -37,12 +37,12 @@ class AdService : public eng::ComponentT<AdService> {
   void HandleUserEarnedReward(const eng::ads::Reward& reward);
   void HandleRewardedAdClosed();
 
-  eng::ads::RewardedAd* rewardedAd() const { return rewardedAd_.get(); }
+  eng::ads::RewardVideo* rewardedAd() const { return rewardedAd_.get(); }
 
   AdService() = default;
   // A copy starts without an ad of its own.
   AdService(const AdService& other);
 
  private:
-  std::shared_ptr<eng::ads::RewardedAd> rewardedAd_;
+  std::shared_ptr<eng::ads::RewardVideo> rewardedAd_;
 };

@@ -1,13 +1,13 @@
 #include "menus/SoundController.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "profile/GameData.h"
 
-void SoundController::Start() {
+void SoundController::OnBeforeFirstFrame() {
   const float s = GameData::Instance ? GameData::Instance->GetSound() : 1.0f;
   const float m = GameData::Instance ? GameData::Instance->GetMusic() : 1.0f;
-  audioSound = gameObject().GetComponent<eng::AudioSource>();
+  audioSound = node().GetComponent<eng::SoundEmitter>();
   RandomBG();
   if (audioMusic) audioMusic->SetVolume(m * 0.5f);
   if (audioSound) audioSound->SetVolume(s * 0.5f);
@@ -15,14 +15,14 @@ void SoundController::Start() {
 
 void SoundController::RandomBG() {
   if (!enableMusic || listClipBG.empty() || !audioMusic) return;
-  const int r = eng::RandomRange(0, static_cast<int>(listClipBG.size()));
+  const int r = eng::RandomBetween(0, static_cast<int>(listClipBG.size()));
   audioMusic->clip = listClipBG[static_cast<size_t>(r)];
   audioMusic->Play();
 }
 
-void SoundController::OneShot(const std::shared_ptr<const eng::AudioClip>& clip) {
+void SoundController::OneShot(const std::shared_ptr<const eng::SoundClip>& clip) {
   if (!enableSound || !clip || !audioSound) return;
-  audioSound->PlayOneShot(clip);
+  audioSound->PlayOnce(clip);
 }
 
 void SoundController::ChangeVolumeSound() {

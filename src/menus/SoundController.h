@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/audio/SoundEmitter.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -15,17 +15,17 @@ class SoundController : public eng::ComponentT<SoundController> {
  public:
   static inline eng::Ref<SoundController> instance;
 
-  eng::Ref<eng::AudioSource> audioSound;
-  eng::Ref<eng::AudioSource> audioMusic;
-  std::vector<std::shared_ptr<const eng::AudioClip>> listClipBG;
-  std::shared_ptr<const eng::AudioClip> carbreak;
-  std::shared_ptr<const eng::AudioClip> click;
-  std::shared_ptr<const eng::AudioClip> jump;
-  std::shared_ptr<const eng::AudioClip> water;
-  std::shared_ptr<const eng::AudioClip> win;
+  eng::Ref<eng::SoundEmitter> audioSound;
+  eng::Ref<eng::SoundEmitter> audioMusic;
+  std::vector<std::shared_ptr<const eng::SoundClip>> listClipBG;
+  std::shared_ptr<const eng::SoundClip> carbreak;
+  std::shared_ptr<const eng::SoundClip> click;
+  std::shared_ptr<const eng::SoundClip> jump;
+  std::shared_ptr<const eng::SoundClip> water;
+  std::shared_ptr<const eng::SoundClip> win;
 
-  void Awake() override { instance = this; }
-  void Start() override;
+  void OnCreate() override { instance = this; }
+  void OnBeforeFirstFrame() override;
 
   void PlayAudioClick() { OneShot(click); }
   void PLayAudioJump() { OneShot(jump); }
@@ -37,7 +37,7 @@ class SoundController : public eng::ComponentT<SoundController> {
   void RandomBG();
 
  private:
-  void OneShot(const std::shared_ptr<const eng::AudioClip>& clip);
+  void OneShot(const std::shared_ptr<const eng::SoundClip>& clip);
   bool enableSound = true;
   bool enableMusic = true;
 };

@@ -25,8 +25,8 @@ class GameData : public eng::ComponentT<GameData> {
 
   GameData();
 
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnBeforeFirstFrame() override;
 
   // First-launch initialisation; writes nothing once the marker exists.
   void _FirstTime();

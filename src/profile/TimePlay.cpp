@@ -2,14 +2,14 @@
 
 #include "platform/core/Engine.h"
 
-void TimePlay::Awake() {
+void TimePlay::OnCreate() {
   // Every reload brings a copy of this object; only the first one stays.
   if (instance) {
-    eng::Destroy(gameObject());
+    eng::Destroy(node());
     return;
   }
   instance = this;
-  eng::Engine::Get().KeepAlive(gameObject());
+  eng::Engine::Get().KeepAlive(node());
 }
 
-void TimePlay::Start() { isClickLevel = false; }
+void TimePlay::OnBeforeFirstFrame() { isClickLevel = false; }

@@ -15,6 +15,6 @@ class TimePlay : public eng::ComponentT<TimePlay> {
   // A level was picked in level select during this launch.
   bool isClickLevel = false;
 
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnBeforeFirstFrame() override;
 };

@@ -5,7 +5,7 @@
 #include "ads/AdService.h"
 #include "menus/SoundController.h"
 #include "platform/core/Engine.h"
-#include "platform/path/PathCreator.h"
+#include "platform/path/PathHolder.h"
 #include "platform/tween/Tween.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
@@ -26,36 +26,36 @@ void GameManager::RegisterOperations(eng::OperationTable<GameManager>& ops) {
   ops.Add("StartGame", &GameManager::StartGame);
 }
 
-void GameManager::Show(const eng::Ref<eng::GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
+void GameManager::Show(const eng::Ref<eng::Node>& o, bool shown) {
+  if (o) o->SetOn(shown);
 }
 
-bool GameManager::Shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeSelf(); }
+bool GameManager::Shown(const eng::Ref<eng::Node>& o) { return o && o->isOn(); }
 
-void GameManager::Awake() {
+void GameManager::OnCreate() {
   if (instance && instance.get() != this) {
-    eng::Destroy(gameObject());
+    eng::Destroy(node());
     return;
   }
   instance = this;
 }
 
 // ---------------------------------------------------------------------------
-// Start and the per-frame step.
+// The start step and the per-frame step.
 
-void GameManager::Start() {
+void GameManager::OnBeforeFirstFrame() {
   GameData* data = Profile();
   TimePlay* counter = Counter();
   if (data && data->GetLevelChoose() > data->GetLevel()) data->SetLevel(data->GetLevelChoose());
   SetSizeLeaderBoard();
-  eng::Engine::Get().app.SetTargetFrameRate(60);
+  eng::Engine::Get().app.SetFrameRateGoal(60);
   if (AdService::Instance) AdService::Instance->ActivateAds();
   if (txtLV && data) {
     const int shown = counter && counter->isClickLevel ? data->GetLevelChoose() : data->GetLevel();
     txtLV->text = "Level" + std::to_string(shown + 1);
   }
   for (size_t k = 0; k < listPlayer.size() && k < listPlayerMiniMap.size(); ++k)
-    if (listPlayer[k] && listPlayer[k]->gameObject().activeInHierarchy()) Show(listPlayerMiniMap[k], true);
+    if (listPlayer[k] && listPlayer[k]->node().isLive()) Show(listPlayerMiniMap[k], true);
   OnSceneLoaded();
 }
 
@@ -67,17 +67,17 @@ void GameManager::OnSceneLoaded() {
   }
 }
 
-void GameManager::Update() {
+void GameManager::OnFrame() {
   const int first = PosTheFirst();
   if (first >= 0 && listPlayer[static_cast<size_t>(first)]) {
-    if (auto& marker = listPlayer[static_cast<size_t>(first)]->firstPlaceObj) marker->SetActive(true);
+    if (auto& marker = listPlayer[static_cast<size_t>(first)]->firstPlaceObj) marker->SetOn(true);
   }
   CheckQuit();
 }
 
 void GameManager::CheckQuit() {
-  if (!eng::GetKeyDown(eng::Key::Escape)) return;
-  if (Shown(panelStartGame) && panelStartGame->activeInHierarchy() && !Shown(panelInGame)) {
+  if (!eng::WentDown(eng::Key::Escape)) return;
+  if (Shown(panelStartGame) && panelStartGame->isLive() && !Shown(panelInGame)) {
     Show(panelPopUp, true);
     Show(popUpQuit, true);
   }
@@ -119,7 +119,7 @@ void GameManager::ShowPanelName() {
     isClickShowTut = false;
     return;
   }
-  if (Shown(panelInGame) && eng::TimeScale() != 0) InitOnStartGame();
+  if (Shown(panelInGame) && eng::GameTimeScale() != 0) InitOnStartGame();
 }
 
 std::string GameManager::CleanName(const std::string& typed) {
@@ -157,15 +157,15 @@ void GameManager::InitOnStartGame() {
 }
 
 void GameManager::MoveCameraOnStartGame(std::function<void()> callBack) {
-  eng::GameObject* camera = mainCamera.get();
+  eng::Node* camera = mainCamera.get();
   if (!camera || listRoadMap.empty() || !listRoadMap.back() || !character) {
     // No track to fly over (every level finished): the race does not start.
     return;
   }
-  const eng::Vec3 last = listRoadMap.back()->gameObject().position();
+  const eng::Vec3 last = listRoadMap.back()->node().position();
   camera->SetPosition({last.x, 10.5f, last.z});
-  const eng::Vec3 target = character->gameObject().position() + CameraFollow::kOffset;
-  eng::Ref<eng::GameObject> cameraRef(camera);
+  const eng::Vec3 target = character->node().position() + CameraFollow::kOffset;
+  eng::Ref<eng::Node> cameraRef(camera);
   eng::MoveTo(*camera, target, 3.0f, [cameraRef, callBack] {
     if (cameraRef)
       if (auto* follow = cameraRef->GetComponent<CameraFollow>()) follow->SetEnabled(true);
@@ -187,10 +187,10 @@ void GameManager::StartGame() {
   Show(panelCountDown, false);
   Show(btnControll, true);
   if (character)
-    if (auto* controller = character->gameObject().GetComponent<CharController>()) controller->start = false;
+    if (auto* controller = character->node().GetComponent<CharController>()) controller->start = false;
   for (const auto& bot : listBot)
     if (bot) bot->isActiveAI = false;
-  Invoke("BotRun", 1.0);
+  CallLater("BotRun", 1.0);
 }
 
 // ---------------------------------------------------------------------------
@@ -198,16 +198,16 @@ void GameManager::StartGame() {
 
 void GameManager::PauseGame(bool isPause) {
   if (isPause) {
-    eng::SetTimeScale(0);
+    eng::SetGameTimeScale(0);
   } else if (isEnd) {
-    eng::SetTimeScale(1);
+    eng::SetGameTimeScale(1);
   } else {
     Show(panelInGame, true);
     time = 3;
     Show(panelCountDown, true);
     StartRoutine(CountDown([this] {
       Show(panelCountDown, false);
-      eng::SetTimeScale(1);
+      eng::SetGameTimeScale(1);
     }));
   }
 }
@@ -226,8 +226,8 @@ void GameManager::Replay() {
 void GameManager::NextRace() { Replay(); }
 
 eng::Routine GameManager::LoadYourAsyncScene() {
-  auto load = eng::Engine::Get().LoadSceneAsync(kRaceScene);
-  while (!load->isDone) {
+  auto load = eng::Engine::Get().LoadSceneInBackground(kRaceScene);
+  while (!load->done) {
     eng::Log("load k ok");
     co_await eng::NextFrame();
   }
@@ -235,12 +235,12 @@ eng::Routine GameManager::LoadYourAsyncScene() {
 
 void GameManager::GoHome() {
   if (Counter()) Counter()->time = 0;
-  eng::SetTimeScale(1);
+  eng::SetGameTimeScale(1);
   eng::Engine::Get().LoadScene(kRaceScene);
 }
 
 void GameManager::ResetDataLevel() {
-  eng::SetTimeScale(1);
+  eng::SetGameTimeScale(1);
   if (GameData* data = Profile()) data->Restore();
   eng::Engine::Get().LoadScene(kRaceScene);
 }
@@ -279,7 +279,7 @@ void GameManager::WatchVideoAds() {
 
 void GameManager::InitWayPointCharacter() {
   if (!character || listRoadMap.empty() || !listRoadMap.front()) return;
-  if (auto& cp = listRoadMap.front()->checkPoint) character->gameObject().SetPosition(cp->position());
+  if (auto& cp = listRoadMap.front()->checkPoint) character->node().SetPosition(cp->position());
   character->listWayPoint.clear();
   for (const auto& road : listRoadMap) {
     if (!road) continue;
@@ -302,12 +302,12 @@ void GameManager::InitListPlayer(std::function<void()> callBack) {
     if (id >= 0 && id < static_cast<int>(lc->Level.size())) n = lc->Level[static_cast<size_t>(id)].numBot;
   }
   for (const auto& bot : listBot)
-    if (bot) bot->gameObject().SetActive(false);
+    if (bot) bot->node().SetOn(false);
   n = std::clamp(n, 0, std::min(static_cast<int>(listBot.size()), static_cast<int>(listIdPosAI.size())));
   for (int k = 0; k < n; ++k) {
     if (!listBot[static_cast<size_t>(k)]) continue;
     listPlayer.push_back(listBot[static_cast<size_t>(k)]);
-    listBot[static_cast<size_t>(k)]->gameObject().SetActive(true);
+    listBot[static_cast<size_t>(k)]->node().SetOn(true);
   }
   if (callBack) callBack();
 }
@@ -317,26 +317,26 @@ void GameManager::CreatWayPointBot() {
   for (size_t i = 1; i < listPlayer.size(); ++i) {
     CharMovement* racer = listPlayer[i].get();
     if (!racer) continue;
-    auto& pathCopy = eng::Instantiate(*pathMoveTemp, pathMoveTemp->parent());
+    auto& pathCopy = eng::Duplicate(*pathMoveTemp, pathMoveTemp->parent());
     pathCopy.SetName("PathBot" + std::to_string(i));
-    std::vector<eng::Ref<eng::GameObject>> points;
+    std::vector<eng::Ref<eng::Node>> points;
     for (const auto& w : character->listWayPoint) {
       if (!w) continue;
-      auto& copy = eng::Instantiate(*w, w->parent());
+      auto& copy = eng::Duplicate(*w, w->parent());
       copy.SetName("PointBot" + std::to_string(i));
       points.emplace_back(&copy);
     }
     racer->listWayPoint = points;
-    racer->path = pathCopy.GetComponent<eng::PathCreator>();
+    racer->path = pathCopy.GetComponent<eng::PathHolder>();
     racer->CreatPathFollow();
-    racer->name = listNameBot[static_cast<size_t>(eng::RandomRange(0, static_cast<int>(listNameBot.size())))];
+    racer->name = listNameBot[static_cast<size_t>(eng::RandomBetween(0, static_cast<int>(listNameBot.size())))];
     const float d = distancePerCharacter * static_cast<float>(listIdPosAI[i - 1]);
     racer->disWin = d;
     const eng::Vec3 t = pathMoveTemp->position();
     pathCopy.SetPosition({t.x + d, t.y, t.z});
     if (!points.empty() && points.front()) {
       const eng::Vec3 p = points.front()->position();
-      racer->gameObject().SetPosition({p.x + d, p.y, p.z});
+      racer->node().SetPosition({p.x + d, p.y, p.z});
     }
   }
 }
@@ -359,10 +359,10 @@ void GameManager::SkinBot() {
 void GameManager::SetSizeLeaderBoard() {
   if (!leaderBoard) return;
   switch (listPlayer.size()) {
-    case 2: leaderBoard->sizeDelta = {877, 547}; break;
-    case 3: leaderBoard->sizeDelta = {877, 643}; break;
-    case 4: leaderBoard->sizeDelta = {877, 736}; break;
-    case 5: leaderBoard->sizeDelta = {877, 904}; break;
+    case 2: leaderBoard->extent = {877, 547}; break;
+    case 3: leaderBoard->extent = {877, 643}; break;
+    case 4: leaderBoard->extent = {877, 736}; break;
+    case 5: leaderBoard->extent = {877, 904}; break;
     default: break;
   }
 }
@@ -373,7 +373,7 @@ int GameManager::PosTheFirst() {
   for (size_t k = 0; k < listPlayer.size(); ++k) {
     CharMovement* racer = listPlayer[k].get();
     if (!racer) continue;
-    if (racer->firstPlaceObj) racer->firstPlaceObj->SetActive(false);
+    if (racer->firstPlaceObj) racer->firstPlaceObj->SetOn(false);
     if (racer->distanceToDestination < best) {
       best = racer->distanceToDestination;
       result = static_cast<int>(k);
@@ -383,9 +383,9 @@ int GameManager::PosTheFirst() {
 }
 
 void GameManager::EndWin() {
-  const std::vector<eng::GameObject*> bystanders = eng::FindAllWithTag("botEnd");
-  for (eng::GameObject* b : bystanders)
-    if (auto* anim = b->GetComponentInChildren<eng::Animator>()) anim->SetTrigger("win");
+  const std::vector<eng::Node*> bystanders = eng::AllTagged("botEnd");
+  for (eng::Node* b : bystanders)
+    if (auto* anim = b->GetComponentBelow<eng::AnimPlayer>()) anim->FireTrigger("win");
 }
 
 void GameManager::SortListPLayer() {
@@ -442,7 +442,7 @@ void GameManager::ShowRate() {
 
 void GameManager::RateApp() {
   auto& app = eng::Engine::Get().app;
-  app.OpenURL(storePagePrefix + app.identifier());
+  app.OpenAddress(storePagePrefix + app.identifier());
   Show(popUpRate, false);
   Show(panelPopUp, false);
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Graphic.h"
@@ -24,48 +24,48 @@ class GameManager : public eng::ComponentT<GameManager> {
  public:
   static inline eng::Ref<GameManager> instance;
 
-  eng::Ref<eng::GameObject> btnStart;
-  eng::Ref<eng::GameObject> btnControll;
-  eng::Ref<eng::GameObject> btnNext;
-  eng::Ref<eng::GameObject> btnReplay;
+  eng::Ref<eng::Node> btnStart;
+  eng::Ref<eng::Node> btnControll;
+  eng::Ref<eng::Node> btnNext;
+  eng::Ref<eng::Node> btnReplay;
   std::vector<int> listIdPosAI{1, -1, 2, -2};
   std::vector<eng::Ref<RoadController>> listRoadMap;
   eng::Ref<CharMovement> character;
-  eng::Ref<eng::GameObject> pathMoveTemp;
+  eng::Ref<eng::Node> pathMoveTemp;
   std::vector<eng::Ref<CharMovement>> listBot;
   float distancePerCharacter = 0.3f;
   std::vector<eng::Ref<CharMovement>> listPlayer;
-  eng::Ref<eng::GameObject> panelEnd;
-  eng::Ref<eng::GameObject> panelHowToPlay;
-  eng::Ref<eng::GameObject> panelName;
-  eng::Ref<eng::GameObject> panelStartGame;
-  eng::Ref<eng::GameObject> panelCountDown;
-  eng::Ref<eng::GameObject> panelInGame;
-  eng::Ref<eng::GameObject> popUpNotCoin;
-  eng::Ref<eng::GameObject> popUpQuit;
-  eng::Ref<eng::GameObject> popUpFinish;
-  eng::Ref<eng::GameObject> popUpRate;
-  eng::Ref<eng::GameObject> popUpError;
-  eng::Ref<eng::GameObject> panelPopUp;
+  eng::Ref<eng::Node> panelEnd;
+  eng::Ref<eng::Node> panelHowToPlay;
+  eng::Ref<eng::Node> panelName;
+  eng::Ref<eng::Node> panelStartGame;
+  eng::Ref<eng::Node> panelCountDown;
+  eng::Ref<eng::Node> panelInGame;
+  eng::Ref<eng::Node> popUpNotCoin;
+  eng::Ref<eng::Node> popUpQuit;
+  eng::Ref<eng::Node> popUpFinish;
+  eng::Ref<eng::Node> popUpRate;
+  eng::Ref<eng::Node> popUpError;
+  eng::Ref<eng::Node> panelPopUp;
   eng::Ref<eng::UIRect> leaderBoard;
   eng::Ref<eng::Text> txtNamePlayer;
   eng::Ref<eng::Text> txtCoin;
   eng::Ref<eng::Text> txtLV;
   eng::Ref<eng::Text> txtCountDown;
-  eng::Ref<eng::GameObject> txtBonusCoin;
-  eng::Ref<eng::GameObject> btnWatchAdd;
+  eng::Ref<eng::Node> txtBonusCoin;
+  eng::Ref<eng::Node> btnWatchAdd;
   eng::Ref<eng::Slider> sliderSound;
   eng::Ref<eng::Slider> sliderMusic;
   std::vector<std::string> listNameBot{
       "Agatha", "Blanche", "Edana",   "Jezebel", "Kelsey", "Martha",  "Miranda", "Olwen",   "Rowan",
       "Adonis", "Egbert",  "Garrick", "Kelsey",  "Roderick", "Dominic", "Patrick", "Hubert", "Lloyd",
       "Dalziel", "Silas",  "Aneurin", "Oscar",   "Osmund", "Baron",   "Godfrey", "Merlin",  "Vincent"};
-  std::vector<eng::Ref<eng::GameObject>> listRank;
-  eng::Ref<eng::GameObject> objWin;
-  eng::Ref<eng::GameObject> objLose;
-  eng::Ref<eng::GameObject> posStart;
-  eng::Ref<eng::GameObject> posEnd;
-  std::vector<eng::Ref<eng::GameObject>> listPlayerMiniMap;
+  std::vector<eng::Ref<eng::Node>> listRank;
+  eng::Ref<eng::Node> objWin;
+  eng::Ref<eng::Node> objLose;
+  eng::Ref<eng::Node> posStart;
+  eng::Ref<eng::Node> posEnd;
+  std::vector<eng::Ref<eng::Node>> listPlayerMiniMap;
   bool checkDis = true;
   bool isClickShowTut = false;
   int time = 3;
@@ -75,13 +75,13 @@ class GameManager : public eng::ComponentT<GameManager> {
   eng::Ref<CharMovement> winner;
 
   // The scene's main camera (the fly-in moves it; CameraFollow trails the player).
-  eng::Ref<eng::GameObject> mainCamera;
+  eng::Ref<eng::Node> mainCamera;
   // The name entry's text field; SetNamePlayer reads it through txtNamePlayer.
   static constexpr size_t kMaxNameLength = 16;
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
+  void OnCreate() override;
+  void OnBeforeFirstFrame() override;
+  void OnFrame() override;
 
   // Flow commands, wired to the scene's controls.
   void LoadNext();
@@ -129,7 +129,7 @@ class GameManager : public eng::ComponentT<GameManager> {
   void RateApp();
 
   // The store page address prefix (a setting).
-  std::string storePagePrefix = "market://details?id=";
+  std::string storePagePrefix = "https://crossingrush.game/rate?app=";
 
   // Cleans a typed name: at most 16 characters, no control characters; a name
   // of spaces only counts as empty.
@@ -139,6 +139,6 @@ class GameManager : public eng::ComponentT<GameManager> {
 
  private:
   bool loadNextAtStart_ = false;
-  static void Show(const eng::Ref<eng::GameObject>& o, bool shown);
-  static bool Shown(const eng::Ref<eng::GameObject>& o);
+  static void Show(const eng::Ref<eng::Node>& o, bool shown);
+  static bool Shown(const eng::Ref<eng::Node>& o);
 };

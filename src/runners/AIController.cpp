@@ -4,16 +4,16 @@
 #include "race/GameManager.h"
 #include "runners/CharMovement.h"
 
-float AIController::Distance(const eng::GameObject& obj) const {
-  return eng::Distance(gameObject().position(), obj.position());
+float AIController::Distance(const eng::Node& obj) const {
+  return eng::Distance(node().position(), obj.position());
 }
 
-void AIController::Update() {
-  CharMovement* bot = gameObject().GetComponent<CharMovement>();
+void AIController::OnFrame() {
+  CharMovement* bot = node().GetComponent<CharMovement>();
   GameManager* gm = gameManager.get();
   if (!bot || !gm) return;
   CharController* playerController =
-      gm->character ? gm->character->gameObject().GetComponent<CharController>() : nullptr;
+      gm->character ? gm->character->node().GetComponent<CharController>() : nullptr;
   if (playerController && playerController->start) return;  // the race has not begun
   if (!bot->isActiveAI) return;
   if (bot->charState == CharState::JUMP || bot->charState == CharState::JUMPDU) return;
@@ -26,9 +26,9 @@ void AIController::Update() {
       c.Raft = c.bo = nullptr;
     }
   } forget{*this};
-  listCar = eng::FindAllWithTag("Car");
-  Raft = eng::FindWithTag("Raft");
-  bo = eng::FindWithTag("bo");
+  listCar = eng::AllTagged("Car");
+  Raft = eng::FirstTagged("Raft");
+  bo = eng::FirstTagged("bo");
 
   bool held = false;
   // Without a "bo" point a raft cannot be ridden to its end, so it is left out.
@@ -42,7 +42,7 @@ void AIController::Update() {
       } else if (bot->charState == CharState::STOP) {
         bot->Move();
       }
-    } else if (gameObject().position().z < Raft->position().z) {
+    } else if (node().position().z < Raft->position().z) {
       if (distRaft >= kRaftNear && distRaft <= kRaftFar) {
         bot->Stop();
         held = true;
@@ -51,7 +51,7 @@ void AIController::Update() {
       }
     }
   }
-  for (eng::GameObject* car : listCar) {
+  for (eng::Node* car : listCar) {
     if (Distance(*car) <= kCarStop) {
       bot->Stop();
       return;

@@ -6,14 +6,14 @@
 
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "runners/CharController.h"
 
 class AIController : public eng::ComponentT<AIController, CharController> {
  public:
-  std::vector<eng::GameObject*> listCar;  // looked up again each frame
-  eng::GameObject* Raft = nullptr;
-  eng::GameObject* bo = nullptr;
+  std::vector<eng::Node*> listCar;  // looked up again each frame
+  eng::Node* Raft = nullptr;
+  eng::Node* bo = nullptr;
 
   static constexpr float kCarStop = 1.0f;
   static constexpr float kRaftNear = 2.0f;
@@ -21,6 +21,6 @@ class AIController : public eng::ComponentT<AIController, CharController> {
   static constexpr float kRaftBoard = 1.0f;
   static constexpr float kLeaveRaft = 4.0f;
 
-  void Update() override;
-  float Distance(const eng::GameObject& obj) const;
+  void OnFrame() override;
+  float Distance(const eng::Node& obj) const;
 };

@@ -15,13 +15,13 @@ void AnimationController::RegisterOperations(eng::OperationTable<AnimationContro
 void AnimationController::OnFallDone() {
   eng::Log("fall done");
   if (character) character->BackCheck();
-  Invoke("AnimNormal", 0.5);
+  CallLater("AnimNormal", 0.5);
 }
 
 void AnimationController::OnFallWaterDone() {
   eng::Log("fallwater done");
   if (character) character->BackCheck();
-  Invoke("AnimIDLE", 0.5);
+  CallLater("AnimIDLE", 0.5);
 }
 
 void AnimationController::ClearLatchesAndFire(const char* trigger) {
@@ -40,7 +40,7 @@ void AnimationController::AnimIDLE() { ClearLatchesAndFire("waterToidle"); }
 
 void AnimationController::CreatSmoke() {
   if (!smoke) return;
-  auto& puff = eng::Instantiate(*smoke, &gameObject());
-  puff.SetActive(true);
+  auto& puff = eng::Duplicate(*smoke, &node());
+  puff.SetOn(true);
   eng::Destroy(puff, 0.2);
 }

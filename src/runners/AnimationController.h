@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 
 class CharMovement;
@@ -13,7 +13,7 @@ class AnimationController : public eng::ComponentT<AnimationController> {
  public:
   eng::Ref<CharMovement> character;
   eng::Ref<ButtonControll> btnCtrl;
-  eng::Ref<eng::GameObject> smoke;
+  eng::Ref<eng::Node> smoke;
 
   void OnFallDone();
   void OnFallWaterDone();

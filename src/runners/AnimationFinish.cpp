@@ -2,4 +2,4 @@
 
 #include "platform/core/Log.h"
 
-void AnimationFinish::OnStateExit(eng::Animator&) { eng::Log("Finish animation !!!"); }
+void AnimationFinish::OnStateLeft(eng::AnimPlayer&) { eng::Log("Finish animation !!!"); }

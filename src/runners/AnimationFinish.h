@@ -1,9 +1,9 @@
 // Attached to a state of the runner's animation controller: logs its exit.
 #pragma once
 
-#include "platform/anim/AnimatorController.h"
+#include "platform/anim/AnimGraph.h"
 
-class AnimationFinish : public eng::StateBehaviour {
+class AnimationFinish : public eng::StateHook {
  public:
-  void OnStateExit(eng::Animator& animator) override;
+  void OnStateLeft(eng::AnimPlayer& animator) override;
 };

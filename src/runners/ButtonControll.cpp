@@ -23,6 +23,6 @@ void ButtonControll::OnPointerUp() {
   isUp = true;
   CharMovement* runner = gameManager ? gameManager->character.get() : nullptr;
   if (!runner || Jumping(*runner)) return;
-  runner->SetConstraints(CharMovement::kConstraintsHeld);
+  runner->SetConstraints(CharMovement::kLockHeld);
   runner->Stop();
 }

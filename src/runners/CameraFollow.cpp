@@ -2,6 +2,6 @@
 
 #include "runners/CharMovement.h"
 
-void CameraFollow::LateUpdate() {
-  if (CharMovement* c = character.get()) gameObject().SetPosition(c->gameObject().position() + kOffset);
+void CameraFollow::OnAfterFrame() {
+  if (CharMovement* c = character.get()) node().SetPosition(c->node().position() + kOffset);
 }

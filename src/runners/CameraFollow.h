@@ -13,5 +13,5 @@ class CameraFollow : public eng::ComponentT<CameraFollow> {
   static inline const eng::Vec3 kOffset{0.7f, 4.5f, -4.0f};
   eng::Ref<CharMovement> character;
 
-  void LateUpdate() override;
+  void OnAfterFrame() override;
 };

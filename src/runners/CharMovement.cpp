@@ -5,8 +5,8 @@
 
 #include "menus/SoundController.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/HitBox.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIRect.h"
 #include "profile/GameData.h"
@@ -39,10 +39,10 @@ void CharMovement::RegisterOperations(eng::OperationTable<CharMovement>& ops) {
 
 namespace {
 
-float AnchoredX(const eng::Ref<eng::GameObject>& o) {
+float AnchoredX(const eng::Ref<eng::Node>& o) {
   if (!o) return 0.0f;
   auto* rect = o->GetComponent<eng::UIRect>();
-  return rect ? rect->anchoredPosition.x : 0.0f;
+  return rect ? rect->offset.x : 0.0f;
 }
 
 GameManager* Director() { return GameManager::instance.get(); }
@@ -52,18 +52,18 @@ GameManager* Director() { return GameManager::instance.get(); }
 // ---------------------------------------------------------------------------
 // Set-up and the per-frame step.
 
-void CharMovement::Start() {
+void CharMovement::OnBeforeFirstFrame() {
   isHurt = false;
-  eng::GameObject* destination = Destination();
-  distance = destination ? eng::Distance(gameObject().position(), destination->position()) : 0.0f;
+  eng::Node* destination = Destination();
+  distance = destination ? eng::Distance(node().position(), destination->position()) : 0.0f;
   if (GameManager* gm = Director()) distanceMap = std::abs(AnchoredX(gm->posStart) - AnchoredX(gm->posEnd));
   posX = AnchoredX(playerMiniMap);
   if (animator) animator->speed = speed;
   if (typeChar == TypeCharacter::Human && GameData::Instance) name = GameData::Instance->GetName();
 }
 
-void CharMovement::Update() {
-  if (!gameObject().activeInHierarchy()) return;
+void CharMovement::OnFrame() {
+  if (!node().isLive()) return;
   distanceToDestination = CaculatorDistance();
   CheckWin();
   switch (charState) {
@@ -80,15 +80,15 @@ void CharMovement::CreatPathFollow() {
   listTransform.clear();
   for (const auto& w : listWayPoint) listTransform.push_back(w);
   if (!path) return;
-  auto* builder = path->gameObject().GetComponent<WaypointPathBuilder>();
+  auto* builder = path->node().GetComponent<WaypointPathBuilder>();
   if (!builder) return;
   builder->waypoints = listTransform;
   builder->InitWay();
 }
 
-eng::GameObject* CharMovement::Destination() const {
+eng::Node* CharMovement::Destination() const {
   if (!path) return nullptr;
-  auto* builder = path->gameObject().GetComponent<WaypointPathBuilder>();
+  auto* builder = path->node().GetComponent<WaypointPathBuilder>();
   return builder ? builder->Last() : nullptr;
 }
 
@@ -96,27 +96,27 @@ eng::GameObject* CharMovement::Destination() const {
 // States.
 
 void CharMovement::Fire(const std::string& trigger) {
-  if (animator) animator->SetTrigger(trigger);
+  if (animator) animator->FireTrigger(trigger);
 }
 
 void CharMovement::SetAnimation(const std::string& state) { Fire(state); }
 
-int CharMovement::constraints() const {
-  auto* body = gameObject().GetComponent<eng::Rigidbody>();
-  return body ? body->constraints : 0;
+int CharMovement::lockMask() const {
+  auto* body = node().GetComponent<eng::PhysicsBody>();
+  return body ? body->lockMask : 0;
 }
 
 void CharMovement::SetConstraints(int mask) {
-  if (auto* body = gameObject().GetComponent<eng::Rigidbody>()) body->constraints = mask;
+  if (auto* body = node().GetComponent<eng::PhysicsBody>()) body->lockMask = mask;
 }
 
 void CharMovement::SetContactVolume(bool on) {
-  for (auto* c : gameObject().GetComponents<eng::Collider>())
-    if (!c->isTrigger) c->SetEnabled(on);
+  for (auto* c : node().GetComponents<eng::HitBox>())
+    if (!c->isSensor) c->SetEnabled(on);
 }
 
 void CharMovement::ShowButton(bool shown) {
-  if (GameManager* gm = Director(); gm && gm->btnControll) gm->btnControll->SetActive(shown);
+  if (GameManager* gm = Director(); gm && gm->btnControll) gm->btnControll->SetOn(shown);
 }
 
 void CharMovement::Move() {
@@ -151,8 +151,8 @@ void CharMovement::Hurt() {
 // ---------------------------------------------------------------------------
 // Hazards.
 
-void CharMovement::Trigger(eng::Collider& other) {
-  const std::string& tag = other.gameObject().tag();
+void CharMovement::Trigger(eng::HitBox& other) {
+  const std::string& tag = other.node().tag();
   if (tag == "Floor") {
     if (charState == CharState::JUMP || charState == CharState::JUMPDU) {
       const bool du = charState == CharState::JUMPDU;
@@ -184,16 +184,16 @@ void CharMovement::Trigger(eng::Collider& other) {
 void CharMovement::ScheduleReturnWithoutClip(float clipSeconds) {
   // No fall clip plays from this state, so its end event would never come:
   // finish the fall as the clip would have, after as long as it would take.
-  auto* model = gameObject().GetComponentInChildren<AnimationController>();
+  auto* model = node().GetComponentBelow<AnimationController>();
   if (!model) {
-    Invoke("BackToCheckPoint", clipSeconds + 0.5);
+    CallLater("BackToCheckPoint", clipSeconds + 0.5);
     return;
   }
-  model->Invoke(charState == CharState::HURT ? "OnFallDone" : "OnFallWaterDone", clipSeconds);
+  model->CallLater(charState == CharState::HURT ? "OnFallDone" : "OnFallWaterDone", clipSeconds);
 }
 
 namespace {
-float ClipSeconds(const eng::Animator* animator, const char* state) {
+float ClipSeconds(const eng::AnimPlayer* animator, const char* state) {
   if (animator && animator->controller) {
     const int i = animator->controller->FindState(state);
     if (i >= 0) {
@@ -205,9 +205,9 @@ float ClipSeconds(const eng::Animator* animator, const char* state) {
 }
 }  // namespace
 
-void CharMovement::OnCollisionEnter(eng::Collider& other) {
-  eng::GameObject& touched = other.gameObject();
-  if (touched.CompareTag("Car")) {
+void CharMovement::OnContactBegin(eng::HitBox& other) {
+  eng::Node& touched = other.node();
+  if (touched.HasTag("Car")) {
     if (isHurt) return;
     SetConstraints(kConstraintsRunning);
     isHurt = true;
@@ -215,29 +215,29 @@ void CharMovement::OnCollisionEnter(eng::Collider& other) {
     Hurt();
     objColider = &touched;
     if (!isBot() && SoundController::instance) SoundController::instance->PLayAudioCar();
-    if (auto* car = touched.GetComponentInParent<CarController>(); car && car->road)
+    if (auto* car = touched.GetComponentAbove<CarController>(); car && car->road)
       car->road->SetSpeedLaneDown(car->IDLane, 0);
     if (before != CharState::MOVE && before != CharState::STOP && before != CharState::JUMP)
       ScheduleReturnWithoutClip(ClipSeconds(animator.get(), "Fall"));
-  } else if (touched.CompareTag("Raft")) {
-    posStartRaft = gameObject().position();
+  } else if (touched.HasTag("Raft")) {
+    posStartRaft = node().position();
     inRaft = true;
     disTempRaft = distanceTravelled;
     followRotation = false;
-    gameObject().SetParent(touched.parent(), true);
+    node().SetParent(touched.parent(), true);
   }
 }
 
-void CharMovement::OnCollisionStay(eng::Collider& other) {
-  eng::GameObject& touched = other.gameObject();
-  if (touched.CompareTag("Raft") && charState == CharState::STOP)
-    distanceTravelled = eng::Distance(gameObject().position(), posStartRaft) + disTempRaft;
-  if (touched.CompareTag("Water") && !inRaft) {
+void CharMovement::OnContactStep(eng::HitBox& other) {
+  eng::Node& touched = other.node();
+  if (touched.HasTag("Raft") && charState == CharState::STOP)
+    distanceTravelled = eng::Distance(node().position(), posStartRaft) + disTempRaft;
+  if (touched.HasTag("Water") && !inRaft) {
     SetContactVolume(false);
     inRaft = false;
     isActiveAI = false;
     followRotation = true;
-    gameObject().SetParent(playerTransform.get(), true);
+    node().SetParent(playerTransform.get(), true);
     if (!isBot()) ShowButton(false);
     const bool running = charState == CharState::MOVE;
     if (running) Fire(fallToWater);
@@ -247,31 +247,31 @@ void CharMovement::OnCollisionStay(eng::Collider& other) {
   }
 }
 
-void CharMovement::OnCollisionExit(eng::Collider& other) {
-  if (!other.gameObject().CompareTag("Raft")) return;
+void CharMovement::OnContactEnd(eng::HitBox& other) {
+  if (!other.node().HasTag("Raft")) return;
   inRaft = false;
   followRotation = true;
-  gameObject().SetParent(playerTransform.get(), true);
+  node().SetParent(playerTransform.get(), true);
 }
 
-void CharMovement::BackCheck() { Invoke("BackToCheckPoint", 0.5); }
+void CharMovement::BackCheck() { CallLater("BackToCheckPoint", 0.5); }
 
 void CharMovement::BackToCheckPoint() {
-  eng::GameObject* hit = objColider.get();
-  CarController* car = hit ? hit->GetComponentInParent<CarController>() : nullptr;
+  eng::Node* hit = objColider.get();
+  CarController* car = hit ? hit->GetComponentAbove<CarController>() : nullptr;
   if (car && car->road) car->road->SetSpeedLaneUp(car->IDLane, car->speed);
-  gameObject().SetActive(true);
+  node().SetOn(true);
 
-  eng::GameObject* cp = nullptr;
+  eng::Node* cp = nullptr;
   if (car) {
     cp = car->checkPoint.get();
   } else if (hit) {
-    if (auto* road = hit->GetComponentInParent<RoadController>()) cp = road->checkPoint.get();
+    if (auto* road = hit->GetComponentAbove<RoadController>()) cp = road->checkPoint.get();
   }
   if (!cp) {
     // The segment went before the runner was put back: the nearest checkpoint
     // of a live segment that is not ahead of the runner, if any.
-    const float z = gameObject().position().z;
+    const float z = node().position().z;
     float best = FLT_MAX;
     if (GameManager* gm = Director()) {
       for (const auto& road : gm->listRoadMap) {
@@ -286,8 +286,8 @@ void CharMovement::BackToCheckPoint() {
   }
   if (cp) {
     const eng::Vec3 target = cp->position();
-    const float d = eng::Distance(gameObject().position(), target);
-    gameObject().SetPosition({target.x + disWin, target.y, target.z});
+    const float d = eng::Distance(node().position(), target);
+    node().SetPosition({target.x + disWin, target.y, target.z});
     distanceTravelled -= d;
   }
   if (isBot()) {
@@ -303,10 +303,10 @@ void CharMovement::BackToCheckPoint() {
 // Distance, finish and mini-map.
 
 float CharMovement::CaculatorDistance() const {
-  eng::GameObject* destination = Destination();
+  eng::Node* destination = Destination();
   // A runner without a route has nowhere to finish.
   if (!destination) return FLT_MAX;
-  return eng::Distance(gameObject().position(), destination->position());
+  return eng::Distance(node().position(), destination->position());
 }
 
 void CharMovement::CheckWin() {
@@ -314,12 +314,12 @@ void CharMovement::CheckWin() {
   if (!gm || !gm->checkDis) return;
   if (distanceToDestination - std::abs(disWin) > 0.2f) return;
 
-  const std::vector<eng::GameObject*> fireworks = eng::FindAllWithTag("fireWork");
-  for (eng::GameObject* f : fireworks) f->SetLocalScale({1.6f, 1.6f, 1.6f});
+  const std::vector<eng::Node*> fireworks = eng::AllTagged("fireWork");
+  for (eng::Node* f : fireworks) f->SetScaleInParent({1.6f, 1.6f, 1.6f});
   gm->winner = this;
   gm->EndWin();
   if (SoundController::instance) SoundController::instance->PLayAudioWin();
-  if (gm->btnControll) gm->btnControll->SetActive(false);
+  if (gm->btnControll) gm->btnControll->SetOn(false);
   gm->checkDis = false;
   isActiveAI = false;
   for (const auto& racer : gm->listPlayer) {
@@ -337,9 +337,9 @@ void CharMovement::CheckWin() {
   }
   // Face the camera behind the runner and keep that pose.
   followRotation = false;
-  gameObject().SetRotation(eng::YawQuat(eng::kPi));
+  node().SetRotation(eng::YawQuat(eng::kPi));
   if (isBot()) MoveCamToBotWin();
-  Invoke("ShowLeaderBoard", 4.0);
+  CallLater("ShowLeaderBoard", 4.0);
 }
 
 void CharMovement::UpdateMiniMap() {
@@ -349,35 +349,35 @@ void CharMovement::UpdateMiniMap() {
   // A runner set up at its own destination stays at the end of the bar.
   float fraction = 1.0f;
   if (distance > 0.0f && distanceToDestination < FLT_MAX) fraction = 1.0f - distanceToDestination / distance;
-  rect->anchoredPosition = {posX + fraction * distanceMap, rect->anchoredPosition.y};
+  rect->offset = {posX + fraction * distanceMap, rect->offset.y};
 }
 
 void CharMovement::MoveCamToBotWin() {
   GameManager* gm = Director();
-  eng::GameObject* camera = gm ? gm->mainCamera.get() : nullptr;
+  eng::Node* camera = gm ? gm->mainCamera.get() : nullptr;
   if (!camera) return;
   if (auto* follow = camera->GetComponent<CameraFollow>()) follow->SetEnabled(false);
-  eng::MoveTo(*camera, gameObject().position() + CameraFollow::kOffset, 2.0f);
+  eng::MoveTo(*camera, node().position() + CameraFollow::kOffset, 2.0f);
 }
 
 void CharMovement::ShowLeaderBoard() {
   GameManager* gm = Director();
   if (!gm) return;
-  if (gm->panelEnd) gm->panelEnd->SetActive(true);
+  if (gm->panelEnd) gm->panelEnd->SetOn(true);
   gm->SortListPLayer();
   if (isBot())
     gm->Lose();
   else
     gm->Win();
   for (size_t k = 0; k < gm->listTmp.size() && k < gm->listRank.size(); ++k) {
-    eng::GameObject* row = gm->listRank[k].get();
+    eng::Node* row = gm->listRank[k].get();
     CharMovement* racer = gm->listTmp[k].get();
     if (!row || !racer) continue;
-    row->SetActive(true);
-    if (eng::GameObject* label = row->Child(1))
+    row->SetOn(true);
+    if (eng::Node* label = row->Child(1))
       if (auto* text = label->GetComponent<eng::Text>()) text->text = std::to_string(k + 1) + ". " + racer->name;
     if (racer->typeChar == TypeCharacter::Human)
-      if (eng::GameObject* highlight = row->Child(0)) highlight->SetActive(true);
+      if (eng::Node* highlight = row->Child(0)) highlight->SetOn(true);
   }
   gm->ShowRate();
 }

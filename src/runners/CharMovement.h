@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/anim/Animator.h"
-#include "platform/core/GameObject.h"
+#include "platform/anim/AnimPlayer.h"
+#include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 #include "runners/ObjectMovement.h"
 
@@ -33,14 +33,14 @@ class CharMovement : public eng::ComponentT<CharMovement, ObjectMovement> {
   float disWin = 0.0f;
   TypeCharacter typeChar = TypeCharacter::Human;
   std::string name;
-  eng::Ref<eng::GameObject> playerMiniMap;
+  eng::Ref<eng::Node> playerMiniMap;
   bool isActiveAI = true;
-  std::vector<eng::Ref<eng::GameObject>> listWayPoint;
+  std::vector<eng::Ref<eng::Node>> listWayPoint;
   CharState charState = CharState::SPAWN;
   float distanceToDestination = 0.0f;
-  eng::Ref<eng::GameObject> firstPlaceObj;
-  eng::Ref<eng::GameObject> playerTransform;
-  eng::Ref<eng::Animator> animator;
+  eng::Ref<eng::Node> firstPlaceObj;
+  eng::Ref<eng::Node> playerTransform;
+  eng::Ref<eng::AnimPlayer> animator;
   bool inRaft = false;
 
   // The animation-trigger vocabulary.
@@ -67,24 +67,24 @@ class CharMovement : public eng::ComponentT<CharMovement, ObjectMovement> {
   float posX = 0.0f;
 
   static constexpr int kConstraintsRunning = 116;  // vertical position and rotations frozen
-  static constexpr int kConstraintsHeld = 126;     // everything frozen
+  static constexpr int kLockHeld = 126;     // everything frozen
 
-  void Start() override;
-  void Update() override;
+  void OnBeforeFirstFrame() override;
+  void OnFrame() override;
 
   void CreatPathFollow();
   void Move() override;
   void Stop() override;
   void Hurt();
-  void Trigger(eng::Collider& other) override;
+  void Trigger(eng::HitBox& other) override;
   void SetAnimation(const std::string& state);
   void Drift() {}
   void Jump() {}
 
   // Contacts with solid bodies.
-  void OnCollisionEnter(eng::Collider& other) override;
-  void OnCollisionStay(eng::Collider& other) override;
-  void OnCollisionExit(eng::Collider& other) override;
+  void OnContactBegin(eng::HitBox& other) override;
+  void OnContactStep(eng::HitBox& other) override;
+  void OnContactEnd(eng::HitBox& other) override;
 
   void BackCheck();
   void BackToCheckPoint();
@@ -96,7 +96,7 @@ class CharMovement : public eng::ComponentT<CharMovement, ObjectMovement> {
   void ShowLeaderBoard();
 
   bool isBot() const { return typeChar == TypeCharacter::Bot; }
-  int constraints() const;
+  int lockMask() const;
   void SetConstraints(int mask);
   void SetContactVolume(bool on);
   // The runner's state and hazard latches, for the script runner's dump.
@@ -107,13 +107,13 @@ class CharMovement : public eng::ComponentT<CharMovement, ObjectMovement> {
  private:
   void Fire(const std::string& trigger);
   void ShowButton(bool shown);
-  eng::GameObject* Destination() const;
+  eng::Node* Destination() const;
   // A runner down with no fall clip coming is put back all the same.
   void ScheduleReturnWithoutClip(float clipSeconds);
 
-  std::vector<eng::Ref<eng::GameObject>> listTransform;
+  std::vector<eng::Ref<eng::Node>> listTransform;
   bool isHurt = false;
   eng::Vec3 posStartRaft{0.0f};
   float disTempRaft = 0.0f;
-  eng::Ref<eng::GameObject> objColider;
+  eng::Ref<eng::Node> objColider;
 };

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Time.h"
 
 float ObjectMovement::HeadingYaw(const eng::Quat& pathRotation) {
@@ -12,12 +12,12 @@ float ObjectMovement::HeadingYaw(const eng::Quat& pathRotation) {
 }
 
 void ObjectMovement::MovePath() {
-  eng::PathCreator* p = path.get();
+  eng::PathHolder* p = path.get();
   if (!p || !p->hasPath()) return;
-  distanceTravelled += speed * eng::DeltaTime();
+  distanceTravelled += speed * eng::FrameSeconds();
   const auto end = static_cast<eng::EndOfPath>(endOfPath);
   if (!followRotation) {
-    gameObject().SetPosition(p->PointAt(distanceTravelled, end));
+    node().SetPosition(p->PointAt(distanceTravelled, end));
     return;
   }
   eng::Vec3 point;
@@ -25,5 +25,5 @@ void ObjectMovement::MovePath() {
   p->PoseAt(distanceTravelled, end, point, rotation);
   // A pure yaw towards where the path heads, so a runner on a curve faces
   // where it runs.
-  gameObject().SetPositionAndRotation(point, eng::YawQuat(HeadingYaw(rotation)));
+  node().SetPlacement(point, eng::YawQuat(HeadingYaw(rotation)));
 }

@@ -7,16 +7,16 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/path/PathCreator.h"
+#include "platform/path/PathHolder.h"
 
 namespace eng {
-class Collider;
+class HitBox;
 }
 
 class ObjectMovement : public eng::ComponentT<ObjectMovement> {
  public:
   float speed = 2.0f;
-  eng::Ref<eng::PathCreator> path;
+  eng::Ref<eng::PathHolder> path;
   int endOfPath = 0;  // 0 wrap, 1 back and forth, 2 stop
   float distanceTravelled = 0.0f;
   // While false the path step leaves the rotation alone (riding a raft, the
@@ -26,12 +26,12 @@ class ObjectMovement : public eng::ComponentT<ObjectMovement> {
   virtual void Move() {}
   virtual void Stop() {}
   virtual void Respawn() {}
-  virtual void Trigger(eng::Collider& other) { (void)other; }
+  virtual void Trigger(eng::HitBox& other) { (void)other; }
 
   // One movement step; does nothing while no path is set.
   void MovePath();
 
-  void OnTriggerEnter(eng::Collider& other) override { Trigger(other); }
+  void OnVolumeEntered(eng::HitBox& other) override { Trigger(other); }
 
   // The yaw of a path rotation: the heading of its forward axis on the ground
   // (+z is 0, +x is +90°).

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 
 class WaypointPathBuilder : public eng::ComponentT<WaypointPathBuilder> {
  public:
   bool closedLoop = true;
-  std::vector<eng::Ref<eng::GameObject>> waypoints;
+  std::vector<eng::Ref<eng::Node>> waypoints;
 
-  void Start() override { InitWay(); }
+  void OnBeforeFirstFrame() override { InitWay(); }
   void InitWay();
   // The last waypoint (the runner's destination), or nullptr.
-  eng::GameObject* Last() const;
+  eng::Node* Last() const;
 };

@@ -10,8 +10,8 @@ class Bystander : public eng::ComponentT<Bystander> {
   float hopHeight = 0.25f;  // units
   float hopsPerSecond = 2.0f;
 
-  void Start() override;
-  void Update() override;
+  void OnBeforeFirstFrame() override;
+  void OnFrame() override;
 
  private:
   float baseY_ = 0.0f;

@@ -1,14 +1,14 @@
 #include "track/CarController.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "track/LaneFollower.h"
 
 void CarController::SetSpeed(float spd) {
-  if (auto* follower = gameObject().GetComponent<LaneFollower>()) follower->speed = spd;
+  if (auto* follower = node().GetComponent<LaneFollower>()) follower->speed = spd;
 }
 
 eng::Routine CarController::SlowDown() {
-  auto* follower = gameObject().GetComponent<LaneFollower>();
+  auto* follower = node().GetComponent<LaneFollower>();
   float s = follower ? follower->speed : 0.0f;
   float c = s * 10.0f;
   const bool forwards = c > 0.0f;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "track/TypeCar.h"
@@ -13,7 +13,7 @@ class RoadController;
 class CarController : public eng::ComponentT<CarController> {
  public:
   TypeCar typeCar = static_cast<TypeCar>(0);
-  eng::Ref<eng::GameObject> checkPoint;
+  eng::Ref<eng::Node> checkPoint;
   float speed = 2.0f;  // signed spawn speed; restored after a stop
   int IDLane = 0;
   eng::Ref<RoadController> road;

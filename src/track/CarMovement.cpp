@@ -1,5 +1,5 @@
 #include "track/CarMovement.h"
 
-void CarMovement::Update() {
+void CarMovement::OnFrame() {
   if (state == CarState::MOVE) MovePath();
 }

@@ -12,9 +12,9 @@ class CarMovement : public eng::ComponentT<CarMovement, ObjectMovement> {
   CarState state = CarState::SPAWN;
   float moveAfterStopTime = 0.2f;
 
-  void Update() override;
+  void OnFrame() override;
   void Stop() override { state = CarState::STOP; }
-  void Trigger(eng::Collider& other) override { (void)other; }
+  void Trigger(eng::HitBox& other) override { (void)other; }
 
  protected:
   float totalStoptime = 0.0f;

@@ -1,6 +1,6 @@
 #include "track/LaneFollower.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Time.h"
 
 LaneFollower::LaneFollower(const LaneFollower& other)
@@ -12,18 +12,18 @@ LaneFollower::LaneFollower(const LaneFollower& other)
       distanceTravelled(other.distanceTravelled) {}
 
 void LaneFollower::Place(float distance, eng::EndOfPath end) {
-  const eng::PathCreator* path = lanePath.get();
+  const eng::PathHolder* path = lanePath.get();
   if (!path) return;
-  eng::GameObject& self = gameObject();
-  const eng::GameObject* lane = path->owner();
-  const eng::GameObject* parent = self.parent();
+  eng::Node& self = node();
+  const eng::Node* lane = path->owner();
+  const eng::Node* parent = self.parent();
   // A segment keeps its lanes and its cars in one frame of reference: there
   // the path's own samples are the car's local placement, with no
   // conversion per car and frame.
   const bool sameFrame = lane && parent && lane->localToWorld() == parent->localToWorld();
   if (notFollowRotation) {
     if (sameFrame)
-      self.SetLocalPosition(path->path().PointAt(distance, end));
+      self.SetPositionInParent(path->path().PointAt(distance, end));
     else
       self.SetPosition(path->PointAt(distance, end));
     return;
@@ -32,26 +32,26 @@ void LaneFollower::Place(float distance, eng::EndOfPath end) {
   eng::Quat rotation;
   if (sameFrame) {
     path->path().PoseAt(distance, end, point, rotation);
-    self.SetLocalPositionAndRotation(point, rotation);
+    self.SetPlacementInParent(point, rotation);
   } else {
     path->PoseAt(distance, end, point, rotation);
-    self.SetPositionAndRotation(point, rotation);
+    self.SetPlacement(point, rotation);
   }
 }
 
-void LaneFollower::OnEnable() {
+void LaneFollower::OnSwitchOn() {
   // A vehicle let onto its lane shows up at once where its drive begins, not
   // where its hidden copy was made. Distance 0 of a looping lane is both of
   // its ends; a backwards vehicle drives away from the far one.
-  const eng::PathCreator* path = lanePath.get();
+  const eng::PathHolder* path = lanePath.get();
   if (path && endOfPath == 0 && speed < 0.0f && distanceTravelled == 0.0f)
     Place(path->length(), eng::EndOfPath::Stop);
   else
     Place(distanceTravelled, static_cast<eng::EndOfPath>(endOfPath));
 }
 
-void LaneFollower::Start() {
-  eng::PathCreator* path = lanePath.get();
+void LaneFollower::OnBeforeFirstFrame() {
+  eng::PathHolder* path = lanePath.get();
   if (!path) return;
   subscribed_ = path;
   eng::Ref<LaneFollower> self(this);
@@ -61,18 +61,18 @@ void LaneFollower::Start() {
 }
 
 void LaneFollower::OnPathChanged() {
-  if (eng::PathCreator* path = lanePath.get())
-    distanceTravelled = path->ClosestDistance(gameObject().position());
+  if (eng::PathHolder* path = lanePath.get())
+    distanceTravelled = path->ClosestDistance(node().position());
 }
 
-void LaneFollower::Update() {
+void LaneFollower::OnFrame() {
   if (!lanePath) return;
-  distanceTravelled += speed * eng::DeltaTime();
+  distanceTravelled += speed * eng::FrameSeconds();
   Place(distanceTravelled, static_cast<eng::EndOfPath>(endOfPath));
 }
 
-void LaneFollower::OnDestroy() {
-  if (eng::PathCreator* path = subscribed_.get()) path->Unsubscribe(subscription_);
+void LaneFollower::OnTeardown() {
+  if (eng::PathHolder* path = subscribed_.get()) path->Unsubscribe(subscription_);
   subscribed_.reset();
   subscription_ = 0;
 }

@@ -3,11 +3,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/path/PathCreator.h"
+#include "platform/path/PathHolder.h"
 
 class LaneFollower : public eng::ComponentT<LaneFollower> {
  public:
-  eng::Ref<eng::PathCreator> lanePath;
+  eng::Ref<eng::PathHolder> lanePath;
   int endOfPath = 0;  // 0 wrap, 1 back and forth, 2 stop
   float speed = 5.0f;
   bool notFollowRotation = false;
@@ -16,16 +16,16 @@ class LaneFollower : public eng::ComponentT<LaneFollower> {
   // A copy follows the same lane but holds no subscription of its own yet.
   LaneFollower(const LaneFollower& other);
 
-  void OnEnable() override;
-  void Start() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnSwitchOn() override;
+  void OnBeforeFirstFrame() override;
+  void OnFrame() override;
+  void OnTeardown() override;
   float distance() const { return distanceTravelled; }
 
  private:
   void Place(float distance, eng::EndOfPath end);
   void OnPathChanged();
   float distanceTravelled = 0.0f;
-  eng::Ref<eng::PathCreator> subscribed_;
+  eng::Ref<eng::PathHolder> subscribed_;
   int subscription_ = 0;
 };

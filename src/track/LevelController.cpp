@@ -7,7 +7,7 @@
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
 
-void LevelController::Start() {
+void LevelController::OnBeforeFirstFrame() {
   if (GameData* data = GameData::Instance.get()) {
     nowLevel = data->GetLevel();
     nowLevelChoose = data->GetLevelChoose();
@@ -49,8 +49,8 @@ void LevelController::LoadLevel(int id) {
   if (id >= static_cast<int>(Level.size())) {
     // Every level is won: the popup says so and no track is built.
     if (gm) {
-      if (gm->popUpFinish) gm->popUpFinish->SetActive(true);
-      if (gm->panelPopUp) gm->panelPopUp->SetActive(true);
+      if (gm->popUpFinish) gm->popUpFinish->SetOn(true);
+      if (gm->panelPopUp) gm->panelPopUp->SetOn(true);
     }
     return;
   }
@@ -73,7 +73,7 @@ void LevelController::LoadLevel(int id) {
   float x = 0.0f;
   float z = 5.0f;
   for (size_t i = 0; i < templates.size(); ++i) {
-    eng::GameObject& copy = eng::Instantiate(templates[i]->gameObject(), roadTransform.get());
+    eng::Node& copy = eng::Duplicate(templates[i]->node(), roadTransform.get());
     RoadController* road = copy.GetComponent<RoadController>();
     if (gm && road) gm->listRoadMap.emplace_back(road);
     copy.SetPosition({x, 0.0f, z});

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 #include "track/LevelDetail.h"
 #include "track/RoadController.h"
@@ -19,10 +19,10 @@ class LevelController : public eng::ComponentT<LevelController> {
   int nowLevelChoose = 0;
   std::vector<LevelDetail> Level;
   std::vector<eng::Ref<RoadController>> listRoadTmp;
-  eng::Ref<eng::GameObject> roadTransform;
+  eng::Ref<eng::Node> roadTransform;
 
-  void Awake() override { instance = this; }
-  void Start() override;
+  void OnCreate() override { instance = this; }
+  void OnBeforeFirstFrame() override;
   void LoadLevel(int id);
   // The level being raced: the pick while `isClickLevel`, else the progress.
   int RacedLevel() const;

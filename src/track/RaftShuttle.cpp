@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Time.h"
 
 double RaftShuttle::Period() const {
@@ -26,12 +26,12 @@ eng::Vec3 RaftShuttle::PositionAt(double seconds) const {
   return glm::mix(to, from, static_cast<float>(t / crossing));
 }
 
-void RaftShuttle::Start() {
+void RaftShuttle::OnBeforeFirstFrame() {
   elapsed_ = 0.0;
-  gameObject().SetLocalPosition(from);
+  node().SetPositionInParent(from);
 }
 
-void RaftShuttle::Update() {
-  elapsed_ += eng::DeltaTime();
-  gameObject().SetLocalPosition(PositionAt(elapsed_));
+void RaftShuttle::OnFrame() {
+  elapsed_ += eng::FrameSeconds();
+  node().SetPositionInParent(PositionAt(elapsed_));
 }

@@ -15,8 +15,8 @@ class RaftShuttle : public eng::ComponentT<RaftShuttle> {
   float speed = 1.5f;    // units per second while crossing
   float wait = 2.0f;     // seconds at each bank
 
-  void Start() override;
-  void Update() override;
+  void OnBeforeFirstFrame() override;
+  void OnFrame() override;
 
   // The local position `seconds` after the shuttle started at `from`.
   eng::Vec3 PositionAt(double seconds) const;

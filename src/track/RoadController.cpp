@@ -8,29 +8,29 @@
 #include "track/CarController.h"
 #include "track/LaneFollower.h"
 
-void RoadController::Start() {
+void RoadController::OnBeforeFirstFrame() {
   InitCarPerLand();
   for (const ListCar& lane : listCar) StartRoutine(StartMove(lane.listCarPerLand));
 }
 
-void RoadController::Update() {
-  if (CheckPassRoad()) eng::Destroy(gameObject());
+void RoadController::OnFrame() {
+  if (CheckPassRoad()) eng::Destroy(node());
 }
 
 void RoadController::InitCarPerLand() {
   listCar.clear();
   listCar.reserve(listIDCar.size());
-  eng::GameObject* parent = carContain ? carContain.get() : &gameObject();
+  eng::Node* parent = carContain ? carContain.get() : &node();
   for (size_t i = 0; i < listIDCar.size(); ++i) {
     ListCar lane;
     const float laneSpeed = i < listSpeedLane.size() ? listSpeedLane[i] : 0.0f;
-    eng::PathCreator* lanePath = i < listPathMove.size() ? listPathMove[i].get() : nullptr;
+    eng::PathHolder* lanePath = i < listPathMove.size() ? listPathMove[i].get() : nullptr;
     for (const int n : listIDCar[i].listIDCarPerLand) {
       // The content loader refuses such numbers; a hand-made segment that
       // has one simply gets no car for it.
       const size_t index = static_cast<size_t>(std::abs(n)) - 1;
       if (n == 0 || index >= listCarTemp.size() || !listCarTemp[index]) continue;
-      eng::GameObject& copy = eng::Instantiate(*listCarTemp[index], parent);
+      eng::Node& copy = eng::Duplicate(*listCarTemp[index], parent);
       CarController* car = copy.GetComponent<CarController>();
       const float signedSpeed = n > 0 ? laneSpeed : -laneSpeed;
       if (car) {
@@ -43,12 +43,12 @@ void RoadController::InitCarPerLand() {
       }
       if (car) car->speed = signedSpeed;
       // Mirrored front to back so that it faces the way it drives.
-      if (n < 0) copy.SetLocalScale({1.0f, 1.0f, -1.0f});
+      if (n < 0) copy.SetScaleInParent({1.0f, 1.0f, -1.0f});
       if (car) {
         lane.listCarPerLand.emplace_back(car);
         car->checkPoint = checkPoint;
       }
-      copy.SetActive(false);
+      copy.SetOn(false);
     }
     listCar.push_back(std::move(lane));
   }
@@ -58,7 +58,7 @@ eng::Routine RoadController::StartMove(std::vector<eng::Ref<CarController>> list
   for (size_t i = 0; i < listCarLane.size(); ++i) {
     co_await eng::WaitSeconds(timePerTurnCar);
     if (CarController* car = listCarLane[i].get()) {
-      car->gameObject().SetActive(true);
+      car->node().SetOn(true);
       car->checkPoint = checkPoint;
     }
   }
@@ -95,10 +95,10 @@ bool RoadController::CheckPass(const eng::Vec3& posChar, const eng::Vec3& posRoa
 bool RoadController::CheckPassRoad() const {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return true;
-  const eng::Vec3 origin = gameObject().position();
+  const eng::Vec3 origin = node().position();
   for (const auto& racer : gm->listPlayer) {
     if (!racer) continue;
-    if (!CheckPass(racer->gameObject().position(), origin)) return false;
+    if (!CheckPass(racer->node().position(), origin)) return false;
   }
   return true;
 }

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
-#include "platform/path/PathCreator.h"
+#include "platform/path/PathHolder.h"
 #include "track/RoadType.h"
 
 class CarController;
@@ -29,18 +29,18 @@ class RoadController : public eng::ComponentT<RoadController> {
   RoadType roadType = static_cast<RoadType>(0);
   float timePerTurnCar = 2.0f;
   std::vector<ListIDCar> listIDCar;
-  eng::Ref<eng::GameObject> checkPoint;
-  eng::Ref<eng::GameObject> wayPointCharac;
-  eng::Ref<eng::GameObject> winPoint;
-  std::vector<eng::Ref<eng::GameObject>> listWayPoint;
-  std::vector<eng::Ref<eng::GameObject>> listCarTemp;
-  std::vector<eng::Ref<eng::PathCreator>> listPathMove;
+  eng::Ref<eng::Node> checkPoint;
+  eng::Ref<eng::Node> wayPointCharac;
+  eng::Ref<eng::Node> winPoint;
+  std::vector<eng::Ref<eng::Node>> listWayPoint;
+  std::vector<eng::Ref<eng::Node>> listCarTemp;
+  std::vector<eng::Ref<eng::PathHolder>> listPathMove;
   std::vector<float> listSpeedLane;
-  eng::Ref<eng::GameObject> carContain;
+  eng::Ref<eng::Node> carContain;
   float disRoadBefore = 5.0f;
 
-  void Start() override;
-  void Update() override;
+  void OnBeforeFirstFrame() override;
+  void OnFrame() override;
 
   eng::Routine StartMove(std::vector<eng::Ref<CarController>> listCarLane);
   void SetSpeedLaneDown(int id, float speed);

@@ -65,10 +65,10 @@ TEST(HeadlessBinaryTest, AScriptDrivesTheControlsAndPrintsState) {
   ASSERT_NE(first, std::string::npos) << r.output;
   const std::string a = r.output.substr(0, first), b = r.output.substr(first + 1);
   EXPECT_NE(a.find("\"PanelSetting\""), std::string::npos) << a;
-  EXPECT_NE(a.find("\"timeScale\":0.0"), std::string::npos) << a;
+  EXPECT_NE(a.find("\"gameTimeScale\":0.0"), std::string::npos) << a;
   EXPECT_NE(a.find("\"_FirstTime\":0"), std::string::npos) << a;
   EXPECT_EQ(b.find("\"PanelSetting\""), std::string::npos) << b;
-  EXPECT_NE(b.find("\"timeScale\":1.0"), std::string::npos) << b;
+  EXPECT_NE(b.find("\"gameTimeScale\":1.0"), std::string::npos) << b;
 
   {
     std::FILE* f = std::fopen(script.c_str(), "w");

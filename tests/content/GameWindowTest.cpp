@@ -9,7 +9,7 @@
 
 #include "content/FocusPause.h"
 #include "platform/core/Camera.h"
-#include "platform/core/MeshRenderer.h"
+#include "platform/core/Visual.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
@@ -81,8 +81,8 @@ TEST_F(GameWindowTest, AMousePressOnTheRunButtonRunsAndReleasingStops) {
   Frames(1);
   Mouse("BtnStart", false);
   // Fly-in and countdown, in real time in a real window.
-  for (int i = 0; i < 1200 && !h->Get("BtnControll").activeInHierarchy(); ++i) Frames(1);
-  ASSERT_TRUE(h->Get("BtnControll").activeInHierarchy());
+  for (int i = 0; i < 1200 && !h->Get("BtnControll").isLive(); ++i) Frames(1);
+  ASSERT_TRUE(h->Get("BtnControll").isLive());
   CharMovement& player = *GameManager::instance->character;
   Mouse("BtnControll", true);
   Frames(30);
@@ -104,14 +104,14 @@ TEST_F(GameWindowTest, TheResultScreenShowsItsRowsWithText) {
   Frames(60 * 7);
   GameManager& gm = *GameManager::instance;
   CharMovement& player = *gm.listPlayer[0];
-  player.gameObject().SetPosition(gm.listRoadMap.back()->winPoint->position());
+  player.node().SetPosition(gm.listRoadMap.back()->winPoint->position());
   Frames(60 * 5);
-  ASSERT_TRUE(h->Get("PanelEnd").activeInHierarchy());
+  ASSERT_TRUE(h->Get("PanelEnd").isLive());
   const auto pixels = window->ReadPixels();
   const eng::Vec2 screen = window->framebufferSize();
   int rowsWithText = 0;
   for (const auto& row : gm.listRank) {
-    if (!row->activeInHierarchy()) continue;
+    if (!row->isLive()) continue;
     const eng::Rect r = row->GetComponent<eng::UIRect>()->CanvasRect();
     const eng::Vec2 a = eng::Canvas::CanvasToScreen(r.min, screen), b = eng::Canvas::CanvasToScreen(r.max, screen);
     int dark = 0;
@@ -132,23 +132,23 @@ TEST_F(GameWindowTest, LosingTheWindowsFocusPausesARunningRace) {
   Frames(1);
   window->OnFocus(false);  // in the menu: nothing to pause
   Frames(2);
-  EXPECT_EQ(h->engine().clock.timeScale(), 1.0f);
+  EXPECT_EQ(h->engine().clock.gameTimeScale(), 1.0f);
   window->OnFocus(true);
   h->Click("BtnStart");
   Frames(60 * 7);
-  ASSERT_TRUE(h->Get("BtnControll").activeInHierarchy());
+  ASSERT_TRUE(h->Get("BtnControll").isLive());
   window->OnFocus(false);
   Frames(2);
-  EXPECT_EQ(h->engine().clock.timeScale(), 0.0f);
-  EXPECT_TRUE(h->Get("PanelSetting").activeInHierarchy());
+  EXPECT_EQ(h->engine().clock.gameTimeScale(), 0.0f);
+  EXPECT_TRUE(h->Get("PanelSetting").isLive());
 }
 
 // Where the scene's camera puts a world point on the picture (pixels, top left).
-eng::Vec2 Project(const eng::GameObject& camera, const eng::Vec3& world, eng::Vec2 screen, bool* inFront) {
+eng::Vec2 Project(const eng::Node& camera, const eng::Vec3& world, eng::Vec2 screen, bool* inFront) {
   const auto* cam = camera.GetComponent<eng::Camera>();
   const eng::Vec3 v = glm::inverse(camera.rotation()) * (world - camera.position());
   *inFront = v.z > 0.1f;
-  const float t = std::tan(cam->fieldOfViewDegrees * eng::kDeg2Rad * 0.5f);
+  const float t = std::tan(cam->verticalViewDegrees * eng::kDeg2Rad * 0.5f);
   const float aspect = screen.x / screen.y;
   const float nx = v.x / v.z / (t * aspect), ny = v.y / v.z / t;
   return {(nx + 1) * 0.5f * screen.x, (1 - (ny + 1) * 0.5f) * screen.y};
@@ -157,19 +157,19 @@ eng::Vec2 Project(const eng::GameObject& camera, const eng::Vec3& world, eng::Ve
 TEST_F(GameWindowTest, ARaceShowsTheRoadTheRunnerAndTheCarsWhereTheCameraPutsThem) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
   Open(true, true);
-  h->store().SetInt("level", 1);
+  h->store().WriteInt("level", 1);
   Frames(1);
   h->Click("BtnStart");
   Frames(60 * 9);
   GameManager& gm = *GameManager::instance;
-  ASSERT_TRUE(gm.btnControll->activeSelf());
+  ASSERT_TRUE(gm.btnControll->isOn());
   const auto pixels = window->ReadPixels();
   const eng::Vec2 screen = window->framebufferSize();
   auto colour = [&](eng::Vec2 p) { return Pixel(pixels, static_cast<int>(p.x), static_cast<int>(p.y)); };
   bool front = false;
 
   // The player's shirt, blue, at its chest.
-  const eng::Vec2 chest = Project(*gm.mainCamera, gm.character->gameObject().position() + eng::Vec3(0, 0.62f, 0), screen, &front);
+  const eng::Vec2 chest = Project(*gm.mainCamera, gm.character->node().position() + eng::Vec3(0, 0.62f, 0), screen, &front);
   ASSERT_TRUE(front);
   const eng::Vec3 shirt = colour(chest);
   EXPECT_GT(shirt.b, shirt.r + 0.2f) << shirt.r << " " << shirt.g << " " << shirt.b;
@@ -186,13 +186,13 @@ TEST_F(GameWindowTest, ARaceShowsTheRoadTheRunnerAndTheCarsWhereTheCameraPutsThe
 
   // Every car in view shows a colour of its own model where it is.
   int carsSeen = 0, carsMatching = 0;
-  for (eng::GameObject* car : h->engine().FindAllWithTag("Car")) {
+  for (eng::Node* car : h->engine().AllTagged("Car")) {
     const eng::Vec2 at = Project(*gm.mainCamera, car->position() + eng::Vec3(0, 0.3f, 0), screen, &front);
     if (!front || at.x < 20 || at.y < 300 || at.x > screen.x - 20 || at.y > screen.y * 0.7f) continue;
-    std::vector<eng::MeshRenderer*> parts;
-    const eng::GameObject* root = car;
+    std::vector<eng::Visual*> parts;
+    const eng::Node* root = car;
     while (root->parent() && !root->GetComponent<CarController>()) root = root->parent();
-    root->GetComponentsInChildren(parts);
+    root->GetComponentsBelow(parts);
     ++carsSeen;
     const eng::Vec3 c = colour(at);
     for (const auto* part : parts) {

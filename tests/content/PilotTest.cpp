@@ -21,7 +21,7 @@ TEST_P(PilotTest, FinishesTheLevel) {
   o.seed = 11 + static_cast<uint64_t>(level);
   o.returningPlayer = "Pilot";
   test::Harness h(o);
-  h.store().SetInt("level", level);
+  h.store().WriteInt("level", level);
 
   content::Pilot pilot;
   content::RaceReport report;
@@ -40,7 +40,7 @@ TEST_P(PilotTest, FinishesTheLevel) {
       const CharMovement& r = *gm->listPlayer[k];
       // Down: knocked over and not yet put back (the player's button away, a
       // bot's steering off). A player standing put back is only waiting.
-      const bool isDown = r.isBot() ? !r.isActiveAI : !gm->btnControll->activeSelf();
+      const bool isDown = r.isBot() ? !r.isActiveAI : !gm->btnControll->isOn();
       down[k] = isDown ? down[k] + 1 : 0;
       longestDown[k] = std::max(longestDown[k], down[k]);
     }

@@ -14,9 +14,9 @@
 
 #include "content/Settings.h"
 #include "content/TrackLibrary.h"
-#include "platform/anim/Animator.h"
-#include "platform/path/PathCreator.h"
-#include "platform/physics/Collider.h"
+#include "platform/anim/AnimPlayer.h"
+#include "platform/path/PathHolder.h"
+#include "platform/physics/HitBox.h"
 #include "track/CarController.h"
 #include "track/LaneFollower.h"
 #include "track/RaftShuttle.h"
@@ -74,15 +74,15 @@ TEST(TrackContentTest, EveryVehicleKindHasATemplateThatKnocksRunnersOver) {
       SCOPED_TRACE(car->name());
       EXPECT_NE(car->GetComponent<LaneFollower>(), nullptr);
       // The body runners touch is tagged "Car" and is solid.
-      std::vector<eng::Collider*> boxes;
-      car->GetComponentsInChildren(boxes);
+      std::vector<eng::HitBox*> boxes;
+      car->GetComponentsBelow(boxes);
       ASSERT_FALSE(boxes.empty());
       for (auto* box : boxes) {
-        EXPECT_EQ(box->gameObject().tag(), "Car");
-        EXPECT_FALSE(box->isTrigger);
-        EXPECT_EQ(box->gameObject().GetComponentInParent<CarController>(), c);
+        EXPECT_EQ(box->node().tag(), "Car");
+        EXPECT_FALSE(box->isSensor);
+        EXPECT_EQ(box->node().GetComponentAbove<CarController>(), c);
       }
-      EXPECT_FALSE(car->activeSelf());  // copies are made hidden
+      EXPECT_FALSE(car->isOn());  // copies are made hidden
     }
     EXPECT_TRUE(found) << "vehicle kind " << kind;
   }
@@ -97,7 +97,7 @@ TEST(TrackContentTest, SegmentsCarryTheirHazardsAndPointsWhereTheRunnersLookForT
     const RoadController* road = lib.Road(static_cast<RoadType>(kind));
     ASSERT_NE(road, nullptr) << RoadTypeName(kind);
     SCOPED_TRACE(RoadTypeName(kind));
-    const eng::GameObject& root = road->gameObject();
+    const eng::Node& root = road->node();
     EXPECT_EQ(static_cast<int>(road->roadType), kind);
     ASSERT_TRUE(road->checkPoint);
     EXPECT_TRUE(road->checkPoint->IsDescendantOf(&root));
@@ -105,40 +105,40 @@ TEST(TrackContentTest, SegmentsCarryTheirHazardsAndPointsWhereTheRunnersLookForT
     EXPECT_EQ(road->listSpeedLane.size(), road->listIDCar.size());
     for (const auto& lane : road->listPathMove) {
       ASSERT_TRUE(lane);
-      EXPECT_TRUE(lane->gameObject().IsDescendantOf(&root));
+      EXPECT_TRUE(lane->node().IsDescendantOf(&root));
     }
-    std::vector<eng::Collider*> volumes;
-    root.GetComponentsInChildren(volumes);
+    std::vector<eng::HitBox*> volumes;
+    root.GetComponentsBelow(volumes);
     for (const auto* v : volumes) {
-      const std::string& tag = v->gameObject().tag();
+      const std::string& tag = v->node().tag();
       if (tag == "Water" || tag == "Raft") {
-        EXPECT_FALSE(v->isTrigger) << tag;
-        EXPECT_NE(v->gameObject().GetComponentInParent<RoadController>(), nullptr);
+        EXPECT_FALSE(v->isSensor) << tag;
+        EXPECT_NE(v->node().GetComponentAbove<RoadController>(), nullptr);
       } else {
-        EXPECT_TRUE(v->isTrigger) << tag;
+        EXPECT_TRUE(v->isSensor) << tag;
         EXPECT_TRUE(tag == "Jump" || tag == "Jump1" || tag == "Floor") << tag;
       }
     }
-    const bool raft = root.GetComponentInChildren<RaftShuttle>() != nullptr;
+    const bool raft = root.GetComponentBelow<RaftShuttle>() != nullptr;
     EXPECT_EQ(raft, kind == static_cast<int>(RoadType::WaterLane));
     EXPECT_EQ(root.FindDescendant("bo") != nullptr, raft);
   }
   const RoadController* end = lib.Road(RoadType::RoadEnd);
   ASSERT_TRUE(end->winPoint);
-  std::vector<eng::Animator*> fans;
-  end->gameObject().GetComponentsInChildren(fans);
+  std::vector<eng::AnimPlayer*> fans;
+  end->node().GetComponentsBelow(fans);
   ASSERT_FALSE(fans.empty());
   for (const auto* fan : fans) {
-    EXPECT_EQ(fan->gameObject().tag(), "botEnd");
+    EXPECT_EQ(fan->node().tag(), "botEnd");
     ASSERT_TRUE(fan->controller);
     EXPECT_GE(fan->controller->FindState("Idle"), 0);
     EXPECT_GE(fan->controller->FindState("Cheer"), 0);
   }
   size_t fireworks = 0;
-  for (const auto& child : end->gameObject().children())
+  for (const auto& child : end->node().children())
     if (child->tag() == "fireWork") {
       ++fireworks;
-      EXPECT_LT(child->localScale().x, 0.5f);
+      EXPECT_LT(child->scaleInParent().x, 0.5f);
     }
   EXPECT_GT(fireworks, 0u);
 }

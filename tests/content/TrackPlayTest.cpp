@@ -10,7 +10,7 @@
 
 #include "content/TrackLibrary.h"
 #include "content/TrackScene.h"
-#include "platform/anim/Animator.h"
+#include "platform/anim/AnimPlayer.h"
 #include "support/Harness.h"
 #include "track/CarController.h"
 #include "track/LaneFollower.h"
@@ -36,11 +36,11 @@ struct JumpCase {
 // The nearest a car of the segment comes to `runner`, sideways and along the track.
 float NearestCar(const RoadController& road, const CharMovement& runner) {
   float best = 1e9f;
-  const eng::Vec3 p = runner.gameObject().position();
+  const eng::Vec3 p = runner.node().position();
   for (const auto& lane : road.cars())
     for (const auto& car : lane.listCarPerLand) {
-      if (!car || !car->gameObject().activeInHierarchy()) continue;
-      const eng::Vec3 q = car->gameObject().position();
+      if (!car || !car->node().isLive()) continue;
+      const eng::Vec3 q = car->node().position();
       best = std::min(best, std::hypot(p.x - q.x, p.z - q.z));
     }
   return best;
@@ -58,7 +58,7 @@ TEST(TrackPlayTest, AJumpCarriesTheRunnerOverTheTrafficAndSetsItDownPastIt) {
       auto field = Lay(h, {c.road, kEnd});
       CharMovement& runner = *field.player;
       const RoadController& road = *field.director->listRoadMap[0];
-      const eng::Vec3 origin = road.gameObject().position();
+      const eng::Vec3 origin = road.node().position();
       h.Seconds(quarter * 0.25);
       runner.Move();
       bool jumped = false, hurt = false;
@@ -72,7 +72,7 @@ TEST(TrackPlayTest, AJumpCarriesTheRunnerOverTheTrafficAndSetsItDownPastIt) {
       EXPECT_TRUE(jumped);
       EXPECT_FALSE(hurt);
       ASSERT_EQ(runner.charState, CharState::STOP);
-      const eng::Vec3 p = runner.gameObject().position();
+      const eng::Vec3 p = runner.node().position();
       EXPECT_NEAR(p.y, 0.0f, 0.15f);  // on the ground again
       EXPECT_GT(p.z - origin.z, 1.0f);
       EXPECT_LT(p.z - origin.z, 2.7f);
@@ -98,7 +98,7 @@ TEST(TrackPlayTest, ARunnerThatMissesTheRaftFallsInAndIsPutBackOnTheNearBank) {
   ASSERT_TRUE(h.Logged("fallwater done"));
   EXPECT_TRUE(fell);
   h.Seconds(1.0);
-  EXPECT_NEAR(eng::Distance(runner.gameObject().position(), checkpoint), 0.0f, 1e-3f);
+  EXPECT_NEAR(eng::Distance(runner.node().position(), checkpoint), 0.0f, 1e-3f);
 }
 
 TEST(TrackPlayTest, BotsWaitForTheRaftRideItAcrossAndGetOffAtTheFarBank) {
@@ -109,7 +109,7 @@ TEST(TrackPlayTest, BotsWaitForTheRaftRideItAcrossAndGetOffAtTheFarBank) {
     auto field = Lay(h, {RoadType::WaterLane, kEnd}, 4);
     GameManager& gm = *field.director;
     gm.checkDis = false;  // no finish: every bot is to cross
-    const float farBank = gm.listRoadMap[0]->gameObject().position().z + 5.8f;
+    const float farBank = gm.listRoadMap[0]->node().position().z + 5.8f;
     h.Seconds(delay);
     gm.StartGame();
     std::vector<bool> rode(4, false), across(4, false);
@@ -118,7 +118,7 @@ TEST(TrackPlayTest, BotsWaitForTheRaftRideItAcrossAndGetOffAtTheFarBank) {
       for (size_t k = 0; k < 4; ++k) {
         const CharMovement& bot = *field.bots[k];
         rode[k] = rode[k] || bot.inRaft;
-        across[k] = across[k] || (bot.gameObject().position().z > farBank + 0.6f && !bot.inRaft);
+        across[k] = across[k] || (bot.node().position().z > farBank + 0.6f && !bot.inRaft);
       }
     }
     EXPECT_EQ(rode, std::vector<bool>(4, true));
@@ -134,18 +134,18 @@ TEST(TrackPlayTest, ACarKnocksARunnerDownItsLaneStopsAndBothGoOnAfterTheReturn) 
   RoadController& road = *field.director->listRoadMap[0];
   const eng::Vec3 checkpoint = road.checkPoint->position();
   // Standing in the middle of the lane.
-  runner.gameObject().SetPosition(road.gameObject().position());
+  runner.node().SetPosition(road.node().position());
   int frame = 0;
   for (; frame < 60 * 30 && runner.charState != CharState::HURT; ++frame) h.Frames(1);
   ASSERT_EQ(runner.charState, CharState::HURT);
   h.Seconds(0.5);
   for (const auto& car : road.cars()[0].listCarPerLand)
-    EXPECT_EQ(car->gameObject().GetComponent<LaneFollower>()->speed, 0.0f);
+    EXPECT_EQ(car->node().GetComponent<LaneFollower>()->speed, 0.0f);
   for (frame = 0; frame < 600 && !h.Logged("fall done"); ++frame) h.Frames(1);
   h.Seconds(0.6);
-  EXPECT_NEAR(eng::Distance(runner.gameObject().position(), checkpoint), 0.0f, 1e-3f);
+  EXPECT_NEAR(eng::Distance(runner.node().position(), checkpoint), 0.0f, 1e-3f);
   for (const auto& car : road.cars()[0].listCarPerLand)
-    EXPECT_EQ(car->gameObject().GetComponent<LaneFollower>()->speed, road.listSpeedLane[0]);
+    EXPECT_EQ(car->node().GetComponent<LaneFollower>()->speed, road.listSpeedLane[0]);
 }
 
 TEST(TrackPlayTest, TheFinishSetsOffTheFireworksAndTheBystandersCheer) {
@@ -154,16 +154,16 @@ TEST(TrackPlayTest, TheFinishSetsOffTheFireworksAndTheBystandersCheer) {
   field.player->Move();
   for (int frame = 0; frame < 600 && field.director->checkDis; ++frame) h.Frames(1);
   ASSERT_FALSE(field.director->checkDis);
-  const auto fireworks = eng::FindAllWithTag("fireWork");
+  const auto fireworks = eng::AllTagged("fireWork");
   ASSERT_FALSE(fireworks.empty());
-  for (const eng::GameObject* f : fireworks) EXPECT_EQ(f->localScale(), eng::Vec3(1.6f));
-  const std::vector<eng::GameObject*> fans = eng::FindAllWithTag("botEnd");
+  for (const eng::Node* f : fireworks) EXPECT_EQ(f->scaleInParent(), eng::Vec3(1.6f));
+  const std::vector<eng::Node*> fans = eng::AllTagged("botEnd");
   ASSERT_FALSE(fans.empty());
   std::vector<float> ground;
-  for (const eng::GameObject* fan : fans) ground.push_back(fan->position().y);
+  for (const eng::Node* fan : fans) ground.push_back(fan->position().y);
   h.Seconds(0.3);
   for (size_t i = 0; i < fans.size(); ++i) {
-    EXPECT_EQ(fans[i]->GetComponent<eng::Animator>()->CurrentStateName(), "Cheer");
+    EXPECT_EQ(fans[i]->GetComponent<eng::AnimPlayer>()->StateName(), "Cheer");
     EXPECT_GT(fans[i]->position().y, ground[i] + 0.05f);  // hopping
   }
 }

@@ -32,7 +32,7 @@ TEST(GameDataTest, FirstLaunchWritesTheDefaultsInOrderAndNoTutorialFlag) {
       EXPECT_EQ(std::get<int32_t>(value), 1) << key;
     }
   }
-  EXPECT_FALSE(store.HasKey("showTut"));
+  EXPECT_FALSE(store.Has("showTut"));
   EXPECT_EQ(data.GetName(), "");
   EXPECT_EQ(data.GetClothes(), -1);
   EXPECT_EQ(data.GetGlass(), -1);
@@ -48,8 +48,8 @@ TEST(GameDataTest, FirstLaunchWritesTheDefaultsInOrderAndNoTutorialFlag) {
 
 TEST(GameDataTest, ALaterLaunchWritesNothingAndAMissingKeyIsNotRepaired) {
   test::Harness h;
-  h.store().SetInt("_FirstTime", 0);
-  h.store().SetInt("coin", 250);
+  h.store().WriteInt("_FirstTime", 0);
+  h.store().WriteInt("coin", 250);
   const size_t before = h.store().writeLog().size();
   auto& data = eng::NewObject("GameData").AddComponent<GameData>();
   h.Frames(1);
@@ -81,9 +81,9 @@ TEST(TimePlayTest, SurvivesReloadsAndOnlyOneCopyExists) {
   ASSERT_NE(first, nullptr);
   first->time = 2;
   first->isClickLevel = true;
-  auto load = h.engine().LoadSceneAsync(0);
+  auto load = h.engine().LoadSceneInBackground(0);
   h.Frames(3);
-  ASSERT_TRUE(load->isDone);
+  ASSERT_TRUE(load->done);
   EXPECT_EQ(TimePlay::instance.get(), first);
   EXPECT_EQ(first->time, 2);
   EXPECT_TRUE(first->isClickLevel);  // cleared once after launch only

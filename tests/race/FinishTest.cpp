@@ -2,7 +2,7 @@
 // the others and the camera, the celebration, the standings and the rewards.
 #include <gtest/gtest.h>
 
-#include "platform/anim/Animator.h"
+#include "platform/anim/AnimPlayer.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
 #include "profile/TimePlay.h"
@@ -17,7 +17,7 @@ namespace {
 
 class FinishTest : public ::testing::Test {
  protected:
-  void SetUp() override { Start(0); }
+  void SetUp() override { StartRace(0); }
 
   // A returning player's launch, its progress at fixture level `level`.
   void Launch(int level) {
@@ -27,17 +27,17 @@ class FinishTest : public ::testing::Test {
     o.track = test::FixtureTrack();
     o.returningPlayer = "Rowan";
     h = std::make_unique<test::Harness>(o);
-    h->store().SetInt("level", level);
+    h->store().WriteInt("level", level);
   }
 
   // A race of fixture level `level` (1 bot on level 0, 4 on level 1), at the start.
-  void Start(int level, int raceCounter = 0) {
+  void StartRace(int level, int raceCounter = 0) {
     Launch(level);
     h->Frames(1);
     TimePlay::instance->time = raceCounter;
     h->Click("BtnStart");
     h->Seconds(7.2);  // fly-in, countdown, the bots' second
-    ASSERT_TRUE(h->Find("BtnControll")->activeInHierarchy());
+    ASSERT_TRUE(h->Find("BtnControll")->isLive());
     for (const auto& r : gm().listPlayer) Hold(*r);
   }
   GameManager& gm() { return *GameManager::instance; }
@@ -47,7 +47,7 @@ class FinishTest : public ::testing::Test {
     r.isActiveAI = false;
     r.Stop();
   }
-  void Place(CharMovement& r, eng::Vec3 offset) { r.gameObject().SetPosition(Win() + offset); }
+  void Place(CharMovement& r, eng::Vec3 offset) { r.node().SetPosition(Win() + offset); }
   std::unique_ptr<test::Harness> h;
 };
 
@@ -62,7 +62,7 @@ TEST_F(FinishTest, ThePlayerFinishesWithinReachAndOnlyOnce) {
   h->Frames(1);
   EXPECT_FALSE(gm().checkDis);
   EXPECT_EQ(gm().winner.get(), &player);
-  EXPECT_FALSE(h->Find("BtnControll")->activeSelf());
+  EXPECT_FALSE(h->Find("BtnControll")->isOn());
   EXPECT_FALSE(bot.isActiveAI);
   // Fireworks and bystanders come to life; the player's camera keeps following.
   EXPECT_TRUE(gm().mainCamera->GetComponent<CameraFollow>()->enabled());
@@ -72,7 +72,7 @@ TEST_F(FinishTest, ThePlayerFinishesWithinReachAndOnlyOnce) {
 }
 
 TEST_F(FinishTest, ABotFinishesWithinItsLaneOffsetAndTheCameraFliesToIt) {
-  Start(1);
+  StartRace(1);
   CharMovement& bot = *gm().listPlayer[4];
   ASSERT_FLOAT_EQ(bot.disWin, -0.6f);
   Place(bot, {-0.6f, 0, -0.55f});  // 0.81 away
@@ -83,7 +83,7 @@ TEST_F(FinishTest, ABotFinishesWithinItsLaneOffsetAndTheCameraFliesToIt) {
   ASSERT_EQ(gm().winner.get(), &bot);
   EXPECT_EQ(bot.animator->firedTriggers().back(), "win");
   EXPECT_FALSE(gm().mainCamera->GetComponent<CameraFollow>()->enabled());
-  const eng::Vec3 target = bot.gameObject().position() + CameraFollow::kOffset;
+  const eng::Vec3 target = bot.node().position() + CameraFollow::kOffset;
   h->Seconds(2.05);
   EXPECT_LT(eng::Distance(gm().mainCamera->position(), target), 1e-3f);
 }
@@ -93,8 +93,8 @@ TEST_F(FinishTest, TheCelebrationFollowsTheStoredIndexAndFallsBackToTheFirst) {
                                                {5, "win"}, {-2, "win"}};
   for (auto [index, trigger] : cases) {
     SCOPED_TRACE(index);
-    Start(0);
-    h->store().SetInt("WinCelebration", index);
+    StartRace(0);
+    h->store().WriteInt("WinCelebration", index);
     CharMovement& player = *gm().listPlayer[0];
     Place(player, {0, 0, -0.1f});
     h->Frames(1);
@@ -102,12 +102,12 @@ TEST_F(FinishTest, TheCelebrationFollowsTheStoredIndexAndFallsBackToTheFirst) {
     EXPECT_EQ(player.animator->firedTriggers().back(), trigger);
     // The winner faces the camera behind it and keeps that pose.
     h->Frames(5);
-    EXPECT_NEAR(player.gameObject().forward().z, -1.0f, 1e-3f);
+    EXPECT_NEAR(player.node().forward().z, -1.0f, 1e-3f);
   }
 }
 
 TEST_F(FinishTest, TheResultComesFourSecondsLaterAndAWinPaysAndAdvances) {
-  h->store().SetInt("coin", 120);
+  h->store().WriteInt("coin", 120);
   CharMovement& player = *gm().listPlayer[0];
   CharMovement& bot = *gm().listPlayer[1];
   Place(bot, {0.3f, 0, 0.05f});  // closer to its point than the player will be
@@ -115,29 +115,29 @@ TEST_F(FinishTest, TheResultComesFourSecondsLaterAndAWinPaysAndAdvances) {
   h->Frames(1);
   ASSERT_EQ(gm().winner.get(), &player);
   h->Seconds(3.9);
-  EXPECT_FALSE(h->Find("PanelEnd")->activeInHierarchy());
+  EXPECT_FALSE(h->Find("PanelEnd")->isLive());
   h->Seconds(0.15);
-  ASSERT_TRUE(h->Find("PanelEnd")->activeInHierarchy());
-  EXPECT_EQ(h->store().GetInt("coin"), 220);
-  EXPECT_EQ(h->store().GetInt("level"), 1);
-  EXPECT_TRUE(h->Find("ObjWin")->activeSelf());
-  EXPECT_TRUE(h->Find("BtnNext")->activeSelf());
-  EXPECT_FALSE(h->Find("BtnReplay")->activeSelf());
+  ASSERT_TRUE(h->Find("PanelEnd")->isLive());
+  EXPECT_EQ(h->store().ReadInt("coin"), 220);
+  EXPECT_EQ(h->store().ReadInt("level"), 1);
+  EXPECT_TRUE(h->Find("ObjWin")->isOn());
+  EXPECT_TRUE(h->Find("BtnNext")->isOn());
+  EXPECT_FALSE(h->Find("BtnReplay")->isOn());
   EXPECT_EQ(gm().txtCoin->text, "220");
   // The finisher heads the board although the bot stood nearer its point.
   auto row = [&](int k) { return gm().listRank[static_cast<size_t>(k)]; };
   EXPECT_EQ(row(0)->Child(1)->GetComponent<eng::Text>()->text, "1. Rowan");
-  EXPECT_TRUE(row(0)->Child(0)->activeSelf());
+  EXPECT_TRUE(row(0)->Child(0)->isOn());
   EXPECT_EQ(row(1)->Child(1)->GetComponent<eng::Text>()->text, "2. " + bot.name);
-  EXPECT_FALSE(row(1)->Child(0)->activeSelf());
-  EXPECT_FALSE(row(2)->activeSelf());
-  EXPECT_EQ(gm().leaderBoard->sizeDelta, eng::Vec2(877, 547));
-  EXPECT_FALSE(h->Find("PopUpRate")->activeSelf());
+  EXPECT_FALSE(row(1)->Child(0)->isOn());
+  EXPECT_FALSE(row(2)->isOn());
+  EXPECT_EQ(gm().leaderBoard->extent, eng::Vec2(877, 547));
+  EXPECT_FALSE(h->Find("PopUpRate")->isOn());
 }
 
 TEST_F(FinishTest, AWinAfterALevelPickAdvancesThePick) {
   Launch(0);
-  h->store().SetInt("levelChoose", 1);
+  h->store().WriteInt("levelChoose", 1);
   h->Frames(1);
   TimePlay::instance->isClickLevel = true;
   TimePlay::instance->time = 1;
@@ -148,68 +148,68 @@ TEST_F(FinishTest, AWinAfterALevelPickAdvancesThePick) {
   for (const auto& r : gm().listPlayer) Hold(*r);
   Place(*gm().listPlayer[0], {0, 0, 0});
   h->Seconds(4.2);
-  ASSERT_TRUE(h->Find("PanelEnd")->activeInHierarchy());
-  EXPECT_EQ(h->store().GetInt("levelChoose"), 2);
-  EXPECT_EQ(h->store().GetInt("level"), 1);  // raised to the pick at the start, not advanced
-  EXPECT_EQ(h->store().GetInt("coin"), 100);
+  ASSERT_TRUE(h->Find("PanelEnd")->isLive());
+  EXPECT_EQ(h->store().ReadInt("levelChoose"), 2);
+  EXPECT_EQ(h->store().ReadInt("level"), 1);  // raised to the pick at the start, not advanced
+  EXPECT_EQ(h->store().ReadInt("coin"), 100);
 }
 
 TEST_F(FinishTest, ALossPaysNothingAndOffersAReplay) {
-  h->store().SetInt("coin", 40);
+  h->store().WriteInt("coin", 40);
   CharMovement& bot = *gm().listPlayer[1];
   Place(bot, {0.3f, 0, 0});
   h->Seconds(4.2);
-  ASSERT_TRUE(h->Find("PanelEnd")->activeInHierarchy());
-  EXPECT_EQ(h->store().GetInt("coin"), 40);
-  EXPECT_EQ(h->store().GetInt("level"), 0);
-  EXPECT_TRUE(h->Find("ObjLose")->activeSelf());
-  EXPECT_FALSE(h->Find("BtnNext")->activeSelf());
-  EXPECT_TRUE(h->Find("BtnReplay")->activeSelf());
+  ASSERT_TRUE(h->Find("PanelEnd")->isLive());
+  EXPECT_EQ(h->store().ReadInt("coin"), 40);
+  EXPECT_EQ(h->store().ReadInt("level"), 0);
+  EXPECT_TRUE(h->Find("ObjLose")->isOn());
+  EXPECT_FALSE(h->Find("BtnNext")->isOn());
+  EXPECT_TRUE(h->Find("BtnReplay")->isOn());
   EXPECT_EQ(gm().listRank[0]->Child(1)->GetComponent<eng::Text>()->text, "1. " + bot.name);
-  EXPECT_TRUE(gm().listRank[1]->Child(0)->activeSelf());  // the player's row
+  EXPECT_TRUE(gm().listRank[1]->Child(0)->isOn());  // the player's row
 }
 
 TEST_F(FinishTest, TheRatePromptComesOnlyOnTheFirstReloadedRace) {
   for (int counter : {0, 1, 2}) {
     SCOPED_TRACE(counter);
-    Start(0, counter);
+    StartRace(0, counter);
     Place(*gm().listPlayer[0], {0, 0, 0});
     h->Seconds(4.2);
-    EXPECT_EQ(h->Find("PopUpRate")->activeSelf(), counter == 1);
+    EXPECT_EQ(h->Find("PopUpRate")->isOn(), counter == 1);
     if (counter == 1) {
       h->Click("BtnRate");
       h->Frames(1);
-      EXPECT_EQ(h->engine().app.lastOpened(), "market://details?id=com.crossingrush.game");
-      EXPECT_FALSE(h->Find("PopUpRate")->activeSelf());
+      EXPECT_EQ(h->engine().app.lastOpened(), "https://crossingrush.game/rate?app=com.crossingrush.game");
+      EXPECT_FALSE(h->Find("PopUpRate")->isOn());
     }
   }
 }
 
 TEST_F(FinishTest, WinningTheLastLevelShowsTheFinishedPopupNextTime) {
-  Start(2);  // the fixture's last level, no bots
+  StartRace(2);  // the fixture's last level, no bots
   ASSERT_EQ(gm().listPlayer.size(), 1u);
-  EXPECT_EQ(gm().leaderBoard->sizeDelta, eng::Vec2(877, 904));  // scene size kept
+  EXPECT_EQ(gm().leaderBoard->extent, eng::Vec2(877, 904));  // scene size kept
   Place(*gm().listPlayer[0], {0, 0, 0});
   h->Seconds(4.2);
-  EXPECT_EQ(h->store().GetInt("level"), 3);
+  EXPECT_EQ(h->store().ReadInt("level"), 3);
   h->Click("BtnNext");
   h->Frames(3);
-  EXPECT_TRUE(h->Find("PopUpFinish")->activeInHierarchy());
+  EXPECT_TRUE(h->Find("PopUpFinish")->isLive());
   EXPECT_TRUE(GameManager::instance->listPlayer.empty());
   h->Click("BtnStepBack");
   h->Frames(3);
-  EXPECT_EQ(h->store().GetInt("level"), 2);
-  EXPECT_FALSE(h->Find("PopUpFinish")->activeInHierarchy());
+  EXPECT_EQ(h->store().ReadInt("level"), 2);
+  EXPECT_FALSE(h->Find("PopUpFinish")->isLive());
 }
 
 TEST_F(FinishTest, TheLeaderMarkerFollowsWhoeverIsNearest) {
-  Start(1);
+  StartRace(1);
   ASSERT_EQ(gm().listPlayer.size(), 5u);
-  EXPECT_EQ(gm().leaderBoard->sizeDelta, eng::Vec2(877, 904));
+  EXPECT_EQ(gm().leaderBoard->extent, eng::Vec2(877, 904));
   Place(*gm().listPlayer[3], {0.6f, 0, -3});
   h->Frames(2);  // the director marks from the distances the runners measured
   for (size_t k = 0; k < 5; ++k)
-    EXPECT_EQ(gm().listPlayer[k]->firstPlaceObj->activeSelf(), k == 3) << k;
+    EXPECT_EQ(gm().listPlayer[k]->firstPlaceObj->isOn(), k == 3) << k;
 }
 
 }  // namespace

@@ -32,12 +32,12 @@ class RaceFlowTest : public ::testing::Test {
   GameManager& gm() { return *GameManager::instance; }
   bool Active(const char* name) {
     auto* o = h->Find(name);
-    return o && o->activeInHierarchy();
+    return o && o->isLive();
   }
   // A profile that has seen the tutorial and has a name: the race starts at once.
   void Veteran() {
-    h->store().SetInt("showTut", 1);
-    h->store().SetString("name", "Rowan");
+    h->store().WriteInt("showTut", 1);
+    h->store().WriteText("name", "Rowan");
   }
   std::unique_ptr<test::Harness> h;
 };
@@ -57,7 +57,7 @@ TEST_F(RaceFlowTest, TheVeryFirstRaceShowsTheTutorialThenAsksANameThenFliesIn) {
   h->Frames(1);
   EXPECT_TRUE(h->Logged("load done"));
   EXPECT_TRUE(Active("PanelHowToPlay"));
-  EXPECT_EQ(h->store().GetInt("showTut"), 1);
+  EXPECT_EQ(h->store().ReadInt("showTut"), 1);
   h->Click("BtnCloseTut");
   h->Frames(1);
   EXPECT_FALSE(Active("PanelHowToPlay"));
@@ -73,11 +73,11 @@ TEST_F(RaceFlowTest, TheVeryFirstRaceShowsTheTutorialThenAsksANameThenFliesIn) {
   h->Click("BtnConfirmName");
   h->Frames(1);
   EXPECT_FALSE(Active("PanelName"));
-  EXPECT_EQ(h->store().GetString("name"), "Anne");
+  EXPECT_EQ(h->store().ReadText("name"), "Anne");
   EXPECT_EQ(gm().character->name, "Anne");
   // The fly-in starts high above the last segment.
   const eng::Vec3 cam = gm().mainCamera->position();
-  const eng::Vec3 last = gm().listRoadMap.back()->gameObject().position();
+  const eng::Vec3 last = gm().listRoadMap.back()->node().position();
   EXPECT_NEAR(cam.y, 10.5f, 0.6f);
   EXPECT_NEAR(cam.z, last.z, 1.0f);
 }
@@ -90,7 +90,7 @@ TEST_F(RaceFlowTest, FlyInCountdownAndStartRunOnTimeAndZeroIsNeverShown) {
   EXPECT_FALSE(Active("PanelName"));
   h->Seconds(3.0);
   ASSERT_TRUE(Active("PanelCountDown"));
-  const eng::Vec3 expected = gm().character->gameObject().position() + CameraFollow::kOffset;
+  const eng::Vec3 expected = gm().character->node().position() + CameraFollow::kOffset;
   EXPECT_NEAR(eng::Distance(gm().mainCamera->position(), expected), 0.0f, 1e-3f);
   EXPECT_TRUE(gm().mainCamera->GetComponent<CameraFollow>()->enabled());
 
@@ -151,20 +151,20 @@ TEST_F(RaceFlowTest, PauseFreezesTheGameAndResumeCountsDownInRealTimeUnlessAtThe
   ASSERT_TRUE(Active("BtnControll"));
   h->Click("BtnPause");
   h->Frames(1);
-  EXPECT_EQ(eng::TimeScale(), 0.0f);
+  EXPECT_EQ(eng::GameTimeScale(), 0.0f);
   h->Click("BtnResume");
   h->Frames(1);
   EXPECT_TRUE(Active("PanelCountDown"));
   h->Seconds(2.5);
-  EXPECT_EQ(eng::TimeScale(), 0.0f);
+  EXPECT_EQ(eng::GameTimeScale(), 0.0f);
   h->Seconds(0.6);
-  EXPECT_EQ(eng::TimeScale(), 1.0f);
+  EXPECT_EQ(eng::GameTimeScale(), 1.0f);
   EXPECT_FALSE(Active("PanelCountDown"));
 
   gm().CheckIsEnd(true);
   gm().PauseGame(true);
   gm().PauseGame(false);
-  EXPECT_EQ(eng::TimeScale(), 1.0f);
+  EXPECT_EQ(eng::GameTimeScale(), 1.0f);
   gm().ExitSetting();
   EXPECT_FALSE(gm().isEnd);
 }
@@ -186,9 +186,9 @@ TEST_F(RaceFlowTest, LeavingTheRace) {
     SCOPED_TRACE(c.command);
     Launch();
     Veteran();
-    h->store().SetInt("level", 2);
+    h->store().WriteInt("level", 2);
     TimePlay::instance->time = 1;
-    eng::SetTimeScale(0);
+    eng::SetGameTimeScale(0);
     const std::string cmd = c.command;
     if (cmd == "Replay") gm().Replay();
     if (cmd == "NextRace") gm().NextRace();
@@ -196,11 +196,11 @@ TEST_F(RaceFlowTest, LeavingTheRace) {
     if (cmd == "ResetDataLevel") gm().ResetDataLevel();
     if (cmd == "NoReStore") gm().NoReStore();
     // Only going home and the reset bring the time scale back; the others keep it.
-    if (cmd == "Replay" || cmd == "NextRace" || cmd == "NoReStore") eng::SetTimeScale(1);
+    if (cmd == "Replay" || cmd == "NextRace" || cmd == "NoReStore") eng::SetGameTimeScale(1);
     h->Frames(3);
     EXPECT_EQ(TimePlay::instance->time, c.timeAfter);
-    EXPECT_EQ(h->store().GetInt("level"), c.levelAfter);
-    EXPECT_EQ(eng::TimeScale(), 1.0f);
+    EXPECT_EQ(h->store().ReadInt("level"), c.levelAfter);
+    EXPECT_EQ(eng::GameTimeScale(), 1.0f);
     EXPECT_EQ(Active("PanelStartGame"), c.menuAfter);
     if (cmd != "GoHome" && cmd != "ResetDataLevel") {
       EXPECT_GE(h->LoggedCount("load k ok"), 1u);
@@ -208,10 +208,10 @@ TEST_F(RaceFlowTest, LeavingTheRace) {
   }
   // The step back never goes below the first level.
   Launch();
-  h->store().SetInt("level", 0);
+  h->store().WriteInt("level", 0);
   gm().NoReStore();
   h->Frames(3);
-  EXPECT_EQ(h->store().GetInt("level"), 0);
+  EXPECT_EQ(h->store().ReadInt("level"), 0);
 }
 
 TEST_F(RaceFlowTest, AReplayGoesStraightIntoTheFlyIn) {
@@ -225,13 +225,13 @@ TEST_F(RaceFlowTest, AReplayGoesStraightIntoTheFlyIn) {
 }
 
 TEST_F(RaceFlowTest, AChosenLevelRaisesTheProgressAndNamesTheLabel) {
-  h->store().SetInt("levelChoose", 2);
-  h->store().SetInt("level", 1);
+  h->store().WriteInt("levelChoose", 2);
+  h->store().WriteInt("level", 1);
   TimePlay::instance->isClickLevel = true;
   TimePlay::instance->time = 1;
   gm().Replay();
   h->Frames(3);
-  EXPECT_EQ(h->store().GetInt("level"), 2);
+  EXPECT_EQ(h->store().ReadInt("level"), 2);
   EXPECT_EQ(gm().txtLV->text, "Level3");
   EXPECT_EQ(gm().listPlayer.size(), 1u);  // level 3 of the fixture has no bots
 }
@@ -262,7 +262,7 @@ TEST_F(RaceFlowTest, SpaceHoldsTheRunButtonToo) {
   h->engine().input.QueueKeyUp(eng::Key::Space);
   h->Frames(2);
   EXPECT_EQ(player.charState, CharState::STOP);
-  EXPECT_EQ(player.constraints(), 126);
+  EXPECT_EQ(player.lockMask(), 126);
 }
 
 TEST_F(RaceFlowTest, TheRunButtonRunsWhileHeldAndItsLatchesIgnoreRepeats) {
@@ -274,11 +274,11 @@ TEST_F(RaceFlowTest, TheRunButtonRunsWhileHeldAndItsLatchesIgnoreRepeats) {
   h->Press("BtnControll");
   h->Frames(1);
   EXPECT_EQ(player.charState, CharState::MOVE);
-  EXPECT_EQ(player.constraints(), 116);
+  EXPECT_EQ(player.lockMask(), 116);
   h->Release("BtnControll");
   h->Frames(1);
   EXPECT_EQ(player.charState, CharState::STOP);
-  EXPECT_EQ(player.constraints(), 126);
+  EXPECT_EQ(player.lockMask(), 126);
 
   // The pointer events reach the latches; repeats without the other are ignored.
   auto& latch = *h->Get("BtnControll").GetComponent<ButtonControll>();
@@ -309,7 +309,7 @@ TEST(RaceFlowFirstFrameTest, APressInTheVeryFirstFrameStillEntersTheRace) {
   test::Harness h(o);
   h.Click("BtnStart");  // lands before the scene's start steps
   h.Seconds(3.2);
-  EXPECT_TRUE(h.Get("PanelCountDown").activeInHierarchy());
+  EXPECT_TRUE(h.Get("PanelCountDown").isLive());
   EXPECT_EQ(h.LoggedCount("load done"), 1u);
 }
 
@@ -322,15 +322,15 @@ TEST(VolumeTest, SlidersShowTheStoredVolumesAndStoreWhatTheyAreMovedTo) {
   o.loadRaceScene = true;
   o.track = test::FixtureTrack();
   test::Harness h(o);
-  h.store().SetInt("_FirstTime", 0);
-  h.store().SetFloat("sound", 0.25f);
-  h.store().SetFloat("music", 0.8f);
+  h.store().WriteInt("_FirstTime", 0);
+  h.store().WriteFloat("sound", 0.25f);
+  h.store().WriteFloat("music", 0.8f);
   h.Frames(1);
   GameManager& gm = *GameManager::instance;
   EXPECT_FLOAT_EQ(gm.sliderSound->value(), 0.25f);
   EXPECT_FLOAT_EQ(gm.sliderMusic->value(), 0.8f);
   gm.sliderMusic->SetValue(0.4f);
-  EXPECT_FLOAT_EQ(h.store().GetFloat("music"), 0.4f);
+  EXPECT_FLOAT_EQ(h.store().ReadFloat("music"), 0.4f);
   auto* sound = SoundController::instance.get();
   ASSERT_NE(sound, nullptr);
   EXPECT_FLOAT_EQ(sound->audioMusic->volume(), 0.2f);

@@ -2,9 +2,9 @@
 // path mover.
 #include <gtest/gtest.h>
 
-#include "platform/anim/Animator.h"
-#include "platform/path/PathCreator.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/anim/AnimPlayer.h"
+#include "platform/path/PathHolder.h"
+#include "platform/physics/PhysicsBody.h"
 #include "runners/CharMovement.h"
 #include "runners/WaypointPathBuilder.h"
 #include "support/Harness.h"
@@ -13,16 +13,16 @@ namespace {
 
 struct Runner {
   CharMovement* move;
-  eng::Animator* anim;
+  eng::AnimPlayer* anim;
 };
 
 Runner MakeRunner(TypeCharacter type = TypeCharacter::Bot) {
   auto& o = eng::NewObject("runner");
   auto& m = o.AddComponent<CharMovement>();
   m.typeChar = type;
-  o.AddComponent<eng::Rigidbody>();
+  o.AddComponent<eng::PhysicsBody>();
   auto& model = eng::NewObject("model", &o);
-  auto& a = model.AddComponent<eng::Animator>();
+  auto& a = model.AddComponent<eng::AnimPlayer>();
   m.animator = &a;
   return {&m, &a};
 }
@@ -63,9 +63,9 @@ TEST(CharMovementTest, MoveFreesTheBodyAndTurnsTheSteeringOn) {
   test::Harness h;
   Runner r = MakeRunner();
   r.move->isActiveAI = false;
-  r.move->SetConstraints(CharMovement::kConstraintsHeld);
+  r.move->SetConstraints(CharMovement::kLockHeld);
   r.move->Move();
-  EXPECT_EQ(r.move->constraints(), 116);
+  EXPECT_EQ(r.move->lockMask(), 116);
   EXPECT_TRUE(r.move->isActiveAI);
   r.move->Move();
   EXPECT_EQ(r.anim->firedTriggers(), (std::vector<std::string>{"idleTorun", "idleTorun"}));
@@ -76,12 +76,12 @@ TEST(CharMovementTest, MoveFreesTheBodyAndTurnsTheSteeringOn) {
 // A runner on a straight path along +z through three waypoints.
 struct PathRig {
   CharMovement* runner;
-  eng::PathCreator* path;
+  eng::PathHolder* path;
 };
 
 PathRig MakePathRig(test::Harness& h) {
   auto& pathObject = eng::NewObject("path");
-  auto& creator = pathObject.AddComponent<eng::PathCreator>();
+  auto& creator = pathObject.AddComponent<eng::PathHolder>();
   auto& builder = pathObject.AddComponent<WaypointPathBuilder>();
   builder.closedLoop = false;
   for (float z : {0.0f, 5.0f, 10.0f}) {
@@ -105,7 +105,7 @@ TEST(CharMovementTest, ARunnerFollowsItsPathAtItsSpeedOnlyWhileMoving) {
   EXPECT_FLOAT_EQ(rig.runner->distanceTravelled, 0.0f);
   h.Frames(60);
   EXPECT_NEAR(rig.runner->distanceTravelled, 2.0f, 1e-3f);
-  EXPECT_NEAR(rig.runner->gameObject().position().z, 2.0f, 0.02f);
+  EXPECT_NEAR(rig.runner->node().position().z, 2.0f, 0.02f);
   for (CharState still : {CharState::STOP, CharState::HURT, CharState::DRIP, CharState::FINISH}) {
     rig.runner->charState = still;
     const float before = rig.runner->distanceTravelled;
@@ -117,34 +117,34 @@ TEST(CharMovementTest, ARunnerFollowsItsPathAtItsSpeedOnlyWhileMoving) {
   h.Frames(30);
   EXPECT_NEAR(rig.runner->distanceTravelled, 4.25f, 1e-3f);
   // Facing where the path heads: +z is a yaw of 0.
-  const eng::Vec3 fwd = rig.runner->gameObject().forward();
+  const eng::Vec3 fwd = rig.runner->node().forward();
   EXPECT_NEAR(fwd.z, 1.0f, 1e-3f);
 }
 
 TEST(CharMovementTest, ARunnerOnACurveFacesWhereItRunsUnlessRotationIsHeld) {
   test::Harness h;
   auto& pathObject = eng::NewObject("path");
-  auto& creator = pathObject.AddComponent<eng::PathCreator>();
+  auto& creator = pathObject.AddComponent<eng::PathHolder>();
   creator.SetWorldPath({{0, 0, 0}, {10, 0, 0}}, false, 90.0f);  // heading +x
   Runner r = MakeRunner();
   r.move->path = &creator;
   r.move->charState = CharState::MOVE;
   h.Frames(10);
-  EXPECT_NEAR(r.move->gameObject().forward().x, 1.0f, 1e-3f);
+  EXPECT_NEAR(r.move->node().forward().x, 1.0f, 1e-3f);
   r.move->followRotation = false;
-  r.move->gameObject().SetRotation(eng::YawQuat(eng::kPi));
+  r.move->node().SetRotation(eng::YawQuat(eng::kPi));
   h.Frames(10);
-  EXPECT_NEAR(r.move->gameObject().forward().z, -1.0f, 1e-3f);
+  EXPECT_NEAR(r.move->node().forward().z, -1.0f, 1e-3f);
 }
 
 TEST(ObjectMovementTest, AMoverWithoutAPathStaysPut) {
   test::Harness h;
   Runner r = MakeRunner();
   r.move->charState = CharState::MOVE;
-  r.move->gameObject().SetPosition({1, 0, 3});
+  r.move->node().SetPosition({1, 0, 3});
   h.Frames(60);
   EXPECT_FLOAT_EQ(r.move->distanceTravelled, 0.0f);
-  EXPECT_EQ(r.move->gameObject().position(), eng::Vec3(1, 0, 3));
+  EXPECT_EQ(r.move->node().position(), eng::Vec3(1, 0, 3));
 }
 
 }  // namespace

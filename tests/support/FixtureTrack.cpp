@@ -7,14 +7,14 @@ namespace test {
 
 namespace {
 
-eng::GameObject& Point(eng::GameObject& parent, const char* name, eng::Vec3 at) {
+eng::Node& Point(eng::Node& parent, const char* name, eng::Vec3 at) {
   auto& p = eng::AddTemplateChild(parent, name);
-  p.SetLocalPosition(at);
+  p.SetPositionInParent(at);
   return p;
 }
 
 struct Templates {
-  std::shared_ptr<eng::GameObject> straight, end;
+  std::shared_ptr<eng::Node> straight, end;
   Templates() {
     straight = eng::MakeTemplate("FixtureStraight");
     auto& road = straight->AddComponent<RoadController>();

@@ -24,9 +24,9 @@ Harness::Harness(Options options) {
   // A new harness is a new launch: nothing survives from an earlier one.
   TimePlay::instance.reset();
   if (!options.returningPlayer.empty()) {
-    store().SetInt("_FirstTime", 0);
-    store().SetInt("showTut", 1);
-    store().SetString("name", options.returningPlayer);
+    store().WriteInt("_FirstTime", 0);
+    store().WriteInt("showTut", 1);
+    store().WriteText("name", options.returningPlayer);
   }
   if (options.loadRaceScene) {
     content::Settings settings = content::Settings::Load(content::DataDir() + "/settings.json");
@@ -48,11 +48,11 @@ void Harness::Back() { engine_->input.QueueKeyDown(eng::Key::Escape); }
 void Harness::Type(const std::string& text) { engine_->input.QueueText(text); }
 
 namespace {
-eng::GameObject* FindControl(eng::GameObject& o, const std::string& name) {
-  if (!o.activeInHierarchy() || o.destroyed()) return nullptr;
+eng::Node* FindControl(eng::Node& o, const std::string& name) {
+  if (!o.isLive() || o.destroyed()) return nullptr;
   if (o.name() == name && o.GetComponent<eng::UIRect>()) return &o;
   for (const auto& child : o.children())
-    if (eng::GameObject* found = FindControl(*child, name)) return found;
+    if (eng::Node* found = FindControl(*child, name)) return found;
   return nullptr;
 }
 }  // namespace
@@ -61,7 +61,7 @@ eng::Vec2 Harness::ControlCenter(const std::string& objectName) const {
   const eng::Scene* scenes[] = {&engine_->activeScene(), &engine_->keptObjects()};
   for (const eng::Scene* scene : scenes)
     for (const auto& root : scene->roots())
-      if (eng::GameObject* o = FindControl(*root, objectName)) return eng::UISystem::ScreenCenter(*o);
+      if (eng::Node* o = FindControl(*root, objectName)) return eng::UISystem::ScreenCenter(*o);
   throw std::runtime_error("no active control named " + objectName);
 }
 
@@ -96,8 +96,8 @@ void Harness::Drag(const std::string& objectName, float canvasDx) {
   QueuePointer(eng::PointerPhase::Up, from + eng::Vec2(dx, 0.0f));
 }
 
-eng::GameObject& Harness::Get(const std::string& name) const {
-  eng::GameObject* o = Find(name);
+eng::Node& Harness::Get(const std::string& name) const {
+  eng::Node* o = Find(name);
   if (!o) throw std::runtime_error("no object named " + name);
   return *o;
 }

@@ -58,15 +58,15 @@ class Harness {
   bool Logged(const std::string& line) const { return engine_->log.Contains(line); }
   size_t LoggedCount(const std::string& line) const { return engine_->log.CountOf(line); }
 
-  eng::GameObject* Find(const std::string& name) const { return engine_->Find(name); }
-  eng::GameObject& Get(const std::string& name) const;
+  eng::Node* Find(const std::string& name) const { return engine_->Find(name); }
+  eng::Node& Get(const std::string& name) const;
 
   template <class T>
   T* FindComponent() const {
     const eng::Scene* scenes[] = {&engine_->activeScene(), &engine_->keptObjects()};
     for (const eng::Scene* scene : scenes)
       for (const auto& root : scene->roots())
-        if (T* t = root->template GetComponentInChildren<T>()) return t;
+        if (T* t = root->template GetComponentBelow<T>()) return t;
     return nullptr;
   }
 

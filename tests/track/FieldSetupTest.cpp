@@ -3,7 +3,7 @@
 // shifted into its own lane.
 #include <gtest/gtest.h>
 
-#include "platform/path/PathCreator.h"
+#include "platform/path/PathHolder.h"
 #include "support/Harness.h"
 #include "track/TrackFixture.h"
 
@@ -12,7 +12,7 @@ namespace {
 using tracktest::RoadSpec;
 
 struct Templates {
-  std::shared_ptr<eng::GameObject> winding, single, end;
+  std::shared_ptr<eng::Node> winding, single, end;
   Templates() {
     RoadSpec w;
     w.checkPoint = eng::Vec3(0, 0, -2.5f);
@@ -52,19 +52,19 @@ TEST_F(FieldSetupTest, ThePlayersRouteRunsThroughEverySegmentsPointsInTrackOrder
   auto field = Build(0);
   const auto& roads = field.director->listRoadMap;
   ASSERT_EQ(roads.size(), 3u);
-  const std::vector<eng::GameObject*> want = {
+  const std::vector<eng::Node*> want = {
       roads[0]->checkPoint.get(),    roads[0]->listWayPoint[0].get(), roads[0]->listWayPoint[1].get(),
       roads[0]->listWayPoint[2].get(), roads[1]->checkPoint.get(),    roads[1]->wayPointCharac.get(),
       roads[2]->checkPoint.get(),    roads[2]->winPoint.get()};
-  std::vector<eng::GameObject*> got;
+  std::vector<eng::Node*> got;
   for (const auto& w : field.player->listWayPoint) got.push_back(w.get());
   EXPECT_EQ(got, want);
   // Copies' own points, not the templates'.
-  EXPECT_TRUE(got[0]->IsDescendantOf(&roads[0]->gameObject()));
-  EXPECT_EQ(field.player->gameObject().position(), roads[0]->checkPoint->position());
+  EXPECT_TRUE(got[0]->IsDescendantOf(&roads[0]->node()));
+  EXPECT_EQ(field.player->node().position(), roads[0]->checkPoint->position());
 
   // The player's path is built through the route.
-  const eng::PathCreator& path = *field.player->path;
+  const eng::PathHolder& path = *field.player->path;
   ASSERT_TRUE(path.hasPath());
   EXPECT_NEAR(eng::Distance(path.PointAt(0, eng::EndOfPath::Stop), want.front()->position()), 0.0f, 1e-4f);
   EXPECT_NEAR(eng::Distance(path.PointAt(path.length(), eng::EndOfPath::Stop), want.back()->position()), 0.0f, 1e-4f);
@@ -81,7 +81,7 @@ TEST(FieldRacersTest, TheLevelsBotCountDecidesWhoRaces) {
     ASSERT_EQ(racers.size(), static_cast<size_t>(bots) + 1);
     EXPECT_EQ(racers[0].get(), field.player);
     for (int k = 0; k < 4; ++k) {
-      EXPECT_EQ(field.bots[k]->gameObject().activeSelf(), k < bots) << "bot " << k;
+      EXPECT_EQ(field.bots[k]->node().isOn(), k < bots) << "bot " << k;
       if (k < bots) {
         EXPECT_EQ(racers[static_cast<size_t>(k) + 1].get(), field.bots[k]);
       }
@@ -102,15 +102,15 @@ TEST_F(FieldSetupTest, EachBotRunsACopyOfTheRouteShiftedIntoItsOwnLane) {
     const float d = offsets[i - 1];
     EXPECT_FLOAT_EQ(bot.disWin, d);
 
-    eng::GameObject* pathCopy = h.Find("PathBot" + std::to_string(i));
+    eng::Node* pathCopy = h.Find("PathBot" + std::to_string(i));
     ASSERT_NE(pathCopy, nullptr);
     EXPECT_EQ(pathCopy->parent(), field.pathTemplate->parent());
-    EXPECT_EQ(bot.path.get(), pathCopy->GetComponent<eng::PathCreator>());
+    EXPECT_EQ(bot.path.get(), pathCopy->GetComponent<eng::PathHolder>());
     EXPECT_NEAR(eng::Distance(pathCopy->position(), origin + eng::Vec3(d, 0, 0)), 0.0f, 1e-5f);
 
     ASSERT_EQ(bot.listWayPoint.size(), route.size());
     for (size_t k = 0; k < route.size(); ++k) {
-      const eng::GameObject& copy = *bot.listWayPoint[k];
+      const eng::Node& copy = *bot.listWayPoint[k];
       EXPECT_NE(&copy, route[k].get());
       EXPECT_EQ(copy.name(), "PointBot" + std::to_string(i));
       EXPECT_EQ(copy.parent(), route[k]->parent());
@@ -118,9 +118,9 @@ TEST_F(FieldSetupTest, EachBotRunsACopyOfTheRouteShiftedIntoItsOwnLane) {
     }
     // It starts beside the player and its whole path is parallel, d to the side.
     const eng::Vec3 start = route.front()->position() + eng::Vec3(d, 0, 0);
-    EXPECT_NEAR(eng::Distance(bot.gameObject().position(), start), 0.0f, 1e-5f);
-    const eng::PathCreator& path = *bot.path;
-    const eng::PathCreator& mine = *field.player->path;
+    EXPECT_NEAR(eng::Distance(bot.node().position(), start), 0.0f, 1e-5f);
+    const eng::PathHolder& path = *bot.path;
+    const eng::PathHolder& mine = *field.player->path;
     for (float f : {0.0f, 0.5f, 1.0f}) {
       const eng::Vec3 theirs = path.PointAt(f * path.length(), eng::EndOfPath::Stop);
       const eng::Vec3 ours = mine.PointAt(f * mine.length(), eng::EndOfPath::Stop);

@@ -21,7 +21,7 @@ const std::vector<eng::Vec3> kAcross = {{-10, 0, 0}, {10, 0, 0}};
 class LaneTrafficTest : public ::testing::Test {
  protected:
   test::Harness h;
-  std::vector<std::shared_ptr<eng::GameObject>> keep;
+  std::vector<std::shared_ptr<eng::Node>> keep;
 
   // A racer far behind keeps the segments alive.
   void SetUp() override { tracktest::Director({{0, 0, -50}}); }
@@ -34,7 +34,7 @@ class LaneTrafficTest : public ::testing::Test {
     return tracktest::PlaceRoad(*keep.back(), at);
   }
   static LaneFollower& Follower(const eng::Ref<CarController>& car) {
-    return *car->gameObject().GetComponent<LaneFollower>();
+    return *car->node().GetComponent<LaneFollower>();
   }
 };
 
@@ -55,13 +55,13 @@ TEST_F(LaneTrafficTest, CarsEnterOneIntervalApartToTheFrameInListOrderAndAnEmpty
   for (int frame = 2; frame <= 400; ++frame) {
     h.Frames(1);
     for (size_t i = 0; i < 3; ++i)
-      if (entered[i] < 0 && lane[i]->gameObject().activeSelf()) entered[i] = frame;
+      if (entered[i] < 0 && lane[i]->node().isOn()) entered[i] = frame;
   }
   EXPECT_EQ(entered, (std::vector<int>{121, 241, 361}));
   // Copies keep their template's name.
-  EXPECT_EQ(lane[0]->gameObject().name(), "A");
-  EXPECT_EQ(lane[1]->gameObject().name(), "B");
-  EXPECT_EQ(lane[2]->gameObject().name(), "C");
+  EXPECT_EQ(lane[0]->node().name(), "A");
+  EXPECT_EQ(lane[1]->node().name(), "B");
+  EXPECT_EQ(lane[2]->node().name(), "C");
   EXPECT_EQ(h.engine().routineCount(), 0u);
 }
 
@@ -73,11 +73,11 @@ TEST_F(LaneTrafficTest, EachWaitReadsTheIntervalWhenItBegins) {
   road.timePerTurnCar = 0.5f;  // the first wait (2 s) is under way
   h.Frames(61);
   const auto& lane = road.cars()[0].listCarPerLand;
-  ASSERT_TRUE(lane[0]->gameObject().activeSelf());
+  ASSERT_TRUE(lane[0]->node().isOn());
   h.Frames(29);
-  EXPECT_FALSE(lane[1]->gameObject().activeSelf());
+  EXPECT_FALSE(lane[1]->node().isOn());
   h.Frames(1);
-  EXPECT_TRUE(lane[1]->gameObject().activeSelf());
+  EXPECT_TRUE(lane[1]->node().isOn());
 }
 
 struct CarNumberCase {
@@ -102,20 +102,20 @@ TEST_F(LaneTrafficTest, ACarNumberPicksTheTemplateTheDirectionAndTheMirror) {
     RoadController& road = Road(layout, {0, 0, 20.0f * static_cast<float>(i)});
     h.Frames(1);
     const auto& car = road.cars()[0].listCarPerLand.at(0);
-    EXPECT_FALSE(car->gameObject().activeSelf());
+    EXPECT_FALSE(car->node().isOn());
     EXPECT_EQ(car->speed, c.speed);
     EXPECT_EQ(Follower(car).speed, c.speed);
     EXPECT_EQ(car->IDLane, 0);
     EXPECT_EQ(car->road.get(), &road);
-    const eng::Vec3 s = car->gameObject().localScale();
+    const eng::Vec3 s = car->node().scaleInParent();
     EXPECT_EQ(s, c.scale);
-    EXPECT_EQ(car->gameObject().GetComponent<CarController>(), car.get());
+    EXPECT_EQ(car->node().GetComponent<CarController>(), car.get());
     h.Frames(120);  // let in at the end of this frame
-    ASSERT_TRUE(car->gameObject().activeSelf());
+    ASSERT_TRUE(car->node().isOn());
     // Shows up at the end its drive starts from, not where the copy was made.
-    EXPECT_NEAR(car->gameObject().position().x, c.speed < 0 ? 10.0f : -10.0f, 1e-3f);
+    EXPECT_NEAR(car->node().position().x, c.speed < 0 ? 10.0f : -10.0f, 1e-3f);
     h.Frames(1);
-    EXPECT_NEAR(car->gameObject().position().x, c.firstX, 1e-3f);
+    EXPECT_NEAR(car->node().position().x, c.firstX, 1e-3f);
   }
   // Copies keep their template's name: no car came from the first template.
   EXPECT_NE(h.Find("C"), nullptr);
@@ -177,7 +177,7 @@ TEST_F(LaneTrafficTest, AHitLaneSlowsByATenthEveryStepAndThenStops) {
     RoadController& road = Road(layout, {0, 0, 5.0f + 20.0f * static_cast<float>(k)});
     h.Frames(10);
     const auto& car = road.cars()[0].listCarPerLand.at(0);
-    ASSERT_TRUE(car->gameObject().activeSelf());
+    ASSERT_TRUE(car->node().isOn());
     const size_t before = h.engine().routineCount();
     road.SetSpeedLaneDown(0, 0.0f);
     const SpeedRun run = Record(h, Follower(car), 60);
@@ -241,9 +241,9 @@ TEST_F(LaneTrafficTest, SetSpeedDrivesTheCarButKeepsItsSpawnSpeed) {
   h.Frames(10);
   const auto& car = road.cars()[0].listCarPerLand.at(0);
   car->SetSpeed(3.0f);
-  const float x = car->gameObject().position().x;
+  const float x = car->node().position().x;
   h.Frames(60);
-  EXPECT_NEAR(car->gameObject().position().x - x, 3.0f, 1e-3f);
+  EXPECT_NEAR(car->node().position().x - x, 3.0f, 1e-3f);
   EXPECT_EQ(car->speed, 5.0f);
 }
 
@@ -253,8 +253,8 @@ TEST_F(LaneTrafficTest, SetSpeedDrivesTheCarButKeepsItsSpawnSpeed) {
 class RoadRemovalTest : public ::testing::Test {
  protected:
   test::Harness h;
-  std::shared_ptr<eng::GameObject> car = tracktest::CarTemplate("Car");
-  std::shared_ptr<eng::GameObject> roadTemplate;
+  std::shared_ptr<eng::Node> car = tracktest::CarTemplate("Car");
+  std::shared_ptr<eng::Node> roadTemplate;
   RoadController* road = nullptr;
 
   void Place() {
@@ -278,13 +278,13 @@ TEST_F(RoadRemovalTest, TheSegmentGoesWithItsCarsInTheFirstFrameEveryRacerIsTenP
   EXPECT_FALSE(road->CheckPassRoad());
 
   // A racer behind the segment keeps it too.
-  gm.listPlayer[0]->gameObject().SetPosition({0, 0, -3});
+  gm.listPlayer[0]->node().SetPosition({0, 0, -3});
   h.Frames(1);
   EXPECT_TRUE(ref);
-  gm.listPlayer[0]->gameObject().SetPosition({0, 0, 5 + 9.99f});
+  gm.listPlayer[0]->node().SetPosition({0, 0, 5 + 9.99f});
   h.Frames(1);
   EXPECT_TRUE(ref);
-  gm.listPlayer[0]->gameObject().SetPosition({0.5f, 3, 5 + 10.0f});
+  gm.listPlayer[0]->node().SetPosition({0.5f, 3, 5 + 10.0f});
   h.Frames(1);
   EXPECT_FALSE(ref);
   for (const auto& c : cars) EXPECT_FALSE(c);

@@ -14,7 +14,7 @@ using tracktest::RoadSpec;
 
 // Templates whose runner points tell the next segment's x in each of the ways.
 struct Templates {
-  std::shared_ptr<eng::GameObject> plain, both, listOnly, winOnly, none, longer;
+  std::shared_ptr<eng::Node> plain, both, listOnly, winOnly, none, longer;
   Templates() {
     RoadSpec s;
     s.checkPoint = eng::Vec3(0, 0, -2.5f);
@@ -72,7 +72,7 @@ class LevelAssemblyTest : public ::testing::Test {
   }
   static std::vector<eng::Vec3> Origins(const GameManager& gm) {
     std::vector<eng::Vec3> out;
-    for (const auto& road : gm.listRoadMap) out.push_back(road->gameObject().position());
+    for (const auto& road : gm.listRoadMap) out.push_back(road->node().position());
     return out;
   }
 };
@@ -89,7 +89,7 @@ void ExpectNear(const std::vector<eng::Vec3>& got, const std::vector<eng::Vec3>&
 TEST_F(LevelAssemblyTest, ALevelOfOneRoadIsOneSegmentAtZFive) {
   auto field = Build({{"one", 0, {kPlain}}});
   ExpectNear(Origins(*field.director), {{0, 0, 5}});
-  EXPECT_EQ(field.director->listRoadMap[0]->gameObject().parent(), field.roads);
+  EXPECT_EQ(field.director->listRoadMap[0]->node().parent(), field.roads);
   EXPECT_TRUE(field.director->checkDis);
 }
 
@@ -143,15 +143,15 @@ TEST_F(LevelAssemblyTest, PastTheLastLevelThePopupShowsAndNothingIsBuilt) {
   GameManager& gm = *field.director;
   gm.popUpFinish = &eng::NewObject("PopUpFinish");
   gm.panelPopUp = &eng::NewObject("PanelPopUp");
-  gm.popUpFinish->SetActive(false);
-  gm.panelPopUp->SetActive(false);
+  gm.popUpFinish->SetOn(false);
+  gm.panelPopUp->SetOn(false);
   auto keep = tracktest::RoadTemplate({}, "Earlier");
   gm.listRoadMap.emplace_back(keep->GetComponent<RoadController>());
   h.Frames(1);
-  EXPECT_TRUE(gm.popUpFinish->activeSelf());
-  EXPECT_TRUE(gm.panelPopUp->activeSelf());
+  EXPECT_TRUE(gm.popUpFinish->isOn());
+  EXPECT_TRUE(gm.panelPopUp->isOn());
   ASSERT_EQ(gm.listRoadMap.size(), 1u);
-  EXPECT_EQ(gm.listRoadMap[0]->gameObject().name(), "Earlier");
+  EXPECT_EQ(gm.listRoadMap[0]->node().name(), "Earlier");
   EXPECT_TRUE(gm.listPlayer.empty());
   EXPECT_TRUE(field.roads->children().empty());
 }

@@ -27,7 +27,7 @@ TEST(RaftShuttleTest, TheRaftWaitsAtEachBankAndCrossesAtItsSpeed) {
   for (const Stop& s : stops) {
     h.Seconds(s.at - now);
     now = s.at;
-    EXPECT_NEAR(carrier.localPosition().z, s.z, 0.03f) << "at " << s.at << " s";
+    EXPECT_NEAR(carrier.positionInParent().z, s.z, 0.03f) << "at " << s.at << " s";
     EXPECT_NEAR(carrier.position().z, 10.0f + s.z, 0.03f);
   }
   EXPECT_DOUBLE_EQ(shuttle.Period(), 12.0);

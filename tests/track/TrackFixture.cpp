@@ -2,7 +2,7 @@
 
 #include "content/RaceScene.h"
 #include "content/RunnerModel.h"
-#include "platform/path/PathCreator.h"
+#include "platform/path/PathHolder.h"
 #include "platform/store/KeyValueStore.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
@@ -12,23 +12,23 @@
 
 namespace tracktest {
 
-std::shared_ptr<eng::GameObject> CarTemplate(const std::string& name, eng::Vec3 scale) {
+std::shared_ptr<eng::Node> CarTemplate(const std::string& name, eng::Vec3 scale) {
   auto car = eng::MakeTemplate(name);
   car->AddComponent<CarController>();
   car->AddComponent<LaneFollower>();
-  car->SetLocalScale(scale);
+  car->SetScaleInParent(scale);
   return car;
 }
 
 namespace {
-eng::GameObject& Point(eng::GameObject& parent, const std::string& name, const eng::Vec3& at) {
+eng::Node& Point(eng::Node& parent, const std::string& name, const eng::Vec3& at) {
   auto& p = eng::AddTemplateChild(parent, name);
-  p.SetLocalPosition(at);
+  p.SetPositionInParent(at);
   return p;
 }
 }  // namespace
 
-std::shared_ptr<eng::GameObject> RoadTemplate(const RoadSpec& layout, const std::string& name) {
+std::shared_ptr<eng::Node> RoadTemplate(const RoadSpec& layout, const std::string& name) {
   auto root = eng::MakeTemplate(name);
   auto& road = root->AddComponent<RoadController>();
   road.disRoadBefore = layout.disRoadBefore;
@@ -41,8 +41,8 @@ std::shared_ptr<eng::GameObject> RoadTemplate(const RoadSpec& layout, const std:
   road.carContain = &Point(*root, "Cars", eng::Vec3(0.0f));
   for (const auto& car : layout.cars) road.listCarTemp.emplace_back(car.get());
   for (size_t i = 0; i < layout.lanes.size(); ++i) {
-    auto& creator = Point(*root, "Lane" + std::to_string(i), eng::Vec3(0.0f)).AddComponent<eng::PathCreator>();
-    creator.SetLocalPath(eng::BezierPath(layout.lanes[i].path, false, 90.0f));
+    auto& creator = Point(*root, "Lane" + std::to_string(i), eng::Vec3(0.0f)).AddComponent<eng::PathHolder>();
+    creator.SetLocalPath(eng::CurvePath(layout.lanes[i].path, false, 90.0f));
     road.listPathMove.emplace_back(&creator);
     road.listSpeedLane.push_back(layout.lanes[i].speed);
     road.listIDCar.push_back({layout.lanes[i].cars});
@@ -50,8 +50,8 @@ std::shared_ptr<eng::GameObject> RoadTemplate(const RoadSpec& layout, const std:
   return root;
 }
 
-RoadController& PlaceRoad(const eng::GameObject& roadTemplate, eng::Vec3 at) {
-  auto& copy = eng::Instantiate(roadTemplate, nullptr);
+RoadController& PlaceRoad(const eng::Node& roadTemplate, eng::Vec3 at) {
+  auto& copy = eng::Duplicate(roadTemplate, nullptr);
   copy.SetPosition(at);
   return *copy.GetComponent<RoadController>();
 }
@@ -77,9 +77,9 @@ Field MakeField(eng::Engine& engine, std::vector<LevelDetail> levels, std::vecto
   engine.RunFrame(1.0 / 60.0);
   TimePlay::instance->isClickLevel = isClickLevel;
 
-  engine.store().SetInt("_FirstTime", 0);
-  engine.store().SetInt("level", level);
-  engine.store().SetInt("levelChoose", levelChoose);
+  engine.store().WriteInt("_FirstTime", 0);
+  engine.store().WriteInt("level", level);
+  engine.store().WriteInt("levelChoose", levelChoose);
   eng::NewObject("GameData").AddComponent<GameData>();
 
   Field field;
@@ -94,15 +94,15 @@ Field MakeField(eng::Engine& engine, std::vector<LevelDetail> levels, std::vecto
 
   auto& paths = eng::NewObject("Paths");
   auto& playerPath = eng::NewObject("PathPlayer", &paths);
-  auto& playerCreator = playerPath.AddComponent<eng::PathCreator>();
+  auto& playerCreator = playerPath.AddComponent<eng::PathHolder>();
   playerPath.AddComponent<WaypointPathBuilder>().closedLoop = false;
   field.pathTemplate = &eng::NewObject("PathTemplate", &paths);
-  field.pathTemplate->AddComponent<eng::PathCreator>();
+  field.pathTemplate->AddComponent<eng::PathHolder>();
   field.pathTemplate->AddComponent<WaypointPathBuilder>().closedLoop = false;
   gm.pathMoveTemp = field.pathTemplate;
 
   auto& smoke = eng::NewObject("Smoke");
-  smoke.SetActive(false);
+  smoke.SetOn(false);
   auto& runners = eng::NewObject("Runners");
   const content::RunnerLook look{{0.2f, 0.5f, 0.9f, 1}, {0.1f, 0.1f, 0.3f, 1}, {0.9f, 0.8f, 0.7f, 1}};
   field.player = &content::MakeRunner("Player", runners, gm, false, look, smoke);

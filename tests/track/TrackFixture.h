@@ -17,7 +17,7 @@
 namespace tracktest {
 
 // A car template: CarController and LaneFollower on its root, scaled by `scale`.
-std::shared_ptr<eng::GameObject> CarTemplate(const std::string& name, eng::Vec3 scale = eng::Vec3(1.0f));
+std::shared_ptr<eng::Node> CarTemplate(const std::string& name, eng::Vec3 scale = eng::Vec3(1.0f));
 
 struct LaneSpec {
   std::vector<eng::Vec3> path;  // in the segment's space
@@ -33,13 +33,13 @@ struct RoadSpec {
   std::optional<eng::Vec3> winPoint;
   std::vector<eng::Vec3> listWayPoint;
   std::vector<LaneSpec> lanes;
-  std::vector<std::shared_ptr<eng::GameObject>> cars;
+  std::vector<std::shared_ptr<eng::Node>> cars;
 };
 
 // A segment template outside the scene, as the content loader makes them.
-std::shared_ptr<eng::GameObject> RoadTemplate(const RoadSpec& layout, const std::string& name = "Road");
+std::shared_ptr<eng::Node> RoadTemplate(const RoadSpec& layout, const std::string& name = "Road");
 // A live copy of `roadTemplate` with its origin at `at`.
-RoadController& PlaceRoad(const eng::GameObject& roadTemplate, eng::Vec3 at);
+RoadController& PlaceRoad(const eng::Node& roadTemplate, eng::Vec3 at);
 
 // The director with one runner per position (index 0 the player), all racing.
 GameManager& Director(const std::vector<eng::Vec3>& racers);
@@ -53,9 +53,9 @@ struct Field {
   GameManager* director = nullptr;
   CharMovement* player = nullptr;
   std::vector<CharMovement*> bots;
-  eng::GameObject* pathTemplate = nullptr;
+  eng::Node* pathTemplate = nullptr;
   LevelController* catalogue = nullptr;
-  eng::GameObject* roads = nullptr;
+  eng::Node* roads = nullptr;
 };
 Field MakeField(eng::Engine& engine, std::vector<LevelDetail> levels, std::vector<eng::Ref<RoadController>> templates,
                 int level = 0, int levelChoose = 0, bool isClickLevel = false);

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/path/PathCreator.h"
+#include "platform/path/PathHolder.h"
 #include "runners/ObjectMovement.h"
 #include "support/Harness.h"
 #include "track/CarMovement.h"
@@ -18,12 +18,12 @@ class VehicleTest : public ::testing::Test {
  protected:
   test::Harness h;
 
-  eng::PathCreator& Lane(const std::vector<eng::Vec3>& points) {
-    auto& creator = eng::NewObject("Lane").AddComponent<eng::PathCreator>();
-    creator.SetLocalPath(eng::BezierPath(points, false, 90.0f));
+  eng::PathHolder& Lane(const std::vector<eng::Vec3>& points) {
+    auto& creator = eng::NewObject("Lane").AddComponent<eng::PathHolder>();
+    creator.SetLocalPath(eng::CurvePath(points, false, 90.0f));
     return creator;
   }
-  LaneFollower& Vehicle(eng::PathCreator& lane, float speed) {
+  LaneFollower& Vehicle(eng::PathHolder& lane, float speed) {
     auto& follower = eng::NewObject("Vehicle").AddComponent<LaneFollower>();
     follower.lanePath = &lane;
     follower.speed = speed;
@@ -38,17 +38,17 @@ TEST_F(VehicleTest, AVehicleTurnsWithACurvedLaneUnlessItKeepsItsOrientation) {
   auto& steady = Vehicle(lane, 3.0f);
   steady.notFollowRotation = true;
   const eng::Quat fixed = eng::YawQuat(0.3f);
-  steady.gameObject().SetRotation(fixed);
+  steady.node().SetRotation(fixed);
   h.Frames(1);
-  const eng::Vec3 early = turning.gameObject().forward();
+  const eng::Vec3 early = turning.node().forward();
   h.Seconds(1.9);
-  const eng::Vec3 late = turning.gameObject().forward();
+  const eng::Vec3 late = turning.node().forward();
   EXPECT_GT(early.x, 0.9f);
   EXPECT_GT(late.z, 0.9f);
   EXPECT_NEAR(late.y, 0.0f, 1e-4f);  // stays upright on a level lane
-  EXPECT_NEAR(glm::dot(steady.gameObject().rotation(), fixed), 1.0f, 1e-5f);
+  EXPECT_NEAR(glm::dot(steady.node().rotation(), fixed), 1.0f, 1e-5f);
   // Both drove the same way along the lane.
-  EXPECT_NEAR(eng::Distance(steady.gameObject().position(), turning.gameObject().position()), 0.0f, 1e-4f);
+  EXPECT_NEAR(eng::Distance(steady.node().position(), turning.node().position()), 0.0f, 1e-4f);
 }
 
 // Cars sit in their segment's frame of reference (a car parent beside the
@@ -63,15 +63,15 @@ TEST_F(VehicleTest, AVehicleInItsLanesFrameIsPlacedWhereTheWorldPathPutsIt) {
                                               std::vector<eng::Vec3>{{-8, 0, 0}, {-3, 0, 1}, {0, 0, -1}, {6, 0, 0.5f}},
                                               std::vector<eng::Vec3>{{-8, 0, 0}, {0, 1.5f, 0}, {8, 0, 0}}}) {
     auto& laneObject = eng::NewObject("Lane", &segment);
-    auto& lane = laneObject.AddComponent<eng::PathCreator>();
-    lane.SetLocalPath(eng::BezierPath(points, false, 90.0f));
+    auto& lane = laneObject.AddComponent<eng::PathHolder>();
+    lane.SetLocalPath(eng::CurvePath(points, false, 90.0f));
     auto& inside = Vehicle(lane, 3.0f);
-    inside.gameObject().SetParent(&cars, false);
+    inside.node().SetParent(&cars, false);
     auto& outside = Vehicle(lane, 3.0f);
     for (int step = 0; step < 8; ++step) {
       h.Seconds(0.5);
-      const eng::GameObject& a = inside.gameObject();
-      const eng::GameObject& b = outside.gameObject();
+      const eng::Node& a = inside.node();
+      const eng::Node& b = outside.node();
       EXPECT_NEAR(eng::Distance(a.position(), b.position()), 0.0f, 1e-4f) << points.size() << " points, step " << step;
       EXPECT_NEAR(std::abs(glm::dot(a.rotation(), b.rotation())), 1.0f, 1e-5f) << points.size() << " points, step " << step;
     }
@@ -93,19 +93,19 @@ TEST_F(VehicleTest, EndOfPathSettingsDecideWhereADistancePastAnEndLeads) {
   }
   h.Seconds(3.0);
   for (size_t i = 0; i < vehicles.size(); ++i)
-    EXPECT_NEAR(vehicles[i]->gameObject().position().x, cases[i].x, 1e-3f) << "case " << i;
+    EXPECT_NEAR(vehicles[i]->node().position().x, cases[i].x, 1e-3f) << "case " << i;
 }
 
 TEST_F(VehicleTest, WhenItsLaneChangesShapeAVehicleGoesOnFromTheNearestPointOfTheNewShape) {
   auto& lane = Lane({{-10, 0, 0}, {10, 0, 0}});
   auto& vehicle = Vehicle(lane, 2.0f);
   h.Seconds(1.0);
-  ASSERT_NEAR(vehicle.gameObject().position().x, -8.0f, 1e-3f);
+  ASSERT_NEAR(vehicle.node().position().x, -8.0f, 1e-3f);
   // A longer lane along the same line: the vehicle is 12 along it now.
-  lane.SetLocalPath(eng::BezierPath({{-20, 0, 0}, {20, 0, 0}}, false, 90.0f));
+  lane.SetLocalPath(eng::CurvePath({{-20, 0, 0}, {20, 0, 0}}, false, 90.0f));
   EXPECT_NEAR(vehicle.distance(), 12.0f, 0.05f);
   h.Frames(1);
-  EXPECT_NEAR(vehicle.gameObject().position().x, -8.0f + 2.0f / 60.0f, 0.05f);
+  EXPECT_NEAR(vehicle.node().position().x, -8.0f + 2.0f / 60.0f, 0.05f);
 }
 
 TEST_F(VehicleTest, ACopyOfADrivingVehicleHasItsOwnSubscriptionToTheLane) {
@@ -113,22 +113,22 @@ TEST_F(VehicleTest, ACopyOfADrivingVehicleHasItsOwnSubscriptionToTheLane) {
   auto& vehicle = Vehicle(lane, 2.0f);
   h.Seconds(1.0);
   // Gone before its first frame, so before it could subscribe by itself.
-  eng::Destroy(eng::Instantiate(vehicle.gameObject(), nullptr));
+  eng::Destroy(eng::Duplicate(vehicle.node(), nullptr));
   h.Frames(1);
-  const float x = vehicle.gameObject().position().x;
-  lane.SetLocalPath(eng::BezierPath({{-30, 0, 0}, {30, 0, 0}}, false, 90.0f));
+  const float x = vehicle.node().position().x;
+  lane.SetLocalPath(eng::CurvePath({{-30, 0, 0}, {30, 0, 0}}, false, 90.0f));
   // Still told of the change after its copy has gone.
   EXPECT_NEAR(vehicle.distance(), x + 30.0f, 0.05f);
-  eng::Destroy(vehicle.gameObject());
+  eng::Destroy(vehicle.node());
   h.Frames(1);
-  lane.SetLocalPath(eng::BezierPath({{-5, 0, 0}, {5, 0, 0}}, false, 90.0f));  // nobody left to tell
+  lane.SetLocalPath(eng::CurvePath({{-5, 0, 0}, {5, 0, 0}}, false, 90.0f));  // nobody left to tell
 }
 
 TEST_F(VehicleTest, AVehicleWithoutALaneStandsStill) {
   auto& follower = eng::NewObject("Vehicle").AddComponent<LaneFollower>();
-  follower.gameObject().SetPosition({1, 0, 2});
+  follower.node().SetPosition({1, 0, 2});
   h.Seconds(0.5);
-  EXPECT_EQ(follower.gameObject().position(), eng::Vec3(1, 0, 2));
+  EXPECT_EQ(follower.node().position(), eng::Vec3(1, 0, 2));
 }
 
 TEST_F(VehicleTest, TheCarMoverTakesPathStepsOnlyInMove) {
@@ -143,14 +143,14 @@ TEST_F(VehicleTest, TheCarMoverTakesPathStepsOnlyInMove) {
     movers.push_back(&mover);
   }
   h.Seconds(1.0);
-  EXPECT_NEAR(movers[0]->gameObject().position().x, 0.0f, 1e-4f);
-  EXPECT_NEAR(movers[1]->gameObject().position().x, 3.0f, 1e-3f);
-  EXPECT_NEAR(movers[2]->gameObject().position().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(movers[0]->node().position().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(movers[1]->node().position().x, 3.0f, 1e-3f);
+  EXPECT_NEAR(movers[2]->node().position().x, 0.0f, 1e-4f);
   ObjectMovement& base = *movers[1];
   base.Stop();
   EXPECT_EQ(movers[1]->state, CarState::STOP);
   h.Seconds(1.0);
-  EXPECT_NEAR(movers[1]->gameObject().position().x, 3.0f, 1e-3f);
+  EXPECT_NEAR(movers[1]->node().position().x, 3.0f, 1e-3f);
 }
 
 }  // namespace

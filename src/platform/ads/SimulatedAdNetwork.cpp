@@ -31,8 +31,8 @@ std::shared_ptr<const Sprite> Look(std::string name, Color color, float cornerRa
 // Handlers may drop the ad (a closed ad is replaced by a new one): call a copy
 // of the handler, and only while the ad lives.
 template <class... Args>
-std::function<void()> Deliver(RewardedAd* ad, std::shared_ptr<bool> alive,
-                              std::function<void(Args...)> RewardedAd::*handler, Args... args) {
+std::function<void()> Deliver(RewardVideo* ad, std::shared_ptr<bool> alive,
+                              std::function<void(Args...)> RewardVideo::*handler, Args... args) {
   return [ad, alive = std::move(alive), handler, args...] {
     if (!*alive) return;
     auto fn = ad->*handler;
@@ -66,7 +66,7 @@ double SimulatedAdNetwork::secondsLeft() const {
 
 void SimulatedAdNetwork::Queue(std::function<void()> event) { queued_.push_back(std::move(event)); }
 
-void SimulatedAdNetwork::RequestLoad(RewardedAd& ad) {
+void SimulatedAdNetwork::RequestLoad(RewardVideo& ad) {
   Load load{&ad, ad.alive_, Now() + loadSeconds, false, {}};
   if (!initialized_) {
     load.fail = true;
@@ -79,9 +79,9 @@ void SimulatedAdNetwork::RequestLoad(RewardedAd& ad) {
   loads_.push_back(std::move(load));
 }
 
-void SimulatedAdNetwork::RequestShow(RewardedAd& ad) {
+void SimulatedAdNetwork::RequestShow(RewardVideo& ad) {
   std::string refusal;
-  if (ad.state_ != RewardedAd::State::Loaded)
+  if (ad.state_ != RewardVideo::State::Loaded)
     refusal = "Ad is not ready yet";
   else if (showing())
     refusal = "Another ad is showing";
@@ -90,27 +90,27 @@ void SimulatedAdNetwork::RequestShow(RewardedAd& ad) {
     failShowArmed_ = false;
   }
   if (!refusal.empty()) {
-    Queue(Deliver<const std::string&>(&ad, ad.alive_, &RewardedAd::OnAdFailedToShow, refusal));
+    Queue(Deliver<const std::string&>(&ad, ad.alive_, &RewardVideo::whenShowFailed, refusal));
     return;
   }
-  ad.state_ = RewardedAd::State::Showing;
+  ad.state_ = RewardVideo::State::Showing;
   showingAd_ = &ad;
   showingAlive_ = ad.alive_;
   showEndsAt_ = Now() + videoSeconds;
   OpenOverlay();
-  Queue(Deliver<>(&ad, ad.alive_, &RewardedAd::OnAdOpening));
+  Queue(Deliver<>(&ad, ad.alive_, &RewardVideo::whenOpening));
 }
 
 void SimulatedAdNetwork::Close() {
   if (!showing()) return;
   const bool earned = secondsLeft() <= kEps;
-  RewardedAd* ad = showingAd_;
+  RewardVideo* ad = showingAd_;
   std::shared_ptr<bool> alive = std::move(showingAlive_);
   showingAd_ = nullptr;
   CloseOverlay();
-  if (*alive) ad->state_ = RewardedAd::State::Closed;
-  if (earned) Queue(Deliver<const Reward&>(ad, alive, &RewardedAd::OnUserEarnedReward, Reward{}));
-  Queue(Deliver<>(ad, alive, &RewardedAd::OnAdClosed));
+  if (*alive) ad->state_ = RewardVideo::State::Closed;
+  if (earned) Queue(Deliver<const Reward&>(ad, alive, &RewardVideo::whenRewardEarned, Reward{}));
+  Queue(Deliver<>(ad, alive, &RewardVideo::whenClosed));
 }
 
 void SimulatedAdNetwork::AfterRoutines() {
@@ -124,11 +124,11 @@ void SimulatedAdNetwork::AfterRoutines() {
   for (Load& l : due) {
     if (!*l.alive) continue;
     if (l.fail) {
-      l.ad->state_ = RewardedAd::State::Failed;
-      Queue(Deliver<const std::string&>(l.ad, l.alive, &RewardedAd::OnAdFailedToLoad, l.message));
+      l.ad->state_ = RewardVideo::State::Failed;
+      Queue(Deliver<const std::string&>(l.ad, l.alive, &RewardVideo::whenLoadFailed, l.message));
     } else {
-      l.ad->state_ = RewardedAd::State::Loaded;
-      Queue(Deliver<>(l.ad, l.alive, &RewardedAd::OnAdLoaded));
+      l.ad->state_ = RewardVideo::State::Loaded;
+      Queue(Deliver<>(l.ad, l.alive, &RewardVideo::whenLoaded));
     }
   }
   UpdateCountdown();
@@ -144,33 +144,33 @@ void SimulatedAdNetwork::BeforeSceneSwap() {
 }
 
 void SimulatedAdNetwork::OpenOverlay() {
-  if (GameObject* overlay = overlay_.get()) {
-    overlay->SetActive(true);
+  if (Node* overlay = overlay_.get()) {
+    overlay->SetOn(true);
     UpdateCountdown();
     return;
   }
-  GameObject& root = NewObject("AdOverlay");
+  Node& root = NewObject("AdOverlay");
   root.AddComponent<UIRect>();
   root.AddComponent<Canvas>().sortOrder = 1000;
   Engine::Get().KeepAlive(root);
 
   // A backdrop that takes pointers: the game beneath hears nothing while the video plays.
-  GameObject& back = NewObject("AdBackground", &root);
+  Node& back = NewObject("AdBackground", &root);
   back.AddComponent<UIRect>().Stretch();
   back.AddComponent<Image>().sprite = Look("ad-backdrop", Color::Hex(0x0E0F1A, 0.96f));
 
-  GameObject& video = NewObject("AdVideo", &root);
+  Node& video = NewObject("AdVideo", &root);
   video.AddComponent<UIRect>().Place(Vec2(0.5f), Vec2(0, 120), Vec2(900, 600));
   video.AddComponent<Image>().sprite = Look("ad-video", Color::Hex(0x2B3A67), 32.0f, "star", Color::Hex(0xFFD34E));
 
-  GameObject& title = NewObject("AdTitle", &root);
+  Node& title = NewObject("AdTitle", &root);
   title.AddComponent<UIRect>().Place(Vec2(0.5f), Vec2(0, 560), Vec2(900, 90));
   Text& titleText = title.AddComponent<Text>();
   titleText.text = "Rewarded video";
   titleText.fontSize = 64.0f;
   titleText.color = Color::Hex(0xFFFFFF);
 
-  GameObject& countdown = NewObject("AdCountdown", &root);
+  Node& countdown = NewObject("AdCountdown", &root);
   countdown.AddComponent<UIRect>().Place(Vec2(0.5f), Vec2(0, -300), Vec2(900, 80));
   Text& countdownText = countdown.AddComponent<Text>();
   countdownText.fontSize = 52.0f;
@@ -178,14 +178,14 @@ void SimulatedAdNetwork::OpenOverlay() {
   countdownText.bold = false;
   countdown_ = &countdownText;
 
-  GameObject& close = NewObject("AdCloseButton", &root);
+  Node& close = NewObject("AdCloseButton", &root);
   close.AddComponent<UIRect>().Place(Vec2(1.0f), Vec2(-40, -40), Vec2(120, 120), Vec2(1.0f));
   Image& closeImage = close.AddComponent<Image>();
   closeImage.sprite = Look("ad-close", Color::Hex(0xFFFFFF, 0.9f), 60.0f);
   Button& closeButton = close.AddComponent<Button>();
-  closeButton.targetImage = &closeImage;
-  closeButton.onClick.push_back([this] { Close(); });
-  GameObject& cross = NewObject("AdCloseLabel", &close);
+  closeButton.faceImage = &closeImage;
+  closeButton.whenClicked.push_back([this] { Close(); });
+  Node& cross = NewObject("AdCloseLabel", &close);
   cross.AddComponent<UIRect>().Stretch();
   Text& crossText = cross.AddComponent<Text>();
   crossText.text = "X";
@@ -196,7 +196,7 @@ void SimulatedAdNetwork::OpenOverlay() {
 }
 
 void SimulatedAdNetwork::CloseOverlay() {
-  if (GameObject* overlay = overlay_.get()) overlay->SetActive(false);
+  if (Node* overlay = overlay_.get()) overlay->SetOn(false);
 }
 
 void SimulatedAdNetwork::UpdateCountdown() {

@@ -1,23 +1,23 @@
-// The ad network behind RewardedAd, simulated so the game works offline. A
+// The ad network behind RewardVideo, simulated so the game works offline. A
 // load completes after `loadSeconds` of real time, or fails when told to.
 // Show opens a full-screen video (a canvas above everything) with a countdown
 // of `videoSeconds` and a close button named "AdCloseButton": closing after
 // the countdown sends the reward event and then closed; closing early sends
 // only closed. Events are queued and delivered after the frame's routines;
 // events raised while they are delivered wait for the next frame. A load
-// asked for before MobileAds::Initialize fails.
+// asked for before RewardVideoSdk::Initialize fails.
 //
 // The video's canvas is kept alive across scene loads: like a real ad it
 // belongs to the SDK, not to the game's scene, so a reload that finishes
 // during a video leaves the video (and its close button) on screen. Events of
-// an ad whose RewardedAd has gone by then are dropped.
+// an ad whose RewardVideo has gone by then are dropped.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/ads/RewardedAds.h"
+#include "platform/ads/RewardVideo.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Graphic.h"
 
@@ -41,11 +41,11 @@ class SimulatedAdNetwork : public System {
   void AfterRoutines() override;
   void BeforeSceneSwap() override;
 
-  // Called by RewardedAd.
-  void RequestLoad(RewardedAd& ad);
-  void RequestShow(RewardedAd& ad);
+  // Called by RewardVideo.
+  void RequestLoad(RewardVideo& ad);
+  void RequestShow(RewardVideo& ad);
 
-  // Called by MobileAds.
+  // Called by RewardVideoSdk.
   void Initialize(const std::string& appIdentifier);
   bool initialized() const { return initialized_; }
   const std::string& appIdentifier() const { return appIdentifier_; }
@@ -59,7 +59,7 @@ class SimulatedAdNetwork : public System {
   void CloseOverlay();
   std::vector<std::function<void()>> queued_;
   struct Load {
-    RewardedAd* ad;
+    RewardVideo* ad;
     std::shared_ptr<bool> alive;
     double at;
     bool fail;
@@ -68,10 +68,10 @@ class SimulatedAdNetwork : public System {
   std::vector<Load> loads_;
   std::string failLoad_, failShow_;
   bool failLoadArmed_ = false, failShowArmed_ = false;
-  RewardedAd* showingAd_ = nullptr;
+  RewardVideo* showingAd_ = nullptr;
   std::shared_ptr<bool> showingAlive_;
   double showEndsAt_ = 0;
-  Ref<GameObject> overlay_;
+  Ref<Node> overlay_;
   Ref<Text> countdown_;
   bool initialized_ = false;
   std::string appIdentifier_;

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-int SilentOutput::Start(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+int SilentOutput::StartVoice(std::shared_ptr<const SoundClip> clip, float volume, bool loop) {
   if (!clip) return 0;
   const int id = next_++;
   plays_.push_back({clip->name, volume, loop, id});

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundClip.h"
 
 namespace eng {
 
@@ -14,7 +14,7 @@ class AudioOutput {
  public:
   virtual ~AudioOutput() = default;
   // Starts a voice; returns its id (0 when nothing could be started).
-  virtual int Start(std::shared_ptr<const AudioClip> clip, float volume, bool loop) = 0;
+  virtual int StartVoice(std::shared_ptr<const SoundClip> clip, float volume, bool loop) = 0;
   virtual void SetVolume(int voice, float volume) = 0;
   virtual void Stop(int voice) = 0;
   virtual bool Playing(int voice) const = 0;
@@ -31,7 +31,7 @@ struct PlayRecord {
 
 class SilentOutput : public AudioOutput {
  public:
-  int Start(std::shared_ptr<const AudioClip> clip, float volume, bool loop) override;
+  int StartVoice(std::shared_ptr<const SoundClip> clip, float volume, bool loop) override;
   void SetVolume(int voice, float volume) override;
   void Stop(int voice) override;
   bool Playing(int voice) const override;
@@ -44,7 +44,7 @@ class SilentOutput : public AudioOutput {
  private:
   struct Voice {
     int id;
-    std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<const SoundClip> clip;
     float volume;
     bool loop;
     float elapsed;

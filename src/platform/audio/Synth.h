@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundClip.h"
 
 namespace eng::synth {
 
@@ -37,7 +37,7 @@ struct Tone {
   uint32_t seed = 1;          // noise only
 };
 
-AudioClip Render(const Tone& tone, std::string name = "tone", int sampleRate = kSampleRate);
+SoundClip Render(const Tone& tone, std::string name = "tone", int sampleRate = kSampleRate);
 
 // A note in semitones, MIDI numbering (60 is middle C, 69 the A at 440 Hz),
 // or a rest; its length in beats.
@@ -56,17 +56,17 @@ std::vector<Note> ParseNotes(std::string_view text);
 // The notes one after another at `bpm` beats a minute, each played by `voice`
 // (its wave, volume and envelope; its pitch comes from the note and the glide
 // is kept as a ratio) for the note's whole length.
-AudioClip Sequence(const std::vector<Note>& notes, float bpm, const Tone& voice,
+SoundClip Sequence(const std::vector<Note>& notes, float bpm, const Tone& voice,
                    std::string name = "sequence", int sampleRate = kSampleRate);
 
 // Clips laid over each other, each scaled by `gain` and starting `start`
 // seconds in. The result is as long as the last layer to end; a sum that would
 // leave -1 … 1 is scaled down as a whole rather than clipped.
 struct Layer {
-  const AudioClip* clip = nullptr;
+  const SoundClip* clip = nullptr;
   float gain = 1.0f;
   float start = 0.0f;
 };
-AudioClip Mix(const std::vector<Layer>& layers, std::string name = "mix", int sampleRate = kSampleRate);
+SoundClip Mix(const std::vector<Layer>& layers, std::string name = "mix", int sampleRate = kSampleRate);
 
 }  // namespace eng::synth

@@ -21,7 +21,7 @@ int SpawnWithArgument(const std::string& program, const std::string& argument) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void AppServices::OpenURL(const std::string& address) {
+void AppServices::OpenAddress(const std::string& address) {
   lastOpened_ = address;
   if (headless_) {
     Log("open address: " + address);

@@ -8,8 +8,8 @@ namespace eng {
 
 class AppServices {
  public:
-  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
-  int targetFrameRate() const { return targetFrameRate_; }
+  void SetFrameRateGoal(int fps) { frameRateGoal_ = fps; }
+  int frameRateGoal() const { return frameRateGoal_; }
 
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -19,14 +19,14 @@ class AppServices {
 
   // Headless runs only log the address; windowed runs hand it to the opener
   // program as one argument, without a shell.
-  void OpenURL(const std::string& address);
+  void OpenAddress(const std::string& address);
   void SetHeadless(bool headless) { headless_ = headless; }
   bool headless() const { return headless_; }
   void SetOpener(std::string program) { opener_ = std::move(program); }
   const std::string& lastOpened() const { return lastOpened_; }
 
  private:
-  int targetFrameRate_ = -1;
+  int frameRateGoal_ = -1;
   bool quitRequested_ = false;
   bool headless_ = true;
   std::string identifier_ = "com.crossingrush.game";

@@ -9,7 +9,7 @@ namespace eng {
 
 class Camera : public ComponentT<Camera> {
  public:
-  float fieldOfViewDegrees = 60.0f;  // vertical
+  float verticalViewDegrees = 60.0f;  // vertical
   float nearPlane = 0.1f;
   float farPlane = 200.0f;
   Vec4 clearColor{0.55f, 0.78f, 0.95f, 1.0f};

@@ -14,8 +14,8 @@ void Component::SetEnabled(bool enabled) {
   if (owner_ && owner_->registered() && !destroyed_) Engine::Get().SetComponentEnabled(*this, enabled);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+bool Component::isRunning() const {
+  return enabled_ && !destroyed_ && owner_ && owner_->isLive();
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
@@ -26,11 +26,11 @@ void Component::StopRoutine(RoutineId id) { Engine::Get().StopRoutine(id); }
 
 void Component::StopAllRoutines() { Engine::Get().StopAllRoutines(*this); }
 
-void Component::Invoke(std::string_view name, double seconds) {
-  Engine::Get().Invoke(*this, std::string(name), seconds);
+void Component::CallLater(std::string_view name, double seconds) {
+  Engine::Get().CallLater(*this, std::string(name), seconds);
 }
 
-void Component::CancelInvoke() { Engine::Get().CancelInvoke(*this); }
+void Component::CancelCallsLater() { Engine::Get().CancelCallsLater(*this); }
 
 namespace detail {
 std::string Demangle(const char* name) {

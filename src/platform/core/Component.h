@@ -1,7 +1,8 @@
 // Components: behaviour attached to objects. The engine calls their steps:
-// Awake at creation (or when the object first becomes active), OnEnable and
-// OnDisable on every change of "active and enabled", Start once before the
-// first per-frame step, Update every frame, LateUpdate after all Updates.
+// OnCreate at creation (or when the node first becomes live), OnSwitchOn and
+// OnSwitchOff on every change of "live and enabled", OnBeforeFirstFrame once
+// before the first per-frame step, OnFrame every frame, OnAfterFrame after
+// every component's OnFrame.
 //
 // A component type derives from ComponentT<Self, Base> so that copies of a
 // subtree can copy it; its fields are copied as they are, and Refs among them
@@ -20,8 +21,8 @@
 
 namespace eng {
 
-class GameObject;
-class Collider;
+class Node;
+class HitBox;
 
 class Component : public std::enable_shared_from_this<Component> {
  public:
@@ -32,30 +33,30 @@ class Component : public std::enable_shared_from_this<Component> {
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
-  GameObject& gameObject() const { return *owner_; }
-  GameObject* owner() const { return owner_; }
+  Node& node() const { return *owner_; }
+  Node* owner() const { return owner_; }
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  bool isRunning() const;
   bool started() const { return started_; }
   bool destroyed() const { return destroyed_; }
   int priority() const { return priority_; }
   uint64_t sequence() const { return sequence_; }
 
   // Steps the engine calls.
-  virtual void Awake() {}
-  virtual void OnEnable() {}
-  virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void OnDisable() {}
-  virtual void OnDestroy() {}
+  virtual void OnCreate() {}
+  virtual void OnSwitchOn() {}
+  virtual void OnBeforeFirstFrame() {}
+  virtual void OnFrame() {}
+  virtual void OnAfterFrame() {}
+  virtual void OnSwitchOff() {}
+  virtual void OnTeardown() {}
 
   // Physics notifications; `other` is the collider on the other side.
-  virtual void OnTriggerEnter(Collider& other) { (void)other; }
-  virtual void OnCollisionEnter(Collider& other) { (void)other; }
-  virtual void OnCollisionStay(Collider& other) { (void)other; }
-  virtual void OnCollisionExit(Collider& other) { (void)other; }
+  virtual void OnVolumeEntered(HitBox& other) { (void)other; }
+  virtual void OnContactBegin(HitBox& other) { (void)other; }
+  virtual void OnContactStep(HitBox& other) { (void)other; }
+  virtual void OnContactEnd(HitBox& other) { (void)other; }
 
   virtual std::shared_ptr<Component> Clone() const = 0;
   virtual std::string_view TypeName() const = 0;
@@ -65,17 +66,17 @@ class Component : public std::enable_shared_from_this<Component> {
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
   // Calls the operation `name` on this component after `seconds` of game time.
-  void Invoke(std::string_view name, double seconds);
-  void CancelInvoke();
+  void CallLater(std::string_view name, double seconds);
+  void CancelCallsLater();
 
  private:
-  friend class GameObject;
+  friend class Node;
   friend class Engine;
-  GameObject* owner_ = nullptr;
+  Node* owner_ = nullptr;
   bool enabled_ = true;
-  bool awoken_ = false;
+  bool created_ = false;
   bool started_ = false;
-  bool live_ = false;      // OnEnable has run and OnDisable has not
+  bool live_ = false;      // OnSwitchOn has run and OnSwitchOff has not
   bool destroyed_ = false;
   int priority_ = 0;
   uint64_t sequence_ = 0;
@@ -115,8 +116,8 @@ class ComponentT : public Base {
   ComponentT() {
     detail::RegisterOperationsOnce<D, Base>();
     this->steps_ = static_cast<uint8_t>(
-        (std::is_same_v<decltype(&D::Update), void (Component::*)()> ? 0 : Component::kUpdateStep) |
-        (std::is_same_v<decltype(&D::LateUpdate), void (Component::*)()> ? 0 : Component::kLateStep));
+        (std::is_same_v<decltype(&D::OnFrame), void (Component::*)()> ? 0 : Component::kUpdateStep) |
+        (std::is_same_v<decltype(&D::OnAfterFrame), void (Component::*)()> ? 0 : Component::kLateStep));
   }
   ComponentT(const ComponentT& other) = default;
 

@@ -66,7 +66,7 @@ void Engine::RunFrame(double realSeconds) {
   for (int step = 0; step < fixedSteps; ++step)
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep();
 
-  // 3. Start steps, by execution priority, then creation order.
+  // 3. Start steps (OnBeforeFirstFrame), by execution priority, then creation order.
   RunStartPhase();
 
   // 4. Per-frame steps.
@@ -95,7 +95,7 @@ void Engine::RunStartPhase() {
     for (Component* c : batch) {
       if (c->started_ || !c->live_ || c->destroyed_) continue;
       c->started_ = true;
-      c->Start();
+      c->OnBeforeFirstFrame();
     }
   }
 }
@@ -123,9 +123,9 @@ void Engine::RunUpdatePhase(bool late) {
     Component* c = updateList_[i].component;
     if (!c || !c->started_ || c->destroyed_) continue;
     if (late) {
-      if (c->steps_ & Component::kLateStep) c->LateUpdate();
+      if (c->steps_ & Component::kLateStep) c->OnAfterFrame();
     } else if (c->steps_ & Component::kUpdateStep) {
-      c->Update();
+      c->OnFrame();
     }
   }
 }
@@ -206,16 +206,16 @@ void Engine::StopAllRoutines(Component& owner) {
   }
 }
 
-void Engine::Invoke(Component& owner, std::string name, double seconds) {
+void Engine::CallLater(Component& owner, std::string name, double seconds) {
   if (owner.destroyed_) return;
   ++owner.routines_;
-  invokes_.push_back({nextRoutineId_++, &owner, std::move(name), clock.time() + seconds,
+  laterCalls_.push_back({nextRoutineId_++, &owner, std::move(name), clock.time() + seconds,
                       clock.frameCount()});
 }
 
-void Engine::CancelInvoke(Component& owner) {
+void Engine::CancelCallsLater(Component& owner) {
   if (owner.routines_ == 0) return;
-  for (auto& inv : invokes_) {
+  for (auto& inv : laterCalls_) {
     if (inv.owner != &owner) continue;
     inv.owner = nullptr;
     --owner.routines_;
@@ -250,20 +250,20 @@ void Engine::AdvanceRoutines() {
   }
   std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
 
-  const size_t invokeCount = invokes_.size();
+  const size_t invokeCount = laterCalls_.size();
   for (size_t i = 0; i < invokeCount; ++i) {
-    if (!invokes_[i].owner || invokes_[i].frame >= frame || now + kEps < invokes_[i].until) continue;
-    Component* owner = invokes_[i].owner;
-    std::string name = std::move(invokes_[i].name);
-    invokes_[i].owner = nullptr;
+    if (!laterCalls_[i].owner || laterCalls_[i].frame >= frame || now + kEps < laterCalls_[i].until) continue;
+    Component* owner = laterCalls_[i].owner;
+    std::string name = std::move(laterCalls_[i].name);
+    laterCalls_[i].owner = nullptr;
     --owner->routines_;
     CallOperation(*owner, name);
   }
-  std::erase_if(invokes_, [](const InvokeEntry& e) { return e.owner == nullptr; });
+  std::erase_if(laterCalls_, [](const LaterCall& e) { return e.owner == nullptr; });
 
   for (auto& d : timedDestroys_) {
     if (now + kEps < d.until) continue;
-    if (GameObject* o = d.object.get()) Destroy(*o);
+    if (Node* o = d.object.get()) Destroy(*o);
     d.object.reset();
   }
   std::erase_if(timedDestroys_, [](const TimedDestroy& d) { return !d.object; });
@@ -272,9 +272,9 @@ void Engine::AdvanceRoutines() {
 // ---------------------------------------------------------------------------
 // Objects.
 
-GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
-  auto obj = std::make_shared<GameObject>(std::move(name));
-  GameObject& ref = *obj;
+Node& Engine::CreateObject(std::string name, Node* parent) {
+  auto obj = std::make_shared<Node>(std::move(name));
+  Node& ref = *obj;
   if (parent) {
     obj->parent_ = parent;
     obj->scene_ = parent->scene_;
@@ -288,19 +288,19 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
   return ref;
 }
 
-std::shared_ptr<GameObject> Engine::CreateTemplate(std::string name) {
-  return std::make_shared<GameObject>(std::move(name));
+std::shared_ptr<Node> Engine::CreateTemplate(std::string name) {
+  return std::make_shared<Node>(std::move(name));
 }
 
 namespace {
-std::shared_ptr<GameObject> CopyTree(const GameObject& src, CloneMap& map) {
-  auto copy = std::make_shared<GameObject>(src.name());
+std::shared_ptr<Node> CopyTree(const Node& src, CloneMap& map) {
+  auto copy = std::make_shared<Node>(src.name());
   map.targets[&src] = copy;
   return copy;
 }
 }  // namespace
 
-GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
+Node& Engine::Duplicate(const Node& original, Node* parent) {
   CloneMap map;
   std::vector<detail::RefFixup> fixups;
   detail::tlsRefFixups = &fixups;
@@ -310,13 +310,13 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
   struct Copier {
     CloneMap& map;
     Engine& engine;
-    std::shared_ptr<GameObject> Copy(const GameObject& src) {
+    std::shared_ptr<Node> Copy(const Node& src) {
       auto copy = CopyTree(src, map);
       copy->tag_ = src.tag();
-      copy->activeSelf_ = src.activeSelf();
-      copy->localPosition_ = src.localPosition();
-      copy->localRotation_ = src.localRotation();
-      copy->localScale_ = src.localScale();
+      copy->on_ = src.isOn();
+      copy->positionInParent_ = src.positionInParent();
+      copy->rotationInParent_ = src.rotationInParent();
+      copy->scaleInParent_ = src.scaleInParent();
       for (const auto& c : src.components()) {
         if (c->destroyed()) continue;
         auto cc = c->Clone();
@@ -335,7 +335,7 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
       return copy;
     }
   };
-  std::shared_ptr<GameObject> root;
+  std::shared_ptr<Node> root;
   try {
     root = Copier{map, *this}.Copy(original);
   } catch (...) {
@@ -345,10 +345,10 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
   detail::tlsRefFixups = nullptr;
   for (const auto& f : fixups) f.remap(f.ref, map);
 
-  GameObject& ref = *root;
+  Node& ref = *root;
   Scene* scene = parent ? parent->scene_ : creationScene_;
   struct SetScene {
-    static void Apply(GameObject& o, Scene* s) {
+    static void Apply(Node& o, Scene* s) {
       o.scene_ = s;
       for (auto& c : o.children_) Apply(*c, s);
     }
@@ -368,43 +368,43 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
 void Engine::OnComponentAttached(Component& c) {
   c.sequence_ = nextSequence_++;
   c.priority_ = ExecutionOrder::Of(typeid(c));
-  GameObject& o = *c.owner_;
-  if (!o.registered_ || !o.activeInHierarchy_) return;
-  c.awoken_ = true;
-  c.Awake();
-  if (c.enabled_ && !c.destroyed_ && o.activeInHierarchy_) GoLive(c);
+  Node& o = *c.owner_;
+  if (!o.registered_ || !o.live_) return;
+  c.created_ = true;
+  c.OnCreate();
+  if (c.enabled_ && !c.destroyed_ && o.live_) GoLive(c);
 }
 
-void Engine::Register(GameObject& root) {
+void Engine::Register(Node& root) {
   struct Mark {
-    static void Apply(GameObject& o) {
+    static void Apply(Node& o) {
       o.registered_ = true;
       for (auto& c : o.children_) Apply(*c);
     }
   };
   Mark::Apply(root);
-  SetObjectActive(root, root.activeSelf_);
+  SetObjectActive(root, root.on_);
 }
 
-void Engine::SetObjectActive(GameObject& root, bool) {
+void Engine::SetObjectActive(Node& root, bool) {
   // Recompute "active with all parents" below root and collect the changes.
-  std::vector<GameObject*> on, off;
+  std::vector<Node*> on, off;
   struct Walk {
-    std::vector<GameObject*>& on;
-    std::vector<GameObject*>& off;
-    void Visit(GameObject& o, bool parentActive) {
-      const bool now = parentActive && o.activeSelf_ && !o.destroyed_;
-      if (now != o.activeInHierarchy_) {
-        o.activeInHierarchy_ = now;
+    std::vector<Node*>& on;
+    std::vector<Node*>& off;
+    void Visit(Node& o, bool parentActive) {
+      const bool now = parentActive && o.on_ && !o.destroyed_;
+      if (now != o.live_) {
+        o.live_ = now;
         (now ? on : off).push_back(&o);
       }
       for (auto& c : o.children_) Visit(*c, now);
     }
   };
-  const bool parentActive = root.parent_ ? root.parent_->activeInHierarchy_ : root.registered_;
+  const bool parentActive = root.parent_ ? root.parent_->live_ : root.registered_;
   Walk{on, off}.Visit(root, parentActive);
 
-  for (GameObject* o : off) {
+  for (Node* o : off) {
     TagRemove(*o);
     for (auto& c : o->components_) {
       if (c->live_) GoDead(*c);
@@ -414,37 +414,37 @@ void Engine::SetObjectActive(GameObject& root, bool) {
   if (!on.empty()) Activate(on);
 }
 
-void Engine::Activate(std::vector<GameObject*>& changed) {
+void Engine::Activate(std::vector<Node*>& changed) {
   std::vector<Component*> batch;
-  for (GameObject* o : changed) {
+  for (Node* o : changed) {
     TagAdd(*o);
     for (auto& c : o->components_) batch.push_back(c.get());
   }
   std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
     return a->priority_ != b->priority_ ? a->priority_ < b->priority_ : a->sequence_ < b->sequence_;
   });
-  // Keep the components alive while their own steps run: Awake may destroy.
+  // Keep the components alive while their own steps run: OnCreate may destroy.
   std::vector<std::shared_ptr<Component>> hold;
   hold.reserve(batch.size());
   for (Component* c : batch) hold.push_back(c->shared_from_this());
   for (Component* c : batch) {
-    if (c->awoken_ || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
-    c->awoken_ = true;
-    c->Awake();
+    if (c->created_ || c->destroyed_ || !c->owner_->live_) continue;
+    c->created_ = true;
+    c->OnCreate();
   }
   for (Component* c : batch) {
-    if (!c->awoken_ || c->live_ || c->destroyed_ || !c->enabled_) continue;
-    if (!c->owner_->activeInHierarchy_) continue;
+    if (!c->created_ || c->live_ || c->destroyed_ || !c->enabled_) continue;
+    if (!c->owner_->live_) continue;
     GoLive(*c);
   }
 }
 
 void Engine::SetComponentEnabled(Component& c, bool enabled) {
-  if (!c.owner_->activeInHierarchy_) return;
+  if (!c.owner_->live_) return;
   if (enabled) {
-    if (!c.awoken_) {
-      c.awoken_ = true;
-      c.Awake();
+    if (!c.created_) {
+      c.created_ = true;
+      c.OnCreate();
     }
     if (!c.live_ && c.enabled_ && !c.destroyed_) GoLive(c);
   } else if (c.live_) {
@@ -454,8 +454,8 @@ void Engine::SetComponentEnabled(Component& c, bool enabled) {
 
 void Engine::GoLive(Component& c) {
   c.live_ = true;
-  c.OnEnable();
-  if (!c.live_ || c.destroyed_) return;  // OnEnable may switch it off again
+  c.OnSwitchOn();
+  if (!c.live_ || c.destroyed_) return;  // OnSwitchOn may switch it off again
   if (c.steps_ != 0) updateAdds_.push_back({c.priority_, c.sequence_, &c});
   if (!c.started_) pendingStart_.push_back(&c);
 }
@@ -464,7 +464,7 @@ void Engine::GoDead(Component& c) {
   c.live_ = false;
   RemoveFromUpdate(c);
   std::erase(pendingStart_, &c);
-  c.OnDisable();
+  c.OnSwitchOff();
 }
 
 void Engine::RemoveFromUpdate(Component& c) {
@@ -479,20 +479,20 @@ void Engine::RemoveFromUpdate(Component& c) {
     if (e.component == &c) e.component = nullptr;
 }
 
-void Engine::Destroy(GameObject& object, double delaySeconds) {
+void Engine::Destroy(Node& object, double delaySeconds) {
   if (object.destroyed_) return;
   if (delaySeconds > 0) {
-    timedDestroys_.push_back({Ref<GameObject>(&object), clock.time() + delaySeconds});
+    timedDestroys_.push_back({Ref<Node>(&object), clock.time() + delaySeconds});
     return;
   }
   struct Mark {
     Engine& engine;
-    void Apply(GameObject& o) {
+    void Apply(Node& o) {
       o.destroyed_ = true;
       engine.TagRemove(o);
       for (auto& c : o.components_) {
         engine.StopAllRoutines(*c);
-        engine.CancelInvoke(*c);
+        engine.CancelCallsLater(*c);
         c->destroyed_ = true;
       }
       for (auto& child : o.children_) Apply(*child);
@@ -503,7 +503,7 @@ void Engine::Destroy(GameObject& object, double delaySeconds) {
   pendingDestroyObjects_.push_back(object.shared_from_this());
 }
 
-void Engine::DestroyImmediate(GameObject& object) {
+void Engine::DestroyNow(Node& object) {
   auto hold = object.shared_from_this();
   if (!object.destroyed_) {
     Destroy(object);
@@ -513,36 +513,36 @@ void Engine::DestroyImmediate(GameObject& object) {
   Detach(object);
 }
 
-void Engine::ReleaseSubtree(GameObject& o) {
+void Engine::ReleaseSubtree(Node& o) {
   if (o.released_) return;
   o.released_ = true;
   for (auto& child : o.children_) ReleaseSubtree(*child);
-  o.activeInHierarchy_ = false;
+  o.live_ = false;
   TagRemove(o);
   for (auto& c : o.components_) {
     StopAllRoutines(*c);
-    CancelInvoke(*c);
+    CancelCallsLater(*c);
     c->destroyed_ = true;
     if (c->live_) GoDead(*c);
-    if (c->awoken_) c->OnDestroy();
+    if (c->created_) c->OnTeardown();
   }
   o.registered_ = false;
 }
 
-void Engine::Detach(GameObject& o) {
+void Engine::Detach(Node& o) {
   auto self = o.shared_from_this();
   auto& from = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
   std::erase(from, self);
   o.parent_ = nullptr;
 }
 
-void Engine::KeepAlive(GameObject& object) {
+void Engine::KeepAlive(Node& object) {
   if (object.parent_) object.SetParent(nullptr, true);
   if (object.scene_ == &kept_) return;
   auto self = object.shared_from_this();
   std::erase(object.scene_->roots_, self);
   struct SetScene {
-    static void Apply(GameObject& o, Scene* s) {
+    static void Apply(Node& o, Scene* s) {
       o.scene_ = s;
       for (auto& c : o.children_) Apply(*c, s);
     }
@@ -554,25 +554,25 @@ void Engine::KeepAlive(GameObject& object) {
 // ---------------------------------------------------------------------------
 // Tags.
 
-void Engine::TagAdd(GameObject& o) {
-  if (o.tag_.empty() || o.tagSlot_ >= 0 || !o.activeInHierarchy_ || o.destroyed_) return;
+void Engine::TagAdd(Node& o) {
+  if (o.tag_.empty() || o.tagSlot_ >= 0 || !o.live_ || o.destroyed_) return;
   auto& list = tags_[o.tag_];
   o.tagSlot_ = static_cast<int>(list.size());
   list.push_back(&o);
 }
 
-void Engine::TagRemove(GameObject& o) {
+void Engine::TagRemove(Node& o) {
   if (o.tagSlot_ < 0) return;
   auto& list = tags_[o.tag_];
   const size_t slot = static_cast<size_t>(o.tagSlot_);
-  GameObject* last = list.back();
+  Node* last = list.back();
   list[slot] = last;
   last->tagSlot_ = static_cast<int>(slot);
   list.pop_back();
   o.tagSlot_ = -1;
 }
 
-void Engine::OnTagChanged(GameObject& o, const std::string& oldTag) {
+void Engine::OnTagChanged(Node& o, const std::string& oldTag) {
   if (o.tagSlot_ >= 0) {
     std::string current = std::move(o.tag_);
     o.tag_ = oldTag;
@@ -582,19 +582,19 @@ void Engine::OnTagChanged(GameObject& o, const std::string& oldTag) {
   TagAdd(o);
 }
 
-const std::vector<GameObject*>& Engine::FindAllWithTag(const std::string& tag) const {
-  static const std::vector<GameObject*> empty;
+const std::vector<Node*>& Engine::AllTagged(const std::string& tag) const {
+  static const std::vector<Node*> empty;
   auto it = tags_.find(tag);
   return it == tags_.end() ? empty : it->second;
 }
 
-GameObject* Engine::FindWithTag(const std::string& tag) const {
-  const auto& all = FindAllWithTag(tag);
+Node* Engine::FirstTagged(const std::string& tag) const {
+  const auto& all = AllTagged(tag);
   return all.empty() ? nullptr : all.front();
 }
 
-GameObject* Engine::Find(const std::string& name) const {
-  if (GameObject* o = scene_->Find(name)) return o;
+Node* Engine::Find(const std::string& name) const {
+  if (Node* o = scene_->Find(name)) return o;
   return kept_.Find(name);
 }
 
@@ -629,7 +629,7 @@ void Engine::UnloadScene(Scene& scene) {
     if (!root->destroyed_) Destroy(*root);
   }
   for (auto& root : roots) ReleaseSubtree(*root);
-  std::erase_if(pendingDestroyObjects_, [&](const std::shared_ptr<GameObject>& o) {
+  std::erase_if(pendingDestroyObjects_, [&](const std::shared_ptr<Node>& o) {
     return o->scene_ == &scene;
   });
   scene.roots_.clear();
@@ -637,15 +637,15 @@ void Engine::UnloadScene(Scene& scene) {
 
 void Engine::LoadScene(int buildIndex) {
   pendingLoad_ = buildIndex;
-  asyncLoad_.reset();
+  backgroundLoad_.reset();
   if (!inFrame_) EndOfFrame();
 }
 
-std::shared_ptr<const AsyncLoad> Engine::LoadSceneAsync(int buildIndex) {
-  asyncLoad_ = std::make_shared<AsyncLoad>();
-  asyncLoad_->buildIndex = buildIndex;
-  asyncBuilt_ = false;
-  return asyncLoad_;
+std::shared_ptr<const BackgroundLoad> Engine::LoadSceneInBackground(int buildIndex) {
+  backgroundLoad_ = std::make_shared<BackgroundLoad>();
+  backgroundLoad_->buildIndex = buildIndex;
+  backgroundBuilt_ = false;
+  return backgroundLoad_;
 }
 
 void Engine::SwapIn(std::unique_ptr<Scene> next) {
@@ -678,45 +678,45 @@ void Engine::EndOfFrame() {
     SwapIn(std::move(next));
     return;
   }
-  if (asyncLoad_) {
-    if (!asyncBuilt_) {
+  if (backgroundLoad_) {
+    if (!backgroundBuilt_) {
       // Build now; the old copy runs one more frame before the swap.
-      staging_ = std::make_unique<Scene>(asyncLoad_->buildIndex);
-      BuildInto(*staging_, asyncLoad_->buildIndex);
-      asyncBuilt_ = true;
+      staging_ = std::make_unique<Scene>(backgroundLoad_->buildIndex);
+      BuildInto(*staging_, backgroundLoad_->buildIndex);
+      backgroundBuilt_ = true;
     } else {
-      auto load = std::move(asyncLoad_);
+      auto load = std::move(backgroundLoad_);
       SwapIn(std::move(staging_));
-      load->isDone = true;
+      load->done = true;
     }
   }
 }
 
 // ---------------------------------------------------------------------------
 
-std::shared_ptr<GameObject> MakeTemplate(std::string name) {
-  return std::make_shared<GameObject>(std::move(name));
+std::shared_ptr<Node> MakeTemplate(std::string name) {
+  return std::make_shared<Node>(std::move(name));
 }
 
-GameObject& AddTemplateChild(GameObject& parent, std::string name) {
+Node& AddTemplateChild(Node& parent, std::string name) {
   if (parent.registered()) throw std::logic_error("AddTemplateChild on a live object: use NewObject");
-  auto child = std::make_shared<GameObject>(std::move(name));
+  auto child = std::make_shared<Node>(std::move(name));
   child->parent_ = &parent;
   child->scene_ = parent.scene_;
   parent.children_.push_back(child);
   return *child;
 }
 
-GameObject& NewObject(std::string name, GameObject* parent) {
+Node& NewObject(std::string name, Node* parent) {
   return Engine::Get().CreateObject(std::move(name), parent);
 }
-GameObject& Instantiate(const GameObject& original, GameObject* parent) {
-  return Engine::Get().Instantiate(original, parent);
+Node& Duplicate(const Node& original, Node* parent) {
+  return Engine::Get().Duplicate(original, parent);
 }
-void Destroy(GameObject& object, double delaySeconds) { Engine::Get().Destroy(object, delaySeconds); }
-const std::vector<GameObject*>& FindAllWithTag(const std::string& tag) {
-  return Engine::Get().FindAllWithTag(tag);
+void Destroy(Node& object, double delaySeconds) { Engine::Get().Destroy(object, delaySeconds); }
+const std::vector<Node*>& AllTagged(const std::string& tag) {
+  return Engine::Get().AllTagged(tag);
 }
-GameObject* FindWithTag(const std::string& tag) { return Engine::Get().FindWithTag(tag); }
+Node* FirstTagged(const std::string& tag) { return Engine::Get().FirstTagged(tag); }
 
 }  // namespace eng

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/core/App.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -42,9 +42,9 @@ class System {
 };
 
 // The progress of a background scene load.
-struct AsyncLoad {
+struct BackgroundLoad {
   int buildIndex = -1;
-  bool isDone = false;
+  bool done = false;
 };
 
 struct EngineConfig {
@@ -68,25 +68,25 @@ class Engine {
   void RunFrame(double realSeconds);
 
   // Objects.
-  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  Node& CreateObject(std::string name, Node* parent = nullptr);
   // An object outside every scene: a template for copies. Never started.
-  std::shared_ptr<GameObject> CreateTemplate(std::string name);
-  GameObject& Instantiate(const GameObject& original, GameObject* parent);
-  void Destroy(GameObject& object, double delaySeconds = 0);
-  void DestroyImmediate(GameObject& object);
-  void KeepAlive(GameObject& object);
+  std::shared_ptr<Node> CreateTemplate(std::string name);
+  Node& Duplicate(const Node& original, Node* parent);
+  void Destroy(Node& object, double delaySeconds = 0);
+  void DestroyNow(Node& object);
+  void KeepAlive(Node& object);
   // Active objects with this tag; the list is the engine's own, copy it before
   // changing what is active while walking it.
-  const std::vector<GameObject*>& FindAllWithTag(const std::string& tag) const;
-  GameObject* FindWithTag(const std::string& tag) const;
+  const std::vector<Node*>& AllTagged(const std::string& tag) const;
+  Node* FirstTagged(const std::string& tag) const;
   // The first live object with this name (scene first, then kept objects).
-  GameObject* Find(const std::string& name) const;
+  Node* Find(const std::string& name) const;
 
   // Scenes.
   using SceneBuilder = std::function<void()>;
   void RegisterScene(int buildIndex, SceneBuilder builder);
   void LoadScene(int buildIndex);
-  std::shared_ptr<const AsyncLoad> LoadSceneAsync(int buildIndex);
+  std::shared_ptr<const BackgroundLoad> LoadSceneInBackground(int buildIndex);
   Scene& activeScene() { return *scene_; }
   const Scene& keptObjects() const { return kept_; }
 
@@ -94,8 +94,8 @@ class Engine {
   RoutineId StartRoutine(Component& owner, Routine routine);
   void StopRoutine(RoutineId id);
   void StopAllRoutines(Component& owner);
-  void Invoke(Component& owner, std::string name, double seconds);
-  void CancelInvoke(Component& owner);
+  void CallLater(Component& owner, std::string name, double seconds);
+  void CancelCallsLater(Component& owner);
   size_t routineCount() const;
 
   // Facilities.
@@ -127,8 +127,8 @@ class Engine {
   // Bookkeeping the components reach through their own operations.
   void OnComponentAttached(Component& c);
   void SetComponentEnabled(Component& c, bool enabled);
-  void SetObjectActive(GameObject& o, bool active);
-  void OnTagChanged(GameObject& o, const std::string& oldTag);
+  void SetObjectActive(Node& o, bool active);
+  void OnTagChanged(Node& o, const std::string& oldTag);
   size_t liveComponentCount() const { return updateList_.size() + updateAdds_.size(); }
 
  private:
@@ -148,7 +148,7 @@ class Engine {
     double until;
     uint64_t frame;
   };
-  struct InvokeEntry {
+  struct LaterCall {
     uint64_t id;
     Component* owner;
     std::string name;
@@ -156,7 +156,7 @@ class Engine {
     uint64_t frame;
   };
   struct TimedDestroy {
-    Ref<GameObject> object;
+    Ref<Node> object;
     double until;
   };
 
@@ -165,20 +165,20 @@ class Engine {
   void AdvanceRoutines();
   void EndOfFrame();
 
-  void Register(GameObject& root);
-  void Activate(std::vector<GameObject*>& changed);
+  void Register(Node& root);
+  void Activate(std::vector<Node*>& changed);
   void GoLive(Component& c);
   void GoDead(Component& c);
-  void ReleaseSubtree(GameObject& object);
+  void ReleaseSubtree(Node& object);
   void UnloadScene(Scene& scene);
   void BuildInto(Scene& scene, int buildIndex);
   void MergeUpdateAdds();
   void RemoveFromUpdate(Component& c);
-  void TagAdd(GameObject& o);
-  void TagRemove(GameObject& o);
+  void TagAdd(Node& o);
+  void TagRemove(Node& o);
   void Resume(size_t index);
   void FinishRoutine(size_t index);
-  void Detach(GameObject& object);
+  void Detach(Node& object);
   void SwapIn(std::unique_ptr<Scene> next);
 
   std::unique_ptr<Scene> scene_;
@@ -193,21 +193,21 @@ class Engine {
   bool updateDirty_ = false;
 
   std::vector<RoutineEntry> routines_;
-  std::vector<InvokeEntry> invokes_;
+  std::vector<LaterCall> laterCalls_;
   std::vector<TimedDestroy> timedDestroys_;
-  std::vector<std::shared_ptr<GameObject>> pendingDestroyObjects_;
+  std::vector<std::shared_ptr<Node>> pendingDestroyObjects_;
   bool inFrame_ = false;
   uint64_t nextRoutineId_ = 1;
   uint64_t runningRoutine_ = 0;
   bool runningStopped_ = false;
   uint64_t nextSequence_ = 1;
 
-  std::unordered_map<std::string, std::vector<GameObject*>> tags_;
+  std::unordered_map<std::string, std::vector<Node*>> tags_;
 
   std::map<int, SceneBuilder> builders_;
   int pendingLoad_ = -1;
-  std::shared_ptr<AsyncLoad> asyncLoad_;
-  bool asyncBuilt_ = false;
+  std::shared_ptr<BackgroundLoad> backgroundLoad_;
+  bool backgroundBuilt_ = false;
 
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systemIndex_;
@@ -216,16 +216,16 @@ class Engine {
   static Engine* current_;
 };
 
-// Templates: objects outside every scene, to be copied with Instantiate. They
+// Templates: objects outside every scene, to be copied with Duplicate. They
 // need no running engine, so content can be loaded once for the whole process.
-std::shared_ptr<GameObject> MakeTemplate(std::string name);
-GameObject& AddTemplateChild(GameObject& parent, std::string name);
+std::shared_ptr<Node> MakeTemplate(std::string name);
+Node& AddTemplateChild(Node& parent, std::string name);
 
 // Shorthands on the running engine.
-GameObject& NewObject(std::string name, GameObject* parent = nullptr);
-GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
-void Destroy(GameObject& object, double delaySeconds = 0);
-const std::vector<GameObject*>& FindAllWithTag(const std::string& tag);
-GameObject* FindWithTag(const std::string& tag);
+Node& NewObject(std::string name, Node* parent = nullptr);
+Node& Duplicate(const Node& original, Node* parent = nullptr);
+void Destroy(Node& object, double delaySeconds = 0);
+const std::vector<Node*>& AllTagged(const std::string& tag);
+Node* FirstTagged(const std::string& tag);
 
 }  // namespace eng

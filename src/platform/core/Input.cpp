@@ -23,6 +23,6 @@ void InputState::BeginFrame() {
   queuedText_.clear();
 }
 
-bool GetKeyDown(Key key) { return Engine::Get().input.GetKeyDown(key); }
+bool WentDown(Key key) { return Engine::Get().input.WentDown(key); }
 
 }  // namespace eng

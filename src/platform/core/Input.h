@@ -32,9 +32,9 @@ class InputState {
   void BeginFrame();
 
   const std::vector<PointerEvent>& pointerEvents() const { return pointers_; }
-  bool GetKeyDown(Key key) const { return keysDown_.count(static_cast<int>(key)) != 0; }
-  bool GetKeyUp(Key key) const { return keysUp_.count(static_cast<int>(key)) != 0; }
-  bool GetKey(Key key) const { return held_.count(static_cast<int>(key)) != 0; }
+  bool WentDown(Key key) const { return keysDown_.count(static_cast<int>(key)) != 0; }
+  bool WentUp(Key key) const { return keysUp_.count(static_cast<int>(key)) != 0; }
+  bool IsHeld(Key key) const { return held_.count(static_cast<int>(key)) != 0; }
   const std::string& text() const { return text_; }
 
   Vec2 screenSize{1080.0f, 1920.0f};
@@ -47,6 +47,6 @@ class InputState {
 };
 
 // The running engine's input: did the back key go down this frame?
-bool GetKeyDown(Key key);
+bool WentDown(Key key);
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 // Weak references between objects and components. A Ref reads as empty once
 // its target is destroyed, so nothing keeps a dangling pointer across frames.
 //
-// Copying a subtree (Instantiate) remaps references that point inside the
+// Copying a subtree (Duplicate) remaps references that point inside the
 // subtree to the copies: while a copy is being made, every Ref that gets
 // copy-constructed registers itself, and once the whole subtree exists the
 // registered Refs are pointed at the copies of their targets.
@@ -15,7 +15,7 @@
 
 namespace eng {
 
-class GameObject;
+class Node;
 class Component;
 
 // Originals to copies, filled while a subtree is copied, by address. A
@@ -32,7 +32,7 @@ struct RefFixup {
 };
 // Non-null only while a subtree copy is in progress on this thread.
 extern constinit thread_local std::vector<RefFixup>* tlsRefFixups;
-bool IsDestroyed(const GameObject* object);
+bool IsDestroyed(const Node* object);
 bool IsDestroyed(const Component* component);
 }  // namespace detail
 

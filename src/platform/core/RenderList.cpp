@@ -1,19 +1,19 @@
 #include "platform/core/RenderList.h"
 
-#include "platform/core/MeshRenderer.h"
+#include "platform/core/Visual.h"
 
 namespace eng {
 
-void RenderList::Add(MeshRenderer& mesh) {
+void RenderList::Add(Visual& mesh) {
   if (mesh.listSlot_.index >= 0) return;
   mesh.listSlot_.index = static_cast<int>(meshes_.size());
   meshes_.push_back(&mesh);
 }
 
-void RenderList::Remove(MeshRenderer& mesh) {
+void RenderList::Remove(Visual& mesh) {
   const int slot = mesh.listSlot_.index;
   if (slot < 0 || static_cast<size_t>(slot) >= meshes_.size() || meshes_[slot] != &mesh) return;
-  MeshRenderer* last = meshes_.back();
+  Visual* last = meshes_.back();
   meshes_[slot] = last;
   last->listSlot_.index = slot;
   meshes_.pop_back();

@@ -10,18 +10,18 @@
 
 namespace eng {
 
-class MeshRenderer;
+class Visual;
 
 class RenderList : public System {
  public:
-  void Add(MeshRenderer& mesh);
-  void Remove(MeshRenderer& mesh);
+  void Add(Visual& mesh);
+  void Remove(Visual& mesh);
 
   // In no particular order: removal moves the last entry into the gap.
-  const std::vector<MeshRenderer*>& meshes() const { return meshes_; }
+  const std::vector<Visual*>& meshes() const { return meshes_; }
 
  private:
-  std::vector<MeshRenderer*> meshes_;
+  std::vector<Visual*> meshes_;
 };
 
 }  // namespace eng

@@ -1,19 +1,19 @@
 #include "platform/core/Scene.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 namespace eng {
 
-GameObject* Scene::Find(const std::string& name) const {
+Node* Scene::Find(const std::string& name) const {
   for (const auto& root : roots_) {
     if (root->name() == name && !root->destroyed()) return root.get();
-    if (GameObject* found = root->FindDescendant(name); found && !found->destroyed()) return found;
+    if (Node* found = root->FindDescendant(name); found && !found->destroyed()) return found;
   }
   return nullptr;
 }
 
 namespace {
-size_t CountTree(const GameObject& o) {
+size_t CountTree(const Node& o) {
   size_t n = 1;
   for (const auto& c : o.children()) n += CountTree(*c);
   return n;

@@ -8,22 +8,22 @@
 
 namespace eng {
 
-class GameObject;
+class Node;
 
 class Scene {
  public:
   explicit Scene(int buildIndex = -1) : buildIndex_(buildIndex) {}
   int buildIndex() const { return buildIndex_; }
-  const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+  const std::vector<std::shared_ptr<Node>>& roots() const { return roots_; }
   // The first object with this name, searched depth first from the roots.
-  GameObject* Find(const std::string& name) const;
+  Node* Find(const std::string& name) const;
   size_t CountObjects() const;
 
  private:
   friend class Engine;
-  friend class GameObject;
+  friend class Node;
   int buildIndex_;
-  std::vector<std::shared_ptr<GameObject>> roots_;
+  std::vector<std::shared_ptr<Node>> roots_;
 };
 
 }  // namespace eng

@@ -23,10 +23,10 @@ int FrameClock::Advance(double realSeconds) {
   return steps;
 }
 
-float DeltaTime() { return Engine::Get().clock.deltaTime(); }
-float UnscaledDeltaTime() { return Engine::Get().clock.unscaledDeltaTime(); }
-float TimeScale() { return Engine::Get().clock.timeScale(); }
-void SetTimeScale(float scale) { Engine::Get().clock.SetTimeScale(scale); }
+float FrameSeconds() { return Engine::Get().clock.frameSeconds(); }
+float RealFrameSeconds() { return Engine::Get().clock.realFrameSeconds(); }
+float GameTimeScale() { return Engine::Get().clock.gameTimeScale(); }
+void SetGameTimeScale(float scale) { Engine::Get().clock.SetGameTimeScale(scale); }
 double GameTime() { return Engine::Get().clock.time(); }
 double RealTime() { return Engine::Get().clock.unscaledTime(); }
 uint64_t FrameCount() { return Engine::Get().clock.frameCount(); }

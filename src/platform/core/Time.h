@@ -14,14 +14,14 @@ class FrameClock {
   // Advances by one frame of `realSeconds`; returns the fixed steps to take.
   int Advance(double realSeconds);
 
-  float deltaTime() const { return static_cast<float>(delta_); }
-  float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+  float frameSeconds() const { return static_cast<float>(delta_); }
+  float realFrameSeconds() const { return static_cast<float>(unscaledDelta_); }
   double time() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
-  float timeScale() const { return static_cast<float>(scale_); }
-  void SetTimeScale(float scale) { scale_ = scale < 0 ? 0 : scale; }
+  float gameTimeScale() const { return static_cast<float>(scale_); }
+  void SetGameTimeScale(float scale) { scale_ = scale < 0 ? 0 : scale; }
   uint64_t frameCount() const { return frames_; }
-  float fixedDeltaTime() const { return static_cast<float>(kFixedStep); }
+  float fixedStepSeconds() const { return static_cast<float>(kFixedStep); }
 
  private:
   double delta_ = 0, unscaledDelta_ = 0, time_ = 0, unscaledTime_ = 0;
@@ -30,10 +30,10 @@ class FrameClock {
 };
 
 // The running engine's clock.
-float DeltaTime();
-float UnscaledDeltaTime();
-float TimeScale();
-void SetTimeScale(float scale);
+float FrameSeconds();
+float RealFrameSeconds();
+float GameTimeScale();
+void SetGameTimeScale(float scale);
 double GameTime();
 double RealTime();
 uint64_t FrameCount();

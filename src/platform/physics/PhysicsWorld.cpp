@@ -20,8 +20,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/HitBox.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/physics/WorldBox.h"
 
 namespace eng {
@@ -34,8 +34,8 @@ enum class EventKind : uint8_t { TriggerEnter, Enter, Stay, Exit };
 
 // One side of an event: the collider and the object of its body (or null).
 struct Side {
-  Collider* collider = nullptr;
-  GameObject* body = nullptr;
+  HitBox* collider = nullptr;
+  Node* body = nullptr;
 };
 
 struct Event {
@@ -44,9 +44,9 @@ struct Event {
 };
 
 // Keeps a collider, its object and every parent of it alive.
-void PinChain(const Collider& c, std::vector<Pin>& pins) {
+void PinChain(const HitBox& c, std::vector<Pin>& pins) {
   pins.push_back(c.shared_from_this());
-  for (const GameObject* o = c.owner(); o; o = o->parent()) pins.push_back(o->shared_from_this());
+  for (const Node* o = c.owner(); o; o = o->parent()) pins.push_back(o->shared_from_this());
 }
 
 }  // namespace
@@ -54,9 +54,9 @@ void PinChain(const Collider& c, std::vector<Pin>& pins) {
 struct PhysicsWorld::Impl {
   // Kept small: the step walks every entry twice.
   struct Entry {
-    Collider* collider = nullptr;  // null: a free slot
-    GameObject* owner = nullptr;   // the collider's object
-    GameObject* body = nullptr;    // this step
+    HitBox* collider = nullptr;  // null: a free slot
+    Node* owner = nullptr;   // the collider's object
+    Node* body = nullptr;    // this step
     WorldBounds bounds;
     bool live = false;             // takes part this step
     bool trigger = false;
@@ -75,13 +75,13 @@ struct PhysicsWorld::Impl {
   struct Contact {
     uint64_t lo = 0, hi = 0;
     bool trigger = false;
-    Collider* a = nullptr;
-    Collider* b = nullptr;
+    HitBox* a = nullptr;
+    HitBox* b = nullptr;
     // The bodies as of the last step they touched: the end goes to whoever
     // heard the contact, if still there.
-    GameObject* bodyA = nullptr;
-    GameObject* bodyB = nullptr;
-    std::weak_ptr<GameObject> bodyRefA, bodyRefB;
+    Node* bodyA = nullptr;
+    Node* bodyB = nullptr;
+    std::weak_ptr<Node> bodyRefA, bodyRefB;
   };
   struct Leaver {
     uint64_t sequence;
@@ -93,8 +93,8 @@ struct PhysicsWorld::Impl {
   std::vector<SortKey> order;  // every slot ever used, by low z
   size_t colliderCount = 0;
 
-  std::vector<Rigidbody*> bodies;
-  std::vector<GameObject*> bodyOwners;  // sorted, this step
+  std::vector<PhysicsBody*> bodies;
+  std::vector<Node*> bodyOwners;  // sorted, this step
   uint64_t bodyFilter = 0;              // one bit per body owner, hashed
 
   std::vector<Contact> contacts;  // sorted by (lo, hi)
@@ -107,7 +107,7 @@ struct PhysicsWorld::Impl {
   std::vector<Event> exits, events;
   std::vector<Pin> pins;
 
-  void Add(Collider& c) {
+  void Add(HitBox& c) {
     if (c.worldSlot_ >= 0) return;
     uint32_t slot;
     if (!freeSlots.empty()) {
@@ -126,7 +126,7 @@ struct PhysicsWorld::Impl {
     ++colliderCount;
   }
 
-  void Remove(Collider& c) {
+  void Remove(HitBox& c) {
     if (c.worldSlot_ < 0) return;
     const auto slot = static_cast<uint32_t>(c.worldSlot_);
     entries[slot].collider = nullptr;
@@ -167,21 +167,21 @@ struct PhysicsWorld::Impl {
 
   void CollectBodyOwners() {
     bodyOwners.clear();
-    for (Rigidbody* b : bodies)
+    for (PhysicsBody* b : bodies)
       if (!b->destroyed()) bodyOwners.push_back(b->owner());
     std::sort(bodyOwners.begin(), bodyOwners.end());
     bodyOwners.erase(std::unique(bodyOwners.begin(), bodyOwners.end()), bodyOwners.end());
     bodyFilter = 0;
-    for (GameObject* o : bodyOwners) bodyFilter |= FilterBit(o);
+    for (Node* o : bodyOwners) bodyFilter |= FilterBit(o);
   }
 
-  static uint64_t FilterBit(const GameObject* o) {
+  static uint64_t FilterBit(const Node* o) {
     return uint64_t{1} << ((reinterpret_cast<uintptr_t>(o) * 0x9E3779B97F4A7C15ull) >> 58);
   }
 
   // Most colliders have no body above them: the filter turns most of their
   // parents away without a search.
-  GameObject* BodyOf(GameObject* o) const {
+  Node* BodyOf(Node* o) const {
     for (; o; o = o->parent())
       if ((bodyFilter & FilterBit(o)) && std::binary_search(bodyOwners.begin(), bodyOwners.end(), o))
         return o;
@@ -200,12 +200,12 @@ struct PhysicsWorld::Impl {
       }
       Entry& e = entries[i];
       if (!e.collider) continue;
-      const Collider& c = *e.collider;
-      GameObject* o = e.owner;
-      e.live = c.enabled() && !c.destroyed() && o->activeInHierarchy();
+      const HitBox& c = *e.collider;
+      Node* o = e.owner;
+      e.live = c.enabled() && !c.destroyed() && o->isLive();
       if (!e.live) continue;
       e.body = BodyOf(o);
-      e.trigger = c.isTrigger;
+      e.trigger = c.isSensor;
       e.bounds = WorldBounds::FromLocal(o->localToWorld(), c.center, c.size);
     }
     for (SortKey& k : order)
@@ -270,19 +270,19 @@ struct PhysicsWorld::Impl {
 
   Side Current(uint32_t slot) const { return {entries[slot].collider, entries[slot].body}; }
 
-  static void SetBody(GameObject*& raw, std::weak_ptr<GameObject>& ref, GameObject* body) {
+  static void SetBody(Node*& raw, std::weak_ptr<Node>& ref, Node* body) {
     if (raw == body) return;
     raw = body;
-    ref = body ? body->weak_from_this() : std::weak_ptr<GameObject>();
+    ref = body ? body->weak_from_this() : std::weak_ptr<Node>();
   }
 
-  Side Recorded(Collider* c, const std::weak_ptr<GameObject>& ref) {
+  Side Recorded(HitBox* c, const std::weak_ptr<Node>& ref) {
     auto body = ref.lock();
     if (body) pins.push_back(body);
     return {c, body.get()};
   }
 
-  void Start(const Pair& p) {
+  void BeginContact(const Pair& p) {
     Contact k;
     k.lo = p.lo;
     k.hi = p.hi;
@@ -319,12 +319,12 @@ struct PhysicsWorld::Impl {
         End(*old);
         ++i;
       } else if (side > 0) {
-        Start(*now);
+        BeginContact(*now);
         ++j;
       } else if (old->trigger != now->trigger) {
         // A collider turned into a trigger (or back) while touching.
         End(*old);
-        Start(*now);
+        BeginContact(*now);
         ++i, ++j;
       } else {
         SetBody(old->bodyA, old->bodyRefA, entries[now->slotLo].body);
@@ -345,24 +345,24 @@ struct PhysicsWorld::Impl {
     if (s.body) pins.push_back(s.body->shared_from_this());
   }
 
-  static void Notify(GameObject& o, EventKind kind, Collider& other) {
+  static void Notify(Node& o, EventKind kind, HitBox& other) {
     const auto& components = o.components();
     // Components added by a callback hear of contacts from the next step on.
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
       Component* c = components[i].get();
-      if (!c->isActiveAndEnabled()) continue;
+      if (!c->isRunning()) continue;
       switch (kind) {
-        case EventKind::TriggerEnter: c->OnTriggerEnter(other); break;
-        case EventKind::Enter: c->OnCollisionEnter(other); break;
-        case EventKind::Stay: c->OnCollisionStay(other); break;
-        case EventKind::Exit: c->OnCollisionExit(other); break;
+        case EventKind::TriggerEnter: c->OnVolumeEntered(other); break;
+        case EventKind::Enter: c->OnContactBegin(other); break;
+        case EventKind::Stay: c->OnContactStep(other); break;
+        case EventKind::Exit: c->OnContactEnd(other); break;
       }
     }
   }
 
-  static void Tell(const Side& side, EventKind kind, Collider& other) {
-    GameObject& own = side.collider->gameObject();
+  static void Tell(const Side& side, EventKind kind, HitBox& other) {
+    Node& own = side.collider->node();
     Notify(own, kind, other);
     if (side.body && side.body != &own) Notify(*side.body, kind, other);
   }
@@ -393,7 +393,7 @@ struct PhysicsWorld::Impl {
 
   void DropSceneContacts(const Scene* kept) {
     std::erase_if(contacts, [kept](const Contact& k) {
-      return k.a->gameObject().scene() != kept || k.b->gameObject().scene() != kept;
+      return k.a->node().scene() != kept || k.b->node().scene() != kept;
     });
     std::erase_if(leavers, [this](const Leaver& l) {
       return std::none_of(contacts.begin(), contacts.end(), [&l](const Contact& k) {
@@ -416,21 +416,21 @@ void PhysicsWorld::BeforeSceneSwap() {
   impl().DropSceneContacts(&Engine::Get().keptObjects());
 }
 
-void PhysicsWorld::Add(Collider& c) { impl().Add(c); }
-void PhysicsWorld::Remove(Collider& c) { impl().Remove(c); }
+void PhysicsWorld::Add(HitBox& c) { impl().Add(c); }
+void PhysicsWorld::Remove(HitBox& c) { impl().Remove(c); }
 
-void PhysicsWorld::AddBody(Rigidbody& body) {
+void PhysicsWorld::AddBody(PhysicsBody& body) {
   auto& bodies = impl().bodies;
   if (std::find(bodies.begin(), bodies.end(), &body) == bodies.end()) bodies.push_back(&body);
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& body) { std::erase(impl().bodies, &body); }
+void PhysicsWorld::RemoveBody(PhysicsBody& body) { std::erase(impl().bodies, &body); }
 
 size_t PhysicsWorld::colliderCount() const { return impl_ ? impl_->colliderCount : 0; }
 size_t PhysicsWorld::bodyCount() const { return impl_ ? impl_->bodies.size() : 0; }
 size_t PhysicsWorld::contactCount() const { return impl_ ? impl_->contacts.size() : 0; }
 
-bool PhysicsWorld::Overlap(const Collider& a, const Collider& b) {
+bool PhysicsWorld::Overlap(const HitBox& a, const HitBox& b) {
   return WorldBox::Of(a).Overlaps(WorldBox::Of(b));
 }
 

@@ -1,15 +1,15 @@
 // The physics step: every fixed step it finds the overlapping pairs of live
 // colliders and delivers
-//   - OnTriggerEnter once when a collider starts to overlap a trigger volume,
-//   - OnCollisionEnter on the first step two solid colliders touch,
-//     OnCollisionStay on every following step while they touch, and
-//     OnCollisionExit on the first step they no longer do,
-// when at least one side has a Rigidbody; trigger against trigger, pairs
+//   - OnVolumeEntered once when a collider starts to overlap a trigger volume,
+//   - OnContactBegin on the first step two solid colliders touch,
+//     OnContactStep on every following step while they touch, and
+//     OnContactEnd on the first step they no longer do,
+// when at least one side has a PhysicsBody; trigger against trigger, pairs
 // without a body and two colliders of the same body give nothing. Each side
 // hears of it with the other side's collider: the components of the
 // collider's own object, and of the body's object when the body sits on an
 // ancestor. A pair whose collider is switched off or whose object is
-// deactivated or destroyed gets OnCollisionExit at the next step, heard by the
+// deactivated or destroyed gets OnContactEnd at the next step, heard by the
 // components still active.
 //
 // A step first settles every event, then delivers them: ends first, then
@@ -31,8 +31,8 @@
 
 namespace eng {
 
-class Collider;
-class Rigidbody;
+class HitBox;
+class PhysicsBody;
 
 class PhysicsWorld : public System {
  public:
@@ -42,10 +42,10 @@ class PhysicsWorld : public System {
   void BeforeSceneSwap() override;
 
   // Called by the components as they go live and dead.
-  void Add(Collider& c);
-  void Remove(Collider& c);
-  void AddBody(Rigidbody& body);
-  void RemoveBody(Rigidbody& body);
+  void Add(HitBox& c);
+  void Remove(HitBox& c);
+  void AddBody(PhysicsBody& body);
+  void RemoveBody(PhysicsBody& body);
 
   size_t colliderCount() const;
   size_t bodyCount() const;
@@ -53,7 +53,7 @@ class PhysicsWorld : public System {
   size_t contactCount() const;
 
   // True when the two boxes overlap in world space now.
-  static bool Overlap(const Collider& a, const Collider& b);
+  static bool Overlap(const HitBox& a, const HitBox& b);
 
  private:
   struct Impl;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/core/GameObject.h"
-#include "platform/physics/Collider.h"
+#include "platform/core/Node.h"
+#include "platform/physics/HitBox.h"
 
 namespace eng {
 
@@ -14,8 +14,8 @@ WorldBox WorldBox::FromLocal(const Mat4& m, const Vec3& center, const Vec3& size
   return box;
 }
 
-WorldBox WorldBox::Of(const Collider& c) {
-  return FromLocal(c.gameObject().localToWorld(), c.center, c.size);
+WorldBox WorldBox::Of(const HitBox& c) {
+  return FromLocal(c.node().localToWorld(), c.center, c.size);
 }
 
 namespace {

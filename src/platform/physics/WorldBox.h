@@ -12,7 +12,7 @@
 
 namespace eng {
 
-class Collider;
+class HitBox;
 
 // The world-axis-aligned box around a collider's box: all the sweep needs.
 struct WorldBounds {
@@ -42,7 +42,7 @@ struct WorldBox {
   Vec3 halfEdge[3] = {Vec3(0.0f), Vec3(0.0f), Vec3(0.0f)};
 
   static WorldBox FromLocal(const Mat4& localToWorld, const Vec3& center, const Vec3& size);
-  static WorldBox Of(const Collider& c);
+  static WorldBox Of(const HitBox& c);
 
   // Touching faces count as overlapping.
   bool Overlaps(const WorldBox& other) const;

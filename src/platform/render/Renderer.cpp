@@ -6,7 +6,7 @@
 
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/RenderList.h"
 #include "platform/ui/Canvas.h"
 
@@ -26,8 +26,8 @@ Renderer::~Renderer() = default;
 
 // The first active camera and every canvas, in hierarchy order. A canvas's
 // tree is the UI pass's to walk, so the search stops there.
-void Renderer::Collect(const GameObject& object) {
-  if (!object.activeSelf() || object.destroyed()) return;
+void Renderer::Collect(const Node& object) {
+  if (!object.isOn() || object.destroyed()) return;
   for (const auto& c : object.components()) {
     if (!c->enabled() || c->destroyed()) continue;
     const std::type_info& type = typeid(*c);

@@ -19,7 +19,7 @@ namespace eng {
 class Camera;
 class Canvas;
 class Engine;
-class GameObject;
+class Node;
 
 struct RenderStats {
   int drawCalls = 0;
@@ -48,7 +48,7 @@ class Renderer {
   SceneLighting& lighting() { return scene_.lighting; }
 
  private:
-  void Collect(const GameObject& object);
+  void Collect(const Node& object);
 
   Engine& engine_;
   SceneRenderer scene_;

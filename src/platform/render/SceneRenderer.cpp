@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/MeshRenderer.h"
+#include "platform/core/Node.h"
+#include "platform/core/Visual.h"
 #include "platform/core/RenderList.h"
 
 namespace eng {
@@ -233,12 +233,12 @@ void SceneRenderer::Prepare(const Camera* camera, const RenderList* list, Vec2 s
   hasCamera_ = camera != nullptr && size.x > 0 && size.y > 0;
   if (!hasCamera_) return;
 
-  const GameObject& eye = camera->gameObject();
+  const Node& eye = camera->node();
   cameraPos_ = eye.position();
   // The camera looks along its local +z with +x to the right of the picture:
   // a left-handed view, as the scene is authored.
   const Mat4 cameraWorld = glm::translate(Mat4(1.0f), cameraPos_) * glm::mat4_cast(eye.rotation());
-  const Mat4 projection = glm::perspectiveLH_NO(camera->fieldOfViewDegrees * kDeg2Rad,
+  const Mat4 projection = glm::perspectiveLH_NO(camera->verticalViewDegrees * kDeg2Rad,
                                                 size.x / size.y, camera->nearPlane, camera->farPlane);
   viewProj_ = projection * glm::inverse(cameraWorld);
   clearColor_ = camera->clearColor;
@@ -247,14 +247,14 @@ void SceneRenderer::Prepare(const Camera* camera, const RenderList* list, Vec2 s
   if (!list) return;
 
   const Frustum frustum(viewProj_);
-  for (const MeshRenderer* mesh : list->meshes()) {
+  for (const Visual* mesh : list->meshes()) {
     if (mesh->destroyed()) continue;  // destroyed this frame, removed at its end
     Vec3 size3 = mesh->size;
     if (mesh->shape == Shape::Plane) size3.y = 1.0f;  // flat anyway; keeps the normal finite
     const glm::mat3 r = glm::mat3_cast(mesh->rotation);
     Mat4 local(Vec4(r[0] * size3.x, 0.0f), Vec4(r[1] * size3.y, 0.0f), Vec4(r[2] * size3.z, 0.0f),
                Vec4(mesh->offset, 1.0f));
-    const Mat4 m = mesh->gameObject().localToWorld() * local;
+    const Mat4 m = mesh->node().localToWorld() * local;
 
     const Vec3 centre(m[3]);
     const Vec3 ax(m[0]), ay(m[1]), az(m[2]);

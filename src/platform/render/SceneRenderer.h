@@ -1,4 +1,4 @@
-// The 3D pass: every live MeshRenderer the camera can see, drawn with one
+// The 3D pass: every live Visual the camera can see, drawn with one
 // instanced draw per shape (per-instance model matrix and colour), lit by one
 // directional light with sky/ground ambient and the camera's linear fog.
 // Blob shadows are soft discs just above the ground; where discs overlap the

@@ -1,4 +1,4 @@
-// The six low-poly shapes of MeshRenderer as flat-shaded triangle lists in a
+// The six low-poly shapes of Visual as flat-shaded triangle lists in a
 // unit box (-0.5 … 0.5 on every axis): every triangle has its own three
 // vertices carrying the face normal, so faces read as facets. The renderer
 // scales them by the mesh's size.
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/core/MeshRenderer.h"
+#include "platform/core/Visual.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 #include <typeinfo>
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -248,7 +248,7 @@ void UIRenderer::Prepare(const std::vector<const Canvas*>& canvases, Vec2 size, 
   caretOn_ = std::fmod(seconds, 1.0) < 0.5;
   const Rect whole{Vec2(0.0f), Vec2(Canvas::kWidth, Canvas::kHeight)};
   const Vec4 screen(0.0f, 0.0f, size.x, size.y);
-  for (const Canvas* canvas : canvases) Visit(canvas->gameObject(), whole, screen, true);
+  for (const Canvas* canvas : canvases) Visit(canvas->node(), whole, screen, true);
 }
 
 void UIRenderer::AddQuad(const Rect& r, const Vec4& color, Kind kind, float param, const Vec4& clip,
@@ -258,8 +258,8 @@ void UIRenderer::AddQuad(const Rect& r, const Vec4& color, Kind kind, float para
   quads_.push_back({Vec4(r.min, r.max), uv, color, Vec4(static_cast<float>(kind), param, 0, 0), clip});
 }
 
-void UIRenderer::Visit(const GameObject& object, const Rect& parent, const Vec4& clip, bool isRoot) {
-  if (!object.activeSelf() || object.destroyed()) return;
+void UIRenderer::Visit(const Node& object, const Rect& parent, const Vec4& clip, bool isRoot) {
+  if (!object.isOn() || object.destroyed()) return;
   const Image* image = nullptr;
   const Text* text = nullptr;
   const Slider* slider = nullptr;
@@ -285,9 +285,9 @@ void UIRenderer::Visit(const GameObject& object, const Rect& parent, const Vec4&
   const Rect pixels = fit_.ToPixels(rect);
 
   if (button) {
-    const Image* target = button->targetImage.get();
+    const Image* target = button->faceImage.get();
     if (!target) target = image;
-    if (target) imageStates_[target] = {button->pressed(), !button->interactable};
+    if (target) imageStates_[target] = {button->pressed(), !button->acceptsInput};
   }
   State state;
   if (image) {
@@ -305,7 +305,7 @@ void UIRenderer::Visit(const GameObject& object, const Rect& parent, const Vec4&
     Vec4 fill(0.28f, 0.62f, 0.96f, 1.0f);
     if (image) fill = (image->shownSprite() ? ToVec4(image->shownSprite()->color) : Vec4(1.0f)) * ToVec4(image->tint);
     Vec4 track(0.84f, 0.86f, 0.9f, 1.0f), knobColor(1.0f), rim(0.55f, 0.58f, 0.64f, 1.0f);
-    if (!slider->interactable) {
+    if (!slider->acceptsInput) {
       fill = Greyed(fill);
       track = Greyed(track);
       knobColor = Greyed(knobColor);

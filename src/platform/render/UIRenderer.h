@@ -9,7 +9,7 @@
 //   Image        its sprite's colour times its tint, rounded by the sprite's
 //                corner radius; the sprite's icon on top, centred
 //   Button       its target image (or the image on its object) darker while
-//                pressed and greyed while not interactable
+//                pressed and greyed while not accepting input
 //   Text         aligned left, centred or right in its rectangle, centred
 //                vertically, wrapped at spaces
 //   Slider       a track, the fill up to value() and a knob; an image on the
@@ -31,7 +31,7 @@
 namespace eng {
 
 class Canvas;
-class GameObject;
+class Node;
 class Image;
 class Text;
 
@@ -67,7 +67,7 @@ class UIRenderer {
     bool disabled = false;
   };
 
-  void Visit(const GameObject& object, const Rect& parent, const Vec4& clip, bool isRoot);
+  void Visit(const Node& object, const Rect& parent, const Vec4& clip, bool isRoot);
   void AddQuad(const Rect& pixels, const Vec4& color, Kind kind, float param, const Vec4& clip,
                const Vec4& uv = Vec4(0.0f));
   void DrawImage(const Image& image, const Rect& pixels, State state, const Vec4& clip);

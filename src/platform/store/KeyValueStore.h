@@ -16,14 +16,14 @@ class KeyValueStore {
  public:
   virtual ~KeyValueStore() = default;
 
-  virtual bool HasKey(const std::string& key) const = 0;
-  virtual int32_t GetInt(const std::string& key) const = 0;
-  virtual float GetFloat(const std::string& key) const = 0;
-  virtual std::string GetString(const std::string& key) const = 0;
-  virtual void SetInt(const std::string& key, int32_t value) = 0;
-  virtual void SetFloat(const std::string& key, float value) = 0;
-  virtual void SetString(const std::string& key, const std::string& value) = 0;
-  virtual void DeleteKey(const std::string& key) = 0;
+  virtual bool Has(const std::string& key) const = 0;
+  virtual int32_t ReadInt(const std::string& key) const = 0;
+  virtual float ReadFloat(const std::string& key) const = 0;
+  virtual std::string ReadText(const std::string& key) const = 0;
+  virtual void WriteInt(const std::string& key, int32_t value) = 0;
+  virtual void WriteFloat(const std::string& key, float value) = 0;
+  virtual void WriteText(const std::string& key, const std::string& value) = 0;
+  virtual void Erase(const std::string& key) = 0;
   // Every key with its value, sorted by key (for dumps and tests).
   virtual std::vector<std::pair<std::string, StoreValue>> Entries() const = 0;
   // Writes since the store was opened, in order (for tests of write order).

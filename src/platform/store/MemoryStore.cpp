@@ -2,21 +2,21 @@
 
 namespace eng {
 
-int32_t MemoryStore::GetInt(const std::string& key) const {
+int32_t MemoryStore::ReadInt(const std::string& key) const {
   auto it = values_.find(key);
   if (it == values_.end()) return 0;
   const auto* v = std::get_if<int32_t>(&it->second);
   return v ? *v : 0;
 }
 
-float MemoryStore::GetFloat(const std::string& key) const {
+float MemoryStore::ReadFloat(const std::string& key) const {
   auto it = values_.find(key);
   if (it == values_.end()) return 0.0f;
   const auto* v = std::get_if<float>(&it->second);
   return v ? *v : 0.0f;
 }
 
-std::string MemoryStore::GetString(const std::string& key) const {
+std::string MemoryStore::ReadText(const std::string& key) const {
   auto it = values_.find(key);
   if (it == values_.end()) return {};
   const auto* v = std::get_if<std::string>(&it->second);

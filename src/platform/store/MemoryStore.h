@@ -10,14 +10,14 @@ namespace eng {
 
 class MemoryStore : public KeyValueStore {
  public:
-  bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
-  int32_t GetInt(const std::string& key) const override;
-  float GetFloat(const std::string& key) const override;
-  std::string GetString(const std::string& key) const override;
-  void SetInt(const std::string& key, int32_t value) override { Put(key, value); }
-  void SetFloat(const std::string& key, float value) override { Put(key, value); }
-  void SetString(const std::string& key, const std::string& value) override { Put(key, value); }
-  void DeleteKey(const std::string& key) override { values_.erase(key); }
+  bool Has(const std::string& key) const override { return values_.count(key) != 0; }
+  int32_t ReadInt(const std::string& key) const override;
+  float ReadFloat(const std::string& key) const override;
+  std::string ReadText(const std::string& key) const override;
+  void WriteInt(const std::string& key, int32_t value) override { Put(key, value); }
+  void WriteFloat(const std::string& key, float value) override { Put(key, value); }
+  void WriteText(const std::string& key, const std::string& value) override { Put(key, value); }
+  void Erase(const std::string& key) override { values_.erase(key); }
   std::vector<std::pair<std::string, StoreValue>> Entries() const override;
 
  protected:

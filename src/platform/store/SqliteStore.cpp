@@ -141,7 +141,7 @@ void SqliteStore::Put(const std::string& key, StoreValue value) {
   MemoryStore::Put(key, std::move(value));
 }
 
-void SqliteStore::DeleteKey(const std::string& key) {
+void SqliteStore::Erase(const std::string& key) {
   if (db_) {
     sqlite3_stmt* q = nullptr;
     if (sqlite3_prepare_v2(db_, "DELETE FROM profile WHERE key = ?1", -1, &q, nullptr) == SQLITE_OK) {
@@ -150,7 +150,7 @@ void SqliteStore::DeleteKey(const std::string& key) {
     }
     sqlite3_finalize(q);
   }
-  MemoryStore::DeleteKey(key);
+  MemoryStore::Erase(key);
 }
 
 }  // namespace eng

@@ -24,7 +24,7 @@ class SqliteStore : public MemoryStore {
   explicit SqliteStore(std::string path);
   ~SqliteStore() override;
 
-  void DeleteKey(const std::string& key) override;
+  void Erase(const std::string& key) override;
   const std::string& path() const { return path_; }
   // Where a broken file was moved, or "" when the file opened cleanly.
   const std::string& setAside() const { return setAside_; }

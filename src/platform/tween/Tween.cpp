@@ -12,7 +12,7 @@ constexpr double kSlackSeconds = 1e-6;
 
 struct TweenSystem::Entry {
   uint64_t id;
-  Ref<GameObject> object;
+  Ref<Node> object;
   Vec3 from;
   Vec3 to;
   double duration;
@@ -30,11 +30,11 @@ float TweenSystem::Ease(float t) {
   return 0.5f - 0.5f * std::cos(kPi * t);
 }
 
-TweenId TweenSystem::Move(GameObject& object, const Vec3& target, float seconds,
+TweenId TweenSystem::Move(Node& object, const Vec3& target, float seconds,
                           std::function<void()> onComplete) {
   auto e = std::make_unique<Entry>();
   e->id = next_++;
-  e->object = Ref<GameObject>(object);
+  e->object = Ref<Node>(object);
   e->from = object.position();
   e->to = target;
   e->duration = std::max(0.0, static_cast<double>(seconds));
@@ -64,7 +64,7 @@ size_t TweenSystem::activeCount() const {
 void TweenSystem::AfterRoutines() {
   if (advancing_) return;
   advancing_ = true;
-  const double dt = DeltaTime();
+  const double dt = FrameSeconds();
   const uint64_t frame = Engine::Get().clock.frameCount();
   // Callbacks may append tweens (which wait for the next frame) but nothing is
   // removed before the sweep, so index i keeps naming the same tween.
@@ -72,7 +72,7 @@ void TweenSystem::AfterRoutines() {
   for (size_t i = 0; i < count; ++i) {
     Entry& e = *tweens_[i];
     if (e.over) continue;
-    GameObject* object = e.object.get();
+    Node* object = e.object.get();
     if (!object) {
       e.over = true;  // its object is gone: no callback
       continue;
@@ -98,7 +98,7 @@ void TweenSystem::BeforeSceneSwap() {
   // Objects kept alive across the load keep theirs.
   const Scene* old = &Engine::Get().activeScene();
   for (auto& e : tweens_) {
-    const GameObject* object = e->object.get();
+    const Node* object = e->object.get();
     if (!object || object->scene() == old) {
       e->over = true;
       e->onComplete = nullptr;
@@ -111,7 +111,7 @@ void TweenSystem::Sweep() {
   std::erase_if(tweens_, [](const std::unique_ptr<Entry>& e) { return e->over; });
 }
 
-TweenId MoveTo(GameObject& object, const Vec3& target, float seconds,
+TweenId MoveTo(Node& object, const Vec3& target, float seconds,
                std::function<void()> onComplete) {
   return Engine::Get().GetSystem<TweenSystem>().Move(object, target, seconds, std::move(onComplete));
 }

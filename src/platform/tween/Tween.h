@@ -30,7 +30,7 @@ class TweenSystem : public System {
   TweenSystem();
   ~TweenSystem() override;
 
-  TweenId Move(GameObject& object, const Vec3& target, float seconds, std::function<void()> onComplete);
+  TweenId Move(Node& object, const Vec3& target, float seconds, std::function<void()> onComplete);
   // Stops a tween where it is, without its callback; unknown or finished ids do nothing.
   void Cancel(TweenId id);
   // Tweens still moving a live object.
@@ -53,7 +53,7 @@ class TweenSystem : public System {
 };
 
 // Shorthand on the running engine.
-TweenId MoveTo(GameObject& object, const Vec3& target, float seconds,
+TweenId MoveTo(Node& object, const Vec3& target, float seconds,
                std::function<void()> onComplete = {});
 
 }  // namespace eng

@@ -12,19 +12,19 @@ void RunAll(std::vector<std::function<void()>> actions) {
 }  // namespace
 
 void Button::PointerDown() {
-  if (!interactable || !isActiveAndEnabled()) return;
+  if (!acceptsInput || !isRunning()) return;
   pressed_ = true;
-  RunAll(onPointerDown);
+  RunAll(whenPressed);
 }
 
 void Button::PointerUp(bool stillOver) {
   if (!pressed_) return;
   pressed_ = false;
-  RunAll(onPointerUp);
+  RunAll(whenReleased);
   // A pointer-up action may have switched the button off; then there is no click.
-  if (stillOver && interactable && isActiveAndEnabled()) RunAll(onClick);
+  if (stillOver && acceptsInput && isRunning()) RunAll(whenClicked);
 }
 
-void Button::OnDisable() { pressed_ = false; }
+void Button::OnSwitchOff() { pressed_ = false; }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 // A button: click, pointer down and pointer up reach it when it is the topmost
-// interactable element under the pointer. A button made not interactable
-// ignores them. Its `targetImage` shows the pressed and disabled states.
+// element accepting input under the pointer. A button made not accepting input
+// ignores them. Its `faceImage` shows the pressed and disabled states.
 #pragma once
 
 #include <functional>
@@ -14,18 +14,18 @@ namespace eng {
 
 class Button : public ComponentT<Button> {
  public:
-  bool interactable = true;
-  Ref<Image> targetImage;  // the image on the same object, when set
-  std::vector<std::function<void()>> onClick;
-  std::vector<std::function<void()>> onPointerDown;
-  std::vector<std::function<void()>> onPointerUp;
+  bool acceptsInput = true;
+  Ref<Image> faceImage;  // the image on the same object, when set
+  std::vector<std::function<void()>> whenClicked;
+  std::vector<std::function<void()>> whenPressed;
+  std::vector<std::function<void()>> whenReleased;
 
   bool pressed() const { return pressed_; }
 
   // Called by the UI system.
   void PointerDown();
   void PointerUp(bool stillOver);
-  void OnDisable() override;
+  void OnSwitchOff() override;
 
  private:
   bool pressed_ = false;

@@ -29,9 +29,9 @@ Vec2 Canvas::CanvasToScreen(const Vec2& canvasPoint, const Vec2& screen) {
   return Vec2(off.x + canvasPoint.x * s, off.y + (kHeight - canvasPoint.y) * s);
 }
 
-void Canvas::OnEnable() { Engine::Get().GetSystem<UISystem>().AddCanvas(*this); }
+void Canvas::OnSwitchOn() { Engine::Get().GetSystem<UISystem>().AddCanvas(*this); }
 
-void Canvas::OnDisable() {
+void Canvas::OnSwitchOff() {
   if (auto* ui = Engine::Get().FindSystem<UISystem>()) ui->RemoveCanvas(*this);
 }
 

@@ -20,8 +20,8 @@ class Canvas : public ComponentT<Canvas> {
   static float Scale(const Vec2& screen);
 
   // An enabled canvas takes part in the UI system's hit tests.
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnSwitchOn() override;
+  void OnSwitchOff() override;
 };
 
 }  // namespace eng

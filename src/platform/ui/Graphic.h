@@ -30,11 +30,11 @@ struct Sprite {
 class Image : public ComponentT<Image> {
  public:
   std::shared_ptr<const Sprite> sprite;
-  std::shared_ptr<const Sprite> overrideSprite;  // shown in place of `sprite` when set
+  std::shared_ptr<const Sprite> swapSprite;  // shown in place of `sprite` when set
   Color tint;                                    // multiplies the sprite's colour
-  bool raycastTarget = true;
+  bool catchesPointer = true;
 
-  const Sprite* shownSprite() const { return overrideSprite ? overrideSprite.get() : sprite.get(); }
+  const Sprite* shownSprite() const { return swapSprite ? swapSprite.get() : sprite.get(); }
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -13,21 +13,21 @@ namespace eng {
 
 namespace {
 // Hidden children are templates or spares, not pages.
-std::vector<Ref<GameObject>> ShownChildren(const GameObject* parent) {
-  std::vector<Ref<GameObject>> out;
+std::vector<Ref<Node>> ShownChildren(const Node* parent) {
+  std::vector<Ref<Node>> out;
   if (!parent) return out;
   for (const auto& child : parent->children())
-    if (child->activeSelf() && !child->destroyed()) out.emplace_back(child);
+    if (child->isOn() && !child->destroyed()) out.emplace_back(child);
   return out;
 }
 }  // namespace
 
-void PagedScrollView::Start() {
+void PagedScrollView::OnBeforeFirstFrame() {
   pages_ = ShownChildren(content.get());
   points_ = ShownChildren(indicators.get());
   pageCount_ = static_cast<int>(pages_.size());
-  if (GameObject* c = content.get())
-    if (UIRect* r = c->GetComponent<UIRect>()) contentOrigin_ = r->anchoredPosition.x;
+  if (Node* c = content.get())
+    if (UIRect* r = c->GetComponent<UIRect>()) contentOrigin_ = r->offset.x;
   Layout();
   // A page asked for before the view started is shown at once.
   currentPage_ = std::clamp(currentPage_, 0, std::max(pageCount_ - 1, 0));
@@ -39,13 +39,13 @@ void PagedScrollView::Start() {
 
 void PagedScrollView::Layout() {
   for (size_t i = 0; i < pages_.size(); ++i)
-    if (GameObject* page = pages_[i].get())
-      if (UIRect* r = page->GetComponent<UIRect>()) r->anchoredPosition.x = static_cast<float>(i) * pageWidth;
+    if (Node* page = pages_[i].get())
+      if (UIRect* r = page->GetComponent<UIRect>()) r->offset.x = static_cast<float>(i) * pageWidth;
 }
 
 void PagedScrollView::ApplyScroll() {
-  if (GameObject* c = content.get())
-    if (UIRect* r = c->GetComponent<UIRect>()) r->anchoredPosition.x = contentOrigin_ - scroll_ * pageWidth;
+  if (Node* c = content.get())
+    if (UIRect* r = c->GetComponent<UIRect>()) r->offset.x = contentOrigin_ - scroll_ * pageWidth;
 }
 
 float PagedScrollView::maxScroll() const { return static_cast<float>(std::max(pageCount_ - 1, 0)); }
@@ -93,10 +93,10 @@ void PagedScrollView::EndDrag() {
   SnapTo(static_cast<int>(std::lround(std::clamp(scroll_, 0.0f, maxScroll()))));
 }
 
-void PagedScrollView::Update() {
+void PagedScrollView::OnFrame() {
   if (!snapping_ || dragging_) return;
   // Real time: the view settles even while the game is paused.
-  snapElapsed_ += UnscaledDeltaTime();
+  snapElapsed_ += RealFrameSeconds();
   const float t = std::min(snapElapsed_ / snapSeconds, 1.0f);
   const float eased = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
   scroll_ = snapFrom_ + (target_ - snapFrom_) * eased;
@@ -108,7 +108,7 @@ void PagedScrollView::Update() {
 }
 
 // Hidden mid-drag or mid-snap: it reopens resting on a whole page.
-void PagedScrollView::OnDisable() {
+void PagedScrollView::OnSwitchOff() {
   if (dragging_) {
     dragging_ = false;
     SnapTo(static_cast<int>(std::lround(std::clamp(scroll_, 0.0f, maxScroll()))));
@@ -122,10 +122,10 @@ void PagedScrollView::OnDisable() {
 
 void PagedScrollView::MarkPoints() {
   for (size_t i = 0; i < points_.size(); ++i) {
-    GameObject* point = points_[i].get();
+    Node* point = points_[i].get();
     if (!point) continue;
-    if (Image* image = point->GetComponentInChildren<Image>())
-      image->overrideSprite = static_cast<int>(i) == currentPage_ ? selected : unselected;
+    if (Image* image = point->GetComponentBelow<Image>())
+      image->swapSprite = static_cast<int>(i) == currentPage_ ? selected : unselected;
   }
 }
 

@@ -5,7 +5,7 @@
 // others `unselected` (as the point's image override). Hidden children are
 // not counted. Page i sits at anchored x = i × pageWidth inside the content,
 // and the content slides by moving its own anchored x. Anything under the
-// view that is not itself interactable drags it; the view clips what is
+// view that is not itself accepting input drags it; the view clips what is
 // under it to its own rectangle for pointers.
 #pragma once
 
@@ -18,12 +18,12 @@
 
 namespace eng {
 
-class GameObject;
+class Node;
 
 class PagedScrollView : public ComponentT<PagedScrollView> {
  public:
-  Ref<GameObject> content;
-  Ref<GameObject> indicators;
+  Ref<Node> content;
+  Ref<Node> indicators;
   std::shared_ptr<const Sprite> selected;
   std::shared_ptr<const Sprite> unselected;
   float pageWidth = 1080.0f;  // canvas units between pages
@@ -41,9 +41,9 @@ class PagedScrollView : public ComponentT<PagedScrollView> {
   void Drag(float canvasX);
   void EndDrag();
 
-  void Start() override;
-  void Update() override;
-  void OnDisable() override;
+  void OnBeforeFirstFrame() override;
+  void OnFrame() override;
+  void OnSwitchOff() override;
 
  private:
   void Layout();
@@ -51,8 +51,8 @@ class PagedScrollView : public ComponentT<PagedScrollView> {
   void ApplyScroll();
   void SnapTo(int page);
   float maxScroll() const;
-  std::vector<Ref<GameObject>> pages_;
-  std::vector<Ref<GameObject>> points_;
+  std::vector<Ref<Node>> pages_;
+  std::vector<Ref<Node>> points_;
   float contentOrigin_ = 0.0f;
   float snapFrom_ = 0.0f;
   float snapElapsed_ = 0.0f;

@@ -11,14 +11,14 @@ namespace eng {
 
 class Slider : public ComponentT<Slider> {
  public:
-  bool interactable = true;
-  std::vector<std::function<void(float)>> onValueChanged;
+  bool acceptsInput = true;
+  std::vector<std::function<void(float)>> whenMoved;
 
   float value() const { return value_; }
   // Sets the value (clamped to 0 … 1); runs the actions when it changed.
   void SetValue(float v);
   // Sets it without running the actions (authoring).
-  void SetValueWithoutNotify(float v);
+  void SetValueQuietly(float v);
 
  private:
   float value_ = 1.0f;

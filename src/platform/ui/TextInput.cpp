@@ -88,7 +88,7 @@ void TextInput::Backspace() {
 
 void TextInput::Focus(bool focused) {
   if (focused == focused_) return;
-  if (focused && !isActiveAndEnabled()) return;
+  if (focused && !isRunning()) return;
   focused_ = focused;
   UISystem& ui = Engine::Get().GetSystem<UISystem>();
   if (focused) {
@@ -96,25 +96,25 @@ void TextInput::Focus(bool focused) {
     return;
   }
   ui.OnUnfocused(*this);
-  auto actions = onEndEdit;
+  auto actions = whenSubmitted;
   const std::string text = text_;
   for (auto& action : actions)
     if (action) action(text);
 }
 
-void TextInput::OnEnable() { Refresh(); }
+void TextInput::OnSwitchOn() { Refresh(); }
 
 // Switched off mid-edit (its panel closed): the focus goes quietly, since
 // end-of-edit actions that show or hide objects must not run inside the
 // engine's walk over the objects being switched off.
-void TextInput::OnDisable() {
+void TextInput::OnSwitchOff() {
   if (!focused_) return;
   focused_ = false;
   if (auto* ui = Engine::Get().FindSystem<UISystem>()) ui->OnUnfocused(*this);
 }
 
 // The labels may be assigned after the text was set; keep them in step.
-void TextInput::Update() { Refresh(); }
+void TextInput::OnFrame() { Refresh(); }
 
 void TextInput::Refresh() {
   if (Text* label = textLabel.get()) label->text = text_;

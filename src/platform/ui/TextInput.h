@@ -2,7 +2,7 @@
 // Backspace removes the last character, Enter or a click elsewhere ends the
 // editing. `maxLength` characters (code points) at most, none when 0 or
 // less; control characters and malformed UTF-8 are dropped. Ending an edit
-// (Enter, a press elsewhere, Focus(false)) runs `onEndEdit`; switching the
+// (Enter, a press elsewhere, Focus(false)) runs `whenSubmitted`; switching the
 // input off only drops the focus.
 #pragma once
 
@@ -21,7 +21,7 @@ class TextInput : public ComponentT<TextInput> {
   int maxLength = 16;
   Ref<Text> textLabel;         // shows the text
   Ref<Text> placeholderLabel;  // shown while the text is empty
-  std::vector<std::function<void(const std::string&)>> onEndEdit;
+  std::vector<std::function<void(const std::string&)>> whenSubmitted;
 
   const std::string& text() const { return text_; }
   void SetText(const std::string& text);
@@ -31,9 +31,9 @@ class TextInput : public ComponentT<TextInput> {
   void Type(const std::string& utf8);
   void Backspace();
 
-  void OnEnable() override;
-  void OnDisable() override;
-  void Update() override;
+  void OnSwitchOn() override;
+  void OnSwitchOff() override;
+  void OnFrame() override;
 
  private:
   void Refresh();

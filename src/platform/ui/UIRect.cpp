@@ -3,7 +3,7 @@
 // change of an anchor, a parent or an active flag.
 #include "platform/ui/UIRect.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 #include "platform/ui/Canvas.h"
 
 namespace eng {
@@ -11,18 +11,18 @@ namespace eng {
 Rect UIRect::FullCanvas() { return Rect{Vec2(0.0f), Vec2(Canvas::kWidth, Canvas::kHeight)}; }
 
 Rect UIRect::RectIn(const Rect& parent) const {
-  const Vec2 lo = parent.min + anchorMin * parent.size();
-  const Vec2 hi = parent.min + anchorMax * parent.size();
-  const Vec2 size = (hi - lo) + sizeDelta;
-  const Vec2 pivotPoint = lo + (hi - lo) * pivot + anchoredPosition;
+  const Vec2 lo = parent.min + anchorFrom * parent.size();
+  const Vec2 hi = parent.min + anchorTo * parent.size();
+  const Vec2 size = (hi - lo) + extent;
+  const Vec2 pivotPoint = lo + (hi - lo) * pivot + offset;
   Rect r;
   r.min = pivotPoint - size * pivot;
   r.max = r.min + size;
   return r;
 }
 
-Rect UIRect::ParentRectOf(const GameObject& object) {
-  for (const GameObject* o = object.parent(); o; o = o->parent()) {
+Rect UIRect::ParentRectOf(const Node& object) {
+  for (const Node* o = object.parent(); o; o = o->parent()) {
     if (o->GetComponent<Canvas>()) return FullCanvas();
     if (const UIRect* r = o->GetComponent<UIRect>()) return r->CanvasRect();
   }
@@ -30,25 +30,25 @@ Rect UIRect::ParentRectOf(const GameObject& object) {
 }
 
 Rect UIRect::CanvasRect() const {
-  const GameObject* o = owner();
+  const Node* o = owner();
   if (!o) return RectIn(FullCanvas());
   if (o->GetComponent<Canvas>()) return FullCanvas();
   return RectIn(ParentRectOf(*o));
 }
 
 void UIRect::Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivotAt) {
-  anchorMin = anchorMax = anchor;
-  anchoredPosition = position;
-  sizeDelta = size;
+  anchorFrom = anchorTo = anchor;
+  offset = position;
+  extent = size;
   pivot = pivotAt;
 }
 
 void UIRect::Stretch(float margin) {
-  anchorMin = Vec2(0.0f);
-  anchorMax = Vec2(1.0f);
+  anchorFrom = Vec2(0.0f);
+  anchorTo = Vec2(1.0f);
   pivot = Vec2(0.5f);
-  anchoredPosition = Vec2(0.0f);
-  sizeDelta = Vec2(-2.0f * margin);
+  offset = Vec2(0.0f);
+  extent = Vec2(-2.0f * margin);
 }
 
 }  // namespace eng

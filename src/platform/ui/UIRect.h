@@ -9,7 +9,7 @@
 
 namespace eng {
 
-class GameObject;
+class Node;
 
 struct Rect {
   Vec2 min{0.0f};  // bottom left
@@ -21,18 +21,18 @@ struct Rect {
 
 class UIRect : public ComponentT<UIRect> {
  public:
-  Vec2 anchorMin{0.5f};
-  Vec2 anchorMax{0.5f};
+  Vec2 anchorFrom{0.5f};
+  Vec2 anchorTo{0.5f};
   Vec2 pivot{0.5f};
-  Vec2 anchoredPosition{0.0f};
-  Vec2 sizeDelta{100.0f};  // size beyond the anchors' span
+  Vec2 offset{0.0f};
+  Vec2 extent{100.0f};  // size beyond the anchors' span
 
   // This rectangle in canvas units. The parent rectangle is that of the nearest
   // ancestor with a UIRect; an object with a Canvas is the whole canvas.
   Rect CanvasRect() const;
   // This rectangle inside a given parent rectangle.
   Rect RectIn(const Rect& parent) const;
-  static Rect ParentRectOf(const GameObject& object);
+  static Rect ParentRectOf(const Node& object);
   static Rect FullCanvas();
   // Convenience: anchors and pivot at one point.
   void Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivotAt = Vec2(0.5f));

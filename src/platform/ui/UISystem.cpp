@@ -15,37 +15,37 @@ namespace eng {
 namespace {
 
 template <class T>
-T* Live(const GameObject& o) {
+T* Live(const Node& o) {
   T* c = o.GetComponent<T>();
   return c && c->enabled() ? c : nullptr;
 }
 
 struct HitResult {
   UISystem::PressKind kind = UISystem::PressKind::None;
-  GameObject* object = nullptr;
+  Node* object = nullptr;
   PagedScrollView* view = nullptr;
 };
 
 // What an object itself does with a pointer inside its rectangle; `enclosing`
 // is the paged view it lies under, if any.
-HitResult SelfHit(GameObject& o, PagedScrollView* enclosing) {
+HitResult SelfHit(Node& o, PagedScrollView* enclosing) {
   using K = UISystem::PressKind;
-  // Not interactable: a drag surface under a view, a lid elsewhere.
-  const HitResult inert = enclosing ? HitResult{K::View, &enclosing->gameObject(), enclosing}
+  // Not accepting input: a drag surface under a view, a lid elsewhere.
+  const HitResult inert = enclosing ? HitResult{K::View, &enclosing->node(), enclosing}
                                     : HitResult{K::Blocked, &o, nullptr};
-  if (Button* b = Live<Button>(o)) return b->interactable ? HitResult{K::Button, &o, enclosing} : inert;
-  if (Slider* s = Live<Slider>(o)) return s->interactable ? HitResult{K::Slider, &o, nullptr} : inert;
+  if (Button* b = Live<Button>(o)) return b->acceptsInput ? HitResult{K::Button, &o, enclosing} : inert;
+  if (Slider* s = Live<Slider>(o)) return s->acceptsInput ? HitResult{K::Slider, &o, nullptr} : inert;
   if (Live<TextInput>(o)) return {K::Input, &o, nullptr};
   if (PagedScrollView* v = Live<PagedScrollView>(o)) return {K::View, &o, v};
-  if (Image* img = Live<Image>(o); img && img->raycastTarget) return inert;
+  if (Image* img = Live<Image>(o); img && img->catchesPointer) return inert;
   return {};
 }
 
 // Depth first, topmost first: later children before earlier ones, children
 // before their parent.
-bool Visit(GameObject& o, const Rect& parentRect, PagedScrollView* enclosing, const Rect* clip,
+bool Visit(Node& o, const Rect& parentRect, PagedScrollView* enclosing, const Rect* clip,
            const Vec2& p, HitResult& out) {
-  if (!o.activeInHierarchy()) return false;
+  if (!o.isLive()) return false;
   const bool isCanvas = Live<Canvas>(o) != nullptr;
   const UIRect* r = o.GetComponent<UIRect>();
   const bool hasRect = isCanvas || r;
@@ -66,7 +66,7 @@ bool Visit(GameObject& o, const Rect& parentRect, PagedScrollView* enclosing, co
 
   const auto& children = o.children();
   for (size_t i = children.size(); i-- > 0;) {
-    GameObject& child = *children[i];
+    Node& child = *children[i];
     if (Live<Canvas>(child)) continue;
     if (Visit(child, rect, enclosingBelow, clipBelow, p, out)) return true;
   }
@@ -85,15 +85,15 @@ HitResult Find(const std::vector<Canvas*>& canvases, const Vec2& p) {
   HitResult hit;
   for (size_t i = order.size(); i-- > 0;) {
     Canvas* c = order[i];
-    if (!c->isActiveAndEnabled()) continue;
-    if (Visit(c->gameObject(), UIRect::FullCanvas(), nullptr, nullptr, p, hit)) return hit;
+    if (!c->isRunning()) continue;
+    if (Visit(c->node(), UIRect::FullCanvas(), nullptr, nullptr, p, hit)) return hit;
   }
   return {};
 }
 
 void SlideTo(Slider& slider, const Vec2& p) {
-  const UIRect* r = slider.gameObject().GetComponent<UIRect>();
-  if (!r || !slider.interactable) return;
+  const UIRect* r = slider.node().GetComponent<UIRect>();
+  if (!r || !slider.acceptsInput) return;
   const Rect rect = r->CanvasRect();
   if (rect.size().x <= 0.0f) return;
   slider.SetValue((p.x - rect.min.x) / rect.size().x);
@@ -101,16 +101,16 @@ void SlideTo(Slider& slider, const Vec2& p) {
 
 }  // namespace
 
-GameObject* UISystem::HitTest(const Vec2& canvasPoint) const {
+Node* UISystem::HitTest(const Vec2& canvasPoint) const {
   const HitResult hit = Find(canvases_, canvasPoint);
   return hit.kind == PressKind::Blocked ? nullptr : hit.object;
 }
 
-void UISystem::QueueAt(InputState& input, const GameObject& control, PointerPhase phase, int pointerId) {
+void UISystem::QueueAt(InputState& input, const Node& control, PointerPhase phase, int pointerId) {
   input.QueuePointer({phase, pointerId, ScreenCenter(control)});
 }
 
-Vec2 UISystem::ScreenCenter(const GameObject& object) {
+Vec2 UISystem::ScreenCenter(const Node& object) {
   Rect rect;
   if (object.GetComponent<Canvas>())
     rect = UIRect::FullCanvas();
@@ -145,12 +145,12 @@ void UISystem::OnInput() {
   const InputState& in = engine.input;
 
   if (TextInput* input = focused_.get()) {
-    if (!input->focused() || !input->isActiveAndEnabled()) {
+    if (!input->focused() || !input->isRunning()) {
       focused_.reset();
     } else {
       if (!in.text().empty()) input->Type(in.text());
-      if (in.GetKeyDown(Key::Backspace)) input->Backspace();
-      if (in.GetKeyDown(Key::Enter)) input->Focus(false);
+      if (in.WentDown(Key::Backspace)) input->Backspace();
+      if (in.WentDown(Key::Enter)) input->Focus(false);
     }
   }
 
@@ -180,7 +180,7 @@ void UISystem::PointerDown(int pointerId, const Vec2& p) {
   TextInput* input = hit.kind == PressKind::Input ? hit.object->GetComponent<TextInput>() : nullptr;
   if (TextInput* current = focused_.get(); current && current != input) current->Focus(false);
 
-  Press press{pointerId, Ref<GameObject>(hit.object), hit.kind, Ref<PagedScrollView>(hit.view), p};
+  Press press{pointerId, Ref<Node>(hit.object), hit.kind, Ref<PagedScrollView>(hit.view), p};
   presses_.push_back(press);
   switch (hit.kind) {
     case PressKind::Button:
@@ -204,14 +204,14 @@ void UISystem::PointerDown(int pointerId, const Vec2& p) {
 void UISystem::PointerMove(int pointerId, const Vec2& p) {
   Press* press = FindPress(pointerId);
   if (!press) return;
-  GameObject* target = press->target.get();
+  Node* target = press->target.get();
   switch (press->kind) {
     case PressKind::Slider:
-      if (Slider* s = target ? Live<Slider>(*target) : nullptr; s && target->activeInHierarchy()) SlideTo(*s, p);
+      if (Slider* s = target ? Live<Slider>(*target) : nullptr; s && target->isLive()) SlideTo(*s, p);
       break;
     case PressKind::Button: {
       PagedScrollView* view = press->view.get();
-      if (!view || !view->isActiveAndEnabled() || std::abs(p.x - press->start.x) <= kDragThreshold) break;
+      if (!view || !view->isRunning() || std::abs(p.x - press->start.x) <= kDragThreshold) break;
       // The press becomes a swipe of the pages: the button lets go without a click.
       if (Button* b = target ? target->GetComponent<Button>() : nullptr) b->PointerUp(false);
       press->kind = PressKind::View;
@@ -235,7 +235,7 @@ void UISystem::PointerUp(int pointerId, const Vec2& p, bool cancel) {
   if (it == presses_.end()) return;
   const Press press = *it;
   presses_.erase(it);
-  GameObject* target = press.target.get();
+  Node* target = press.target.get();
   switch (press.kind) {
     case PressKind::Button:
       if (Button* b = target ? target->GetComponent<Button>() : nullptr)

@@ -1,15 +1,15 @@
-// Delivers the frame's pointer events to the UI: the topmost interactable
-// element under the pointer (buttons, sliders, text entries, paged views) gets
+// Delivers the frame's pointer events to the UI: the topmost element
+// accepting input under the pointer (buttons, sliders, text entries, paged views) gets
 // the pointer down; the same element gets the pointer up, and a click when
 // the pointer is still over it. Later canvases (by sortOrder) and later
 // siblings are on top. Only active elements take part.
 //
 // What stops a pointer, from the top down, at the first object whose
 // rectangle holds the point:
-//  - an interactable Button or Slider, a TextInput, a PagedScrollView: it
+//  - a Button or Slider accepting input, a TextInput, a PagedScrollView: it
 //    takes the press;
-//  - an Image with raycastTarget, or a Button or Slider made not
-//    interactable: it swallows the press and nothing beneath hears it (a
+//  - an Image with catchesPointer, or a Button or Slider made not
+//    accepting input: it swallows the press and nothing beneath hears it (a
 //    panel hides what is behind it, a disabled button on top acts as a lid);
 //  - under a paged view, both of those drag the view instead (a locked level
 //    button or a page's background still swipes the pages), and a button
@@ -45,12 +45,12 @@ class UISystem : public System {
   // The element that would take a pointer at this canvas point, or nullptr
   // (nothing there, or a blocker). A press that would drag a paged view
   // returns the view's object.
-  GameObject* HitTest(const Vec2& canvasPoint) const;
+  Node* HitTest(const Vec2& canvasPoint) const;
   // Screen centre of an object's rectangle for the current screen size.
-  static Vec2 ScreenCenter(const GameObject& object);
+  static Vec2 ScreenCenter(const Node& object);
   // Queues a pointer event at the centre of a control: how scripts, the
   // pilot and the tests press what a player would.
-  static void QueueAt(InputState& input, const GameObject& control, PointerPhase phase, int pointerId = 0);
+  static void QueueAt(InputState& input, const Node& control, PointerPhase phase, int pointerId = 0);
 
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
@@ -66,7 +66,7 @@ class UISystem : public System {
  private:
   struct Press {
     int pointerId;
-    Ref<GameObject> target;
+    Ref<Node> target;
     PressKind kind = PressKind::None;
     Ref<PagedScrollView> view;  // the view this press drags, or may come to drag
     Vec2 start{0.0f};

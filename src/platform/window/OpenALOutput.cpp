@@ -64,7 +64,7 @@ OpenALOutput::~OpenALOutput() {
   alcCloseDevice(device_);
 }
 
-unsigned OpenALOutput::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
+unsigned OpenALOutput::BufferFor(const std::shared_ptr<const SoundClip>& clip) {
   auto it = buffers_.find(clip.get());
   if (it != buffers_.end()) {
     if (!it->second.clip.expired()) return it->second.buffer;
@@ -109,7 +109,7 @@ unsigned OpenALOutput::FreeSource() {
   return s;
 }
 
-int OpenALOutput::Start(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+int OpenALOutput::StartVoice(std::shared_ptr<const SoundClip> clip, float volume, bool loop) {
   if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return 0;
   MakeCurrent();
   Voice v;

@@ -25,7 +25,7 @@ class OpenALOutput : public AudioOutput {
   OpenALOutput(const OpenALOutput&) = delete;
   OpenALOutput& operator=(const OpenALOutput&) = delete;
 
-  int Start(std::shared_ptr<const AudioClip> clip, float volume, bool loop) override;
+  int StartVoice(std::shared_ptr<const SoundClip> clip, float volume, bool loop) override;
   void SetVolume(int voice, float volume) override;
   void Stop(int voice) override;
   bool Playing(int voice) const override;
@@ -37,18 +37,18 @@ class OpenALOutput : public AudioOutput {
  private:
   struct Voice {
     int id = 0;
-    std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<const SoundClip> clip;
     unsigned source = 0;  // 0 on a silent output
     bool loop = false;
     float elapsed = 0;    // silent output: how far it has played
   };
   struct Buffer {
-    std::weak_ptr<const AudioClip> clip;
+    std::weak_ptr<const SoundClip> clip;
     unsigned buffer = 0;
   };
 
   void MakeCurrent() const;
-  unsigned BufferFor(const std::shared_ptr<const AudioClip>& clip);
+  unsigned BufferFor(const std::shared_ptr<const SoundClip>& clip);
   unsigned FreeSource();
   Voice* Find(int voice);
   const Voice* Find(int voice) const;
@@ -60,7 +60,7 @@ class OpenALOutput : public AudioOutput {
   std::vector<unsigned> idleSources_;
   int sourceCount_ = 0;
   std::vector<Voice> voices_;
-  std::unordered_map<const AudioClip*, Buffer> buffers_;
+  std::unordered_map<const SoundClip*, Buffer> buffers_;
   int next_ = 1;
 };
 

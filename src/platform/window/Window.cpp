@@ -231,7 +231,7 @@ void Window::Present() {
 // display (no vsync, a virtual display); behind by more than a frame, it
 // starts counting afresh instead of rushing to catch up.
 void Window::Limit() {
-  const int fps = engine_.app.targetFrameRate() > 0 ? engine_.app.targetFrameRate() : 60;
+  const int fps = engine_.app.frameRateGoal() > 0 ? engine_.app.frameRateGoal() : 60;
   const double period = 1.0 / fps;
   const double now = Now();
   deadline_ += period;

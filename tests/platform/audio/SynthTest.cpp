@@ -10,7 +10,7 @@
 namespace {
 
 using namespace eng::synth;
-using eng::AudioClip;
+using eng::SoundClip;
 
 float Peak(const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX) {
   float peak = 0.0f;
@@ -19,14 +19,14 @@ float Peak(const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX) {
 }
 
 // Upward zero crossings per second over [from, to) seconds.
-float Frequency(const AudioClip& c, float from, float to) {
+float Frequency(const SoundClip& c, float from, float to) {
   const size_t a = static_cast<size_t>(from * c.sampleRate), b = static_cast<size_t>(to * c.sampleRate);
   int crossings = 0;
   for (size_t i = a + 1; i < b; ++i) crossings += (c.samples[i - 1] < 0.0f && c.samples[i] >= 0.0f) ? 1 : 0;
   return static_cast<float>(crossings) / (to - from);
 }
 
-void ExpectInRange(const AudioClip& c) {
+void ExpectInRange(const SoundClip& c) {
   for (float s : c.samples) {
     ASSERT_LE(std::abs(s), 1.0f);
     ASSERT_FALSE(std::isnan(s));
@@ -41,7 +41,7 @@ TEST(SynthTest, TonesHaveTheirLengthPitchAndShape) {
     t.frequency = wave == Wave::Noise ? 8000.0f : 330.0f;
     t.seconds = 0.4f;
     t.volume = 1.0f;
-    const AudioClip c = Render(t, "tone");
+    const SoundClip c = Render(t, "tone");
     EXPECT_EQ(c.name, "tone");
     EXPECT_EQ(c.sampleRate, kSampleRate);
     EXPECT_NEAR(c.length(), 0.4f, 1.0f / kSampleRate);
@@ -58,7 +58,7 @@ TEST(SynthTest, TonesHaveTheirLengthPitchAndShape) {
   glide.frequency = 200.0f;
   glide.endFrequency = 800.0f;
   glide.seconds = 1.0f;
-  const AudioClip g = Render(glide);
+  const SoundClip g = Render(glide);
   EXPECT_NEAR(Frequency(g, 0.0f, 0.1f), 200.0f * std::pow(4.0f, 0.05f), 20.0f);
   EXPECT_NEAR(Frequency(g, 0.9f, 1.0f), 200.0f * std::pow(4.0f, 0.95f), 40.0f);
 
@@ -69,7 +69,7 @@ TEST(SynthTest, TonesHaveTheirLengthPitchAndShape) {
   square.seconds = 1.0f;
   square.volume = 0.5f;
   square.envelope = {0.1f, 0.1f, 0.5f, 0.2f};
-  const AudioClip s = Render(square);
+  const SoundClip s = Render(square);
   const size_t r = static_cast<size_t>(kSampleRate);
   EXPECT_NEAR(Peak(s.samples, r * 9 / 100, r * 11 / 100), 0.5f, 0.02f);
   EXPECT_NEAR(Peak(s.samples, r * 3 / 10, r * 7 / 10), 0.25f, 0.01f);
@@ -80,9 +80,9 @@ TEST(SynthTest, TonesHaveTheirLengthPitchAndShape) {
   n.wave = Wave::Noise;
   n.frequency = 22050.0f;
   n.seed = 5;
-  const AudioClip n1 = Render(n), n2 = Render(n);
+  const SoundClip n1 = Render(n), n2 = Render(n);
   n.seed = 6;
-  const AudioClip n3 = Render(n);
+  const SoundClip n3 = Render(n);
   EXPECT_EQ(n1.samples, n2.samples);
   EXPECT_NE(n1.samples, n3.samples);
 }
@@ -108,7 +108,7 @@ TEST(SynthTest, SequencesLastTheirBeatsAndRestsAreSilent) {
   voice.wave = Wave::Triangle;
   voice.volume = 0.8f;
   // 120 bpm: a beat is half a second; 1 + 2 + 1 (rest) + 0.5 beats.
-  const AudioClip c = Sequence(ParseNotes("A4 E5/2 r C5/0.5"), 120.0f, voice, "tune");
+  const SoundClip c = Sequence(ParseNotes("A4 E5/2 r C5/0.5"), 120.0f, voice, "tune");
   EXPECT_EQ(c.name, "tune");
   EXPECT_NEAR(c.length(), 2.25f, 1.0f / kSampleRate);
   ExpectInRange(c);
@@ -122,12 +122,12 @@ TEST(SynthTest, SequencesLastTheirBeatsAndRestsAreSilent) {
 TEST(SynthTest, MixesLayerClipsAndStayInRange) {
   Tone a;
   a.seconds = 0.5f;
-  const AudioClip low = Render(a, "low");
+  const SoundClip low = Render(a, "low");
   a.frequency = 660.0f;
   a.seconds = 0.3f;
-  const AudioClip high = Render(a, "high");
+  const SoundClip high = Render(a, "high");
 
-  const AudioClip quiet = Mix({{&low, 0.4f, 0.0f}, {&high, 0.4f, 0.4f}}, "quiet");
+  const SoundClip quiet = Mix({{&low, 0.4f, 0.0f}, {&high, 0.4f, 0.4f}}, "quiet");
   EXPECT_NEAR(quiet.length(), 0.7f, 2.0f / kSampleRate) << "as long as the last layer to end";
   ExpectInRange(quiet);
   const size_t r = static_cast<size_t>(kSampleRate);
@@ -136,7 +136,7 @@ TEST(SynthTest, MixesLayerClipsAndStayInRange) {
   EXPECT_NEAR(quiet.samples[r * 6 / 10], high.samples[r * 2 / 10] * 0.4f, 1e-6f);
 
   // Loud layers are scaled down as a whole, keeping their shape.
-  const AudioClip loud = Mix({{&low, 1.0f, 0.0f}, {&low, 1.0f, 0.0f}, {&low, 1.0f, 0.0f}}, "loud");
+  const SoundClip loud = Mix({{&low, 1.0f, 0.0f}, {&low, 1.0f, 0.0f}, {&low, 1.0f, 0.0f}}, "loud");
   ExpectInRange(loud);
   EXPECT_NEAR(Peak(loud.samples), 1.0f, 1e-5f);
   EXPECT_NEAR(loud.samples[r / 10] / low.samples[r / 10], loud.samples[r / 5] / low.samples[r / 5], 1e-3f);

@@ -28,7 +28,7 @@ TEST(AppTest, OpeningAnAddressWithShellCharactersRunsNoShell) {
   eng::AppServices app;
   app.SetHeadless(false);
   app.SetOpener(opener.string());
-  app.OpenURL("x; touch owned-by-shell");
+  app.OpenAddress("x; touch owned-by-shell");
 
   fs::current_path(cwd);
   EXPECT_FALSE(fs::exists(dir / "owned-by-shell"));
@@ -43,6 +43,6 @@ TEST(AppTest, OpeningAnAddressWithShellCharactersRunsNoShell) {
 
 TEST(AppTest, HeadlessRunsOnlyLogTheAddress) {
   test::Harness h;
-  h.engine().app.OpenURL("market://details?id=x");
-  EXPECT_TRUE(h.Logged("open address: market://details?id=x"));
+  h.engine().app.OpenAddress("https://crossingrush.game/rate?app=x");
+  EXPECT_TRUE(h.Logged("open address: https://crossingrush.game/rate?app=x"));
 }

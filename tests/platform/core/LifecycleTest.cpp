@@ -20,14 +20,14 @@ class Probe : public eng::ComponentT<Probe> {
  public:
   std::string id;
   std::function<void()> onStart;
-  void Awake() override { Trace("awake " + id); }
-  void Start() override {
+  void OnCreate() override { Trace("create " + id); }
+  void OnBeforeFirstFrame() override {
     Trace("start " + id);
     if (onStart) onStart();
   }
-  void Update() override { Trace("update " + id); }
-  void LateUpdate() override { Trace("late " + id); }
-  void OnDestroy() override { Trace("destroy " + id); }
+  void OnFrame() override { Trace("update " + id); }
+  void OnAfterFrame() override { Trace("late " + id); }
+  void OnTeardown() override { Trace("destroy " + id); }
 };
 
 class EarlyProbe : public eng::ComponentT<EarlyProbe, Probe> {};
@@ -49,7 +49,7 @@ class LifecycleTest : public ::testing::Test {
 };
 
 template <class T>
-T& AddProbe(eng::GameObject& o, const std::string& id) {
+T& AddProbe(eng::Node& o, const std::string& id) {
   auto& p = o.AddComponent<T>();
   p.id = id;
   return p;
@@ -61,10 +61,10 @@ TEST_F(LifecycleTest, StartsRunByPriorityBeforeAnyUpdateIncludingComponentsCreat
   auto& mid = AddProbe<Probe>(o, "mid");
   AddProbe<EarlyProbe>(o, "early");
   mid.onStart = [&o] { o.AddComponent<Probe>().id = "spawned"; };
-  // Awake ran at creation, before the ids were set by the test.
+  // OnCreate ran at creation, before the ids were set by the test.
   trace.clear();
   h.Frames(1);
-  EXPECT_EQ(trace, (std::vector<std::string>{"start early", "start mid", "awake ", "start late",
+  EXPECT_EQ(trace, (std::vector<std::string>{"start early", "start mid", "create ", "start late",
                                              "start spawned", "update early", "update mid",
                                              "update spawned", "update late", "late early",
                                              "late mid", "late spawned", "late late"}));
@@ -72,22 +72,22 @@ TEST_F(LifecycleTest, StartsRunByPriorityBeforeAnyUpdateIncludingComponentsCreat
 
 TEST_F(LifecycleTest, InactiveObjectWakesAndStartsInTheFirstFrameItIsActive) {
   auto& parent = eng::NewObject("parent");
-  parent.SetActive(false);
+  parent.SetOn(false);
   auto& child = eng::NewObject("child", &parent);
   AddProbe<Probe>(child, "c");
   h.Frames(3);
   EXPECT_TRUE(trace.empty());
-  parent.SetActive(true);
-  EXPECT_EQ(trace, (std::vector<std::string>{"awake c"}));
+  parent.SetOn(true);
+  EXPECT_EQ(trace, (std::vector<std::string>{"create c"}));
   h.Frames(1);
-  EXPECT_EQ(trace, (std::vector<std::string>{"awake c", "start c", "update c", "late c"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"create c", "start c", "update c", "late c"}));
 }
 
 TEST_F(LifecycleTest, DestroyedObjectsGetNoFurtherStepsAndRefsReadEmpty) {
   auto& o = eng::NewObject("o");
   auto& child = eng::NewObject("child", &o);
   AddProbe<Probe>(child, "c");
-  eng::Ref<eng::GameObject> ref(&child);
+  eng::Ref<eng::Node> ref(&child);
   h.Frames(1);
   trace.clear();
   eng::Destroy(o);

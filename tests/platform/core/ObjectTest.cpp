@@ -17,9 +17,9 @@ void ExpectNear(const Vec3& a, const Vec3& b) {
 TEST(ObjectTest, WorldPlacementFollowsParentsAndReattachKeepsIt) {
   test::Harness h;
   auto& raft = eng::NewObject("raft");
-  raft.SetLocalPosition({10, 0, 5});
-  raft.SetLocalRotation(eng::YawQuat(eng::kPi / 2));
-  raft.SetLocalScale({2, 2, 2});
+  raft.SetPositionInParent({10, 0, 5});
+  raft.SetRotationInParent(eng::YawQuat(eng::kPi / 2));
+  raft.SetScaleInParent({2, 2, 2});
   auto& runner = eng::NewObject("runner");
   runner.SetPosition({11, 1, 5});
 
@@ -29,11 +29,11 @@ TEST(ObjectTest, WorldPlacementFollowsParentsAndReattachKeepsIt) {
   raft.SetPosition({10, 0, 7});
   ExpectNear(runner.position(), {11, 1, 7});
   // Under a yaw of 90° the local +z axis points at world +x.
-  ExpectNear(raft.TransformPoint({0, 0, 1}), {12, 0, 7});
+  ExpectNear(raft.ToWorldPoint({0, 0, 1}), {12, 0, 7});
 
   runner.SetParent(nullptr, true);
   ExpectNear(runner.position(), {11, 1, 7});
-  ExpectNear(runner.lossyScale(), {1, 1, 1});
+  ExpectNear(runner.worldScale(), {1, 1, 1});
 }
 
 TEST(ObjectTest, TagQueryReturnsActiveObjectsOnly) {
@@ -43,23 +43,23 @@ TEST(ObjectTest, TagQueryReturnsActiveObjectsOnly) {
   auto& parent = eng::NewObject("p");
   auto& b = eng::NewObject("b", &parent);
   b.SetTag("Car");
-  EXPECT_EQ(eng::FindAllWithTag("Car").size(), 2u);
-  parent.SetActive(false);
-  EXPECT_EQ(eng::FindAllWithTag("Car"), std::vector<eng::GameObject*>{&a});
+  EXPECT_EQ(eng::AllTagged("Car").size(), 2u);
+  parent.SetOn(false);
+  EXPECT_EQ(eng::AllTagged("Car"), std::vector<eng::Node*>{&a});
   a.SetTag("Raft");
-  EXPECT_TRUE(eng::FindAllWithTag("Car").empty());
-  EXPECT_EQ(eng::FindWithTag("Raft"), &a);
-  parent.SetActive(true);
+  EXPECT_TRUE(eng::AllTagged("Car").empty());
+  EXPECT_EQ(eng::FirstTagged("Raft"), &a);
+  parent.SetOn(true);
   eng::Destroy(b);
-  EXPECT_TRUE(eng::FindAllWithTag("Car").empty());
+  EXPECT_TRUE(eng::AllTagged("Car").empty());
 }
 
 class Linker : public eng::ComponentT<Linker> {
  public:
-  eng::Ref<eng::GameObject> point;
-  eng::Ref<eng::GameObject> outside;
+  eng::Ref<eng::Node> point;
+  eng::Ref<eng::Node> outside;
   eng::Ref<Linker> peer;
-  std::vector<eng::Ref<eng::GameObject>> list;
+  std::vector<eng::Ref<eng::Node>> list;
 };
 
 TEST(ObjectTest, CopiesRemapInnerReferencesAndKeepOuterOnes) {
@@ -74,10 +74,10 @@ TEST(ObjectTest, CopiesRemapInnerReferencesAndKeepOuterOnes) {
   link.peer = &link;
   link.list = {&inner, &elsewhere};
 
-  auto& copy = eng::Instantiate(*tpl, nullptr);
+  auto& copy = eng::Duplicate(*tpl, nullptr);
   auto* copyLink = copy.GetComponent<Linker>();
   ASSERT_NE(copyLink, nullptr);
-  eng::GameObject* copyInner = copy.FindDescendant("inner");
+  eng::Node* copyInner = copy.FindDescendant("inner");
   ASSERT_NE(copyInner, nullptr);
   EXPECT_NE(copyInner, &inner);
   EXPECT_EQ(copyLink->point.get(), copyInner);

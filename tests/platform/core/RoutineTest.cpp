@@ -51,11 +51,11 @@ TEST_F(RoutineTest, GameWaitStandsStillAtTimeScaleZeroWhileARealWaitDoesNot) {
   auto& real = MakeWaiter();
   game.StartRoutine(game.WaitGame(1.0));
   real.StartRoutine(real.WaitReal(1.0));
-  eng::SetTimeScale(0);
+  eng::SetGameTimeScale(0);
   h.Frames(120);
   EXPECT_EQ(game.resumedAtFrame, -1);
   EXPECT_EQ(real.resumedAtFrame, 60);
-  eng::SetTimeScale(1);
+  eng::SetGameTimeScale(1);
   h.Frames(60);
   EXPECT_EQ(game.resumedAtFrame, 180);
 }
@@ -78,20 +78,20 @@ TEST_F(RoutineTest, DeactivatingOrDestroyingTheOwnerEndsItsRoutines) {
   a.StartRoutine(a.Tick());
   b.StartRoutine(b.Tick());
   h.Frames(1);
-  a.gameObject().SetActive(false);
-  eng::Destroy(b.gameObject());
+  a.node().SetOn(false);
+  eng::Destroy(b.node());
   h.Frames(5);
   EXPECT_EQ(a.ticks, 2);
   EXPECT_EQ(h.engine().routineCount(), 0u);
-  a.gameObject().SetActive(true);
+  a.node().SetOn(true);
   h.Frames(5);
   EXPECT_EQ(a.ticks, 2);
 }
 
 TEST_F(RoutineTest, DelayedCallByNameRunsOnceAndAnUnknownNameLogsOneLine) {
   auto& w = MakeWaiter();
-  w.Invoke("Ping", 1.0);
-  w.Invoke("Pong", 0.5);
+  w.CallLater("Ping", 1.0);
+  w.CallLater("Pong", 0.5);
   h.Frames(59);
   EXPECT_EQ(w.called, 0);
   h.Frames(1);
@@ -105,8 +105,8 @@ TEST_F(RoutineTest, DelayedCallByNameRunsOnceAndAnUnknownNameLogsOneLine) {
 
 TEST_F(RoutineTest, DelayedCallsEndWithTheirOwner) {
   auto& w = MakeWaiter();
-  w.Invoke("Ping", 0.1);
-  eng::Destroy(w.gameObject());
+  w.CallLater("Ping", 0.1);
+  eng::Destroy(w.node());
   h.Frames(30);
   EXPECT_TRUE(h.LogLines().empty());
 }
@@ -116,13 +116,13 @@ TEST(FrameClockTest, FixedStepsFollowGameTimeAndStopWhileFrozen) {
   int steps = 0;
   for (int i = 0; i < 60; ++i) steps += clock.Advance(1.0 / 60.0);
   EXPECT_EQ(steps, 50);
-  clock.SetTimeScale(0);
+  clock.SetGameTimeScale(0);
   EXPECT_EQ(clock.Advance(1.0 / 60.0), 0);
-  EXPECT_EQ(clock.deltaTime(), 0.0f);
-  EXPECT_GT(clock.unscaledDeltaTime(), 0.0f);
-  clock.SetTimeScale(1);
+  EXPECT_EQ(clock.frameSeconds(), 0.0f);
+  EXPECT_GT(clock.realFrameSeconds(), 0.0f);
+  clock.SetGameTimeScale(1);
   clock.Advance(5.0);  // a stall
-  EXPECT_FLOAT_EQ(clock.deltaTime(), 0.1f);
+  EXPECT_FLOAT_EQ(clock.frameSeconds(), 0.1f);
 }
 
 }  // namespace

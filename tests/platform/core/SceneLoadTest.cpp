@@ -11,22 +11,22 @@ class Keeper : public eng::ComponentT<Keeper> {
  public:
   static inline eng::Ref<Keeper> instance;
   int frames = 0;
-  void Awake() override {
+  void OnCreate() override {
     if (instance) {
-      eng::Destroy(gameObject());
+      eng::Destroy(node());
       return;
     }
     instance = this;
-    h().KeepAlive(gameObject());
+    h().KeepAlive(node());
   }
-  void Update() override { ++frames; }
+  void OnFrame() override { ++frames; }
   static eng::Engine& h() { return eng::Engine::Get(); }
 };
 
 class Counter : public eng::ComponentT<Counter> {
  public:
   int frames = 0;
-  void Update() override { ++frames; }
+  void OnFrame() override { ++frames; }
 };
 
 class SceneLoadTest : public ::testing::Test {
@@ -47,13 +47,13 @@ class SceneLoadTest : public ::testing::Test {
 TEST_F(SceneLoadTest, BackgroundLoadKeepsTheOldSceneRunningAndSwapsAtTheEndOfAFrame) {
   h.Frames(2);
   auto* oldCounter = h.Get("level1").GetComponent<Counter>();
-  auto load = h.engine().LoadSceneAsync(0);
+  auto load = h.engine().LoadSceneInBackground(0);
   h.Frames(1);
-  EXPECT_FALSE(load->isDone);
+  EXPECT_FALSE(load->done);
   EXPECT_EQ(oldCounter->frames, 3);
   EXPECT_EQ(h.Find("level2"), nullptr);  // built but not yet in the world
   h.Frames(1);
-  EXPECT_TRUE(load->isDone);
+  EXPECT_TRUE(load->done);
   EXPECT_EQ(h.Find("level1"), nullptr);
   ASSERT_NE(h.Find("level2"), nullptr);
   // New components start in the frame after the swap.
@@ -67,9 +67,9 @@ TEST_F(SceneLoadTest, KeptObjectSurvivesAndTheSecondCopyRemovesItself) {
   Keeper* first = Keeper::instance.get();
   ASSERT_NE(first, nullptr);
   h.engine().LoadScene(0);  // outside a frame: at once
-  auto load = h.engine().LoadSceneAsync(0);
+  auto load = h.engine().LoadSceneInBackground(0);
   h.Frames(3);
-  EXPECT_TRUE(load->isDone);
+  EXPECT_TRUE(load->done);
   EXPECT_EQ(Keeper::instance.get(), first);
   EXPECT_EQ(first->frames, 4);
   int keepers = 0;

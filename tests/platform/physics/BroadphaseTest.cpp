@@ -10,9 +10,9 @@
 
 #include "platform/core/Engine.h"
 #include <random>
-#include "platform/physics/Collider.h"
+#include "platform/physics/HitBox.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/PhysicsBody.h"
 #include "support/Harness.h"
 
 namespace {
@@ -25,11 +25,11 @@ using Heard = std::multiset<std::pair<std::string, std::string>>;
 class PairRecorder : public eng::ComponentT<PairRecorder> {
  public:
   Heard* heard = nullptr;
-  void OnCollisionEnter(eng::Collider& other) override { Hear(other); }
-  void OnCollisionStay(eng::Collider& other) override { Hear(other); }
+  void OnContactBegin(eng::HitBox& other) override { Hear(other); }
+  void OnContactStep(eng::HitBox& other) override { Hear(other); }
 
  private:
-  void Hear(eng::Collider& other) { heard->insert({gameObject().name(), other.gameObject().name()}); }
+  void Hear(eng::HitBox& other) { heard->insert({node().name(), other.node().name()}); }
 };
 
 TEST(BroadphaseTest, SweepFindsWhatTestingEveryPairFinds) {
@@ -37,8 +37,8 @@ TEST(BroadphaseTest, SweepFindsWhatTestingEveryPairFinds) {
   std::mt19937 rng(12345);
   auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
   Heard heard;
-  std::vector<eng::Collider*> colliders;
-  std::vector<eng::GameObject*> movers;
+  std::vector<eng::HitBox*> colliders;
+  std::vector<eng::Node*> movers;
 
   auto randomRotation = [&] {
     return glm::angleAxis(uniform(0, 6.3f), glm::normalize(Vec3(uniform(-1, 1), uniform(-1, 1), uniform(0.1f, 1))));
@@ -49,22 +49,22 @@ TEST(BroadphaseTest, SweepFindsWhatTestingEveryPairFinds) {
     o.SetPosition(Vec3(uniform(-3, 3), uniform(-1, 1), uniform(0, 80)));
     o.SetRotation(i % 3 == 0 ? randomRotation() : eng::YawQuat(uniform(-1, 1)));
     if (body) {
-      o.AddComponent<eng::Rigidbody>();
+      o.AddComponent<eng::PhysicsBody>();
       movers.push_back(&o);
     }
-    auto addBox = [&](eng::GameObject& owner) {
-      auto& c = owner.AddComponent<eng::Collider>();
+    auto addBox = [&](eng::Node& owner) {
+      auto& c = owner.AddComponent<eng::HitBox>();
       // Mostly small boxes, now and then a long one that spans many others in z.
       c.size = i % 37 == 0 ? Vec3(1, 1, 20) : Vec3(uniform(0.2f, 2), uniform(0.2f, 2), uniform(0.2f, 2));
       c.center = Vec3(uniform(-0.3f, 0.3f), 0, uniform(-0.3f, 0.3f));
-      c.isTrigger = i % 5 == 0;
+      c.isSensor = i % 5 == 0;
       owner.AddComponent<PairRecorder>().heard = &heard;
       colliders.push_back(&c);
     };
     addBox(o);
     if (i % 4 == 0) {  // a child box that moves with the parent's body, if it has one
       auto& child = eng::NewObject(o.name() + "c", &o);
-      child.SetLocalPosition(Vec3(0, 0, 1));
+      child.SetPositionInParent(Vec3(0, 0, 1));
       addBox(child);
     }
   }
@@ -81,23 +81,23 @@ TEST(BroadphaseTest, SweepFindsWhatTestingEveryPairFinds) {
 
     // Each side's own object hears, and its body's object when that is another.
     Heard expected;
-    const auto tell = [&expected](const eng::Collider& side, const eng::Rigidbody* body,
-                                  const eng::Collider& other) {
-      expected.insert({side.gameObject().name(), other.gameObject().name()});
+    const auto tell = [&expected](const eng::HitBox& side, const eng::PhysicsBody* body,
+                                  const eng::HitBox& other) {
+      expected.insert({side.node().name(), other.node().name()});
       if (body && body->owner() != side.owner())
-        expected.insert({body->gameObject().name(), other.gameObject().name()});
+        expected.insert({body->node().name(), other.node().name()});
     };
     size_t touching = 0;
     for (size_t i = 0; i < colliders.size(); ++i) {
       for (size_t j = i + 1; j < colliders.size(); ++j) {
-        const eng::Collider& a = *colliders[i];
-        const eng::Collider& b = *colliders[j];
-        eng::Rigidbody* ba = a.attachedRigidbody();
-        eng::Rigidbody* bb = b.attachedRigidbody();
-        if ((!ba && !bb) || ba == bb || (a.isTrigger && b.isTrigger)) continue;
+        const eng::HitBox& a = *colliders[i];
+        const eng::HitBox& b = *colliders[j];
+        eng::PhysicsBody* ba = a.ownerBody();
+        eng::PhysicsBody* bb = b.ownerBody();
+        if ((!ba && !bb) || ba == bb || (a.isSensor && b.isSensor)) continue;
         if (!eng::PhysicsWorld::Overlap(a, b)) continue;
         ++touching;
-        if (a.isTrigger || b.isTrigger) continue;
+        if (a.isSensor || b.isSensor) continue;
         tell(a, ba, b);
         tell(b, bb, a);
       }

@@ -32,7 +32,7 @@ class PhysicsEventsTest : public ::testing::Test {
     out.swap(trace);
     return out;
   }
-  eng::Collider& Box(const std::string& name, BoxSetup setup) { return MakeBox(name, setup, &trace); }
+  eng::HitBox& Box(const std::string& name, BoxSetup setup) { return MakeBox(name, setup, &trace); }
   eng::PhysicsWorld& world() { return h.engine().GetSystem<eng::PhysicsWorld>(); }
   size_t Count(const std::string& line) const { return std::count(trace.begin(), trace.end(), line); }
 
@@ -73,11 +73,11 @@ TEST_F(PhysicsEventsTest, EachKindOfPairGivesItsEvents) {
     auto& cb = Box("b", b);
     Step(2);
     EXPECT_EQ(Take(), c.touching) << c.name;
-    cb.gameObject().SetPosition(Vec3(5, 0, 0));
+    cb.node().SetPosition(Vec3(5, 0, 0));
     Step(2);
     EXPECT_EQ(Take(), c.apart) << c.name;
-    eng::Destroy(ca.gameObject());
-    eng::Destroy(cb.gameObject());
+    eng::Destroy(ca.node());
+    eng::Destroy(cb.node());
     Step();
     ASSERT_EQ(world().colliderCount(), 0u) << c.name;
   }
@@ -88,7 +88,7 @@ TEST_F(PhysicsEventsTest, TriggerEntersOnceWhileInsideAndAgainAfterComingBack) {
   auto& runner = Box("runner", {.position = Vec3(0, 0, 0), .size = Vec3(0.4f), .body = true});
   std::vector<Trace> perStep;
   for (float z : {0.0f, 1.5f, 1.8f, 2.0f, 2.3f, 3.0f, 2.0f}) {
-    runner.gameObject().SetPosition(Vec3(0, 0, z));
+    runner.node().SetPosition(Vec3(0, 0, z));
     Step();
     perStep.push_back(Take());
   }
@@ -106,20 +106,20 @@ TEST_F(PhysicsEventsTest, ContactStepsOnEveryFixedStepOfGameTimeAndNoneWhilePaus
   EXPECT_EQ(Count("car stay runner"), 49u);
   Take();
 
-  eng::SetTimeScale(0);
+  eng::SetGameTimeScale(0);
   h.Frames(30);
-  runner.gameObject().SetPosition(Vec3(0, 0, 5));
+  runner.node().SetPosition(Vec3(0, 0, 5));
   h.Frames(30);
   EXPECT_EQ(Take(), Trace{}) << "no steps, so no events, while the game is paused";
 
-  eng::SetTimeScale(1);
+  eng::SetGameTimeScale(1);
   Step();
   EXPECT_EQ(Take(), (Trace{"car exit runner", "runner exit car"}));
   h.Frames(30);
   EXPECT_EQ(Take(), Trace{});
 }
 
-TEST_F(PhysicsEventsTest, EventsComeInColliderOrderWithEndsFirst) {
+TEST_F(PhysicsEventsTest, EventsComeInHitBoxOrderWithEndsFirst) {
   // Created in this order, but placed so that the sweep along z meets "far" first.
   Box("raftNear", {.position = Vec3(0, 0, 0.3f), .size = Vec3(1, 1, 0.2f)});
   Box("raftFar", {.position = Vec3(0, 0, -0.3f), .size = Vec3(1, 1, 0.2f)});
@@ -129,7 +129,7 @@ TEST_F(PhysicsEventsTest, EventsComeInColliderOrderWithEndsFirst) {
   EXPECT_EQ(Take(), (Trace{"raftNear enter runner", "runner enter raftNear", "raftFar enter runner",
                            "runner enter raftFar"}));
   // Hopping onto the next raft in one step: leaving the old ones comes first.
-  runner.gameObject().SetPosition(Vec3(0, 0, 3));
+  runner.node().SetPosition(Vec3(0, 0, 3));
   Step();
   EXPECT_EQ(Take(), (Trace{"raftNear exit runner", "runner exit raftNear", "raftFar exit runner",
                            "runner exit raftFar", "raftNext enter runner", "runner enter raftNext"}));
@@ -141,7 +141,7 @@ TEST_F(PhysicsEventsTest, TurnedBoxTouchesAtItsNewExtent) {
   Box("front", {.position = Vec3(0, 0, 1.5f), .size = Vec3(0.5f)});
   Step();
   EXPECT_EQ(Take(), (Trace{"plank enter side", "side enter plank"}));
-  plank.gameObject().SetRotation(eng::YawQuat(90 * eng::kDeg2Rad));
+  plank.node().SetRotation(eng::YawQuat(90 * eng::kDeg2Rad));
   Step();
   EXPECT_EQ(Take(), (Trace{"plank exit side", "side exit plank", "plank enter front",
                            "front enter plank"}));
@@ -149,32 +149,32 @@ TEST_F(PhysicsEventsTest, TurnedBoxTouchesAtItsNewExtent) {
 
 struct GoneCase {
   std::string name;
-  std::function<void(eng::GameObject& runner, eng::GameObject& hitbox)> action;
+  std::function<void(eng::Node& runner, eng::Node& hitbox)> action;
   Trace heard;
 };
 
-TEST_F(PhysicsEventsTest, ColliderGoingAwayEndsItsContactsAtTheNextStep) {
+TEST_F(PhysicsEventsTest, HitBoxGoingAwayEndsItsContactsAtTheNextStep) {
   const std::vector<GoneCase> cases = {
       {"collider switched off",
-       [](eng::GameObject&, eng::GameObject& hb) { hb.GetComponent<eng::Collider>()->SetEnabled(false); },
+       [](eng::Node&, eng::Node& hb) { hb.GetComponent<eng::HitBox>()->SetEnabled(false); },
        {"car exit hitbox", "hitbox exit car", "runner exit car"}},
-      {"its object deactivated", [](eng::GameObject&, eng::GameObject& hb) { hb.SetActive(false); },
+      {"its object deactivated", [](eng::Node&, eng::Node& hb) { hb.SetOn(false); },
        {"car exit hitbox", "runner exit car"}},
-      {"the body's object deactivated", [](eng::GameObject& r, eng::GameObject&) { r.SetActive(false); },
+      {"the body's object deactivated", [](eng::Node& r, eng::Node&) { r.SetOn(false); },
        {"car exit hitbox"}},
       {"the body switched off",
-       [](eng::GameObject& r, eng::GameObject&) { r.GetComponent<eng::Rigidbody>()->SetEnabled(false); },
+       [](eng::Node& r, eng::Node&) { r.GetComponent<eng::PhysicsBody>()->SetEnabled(false); },
        {"car exit hitbox", "hitbox exit car", "runner exit car"}},
-      {"its object destroyed", [](eng::GameObject&, eng::GameObject& hb) { eng::Destroy(hb); },
+      {"its object destroyed", [](eng::Node&, eng::Node& hb) { eng::Destroy(hb); },
        {"car exit hitbox", "runner exit car"}},
       {"its object destroyed at once",
-       [this](eng::GameObject&, eng::GameObject& hb) { h.engine().DestroyImmediate(hb); },
+       [this](eng::Node&, eng::Node& hb) { h.engine().DestroyNow(hb); },
        {"car exit hitbox", "runner exit car"}},
   };
   for (const auto& c : cases) {
     auto& car = Box("car", {});
     auto& runner = eng::NewObject("runner");
-    runner.AddComponent<eng::Rigidbody>();
+    runner.AddComponent<eng::PhysicsBody>();
     auto& probe = runner.AddComponent<physics_test::PhysicsProbe>();
     probe.id = "runner";
     probe.trace = &trace;
@@ -190,7 +190,7 @@ TEST_F(PhysicsEventsTest, ColliderGoingAwayEndsItsContactsAtTheNextStep) {
     Step();
     EXPECT_EQ(Take(), Trace{}) << c.name;
     EXPECT_EQ(world().contactCount(), 0u) << c.name;
-    eng::Destroy(car.gameObject());
+    eng::Destroy(car.node());
     eng::Destroy(runner);
     Step();
   }
@@ -201,12 +201,12 @@ TEST_F(PhysicsEventsTest, OtherSideIsTheTaggedChildNotItsRoot) {
   auto& rootProbe = carRoot.AddComponent<physics_test::PhysicsProbe>();
   rootProbe.id = "carRoot";
   rootProbe.trace = &trace;
-  auto& carBody = Box("carBody", {.parent = &carRoot}).gameObject();
+  auto& carBody = Box("carBody", {.parent = &carRoot}).node();
   carBody.SetTag("Car");
   auto& runner = Box("runner", {.body = true});
   std::string seen;
-  ProbeOf(runner.gameObject()).react = [&seen](const std::string& event, eng::Collider& other) {
-    if (event == "enter") seen = other.gameObject().tag() + " under " + other.gameObject().parent()->name();
+  ProbeOf(runner.node()).react = [&seen](const std::string& event, eng::HitBox& other) {
+    if (event == "enter") seen = other.node().tag() + " under " + other.node().parent()->name();
   };
   Step();
   EXPECT_EQ(seen, "Car under carRoot");
@@ -216,7 +216,7 @@ TEST_F(PhysicsEventsTest, OtherSideIsTheTaggedChildNotItsRoot) {
 
 TEST_F(PhysicsEventsTest, BodyOnAParentHearsForItsChildrenOnceEach) {
   auto& runner = eng::NewObject("runner");
-  runner.AddComponent<eng::Rigidbody>();
+  runner.AddComponent<eng::PhysicsBody>();
   auto& probe = runner.AddComponent<physics_test::PhysicsProbe>();
   probe.id = "runner";
   probe.trace = &trace;
@@ -238,9 +238,9 @@ TEST_F(PhysicsEventsTest, CallbacksMayDestroyWhatTheStepStillTalksAbout) {
   Box("car1", {});
   auto& car2 = Box("car2", {});
   auto& runner = Box("runner", {.body = true});
-  ProbeOf(runner.gameObject()).react = [&](const std::string& event, eng::Collider& other) {
-    if (event == "enter" && other.gameObject().name() == "car1")
-      h.engine().DestroyImmediate(car2.gameObject());
+  ProbeOf(runner.node()).react = [&](const std::string& event, eng::HitBox& other) {
+    if (event == "enter" && other.node().name() == "car1")
+      h.engine().DestroyNow(car2.node());
   };
   Step();
   // The step's events were settled before delivery: the runner still hears of
@@ -254,8 +254,8 @@ TEST_F(PhysicsEventsTest, ARecipientDestroyingItselfHearsNoMore) {
   Box("car1", {});
   Box("car2", {});
   auto& runner = Box("runner", {.body = true});
-  ProbeOf(runner.gameObject()).react = [&](const std::string&, eng::Collider&) {
-    h.engine().DestroyImmediate(runner.gameObject());
+  ProbeOf(runner.node()).react = [&](const std::string&, eng::HitBox&) {
+    h.engine().DestroyNow(runner.node());
   };
   Step();
   EXPECT_EQ(Take(), (Trace{"car1 enter runner", "runner enter car1", "car2 enter runner"}));
@@ -269,10 +269,10 @@ TEST_F(PhysicsEventsTest, BoardingARaftByReparentingKeepsTheRideGoing) {
   Box("raft", {.size = Vec3(2, 0.5f, 2), .parent = &ferry});
   Box("water", {.position = Vec3(6, -1, 0), .size = Vec3(4, 1, 4)});
   auto& runner = Box("runner", {.position = Vec3(0, 0.4f, 0), .size = Vec3(0.4f), .body = true});
-  auto& runnerObject = runner.gameObject();
-  ProbeOf(runnerObject).react = [&](const std::string& event, eng::Collider& other) {
-    if (event == "enter" && other.gameObject().name() == "raft") runnerObject.SetParent(&ferry);
-    if (event == "enter" && other.gameObject().name() == "water") runner.SetEnabled(false);
+  auto& runnerObject = runner.node();
+  ProbeOf(runnerObject).react = [&](const std::string& event, eng::HitBox& other) {
+    if (event == "enter" && other.node().name() == "raft") runnerObject.SetParent(&ferry);
+    if (event == "enter" && other.node().name() == "water") runner.SetEnabled(false);
   };
   Step();
   ASSERT_EQ(runnerObject.parent(), &ferry);
@@ -298,9 +298,9 @@ TEST_F(PhysicsEventsTest, BoardingARaftByReparentingKeepsTheRideGoing) {
 TEST_F(PhysicsEventsTest, SceneReloadDropsTheOldContactsWithoutEnds) {
   h.engine().RegisterScene(0, [this] { Box("car", {.size = Vec3(2)}); });
   auto& runner = Box("runner", {.body = true});
-  h.engine().KeepAlive(runner.gameObject());
+  h.engine().KeepAlive(runner.node());
   auto& pole = Box("pole", {.position = Vec3(0.5f, 0, 0), .size = Vec3(0.2f)});
-  h.engine().KeepAlive(pole.gameObject());
+  h.engine().KeepAlive(pole.node());
   h.engine().LoadScene(0);
   Step();
   EXPECT_EQ(Take(), (Trace{"runner enter pole", "pole enter runner", "runner enter car",

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/physics/Collider.h"
+#include "platform/physics/HitBox.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/PhysicsBody.h"
 
 namespace physics_test {
 
@@ -19,16 +19,16 @@ class PhysicsProbe : public eng::ComponentT<PhysicsProbe> {
  public:
   std::string id;
   std::vector<std::string>* trace = nullptr;
-  std::function<void(const std::string& event, eng::Collider& other)> react;
+  std::function<void(const std::string& event, eng::HitBox& other)> react;
 
-  void OnTriggerEnter(eng::Collider& other) override { Hear("trigger", other); }
-  void OnCollisionEnter(eng::Collider& other) override { Hear("enter", other); }
-  void OnCollisionStay(eng::Collider& other) override { Hear("stay", other); }
-  void OnCollisionExit(eng::Collider& other) override { Hear("exit", other); }
+  void OnVolumeEntered(eng::HitBox& other) override { Hear("trigger", other); }
+  void OnContactBegin(eng::HitBox& other) override { Hear("enter", other); }
+  void OnContactStep(eng::HitBox& other) override { Hear("stay", other); }
+  void OnContactEnd(eng::HitBox& other) override { Hear("exit", other); }
 
  private:
-  void Hear(const std::string& event, eng::Collider& other) {
-    if (trace) trace->push_back(id + " " + event + " " + other.gameObject().name());
+  void Hear(const std::string& event, eng::HitBox& other) {
+    if (trace) trace->push_back(id + " " + event + " " + other.node().name());
     if (react) react(event, other);
   }
 };
@@ -38,26 +38,26 @@ struct BoxSetup {
   eng::Vec3 size{1.0f};
   bool trigger = false;
   bool body = false;
-  eng::GameObject* parent = nullptr;
+  eng::Node* parent = nullptr;
 };
 
 // An object named `name` with a box collider, optionally a body, and a probe
 // whose id is the object's name.
-inline eng::Collider& MakeBox(const std::string& name, const BoxSetup& setup,
+inline eng::HitBox& MakeBox(const std::string& name, const BoxSetup& setup,
                               std::vector<std::string>* trace) {
   auto& o = eng::NewObject(name, setup.parent);
-  o.SetLocalPosition(setup.position);
-  if (setup.body) o.AddComponent<eng::Rigidbody>();
-  auto& c = o.AddComponent<eng::Collider>();
+  o.SetPositionInParent(setup.position);
+  if (setup.body) o.AddComponent<eng::PhysicsBody>();
+  auto& c = o.AddComponent<eng::HitBox>();
   c.size = setup.size;
-  c.isTrigger = setup.trigger;
+  c.isSensor = setup.trigger;
   auto& p = o.AddComponent<PhysicsProbe>();
   p.id = name;
   p.trace = trace;
   return c;
 }
 
-inline PhysicsProbe& ProbeOf(eng::GameObject& o) { return *o.GetComponent<PhysicsProbe>(); }
+inline PhysicsProbe& ProbeOf(eng::Node& o) { return *o.GetComponent<PhysicsProbe>(); }
 
 using Trace = std::vector<std::string>;
 

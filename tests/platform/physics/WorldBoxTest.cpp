@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/physics/Collider.h"
+#include "platform/physics/HitBox.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/Harness.h"
 
@@ -48,15 +48,15 @@ Placement LongAlongX(Quat rotation = eng::IdentityQuat()) {
   return p;
 }
 
-eng::Collider& Build(const std::string& name, const Placement& p) {
+eng::HitBox& Build(const std::string& name, const Placement& p) {
   auto& parent = eng::NewObject(name + " parent");
-  parent.SetLocalRotation(p.parentRotation);
-  parent.SetLocalScale(p.parentScale);
+  parent.SetRotationInParent(p.parentRotation);
+  parent.SetScaleInParent(p.parentScale);
   auto& o = eng::NewObject(name, &parent);
-  o.SetLocalPosition(p.position);
-  o.SetLocalRotation(p.rotation);
-  o.SetLocalScale(p.scale);
-  auto& c = o.AddComponent<eng::Collider>();
+  o.SetPositionInParent(p.position);
+  o.SetRotationInParent(p.rotation);
+  o.SetScaleInParent(p.scale);
+  auto& c = o.AddComponent<eng::HitBox>();
   c.size = p.size;
   c.center = p.center;
   return c;
@@ -112,8 +112,8 @@ TEST(WorldBoxTest, BoxesOverlapWhereTheirObjectsPutThem) {
     auto& b = Build(c.name + " b", c.b);
     EXPECT_EQ(eng::PhysicsWorld::Overlap(a, b), c.overlap) << c.name;
     EXPECT_EQ(eng::PhysicsWorld::Overlap(b, a), c.overlap) << c.name << " (swapped)";
-    a.gameObject().parent()->SetActive(false);
-    b.gameObject().parent()->SetActive(false);
+    a.node().parent()->SetOn(false);
+    b.node().parent()->SetOn(false);
   }
 }
 

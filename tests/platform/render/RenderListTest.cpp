@@ -5,15 +5,15 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/core/MeshRenderer.h"
+#include "platform/core/Visual.h"
 #include "platform/core/RenderList.h"
 #include "support/Harness.h"
 
 namespace {
 
-using eng::MeshRenderer;
+using eng::Visual;
 
-bool Listed(const MeshRenderer* m) {
+bool Listed(const Visual* m) {
   const auto& list = eng::Engine::Get().GetSystem<eng::RenderList>().meshes();
   return std::find(list.begin(), list.end(), m) != list.end();
 }
@@ -23,18 +23,18 @@ size_t ListSize() { return eng::Engine::Get().GetSystem<eng::RenderList>().meshe
 TEST(RenderListTest, HoldsExactlyTheLiveMeshesAsTheyComeAndGo) {
   test::Harness h;
   auto& car = eng::NewObject("car");
-  auto& body = car.AddComponent<MeshRenderer>();
-  auto& wheel = eng::NewObject("wheel", &car).AddComponent<MeshRenderer>();
-  auto& sign = eng::NewObject("sign").AddComponent<MeshRenderer>();
+  auto& body = car.AddComponent<Visual>();
+  auto& wheel = eng::NewObject("wheel", &car).AddComponent<Visual>();
+  auto& sign = eng::NewObject("sign").AddComponent<Visual>();
   EXPECT_EQ(ListSize(), 3u);
 
   // Deactivating a parent takes its whole subtree out; the rest stay valid
   // after the list closes the gaps.
-  car.SetActive(false);
+  car.SetOn(false);
   EXPECT_FALSE(Listed(&body));
   EXPECT_FALSE(Listed(&wheel));
   EXPECT_TRUE(Listed(&sign));
-  car.SetActive(true);
+  car.SetOn(true);
   EXPECT_TRUE(Listed(&body) && Listed(&wheel) && Listed(&sign));
 
   sign.SetEnabled(false);
@@ -42,8 +42,8 @@ TEST(RenderListTest, HoldsExactlyTheLiveMeshesAsTheyComeAndGo) {
   EXPECT_EQ(ListSize(), 2u);
 
   // A copy is listed on its own, even though it was copied from a listed one.
-  auto& copy = eng::Instantiate(car);
-  auto* copyBody = copy.GetComponent<MeshRenderer>();
+  auto& copy = eng::Duplicate(car);
+  auto* copyBody = copy.GetComponent<Visual>();
   EXPECT_TRUE(Listed(copyBody));
   EXPECT_EQ(ListSize(), 4u);
 
@@ -58,7 +58,7 @@ TEST(RenderListTest, HoldsExactlyTheLiveMeshesAsTheyComeAndGo) {
 TEST(RenderListTest, ASceneLoadReplacesTheMeshes) {
   test::Harness h;
   h.engine().RegisterScene(0, [] {
-    for (int i = 0; i < 3; ++i) eng::NewObject("m").AddComponent<MeshRenderer>();
+    for (int i = 0; i < 3; ++i) eng::NewObject("m").AddComponent<Visual>();
   });
   h.engine().LoadScene(0);
   h.Frames(1);
@@ -66,7 +66,7 @@ TEST(RenderListTest, ASceneLoadReplacesTheMeshes) {
   h.engine().LoadScene(0);
   h.Frames(1);
   EXPECT_EQ(ListSize(), 3u);
-  for (const MeshRenderer* m : h.engine().GetSystem<eng::RenderList>().meshes())
+  for (const Visual* m : h.engine().GetSystem<eng::RenderList>().meshes())
     EXPECT_FALSE(m->destroyed());
 }
 

@@ -18,7 +18,7 @@
 
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/core/MeshRenderer.h"
+#include "platform/core/Visual.h"
 #include "platform/core/Random.h"
 #include "platform/render/Gl.h"
 #include "platform/render/UIRenderer.h"
@@ -96,10 +96,10 @@ class RenderTest : public ::testing::Test {
     return o.AddComponent<eng::Camera>();
   }
 
-  eng::MeshRenderer& AddMesh(Shape shape, Vec3 position, Vec3 size, Vec4 color, bool shadow = false) {
+  eng::Visual& AddMesh(Shape shape, Vec3 position, Vec3 size, Vec4 color, bool shadow = false) {
     auto& o = eng::NewObject("mesh");
     o.SetPosition(position);
-    auto& m = o.AddComponent<eng::MeshRenderer>();
+    auto& m = o.AddComponent<eng::Visual>();
     m.shape = shape;
     m.size = size;
     m.color = color;
@@ -107,23 +107,23 @@ class RenderTest : public ::testing::Test {
     return m;
   }
 
-  eng::GameObject& AddCanvas() {
+  eng::Node& AddCanvas() {
     auto& o = eng::NewObject("canvas");
     o.AddComponent<eng::Canvas>();
     return o;
   }
 
   // A UI element: a rectangle placed by its centre in the parent.
-  eng::GameObject& AddRect(eng::GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
+  eng::Node& AddRect(eng::Node& parent, Vec2 anchor, Vec2 position, Vec2 size) {
     auto& o = eng::NewObject("ui", &parent);
     auto& r = o.AddComponent<eng::UIRect>();
-    r.anchorMin = r.anchorMax = anchor;
-    r.anchoredPosition = position;
-    r.sizeDelta = size;
+    r.anchorFrom = r.anchorTo = anchor;
+    r.offset = position;
+    r.extent = size;
     return o;
   }
 
-  eng::Image& AddImage(eng::GameObject& o, eng::Color color, float radius = 0, std::string icon = "",
+  eng::Image& AddImage(eng::Node& o, eng::Color color, float radius = 0, std::string icon = "",
                        eng::Color iconColor = {0, 0, 0, 1}) {
     auto sprite = std::make_shared<eng::Sprite>();
     sprite->color = color;
@@ -135,7 +135,7 @@ class RenderTest : public ::testing::Test {
     return image;
   }
 
-  eng::Text& AddText(eng::GameObject& o, std::string text, float size, eng::TextAlign align) {
+  eng::Text& AddText(eng::Node& o, std::string text, float size, eng::TextAlign align) {
     auto& t = o.AddComponent<eng::Text>();
     t.text = std::move(text);
     t.fontSize = size;
@@ -253,7 +253,7 @@ TEST_F(RenderTest, UIDrawsInSortOrderThenHierarchyOrder) {
   AddImage(AddRect(parent, {0.5f, 0.5f}, {200, 0}, {200, 200}), {1, 1, 0, 1});
   auto& hidden = AddRect(parent, {0.5f, 0.5f}, {-150, 0}, {100, 100});
   AddImage(hidden, {1, 0, 1, 1});
-  hidden.SetActive(false);
+  hidden.SetOn(false);
   AddImage(AddRect(parent, {0.5f, 0.5f}, {-150, 0}, {60, 60}), {1, 0, 1, 1}).SetEnabled(false);
 
   const Picture p = Render();
@@ -425,21 +425,21 @@ TEST_F(RenderTest, ALongLevelDrawsInFewCallsAndLittleOfOurTime) {
     root.SetPosition({0, 0, segment * 10.0f});
     for (int i = 0; i < 15; ++i, ++boxes) {
       auto& o = eng::NewObject("box", &root);
-      o.SetLocalPosition({random.Range(-12, 13) * 1.0f, 0.5f, random.Range(0, 10) * 1.0f});
-      o.SetLocalRotation(eng::YawQuat(random.Range(0, 360) * eng::kDeg2Rad));
-      auto& m = o.AddComponent<eng::MeshRenderer>();
+      o.SetPositionInParent({random.Between(-12, 13) * 1.0f, 0.5f, random.Between(0, 10) * 1.0f});
+      o.SetRotationInParent(eng::YawQuat(random.Between(0, 360) * eng::kDeg2Rad));
+      auto& m = o.AddComponent<eng::Visual>();
       m.size = {1.0f + i % 3, 1.0f + i % 4, 1.0f + i % 2};
       m.color = {0.2f + 0.05f * i, 0.4f, 0.8f - 0.04f * i, 1};
       m.castShadow = i < 2;
     }
     for (int i = 0; i < 5; ++i, ++cylinders) {
       auto& o = eng::NewObject("tree", &root);
-      o.SetLocalPosition({i % 2 ? -9.0f : 9.0f, 1.5f, i * 2.0f});
-      auto& m = o.AddComponent<eng::MeshRenderer>();
+      o.SetPositionInParent({i % 2 ? -9.0f : 9.0f, 1.5f, i * 2.0f});
+      auto& m = o.AddComponent<eng::Visual>();
       m.shape = Shape::Cylinder;
       m.size = {0.6f, 3, 0.6f};
       m.color = {0.45f, 0.3f, 0.15f, 1};
-      eng::NewObject("waypoint", &root).SetLocalPosition({0, 0, i * 2.0f});
+      eng::NewObject("waypoint", &root).SetPositionInParent({0, 0, i * 2.0f});
     }
   }
   ASSERT_EQ(boxes, 600);

@@ -33,20 +33,20 @@ class SqliteStoreTest : public ::testing::Test {
 TEST_F(SqliteStoreTest, ValuesOfEachTypeSurviveClosingAndReopening) {
   {
     eng::SqliteStore store(path);
-    store.SetInt("coin", 420);
-    store.SetFloat("music", 0.4f);
-    store.SetString("name", "Rowan");
-    store.SetInt("coin", 520);
+    store.WriteInt("coin", 420);
+    store.WriteFloat("music", 0.4f);
+    store.WriteText("name", "Rowan");
+    store.WriteInt("coin", 520);
   }
   eng::SqliteStore store(path);
   EXPECT_TRUE(store.onDisk());
-  EXPECT_EQ(store.GetInt("coin"), 520);
-  EXPECT_FLOAT_EQ(store.GetFloat("music"), 0.4f);
-  EXPECT_EQ(store.GetString("name"), "Rowan");
-  EXPECT_TRUE(store.HasKey("name"));
-  EXPECT_FALSE(store.HasKey("level"));
-  EXPECT_EQ(store.GetInt("level"), 0);
-  EXPECT_EQ(store.GetInt("name"), 0);  // read as another type: the type's default
+  EXPECT_EQ(store.ReadInt("coin"), 520);
+  EXPECT_FLOAT_EQ(store.ReadFloat("music"), 0.4f);
+  EXPECT_EQ(store.ReadText("name"), "Rowan");
+  EXPECT_TRUE(store.Has("name"));
+  EXPECT_FALSE(store.Has("level"));
+  EXPECT_EQ(store.ReadInt("level"), 0);
+  EXPECT_EQ(store.ReadInt("name"), 0);  // read as another type: the type's default
 }
 
 TEST_F(SqliteStoreTest, AGarbageFileGivesAFreshStoreAndIsKeptBesideIt) {
@@ -54,7 +54,7 @@ TEST_F(SqliteStoreTest, AGarbageFileGivesAFreshStoreAndIsKeptBesideIt) {
   test::Harness h;  // for the log
   eng::SqliteStore store(path);
   EXPECT_TRUE(store.onDisk());
-  EXPECT_FALSE(store.HasKey("coin"));
+  EXPECT_FALSE(store.Has("coin"));
   ASSERT_FALSE(store.setAside().empty());
   std::ifstream kept(store.setAside());
   std::string content((std::istreambuf_iterator<char>(kept)), {});
@@ -62,9 +62,9 @@ TEST_F(SqliteStoreTest, AGarbageFileGivesAFreshStoreAndIsKeptBesideIt) {
   ASSERT_EQ(h.LogLines().size(), 1u);
   EXPECT_NE(h.LogLines()[0].find(path), std::string::npos);
   EXPECT_NE(h.LogLines()[0].find(store.setAside()), std::string::npos);
-  store.SetInt("coin", 1);
+  store.WriteInt("coin", 1);
   eng::SqliteStore again(path);
-  EXPECT_EQ(again.GetInt("coin"), 1);
+  EXPECT_EQ(again.ReadInt("coin"), 1);
   EXPECT_TRUE(again.setAside().empty());
 }
 
@@ -77,8 +77,8 @@ TEST_F(SqliteStoreTest, AWriterKilledMidLoopLeavesEverySetThatHadReturned) {
     ::close(progress[0]);
     eng::SqliteStore store(path);
     for (int32_t i = 0;; ++i) {
-      store.SetInt("k" + std::to_string(i % 50), i);
-      store.SetInt("last", i);
+      store.WriteInt("k" + std::to_string(i % 50), i);
+      store.WriteInt("last", i);
       if (::write(progress[1], &i, sizeof i) != sizeof i) ::_exit(1);
     }
   }
@@ -94,12 +94,12 @@ TEST_F(SqliteStoreTest, AWriterKilledMidLoopLeavesEverySetThatHadReturned) {
 
   eng::SqliteStore store(path);
   EXPECT_TRUE(store.setAside().empty());
-  EXPECT_GE(store.GetInt("last"), last);
+  EXPECT_GE(store.ReadInt("last"), last);
   for (int32_t k = 0; k < 50; ++k) {
     // Every key's newest value is at least the newest one reported for it.
     int32_t newest = last - ((last - k) % 50 + 50) % 50;
     if (newest < 0) continue;
-    EXPECT_GE(store.GetInt("k" + std::to_string(k)), newest) << "key k" << k;
+    EXPECT_GE(store.ReadInt("k" + std::to_string(k)), newest) << "key k" << k;
   }
 }
 

@@ -19,10 +19,10 @@ class LateStarter : public eng::ComponentT<LateStarter> {
   uint64_t atFrame = 0;
   Vec3 target{0.0f};
   int* landedAt = nullptr;
-  void Update() override {
+  void OnFrame() override {
     if (eng::FrameCount() != atFrame) return;
     int* out = landedAt;
-    eng::MoveTo(gameObject(), target, 3.0f, [out] { *out = static_cast<int>(eng::FrameCount()); });
+    eng::MoveTo(node(), target, 3.0f, [out] { *out = static_cast<int>(eng::FrameCount()); });
   }
 };
 
@@ -72,11 +72,11 @@ TEST_F(TweenTest, StandsStillWhileTheTimeScaleIsZero) {
   eng::MoveTo(o, Vec3(6, 0, 0), 3.0f, [&] { ++calls; });
   h.Frames(60);
   const Vec3 paused = o.position();
-  eng::SetTimeScale(0);
+  eng::SetGameTimeScale(0);
   h.Frames(600);
   EXPECT_EQ(o.position(), paused);
   EXPECT_EQ(calls, 0);
-  eng::SetTimeScale(1);
+  eng::SetGameTimeScale(1);
   h.Frames(119);
   EXPECT_EQ(calls, 0);
   h.Frames(1);
@@ -107,8 +107,8 @@ TEST_F(TweenTest, EaseIsSymmetricAndAtRestAtBothEndsSoHalfTheTimeIsHalfTheWay) {
   // scaled parent.
   auto& parent = eng::NewObject("parent");
   parent.SetPosition(Vec3(3, 1, -2));
-  parent.SetLocalRotation(eng::YawQuat(0.7f));
-  parent.SetLocalScale(Vec3(2.0f));
+  parent.SetRotationInParent(eng::YawQuat(0.7f));
+  parent.SetScaleInParent(Vec3(2.0f));
   auto& o = eng::NewObject("child", &parent);
   o.SetPosition(Vec3(0, 0, 0));
   const Vec3 target(10, 0, 0);

@@ -34,9 +34,9 @@ class PagedScrollViewTest : public ::testing::Test {
     // Hidden templates sit among the pages and points, as the level screen's do.
     auto& pageTemplate = eng::NewObject("PageTemplate", &content);
     pageTemplate.AddComponent<eng::UIRect>();
-    pageTemplate.SetActive(false);
+    pageTemplate.SetOn(false);
     eng::NewObject("PointTemplate", &points).AddComponent<eng::Image>();
-    points.children().back()->SetActive(false);
+    points.children().back()->SetOn(false);
     for (int i = 0; i < kPages; ++i) {
       const std::string n = std::to_string(i);
       auto& page = eng::NewObject("Page" + n, &content);
@@ -47,19 +47,19 @@ class PagedScrollViewTest : public ::testing::Test {
     }
   }
 
-  float ContentX() const { return view->content->GetComponent<eng::UIRect>()->anchoredPosition.x; }
+  float ContentX() const { return view->content->GetComponent<eng::UIRect>()->offset.x; }
   std::vector<bool> MarkedPoints() const {
     std::vector<bool> marked;
     for (int i = 0; i < kPages; ++i) {
       const eng::Image* img = h.Get("Point" + std::to_string(i)).GetComponent<eng::Image>();
-      EXPECT_TRUE(img->overrideSprite == selected || img->overrideSprite == unselected);
-      marked.push_back(img->overrideSprite == selected);
+      EXPECT_TRUE(img->swapSprite == selected || img->swapSprite == unselected);
+      marked.push_back(img->swapSprite == selected);
     }
     return marked;
   }
 
   test::Harness h;
-  eng::GameObject& canvas = uitest::MakeCanvas("Canvas");
+  eng::Node& canvas = uitest::MakeCanvas("Canvas");
   eng::PagedScrollView* view = nullptr;
   std::shared_ptr<const eng::Sprite> selected = std::make_shared<eng::Sprite>();
   std::shared_ptr<const eng::Sprite> unselected = std::make_shared<eng::Sprite>();
@@ -70,7 +70,7 @@ TEST_F(PagedScrollViewTest, StartCountsShownPagesLaysThemOutAndMarksTheFirstPoin
   h.Frames(1);
   EXPECT_EQ(view->pageCount(), kPages);
   for (int i = 0; i < kPages; ++i)
-    EXPECT_FLOAT_EQ(h.Get("Page" + std::to_string(i)).GetComponent<eng::UIRect>()->anchoredPosition.x,
+    EXPECT_FLOAT_EQ(h.Get("Page" + std::to_string(i)).GetComponent<eng::UIRect>()->offset.x,
                     1080.0f * static_cast<float>(i));
   EXPECT_EQ(MarkedPoints(), (std::vector<bool>{true, false, false}));
   // Page 1 lies just off the right edge of the screen.
@@ -116,7 +116,7 @@ TEST_F(PagedScrollViewTest, DragSnapsToTheNearestWholePageAndMarksItsPoint) {
 
 TEST_F(PagedScrollViewTest, SnapTakesItsTimeInRealTimeEvenWhilePaused) {
   h.Frames(1);
-  eng::SetTimeScale(0.0f);
+  eng::SetGameTimeScale(0.0f);
   h.Drag("Level0", -0.6f * view->pageWidth);
   h.Frames(1);
   const float first = view->scroll();
@@ -147,8 +147,8 @@ TEST_F(PagedScrollViewTest, ShortWobbleStillClicksAndOnlyButtonsOnTheShownPageTa
   EXPECT_EQ(MarkedPoints(), (std::vector<bool>{false, true, false}));
 
   // A locked level button on a page still swipes the pages instead of swallowing the press.
-  h.Get("Level1").GetComponent<eng::Button>()->interactable = false;
-  EXPECT_EQ(h.engine().GetSystem<eng::UISystem>().HitTest({300, 1200}), &view->gameObject());
+  h.Get("Level1").GetComponent<eng::Button>()->acceptsInput = false;
+  EXPECT_EQ(h.engine().GetSystem<eng::UISystem>().HitTest({300, 1200}), &view->node());
   h.Drag("Level1", -0.7f * view->pageWidth);
   h.Seconds(0.5);
   EXPECT_EQ(view->currentPage(), 2);

@@ -1,4 +1,4 @@
-// Who hears a pointer: the topmost interactable element, through the frame's
+// Who hears a pointer: the topmost element that accepts input, through the frame's
 // input phase, with panels and disabled buttons covering what lies beneath.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ class PointerTest : public ::testing::Test {
  protected:
   test::Harness h;
   Trace trace;
-  eng::GameObject& canvas = uitest::MakeCanvas("Canvas");
+  eng::Node& canvas = uitest::MakeCanvas("Canvas");
 };
 
 TEST_F(PointerTest, DownUpAndClickReachOnlyTheTopmostOfOverlappingButtons) {
@@ -67,7 +67,7 @@ TEST_F(PointerTest, PressAndReleaseInSeparateFramesAndReleaseOffTheButtonGivesNo
 TEST(PointerCoverTest, WhatCoversAButtonDecidesWhetherItHearsTheClick) {
   struct Case {
     const char* what;
-    bool coverActive, coverHasImage, raycastTarget, coverIsButton, coverInteractable;
+    bool coverActive, coverHasImage, catchesPointer, coverIsButton, coverInteractable;
     Trace expected;
   };
   const Case cases[] = {
@@ -77,7 +77,7 @@ TEST(PointerCoverTest, WhatCoversAButtonDecidesWhetherItHearsTheClick) {
        {"Target down", "Target up", "Target click"}},
       {"a bare rectangle lets it through", true, false, true, false, true,
        {"Target down", "Target up", "Target click"}},
-      {"an interactable button on top takes it", true, true, true, true, true,
+      {"an acceptsInput button on top takes it", true, true, true, true, true,
        {"Cover down", "Cover up", "Cover click"}},
       {"a disabled button on top swallows it", true, true, true, true, false, {}},
   };
@@ -87,12 +87,12 @@ TEST(PointerCoverTest, WhatCoversAButtonDecidesWhetherItHearsTheClick) {
     Trace t;
     auto& root = uitest::MakeCanvas("Canvas");
     uitest::MakeButton("Target", root, {540, 960}, {200, 100}, &t);
-    auto& panel = c.coverIsButton ? uitest::MakeButton("Cover", root, {540, 960}, {600, 600}, &t).gameObject()
+    auto& panel = c.coverIsButton ? uitest::MakeButton("Cover", root, {540, 960}, {600, 600}, &t).node()
                                   : uitest::MakeRect("Cover", root, {540, 960}, {600, 600});
     if (c.coverHasImage && !panel.GetComponent<eng::Image>()) panel.AddComponent<eng::Image>();
-    if (auto* img = panel.GetComponent<eng::Image>()) img->raycastTarget = c.raycastTarget;
-    if (auto* b = panel.GetComponent<eng::Button>()) b->interactable = c.coverInteractable;
-    panel.SetActive(c.coverActive);
+    if (auto* img = panel.GetComponent<eng::Image>()) img->catchesPointer = c.catchesPointer;
+    if (auto* b = panel.GetComponent<eng::Button>()) b->acceptsInput = c.coverInteractable;
+    panel.SetOn(c.coverActive);
     local.Frames(1);
     local.Click("Target");
     local.Frames(1);
@@ -102,20 +102,20 @@ TEST(PointerCoverTest, WhatCoversAButtonDecidesWhetherItHearsTheClick) {
 
 TEST_F(PointerTest, AButtonMadeNotInteractableIgnoresPointersAndHidingItEndsItsPress) {
   auto& b = uitest::MakeButton("B", canvas, {540, 960}, {200, 200}, &trace);
-  b.interactable = false;
+  b.acceptsInput = false;
   h.Frames(1);
   h.Click("B");
   h.Frames(1);
   EXPECT_TRUE(trace.empty());
   EXPECT_EQ(h.engine().GetSystem<eng::UISystem>().HitTest({540, 960}), nullptr);
 
-  b.interactable = true;
+  b.acceptsInput = true;
   h.Press("B");
   h.Frames(1);
   EXPECT_TRUE(b.pressed());
-  b.gameObject().SetActive(false);
+  b.node().SetOn(false);
   EXPECT_FALSE(b.pressed());
-  b.gameObject().SetActive(true);
+  b.node().SetOn(true);
   h.Release("B");
   h.Frames(1);
   EXPECT_EQ(trace, (Trace{"B down"}));
@@ -130,7 +130,7 @@ TEST_F(PointerTest, HigherSortOrderCanvasIsOnTopWhateverTheCreationOrder) {
   h.Frames(1);
   auto& ui = h.engine().GetSystem<eng::UISystem>();
   EXPECT_EQ(ui.HitTest({540, 960}), h.Find("Over"));
-  popup.SetActive(false);
+  popup.SetOn(false);
   EXPECT_EQ(ui.HitTest({540, 960}), h.Find("Sibling"));
   later.GetComponent<eng::Canvas>()->SetEnabled(false);
   EXPECT_EQ(ui.HitTest({540, 960}), h.Find("Under"));
@@ -139,11 +139,11 @@ TEST_F(PointerTest, HigherSortOrderCanvasIsOnTopWhateverTheCreationOrder) {
 TEST_F(PointerTest, ActionsThatHideOrDestroyTheButtonDoNotBreakDelivery) {
   auto& b = uitest::MakeButton("B", canvas, {540, 960}, {200, 200}, &trace);
   // The up action hides the button: no click then; the second up action still runs.
-  b.onPointerUp.insert(b.onPointerUp.begin(), [&b] { b.gameObject().SetActive(false); });
+  b.whenReleased.insert(b.whenReleased.begin(), [&b] { b.node().SetOn(false); });
   auto& d = uitest::MakeButton("D", canvas, {540, 400}, {200, 200}, &trace);
-  d.onClick.insert(d.onClick.begin(), [&d] {
-    d.onClick.clear();
-    eng::Destroy(d.gameObject());
+  d.whenClicked.insert(d.whenClicked.begin(), [&d] {
+    d.whenClicked.clear();
+    eng::Destroy(d.node());
   });
   h.Frames(1);
   h.Click("B");
@@ -158,7 +158,7 @@ TEST_F(PointerTest, SliderTakesItsValueFromWhereItIsPressedAndDragged) {
   auto& o = uitest::MakeRect("Volume", canvas, {540, 960}, {800, 60});  // x 140 … 940
   auto& s = o.AddComponent<eng::Slider>();
   std::vector<float> seen;
-  s.onValueChanged.push_back([&seen](float v) { seen.push_back(v); });
+  s.whenMoved.push_back([&seen](float v) { seen.push_back(v); });
   h.Frames(1);
 
   h.Click("Volume");
@@ -175,7 +175,7 @@ TEST_F(PointerTest, SliderTakesItsValueFromWhereItIsPressedAndDragged) {
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_NEAR(seen[1], 0.25f, 1e-3f);
 
-  s.interactable = false;
+  s.acceptsInput = false;
   h.Click("Volume");
   h.Frames(1);
   EXPECT_FLOAT_EQ(s.value(), 1.0f);
@@ -183,7 +183,7 @@ TEST_F(PointerTest, SliderTakesItsValueFromWhereItIsPressedAndDragged) {
 
 TEST_F(PointerTest, HarnessNamesTheMissingControl) {
   auto& hidden = uitest::MakeButton("Hidden", canvas, {540, 960}, {100, 100}, nullptr);
-  hidden.gameObject().SetActive(false);
+  hidden.node().SetOn(false);
   eng::NewObject("NoRect", &canvas);
   for (const char* name : {"Hidden", "NoRect", "Nowhere"}) {
     try {

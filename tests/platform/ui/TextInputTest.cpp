@@ -22,9 +22,9 @@ class TextInputTest : public ::testing::Test {
     input->textLabel = &label.AddComponent<eng::Text>();
     auto& hint = eng::NewObject("NameHint", &o);
     input->placeholderLabel = &hint.AddComponent<eng::Text>();
-    input->onEndEdit.push_back([this](const std::string& t) { ended.push_back(t); });
+    input->whenSubmitted.push_back([this](const std::string& t) { ended.push_back(t); });
     uitest::MakeButton("Ok", canvas, {540, 600}, {300, 120}, nullptr)
-        .onClick.push_back([this] { confirmed = input->text(); });
+        .whenClicked.push_back([this] { confirmed = input->text(); });
     h.Frames(1);
   }
   void Focus() {
@@ -33,7 +33,7 @@ class TextInputTest : public ::testing::Test {
     ASSERT_TRUE(input->focused());
   }
   test::Harness h;
-  eng::GameObject& canvas = uitest::MakeCanvas("Canvas");
+  eng::Node& canvas = uitest::MakeCanvas("Canvas");
   eng::TextInput* input = nullptr;
   std::vector<std::string> ended;
   std::string confirmed = "(not pressed)";
@@ -120,7 +120,7 @@ TEST_F(TextInputTest, PressingElsewhereEndsTheEditAndTextTypedWithTheConfirmPres
   EXPECT_EQ(ended.size(), 2u);
 
   // Hiding the focused field drops its focus; typing then goes nowhere.
-  other.gameObject().SetActive(false);
+  other.node().SetOn(false);
   h.Type("x");
   h.Frames(1);
   EXPECT_FALSE(other.focused());

@@ -20,7 +20,7 @@ void ExpectRect(const eng::Rect& r, Vec2 min, Vec2 max) {
 
 struct RectCase {
   const char* what;
-  Vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
+  Vec2 anchorFrom, anchorTo, pivot, position, extent;
   Vec2 min, max;  // expected inside a parent spanning (100,200)-(500,1000)
 };
 
@@ -38,18 +38,18 @@ TEST(UIRectTest, AnchorsPivotPositionAndSizeInsideTheParent) {
   auto& canvas = uitest::MakeCanvas("Canvas");
   auto& parent = uitest::MakeRect("Parent", canvas, {0, 0}, {400, 800});
   parent.GetComponent<eng::UIRect>()->pivot = Vec2(0.0f);
-  parent.GetComponent<eng::UIRect>()->anchoredPosition = Vec2(100, 200);
+  parent.GetComponent<eng::UIRect>()->offset = Vec2(100, 200);
   // An object without a rectangle in between: its children use Parent's.
   auto& plain = eng::NewObject("Plain", &parent);
   auto& child = eng::NewObject("Child", &plain);
   auto& r = child.AddComponent<eng::UIRect>();
   for (const RectCase& c : cases) {
     SCOPED_TRACE(c.what);
-    r.anchorMin = c.anchorMin;
-    r.anchorMax = c.anchorMax;
+    r.anchorFrom = c.anchorFrom;
+    r.anchorTo = c.anchorTo;
     r.pivot = c.pivot;
-    r.anchoredPosition = c.position;
-    r.sizeDelta = c.sizeDelta;
+    r.offset = c.position;
+    r.extent = c.extent;
     ExpectRect(r.CanvasRect(), c.min, c.max);
   }
 }

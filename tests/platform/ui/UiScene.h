@@ -13,30 +13,30 @@
 
 namespace uitest {
 
-inline eng::GameObject& MakeCanvas(const std::string& name, int sortOrder = 0) {
-  eng::GameObject& o = eng::NewObject(name);
+inline eng::Node& MakeCanvas(const std::string& name, int sortOrder = 0) {
+  eng::Node& o = eng::NewObject(name);
   o.AddComponent<eng::UIRect>();
   o.AddComponent<eng::Canvas>().sortOrder = sortOrder;
   return o;
 }
 
 // A rectangle centred at `center` (canvas units) on a parent that fills the canvas.
-inline eng::GameObject& MakeRect(const std::string& name, eng::GameObject& parent, eng::Vec2 center,
+inline eng::Node& MakeRect(const std::string& name, eng::Node& parent, eng::Vec2 center,
                                  eng::Vec2 size) {
-  eng::GameObject& o = eng::NewObject(name, &parent);
+  eng::Node& o = eng::NewObject(name, &parent);
   o.AddComponent<eng::UIRect>().Place(eng::Vec2(0.0f), center, size);
   return o;
 }
 
-inline eng::Button& MakeButton(const std::string& name, eng::GameObject& parent, eng::Vec2 center,
+inline eng::Button& MakeButton(const std::string& name, eng::Node& parent, eng::Vec2 center,
                                eng::Vec2 size, std::vector<std::string>* trace) {
-  eng::GameObject& o = MakeRect(name, parent, center, size);
+  eng::Node& o = MakeRect(name, parent, center, size);
   o.AddComponent<eng::Image>();
   auto& b = o.AddComponent<eng::Button>();
   if (trace) {
-    b.onPointerDown.push_back([trace, name] { trace->push_back(name + " down"); });
-    b.onPointerUp.push_back([trace, name] { trace->push_back(name + " up"); });
-    b.onClick.push_back([trace, name] { trace->push_back(name + " click"); });
+    b.whenPressed.push_back([trace, name] { trace->push_back(name + " down"); });
+    b.whenReleased.push_back([trace, name] { trace->push_back(name + " up"); });
+    b.whenClicked.push_back([trace, name] { trace->push_back(name + " click"); });
   }
   return b;
 }

@@ -19,8 +19,8 @@ namespace {
 // Before OpenAL first reads its configuration; a driver the user chose wins.
 const bool kNullDriver = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
 
-std::shared_ptr<eng::AudioClip> Tone(float seconds) {
-  auto clip = std::make_shared<eng::AudioClip>();
+std::shared_ptr<eng::SoundClip> Tone(float seconds) {
+  auto clip = std::make_shared<eng::SoundClip>();
   clip->name = "tone";
   clip->sampleRate = 22050;
   clip->samples.resize(static_cast<size_t>(seconds * clip->sampleRate));
@@ -37,11 +37,11 @@ TEST(OpenALOutputTest, WithoutADeviceVoicesLastAsLongAsTheirClips) {
   EXPECT_EQ(h.LoggedCount("audio: no sound device, playing silently"), 1u);
 
   const auto clip = Tone(0.5f);
-  const int once = out.Start(clip, 1.0f, false);
-  const int looped = out.Start(clip, 0.5f, true);
+  const int once = out.StartVoice(clip, 1.0f, false);
+  const int looped = out.StartVoice(clip, 0.5f, true);
   EXPECT_NE(once, 0);
   EXPECT_NE(looped, once);
-  EXPECT_EQ(out.Start(nullptr, 1.0f, false), 0);
+  EXPECT_EQ(out.StartVoice(nullptr, 1.0f, false), 0);
   out.Tick(0.3f);
   EXPECT_TRUE(out.Playing(once));
   out.Tick(0.3f);
@@ -57,9 +57,9 @@ TEST(OpenALOutputTest, PlaysOnTheDeviceWithOneBufferPerClip) {
   eng::OpenALOutput out;
   if (!out.hasDevice()) GTEST_SKIP() << "OpenAL opened no device here";
   auto clip = Tone(0.15f);
-  const int a = out.Start(clip, 1.0f, false);
-  const int b = out.Start(clip, 0.2f, false);
-  const int loop = out.Start(Tone(0.05f), 1.0f, true);
+  const int a = out.StartVoice(clip, 1.0f, false);
+  const int b = out.StartVoice(clip, 0.2f, false);
+  const int loop = out.StartVoice(Tone(0.05f), 1.0f, true);
   EXPECT_EQ(out.cachedBuffers(), 2u);
   EXPECT_TRUE(out.Playing(a) && out.Playing(b) && out.Playing(loop));
   out.SetVolume(b, 0.0f);
@@ -85,13 +85,13 @@ TEST(OpenALOutputTest, WhenEverySourceIsBusyTheOldestOneShotGivesWay) {
   if (!out.hasDevice()) GTEST_SKIP() << "OpenAL opened no device here";
   const auto clip = Tone(2.0f);
   std::vector<int> voices;
-  for (int i = 0; i < eng::OpenALOutput::kMaxSources + 3; ++i) voices.push_back(out.Start(clip, 1.0f, false));
+  for (int i = 0; i < eng::OpenALOutput::kMaxSources + 3; ++i) voices.push_back(out.StartVoice(clip, 1.0f, false));
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(out.Playing(voices[static_cast<size_t>(i)])) << i;
   for (size_t i = 3; i < voices.size(); ++i) EXPECT_TRUE(out.Playing(voices[i])) << i;
 
   // Loops never give way: with every source looping, nothing more starts.
-  for (int i = 0; i < eng::OpenALOutput::kMaxSources; ++i) EXPECT_NE(loops.Start(clip, 1.0f, true), 0);
-  EXPECT_EQ(loops.Start(clip, 1.0f, false), 0);
+  for (int i = 0; i < eng::OpenALOutput::kMaxSources; ++i) EXPECT_NE(loops.StartVoice(clip, 1.0f, true), 0);
+  EXPECT_EQ(loops.StartVoice(clip, 1.0f, false), 0);
   // Each output keeps to its own sources.
   EXPECT_TRUE(out.Playing(voices.back()));
 }

@@ -67,11 +67,11 @@ TEST_F(WindowTest, KeysMapToTheEngineKeysAndOnlyBackspaceRepeats) {
   for (const auto& k : keys) {
     window->OnKey(k.glfwKey, GLFW_PRESS);
     window->Frame();
-    EXPECT_TRUE(input().GetKeyDown(k.key)) << k.glfwKey;
+    EXPECT_TRUE(input().WentDown(k.key)) << k.glfwKey;
     window->OnKey(k.glfwKey, GLFW_RELEASE);
     window->Frame();
-    EXPECT_TRUE(input().GetKeyUp(k.key)) << k.glfwKey;
-    EXPECT_FALSE(input().GetKey(k.key)) << k.glfwKey;
+    EXPECT_TRUE(input().WentUp(k.key)) << k.glfwKey;
+    EXPECT_FALSE(input().IsHeld(k.key)) << k.glfwKey;
   }
   // Held down: the back key fires once, Backspace keeps deleting.
   window->OnKey(GLFW_KEY_ESCAPE, GLFW_PRESS);
@@ -80,9 +80,9 @@ TEST_F(WindowTest, KeysMapToTheEngineKeysAndOnlyBackspaceRepeats) {
   window->OnKey(GLFW_KEY_ESCAPE, GLFW_REPEAT);
   window->OnKey(GLFW_KEY_BACKSPACE, GLFW_REPEAT);
   window->Frame();
-  EXPECT_FALSE(input().GetKeyDown(Key::Escape));
-  EXPECT_TRUE(input().GetKey(Key::Escape));
-  EXPECT_TRUE(input().GetKeyDown(Key::Backspace));
+  EXPECT_FALSE(input().WentDown(Key::Escape));
+  EXPECT_TRUE(input().IsHeld(Key::Escape));
+  EXPECT_TRUE(input().WentDown(Key::Backspace));
 }
 
 TEST_F(WindowTest, TypedCharactersArriveAsUtf8) {
@@ -115,7 +115,7 @@ TEST(ShownWindowTest, FramesKeepToTheTargetRateAndPrintStats) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     GTEST_SKIP() << "no display: run the tests under scripts/with-display";
   test::Harness h;
-  h.engine().app.SetTargetFrameRate(60);
+  h.engine().app.SetFrameRateGoal(60);
   eng::WindowOptions options;
   options.printStats = true;
   eng::Window window(h.engine(), options);

@@ -1,14 +1,14 @@
 // The curve itself: through its points in order, paced by arc length, smooth at
-// every point, the three end behaviours and the orientation frame.
+// every point, the three end hooks and the orientation frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/path/BezierPath.h"
+#include "platform/path/CurvePath.h"
 
 namespace {
 
-using eng::BezierPath;
+using eng::CurvePath;
 using eng::EndOfPath;
 using eng::Quat;
 using eng::Vec3;
@@ -32,10 +32,10 @@ std::vector<Vec3> Circle(int count, float radius) {
 const std::vector<Vec3> kRoute = {{0, 0, 0},  {1, 0, 6},   {-2, 1.5f, 11}, {-2, 3, 20},
                                   {4, 3, 24}, {9, 1, 23},  {12, 0, 30}};
 
-TEST(BezierPathTest, PassesThroughEveryPointInOrder) {
+TEST(CurvePathTest, PassesThroughEveryPointInOrder) {
   for (bool closed : {false, true}) {
     SCOPED_TRACE(closed ? "closed" : "open");
-    const BezierPath path(kRoute, closed, 90.0f);
+    const CurvePath path(kRoute, closed, 90.0f);
     float previous = -1.0f;
     for (const Vec3& p : kRoute) {
       const float d = path.ClosestDistance(p);
@@ -47,15 +47,15 @@ TEST(BezierPathTest, PassesThroughEveryPointInOrder) {
     ExpectNear(path.PointAt(path.length(), EndOfPath::Stop), closed ? kRoute.front() : kRoute.back());
   }
   // Closing adds the way back from the last point to the first.
-  const float open = BezierPath(kRoute, false).length();
-  const float closed = BezierPath(kRoute, true).length();
+  const float open = CurvePath(kRoute, false).length();
+  const float closed = CurvePath(kRoute, true).length();
   EXPECT_GT(closed - open, eng::Distance(kRoute.back(), kRoute.front()) * 0.99f);
 }
 
-TEST(BezierPathTest, DistanceIsArcLength) {
+TEST(CurvePathTest, DistanceIsArcLength) {
   // Points taken from a circle give the circle back, walked at an even pace.
   const float r = 10.0f;
-  const BezierPath circle(Circle(8, r), true, 90.0f);
+  const CurvePath circle(Circle(8, r), true, 90.0f);
   EXPECT_NEAR(circle.length(), 2.0f * eng::kPi * r, 0.005f * circle.length());
   for (int k = 0; k < 64; ++k) {
     const float d = circle.length() * static_cast<float>(k) / 64.0f;
@@ -67,7 +67,7 @@ TEST(BezierPathTest, DistanceIsArcLength) {
   }
 
   // On an uneven route, equal distance steps cover equal stretches of curve.
-  const BezierPath path(kRoute, false, 90.0f);
+  const CurvePath path(kRoute, false, 90.0f);
   const float step = path.length() / 40.0f;
   for (int k = 0; k < 40; ++k) {
     float walked = 0.0f;
@@ -81,10 +81,10 @@ TEST(BezierPathTest, DistanceIsArcLength) {
   }
 }
 
-TEST(BezierPathTest, TangentIsContinuousAtEveryPoint) {
+TEST(CurvePathTest, TangentIsContinuousAtEveryPoint) {
   for (bool closed : {false, true}) {
     SCOPED_TRACE(closed ? "closed" : "open");
-    const BezierPath path(kRoute, closed, 90.0f);
+    const CurvePath path(kRoute, closed, 90.0f);
     for (size_t i = 1; i + 1 < kRoute.size(); ++i) {
       const float d = path.ClosestDistance(kRoute[i]);
       const Vec3 before = path.DirectionAt(d - 0.02f, EndOfPath::Stop);
@@ -99,9 +99,9 @@ TEST(BezierPathTest, TangentIsContinuousAtEveryPoint) {
   }
 }
 
-TEST(BezierPathTest, EndOfPathBehaviours) {
+TEST(CurvePathTest, EndOfPathBehaviours) {
   // A straight run along +x of length 10: the point's x is the fraction × 10.
-  const BezierPath path({{0, 0, 0}, {10, 0, 0}}, false, 90.0f);
+  const CurvePath path({{0, 0, 0}, {10, 0, 0}}, false, 90.0f);
   ASSERT_NEAR(path.length(), 10.0f, 1e-4f);
   struct Case {
     float distance;
@@ -125,7 +125,7 @@ TEST(BezierPathTest, EndOfPathBehaviours) {
     ExpectNear(path.PointAt(c.distance, c.end), {c.x, 0, 0});
   }
   // A single point has length 0: every distance is fraction 0, on that point.
-  const BezierPath dot(std::vector<Vec3>{Vec3(3, 1, 2)}, false, 90.0f);
+  const CurvePath dot(std::vector<Vec3>{Vec3(3, 1, 2)}, false, 90.0f);
   EXPECT_FALSE(dot.empty());
   EXPECT_EQ(dot.length(), 0.0f);
   for (EndOfPath end : {EndOfPath::Wrap, EndOfPath::BackAndForth, EndOfPath::Stop}) {
@@ -134,7 +134,7 @@ TEST(BezierPathTest, EndOfPathBehaviours) {
   }
 }
 
-TEST(BezierPathTest, OrientationOfLevelStretches) {
+TEST(CurvePathTest, OrientationOfLevelStretches) {
   struct Case {
     const char* name;
     Vec3 heading;
@@ -155,7 +155,7 @@ TEST(BezierPathTest, OrientationOfLevelStretches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Vec3 start(2, 1, -3);
-    const BezierPath upright({start, start + c.heading * 5.0f, start + c.heading * 10.0f}, false, 90.0f);
+    const CurvePath upright({start, start + c.heading * 5.0f, start + c.heading * 10.0f}, false, 90.0f);
     const float d = 4.0f;
     ExpectNear(upright.DirectionAt(d, EndOfPath::Stop), c.heading);
     ExpectNear(upright.NormalAt(d, EndOfPath::Stop), {0, 1, 0});
@@ -167,19 +167,19 @@ TEST(BezierPathTest, OrientationOfLevelStretches) {
     ExpectNear(q * Vec3(0, 1, 0), {0, 1, 0});
 
     // Without the turn the normal lies flat, on the right: up × heading.
-    const BezierPath flat({start, start + c.heading * 10.0f}, false, 0.0f);
+    const CurvePath flat({start, start + c.heading * 10.0f}, false, 0.0f);
     ExpectNear(flat.NormalAt(d, EndOfPath::Stop), glm::normalize(glm::cross(Vec3(0, 1, 0), c.heading)));
   }
-  const BezierPath north({{0, 0, 0}, {0, 0, 10}}, false, 90.0f);
+  const CurvePath north({{0, 0, 0}, {0, 0, 10}}, false, 90.0f);
   const Quat q = north.RotationAt(5.0f, EndOfPath::Stop);
   EXPECT_NEAR(q.w, 1.0f, 1e-5f) << "heading +z upright is the identity";
-  EXPECT_NEAR(BezierPath({{0, 0, 0}, {0, 0, 10}}, false, 0.0f).NormalAt(5, EndOfPath::Stop).x, 1.0f, 1e-5f);
+  EXPECT_NEAR(CurvePath({{0, 0, 0}, {0, 0, 10}}, false, 0.0f).NormalAt(5, EndOfPath::Stop).x, 1.0f, 1e-5f);
 }
 
-TEST(BezierPathTest, HeightIsKeptAndFramesStayValidOnSlopesAndVerticals) {
+TEST(CurvePathTest, HeightIsKeptAndFramesStayValidOnSlopesAndVerticals) {
   // An uprise: flat, up a ramp, flat on top.
   const std::vector<Vec3> ramp = {{0, 0, 0}, {0, 0, 10}, {0, 4, 20}, {0, 4, 30}};
-  const BezierPath path(ramp, false, 90.0f);
+  const CurvePath path(ramp, false, 90.0f);
   for (const Vec3& p : ramp) EXPECT_NEAR(path.PointAt(path.ClosestDistance(p), EndOfPath::Stop).y, p.y, 1e-3f);
   const float mid = path.ClosestDistance({0, 2, 15});
   EXPECT_NEAR(path.PointAt(mid, EndOfPath::Stop).y, 2.0f, 0.3f);
@@ -189,7 +189,7 @@ TEST(BezierPathTest, HeightIsKeptAndFramesStayValidOnSlopesAndVerticals) {
   EXPECT_GT(n.y, 0.8f) << "leaning back on the slope, still mostly up";
 
   // Straight up and then over: no side to take the normal from.
-  const BezierPath tower({{0, 0, 0}, {0, 5, 0}, {0, 10, 0}, {0, 10, 5}}, false, 90.0f);
+  const CurvePath tower({{0, 0, 0}, {0, 5, 0}, {0, 10, 0}, {0, 10, 5}}, false, 90.0f);
   for (int k = 0; k <= 40; ++k) {
     const float d = tower.length() * static_cast<float>(k) / 40.0f;
     const Vec3 dir = tower.DirectionAt(d, EndOfPath::Stop);
@@ -202,14 +202,14 @@ TEST(BezierPathTest, HeightIsKeptAndFramesStayValidOnSlopesAndVerticals) {
   }
 }
 
-TEST(BezierPathTest, ClosestDistance) {
-  const BezierPath line({{0, 0, 0}, {10, 0, 0}}, false);
+TEST(CurvePathTest, ClosestDistance) {
+  const CurvePath line({{0, 0, 0}, {10, 0, 0}}, false);
   EXPECT_NEAR(line.ClosestDistance({4, 3, -1}), 4.0f, 1e-4f);
   EXPECT_NEAR(line.ClosestDistance({-5, 0, 0}), 0.0f, 1e-4f);
   EXPECT_NEAR(line.ClosestDistance({15, 2, 0}), 10.0f, 1e-4f);
 
   // Against a fine walk along the route, from points beside it.
-  const BezierPath path(kRoute, true, 90.0f);
+  const CurvePath path(kRoute, true, 90.0f);
   const Vec3 probes[] = {{3, 0, 3}, {-4, 2, 15}, {6, 5, 25}, {10, -1, 27}, {5, 0, 10}};
   for (const Vec3& probe : probes) {
     float best = 1e9f, bestD = 0.0f;

@@ -1,7 +1,7 @@
 // A source is one speaker: its main voice (Play) and any number of one-shots on
 // top. Its volume knob turns everything it is playing at once, one-shots
 // included, so moving the effects slider also quietens an effect in flight.
-#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundEmitter.h"
 
 #include <algorithm>
 
@@ -18,10 +18,10 @@ AudioOutput* Output() {
 }
 }  // namespace
 
-AudioSource::AudioSource(const AudioSource& other)
-    : ComponentT<AudioSource>(other), clip(other.clip), loop(other.loop), volume_(other.volume_) {}
+SoundEmitter::SoundEmitter(const SoundEmitter& other)
+    : ComponentT<SoundEmitter>(other), clip(other.clip), loop(other.loop), volume_(other.volume_) {}
 
-void AudioSource::SetVolume(float volume) {
+void SoundEmitter::SetVolume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);
   AudioOutput* out = Output();
   if (!out) return;
@@ -29,24 +29,24 @@ void AudioSource::SetVolume(float volume) {
   for (int v : oneShots_) out->SetVolume(v, volume_);
 }
 
-void AudioSource::Play() {
+void SoundEmitter::Play() {
   AudioOutput* out = Output();
   if (!out) return;
   if (voice_) out->Stop(voice_);
   voice_ = 0;
   // A switched-off speaker stays silent.
-  if (!clip || !isActiveAndEnabled()) return;
-  voice_ = out->Start(clip, volume_, loop);
+  if (!clip || !isRunning()) return;
+  voice_ = out->StartVoice(clip, volume_, loop);
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot) {
+void SoundEmitter::PlayOnce(std::shared_ptr<const SoundClip> oneShot) {
   AudioOutput* out = Output();
-  if (!out || !oneShot || !isActiveAndEnabled()) return;
+  if (!out || !oneShot || !isRunning()) return;
   std::erase_if(oneShots_, [out](int v) { return !out->Playing(v); });
-  if (const int v = out->Start(std::move(oneShot), volume_, false)) oneShots_.push_back(v);
+  if (const int v = out->StartVoice(std::move(oneShot), volume_, false)) oneShots_.push_back(v);
 }
 
-void AudioSource::Stop() {
+void SoundEmitter::Stop() {
   AudioOutput* out = Output();
   if (out) {
     if (voice_) out->Stop(voice_);
@@ -56,20 +56,20 @@ void AudioSource::Stop() {
   oneShots_.clear();
 }
 
-bool AudioSource::isPlaying() const {
+bool SoundEmitter::isSounding() const {
   AudioOutput* out = Output();
   if (!out) return false;
   if (voice_ && out->Playing(voice_)) return true;
   return std::any_of(oneShots_.begin(), oneShots_.end(), [out](int v) { return out->Playing(v); });
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void SoundEmitter::OnSwitchOff() { Stop(); }
 
 AudioSystem::AudioSystem() : output_(std::make_unique<SilentOutput>()) {}
 
 void AudioSystem::AfterRoutines() {
   // Sound runs on the wall clock: a paused game does not freeze an effect.
-  output_->Tick(Engine::Get().clock.unscaledDeltaTime());
+  output_->Tick(Engine::Get().clock.realFrameSeconds());
 }
 
 }  // namespace eng

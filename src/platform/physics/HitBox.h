@@ -9,27 +9,27 @@
 
 namespace eng {
 
-class Rigidbody;
+class PhysicsBody;
 class PhysicsWorld;
 
-class Collider : public ComponentT<Collider> {
+class HitBox : public ComponentT<HitBox> {
  public:
-  Collider() = default;
+  HitBox() = default;
   // A copy is a new collider: it takes its own place in the world when it goes live.
-  Collider(const Collider& other)
-      : ComponentT<Collider>(other), center(other.center), size(other.size),
-        isTrigger(other.isTrigger) {}
+  HitBox(const HitBox& other)
+      : ComponentT<HitBox>(other), center(other.center), size(other.size),
+        isSensor(other.isSensor) {}
 
   Vec3 center{0.0f};
   Vec3 size{1.0f};
-  bool isTrigger = false;
+  bool isSensor = false;
 
   // The body this collider moves with: on its object or the nearest ancestor
   // (the nearest enabled one; a switched-off body carries nothing).
-  Rigidbody* attachedRigidbody() const;
+  PhysicsBody* ownerBody() const;
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnSwitchOn() override;
+  void OnSwitchOff() override;
 
  private:
   friend class PhysicsWorld;

@@ -18,10 +18,10 @@ namespace eng {
 
 enum class EndOfPath { Wrap = 0, BackAndForth = 1, Stop = 2 };
 
-class BezierPath {
+class CurvePath {
  public:
-  BezierPath() = default;
-  BezierPath(const std::vector<Vec3>& points, bool closed, float normalsAngleDegrees = 0.0f);
+  CurvePath() = default;
+  CurvePath(const std::vector<Vec3>& points, bool closed, float normalsAngleDegrees = 0.0f);
 
   bool empty() const { return samples_.empty(); }
   bool closed() const { return closed_; }

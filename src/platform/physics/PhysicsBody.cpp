@@ -1,13 +1,13 @@
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/PhysicsBody.h"
 
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace eng {
 
-void Rigidbody::OnEnable() { Engine::Get().GetSystem<PhysicsWorld>().AddBody(*this); }
+void PhysicsBody::OnSwitchOn() { Engine::Get().GetSystem<PhysicsWorld>().AddBody(*this); }
 
-void Rigidbody::OnDisable() {
+void PhysicsBody::OnSwitchOff() {
   if (Engine* engine = Engine::Current())
     if (auto* world = engine->FindSystem<PhysicsWorld>()) world->RemoveBody(*this);
 }

@@ -1,5 +1,5 @@
 // Advances every live animator once per frame, after the routines and delayed
-// calls, by the scaled frame time. Animators take part from the frame after
+// calls, by the scaled frame time. AnimPlayers take part from the frame after
 // they are enabled during an update pass, and leave at once when disabled or
 // destroyed, even from inside another animator's clip event.
 #pragma once
@@ -12,13 +12,13 @@
 
 namespace eng {
 
-class Animator;
+class AnimPlayer;
 
-class AnimatorSystem : public System {
+class AnimSystem : public System {
  public:
-  void Add(Animator& animator);
-  void Remove(Animator& animator);
-  // Animators that the next pass advances (and those waiting to join it).
+  void Add(AnimPlayer& animator);
+  void Remove(AnimPlayer& animator);
+  // AnimPlayers that the next pass advances (and those waiting to join it).
   size_t liveCount() const;
 
   void AfterRoutines() override;
@@ -28,7 +28,7 @@ class AnimatorSystem : public System {
  private:
   struct Entry {
     uint64_t sequence;  // the animator's creation order, fixed for its life
-    Ref<Animator> animator;
+    Ref<AnimPlayer> animator;
   };
   static bool Before(const Entry& a, const Entry& b) { return a.sequence < b.sequence; }
   void Merge();

@@ -10,17 +10,17 @@
 
 namespace eng {
 
-class Animator;
+class AnimPlayer;
 
 // Runs when its state is left (on any transition out of it).
-class StateBehaviour {
+class StateHook {
  public:
-  virtual ~StateBehaviour() = default;
-  virtual void OnStateExit(Animator& animator) { (void)animator; }
+  virtual ~StateHook() = default;
+  virtual void OnStateLeft(AnimPlayer& animator) { (void)animator; }
 };
 
 struct AnimEvent {
-  float normalizedTime = 1.0f;  // 0 … 1 within one play of the clip
+  float clipProgress = 1.0f;  // 0 … 1 within one play of the clip
   std::string operation;        // called on the animator's object's components
 };
 
@@ -29,7 +29,7 @@ struct AnimState {
   float length = 1.0f;  // clip length in seconds at playback rate 1
   bool loop = true;
   std::vector<AnimEvent> events;
-  std::vector<std::shared_ptr<StateBehaviour>> behaviours;
+  std::vector<std::shared_ptr<StateHook>> hooks;
 };
 
 struct AnimTransition {
@@ -38,7 +38,7 @@ struct AnimTransition {
   std::string to;
 };
 
-struct AnimatorController {
+struct AnimGraph {
   std::vector<AnimState> states;
   std::vector<AnimTransition> transitions;
   std::string defaultState;  // "" = the first state

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ads/RewardedAds.h"
+#include "platform/ads/RewardVideo.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -22,74 +22,74 @@ using Events = std::vector<std::string>;
 namespace ads = eng::ads;
 
 // Subscribes to all six events and writes them down.
-void Listen(ads::RewardedAd& ad, Events& events) {
-  ad.OnAdLoaded = [&events] { events.push_back("loaded"); };
-  ad.OnAdFailedToLoad = [&events](const std::string& m) { events.push_back("failed to load: " + m); };
-  ad.OnAdOpening = [&events] { events.push_back("opening"); };
-  ad.OnAdFailedToShow = [&events](const std::string& m) { events.push_back("failed to show: " + m); };
-  ad.OnUserEarnedReward = [&events](const ads::Reward&) { events.push_back("reward"); };
-  ad.OnAdClosed = [&events] { events.push_back("closed"); };
+void Listen(ads::RewardVideo& ad, Events& events) {
+  ad.whenLoaded = [&events] { events.push_back("loaded"); };
+  ad.whenLoadFailed = [&events](const std::string& m) { events.push_back("failed to load: " + m); };
+  ad.whenOpening = [&events] { events.push_back("opening"); };
+  ad.whenShowFailed = [&events](const std::string& m) { events.push_back("failed to show: " + m); };
+  ad.whenRewardEarned = [&events](const ads::Reward&) { events.push_back("reward"); };
+  ad.whenClosed = [&events] { events.push_back("closed"); };
 }
 
-class RewardedAdTest : public ::testing::Test {
+class RewardVideoTest : public ::testing::Test {
  protected:
-  RewardedAdTest() {
-    ads::MobileAds::Initialize("app-test");
-    ad = std::make_unique<ads::RewardedAd>("unit-test");
+  RewardVideoTest() {
+    ads::RewardVideoSdk::Initialize("app-test");
+    ad = std::make_unique<ads::RewardVideo>("unit-test");
     Listen(*ad, events);
   }
   void LoadAndWait() {
-    ad->LoadAd(ads::AdRequest::Default());
+    ad->Fetch(ads::VideoRequest::Default());
     h.Seconds(network().loadSeconds + 0.1);
-    ASSERT_TRUE(ad->IsLoaded());
+    ASSERT_TRUE(ad->IsReady());
     events.clear();
   }
   ads::SimulatedAdNetwork& network() { return ads::SimulatedAdNetwork::Get(); }
 
   test::Harness h;
-  std::unique_ptr<ads::RewardedAd> ad;
+  std::unique_ptr<ads::RewardVideo> ad;
   Events events;
 };
 
-TEST_F(RewardedAdTest, LoadCompletesAfterASecondOfRealTimeEvenWhileTheGameIsPaused) {
-  EXPECT_TRUE(ads::MobileAds::initialized());
-  EXPECT_EQ(ads::MobileAds::appIdentifier(), "app-test");
-  eng::SetTimeScale(0.0f);
-  ad->LoadAd(ads::AdRequest::Default());
-  EXPECT_EQ(ad->state(), ads::RewardedAd::State::Loading);
+TEST_F(RewardVideoTest, LoadCompletesAfterASecondOfRealTimeEvenWhileTheGameIsPaused) {
+  EXPECT_TRUE(ads::RewardVideoSdk::initialized());
+  EXPECT_EQ(ads::RewardVideoSdk::appIdentifier(), "app-test");
+  eng::SetGameTimeScale(0.0f);
+  ad->Fetch(ads::VideoRequest::Default());
+  EXPECT_EQ(ad->state(), ads::RewardVideo::State::Loading);
   h.Seconds(0.95);
-  EXPECT_FALSE(ad->IsLoaded());
+  EXPECT_FALSE(ad->IsReady());
   EXPECT_TRUE(events.empty());
   h.Seconds(0.1);
-  EXPECT_TRUE(ad->IsLoaded());
+  EXPECT_TRUE(ad->IsReady());
   EXPECT_EQ(events, (Events{"loaded"}));
 }
 
-TEST_F(RewardedAdTest, FailedLoadReportsTheMessageAndAFreshLoadCanSucceed) {
+TEST_F(RewardVideoTest, FailedLoadReportsTheMessageAndAFreshLoadCanSucceed) {
   network().FailNextLoad("No fill");
-  ad->LoadAd(ads::AdRequest::Default());
+  ad->Fetch(ads::VideoRequest::Default());
   h.Seconds(1.1);
-  EXPECT_EQ(ad->state(), ads::RewardedAd::State::Failed);
+  EXPECT_EQ(ad->state(), ads::RewardVideo::State::Failed);
   EXPECT_EQ(events, (Events{"failed to load: No fill"}));
 
-  ad->LoadAd(ads::AdRequest::Default());
+  ad->Fetch(ads::VideoRequest::Default());
   h.Seconds(1.1);
   EXPECT_EQ(events, (Events{"failed to load: No fill", "loaded"}));
 }
 
-TEST(RewardedAdSdkTest, LoadBeforeInitialisationFails) {
+TEST(RewardVideoSdkTest, LoadBeforeInitialisationFails) {
   test::Harness h;
   Events events;
-  ads::RewardedAd ad("unit");
+  ads::RewardVideo ad("unit");
   Listen(ad, events);
-  EXPECT_FALSE(ads::MobileAds::initialized());
-  ad.LoadAd(ads::AdRequest::Default());
+  EXPECT_FALSE(ads::RewardVideoSdk::initialized());
+  ad.Fetch(ads::VideoRequest::Default());
   h.Seconds(1.1);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].rfind("failed to load: ", 0), 0u);
 }
 
-TEST_F(RewardedAdTest, ShowIsRefusedWhileNotLoadedAndWhenTheNetworkFailsIt) {
+TEST_F(RewardVideoTest, ShowIsRefusedWhileNotLoadedAndWhenTheNetworkFailsIt) {
   ad->Show();
   h.Frames(1);
   EXPECT_EQ(events, (Events{"failed to show: Ad is not ready yet"}));
@@ -107,7 +107,7 @@ TEST_F(RewardedAdTest, ShowIsRefusedWhileNotLoadedAndWhenTheNetworkFailsIt) {
   EXPECT_TRUE(network().showing());
 }
 
-TEST_F(RewardedAdTest, ClosingBeforeTheCountdownEndsGivesNoReward) {
+TEST_F(RewardVideoTest, ClosingBeforeTheCountdownEndsGivesNoReward) {
   LoadAndWait();
   ad->Show();
   h.Frames(1);
@@ -119,18 +119,18 @@ TEST_F(RewardedAdTest, ClosingBeforeTheCountdownEndsGivesNoReward) {
   h.Frames(1);
   EXPECT_EQ(events, (Events{"opening", "closed"}));
   EXPECT_FALSE(network().showing());
-  EXPECT_EQ(ad->state(), ads::RewardedAd::State::Closed);
-  EXPECT_FALSE(h.Get("AdOverlay").activeSelf());
+  EXPECT_EQ(ad->state(), ads::RewardVideo::State::Closed);
+  EXPECT_FALSE(h.Get("AdOverlay").isOn());
 }
 
-TEST_F(RewardedAdTest, WatchingToTheEndRewardsBeforeClosedAndTheVideoCoversTheGame) {
+TEST_F(RewardVideoTest, WatchingToTheEndRewardsBeforeClosedAndTheVideoCoversTheGame) {
   auto& canvas = eng::NewObject("GameCanvas");
   canvas.AddComponent<eng::UIRect>();
   canvas.AddComponent<eng::Canvas>();
   auto& button = eng::NewObject("GameButton", &canvas);
   button.AddComponent<eng::UIRect>().Stretch();
   int gameClicks = 0;
-  button.AddComponent<eng::Button>().onClick.push_back([&gameClicks] { ++gameClicks; });
+  button.AddComponent<eng::Button>().whenClicked.push_back([&gameClicks] { ++gameClicks; });
 
   LoadAndWait();
   ad->Show();
@@ -151,7 +151,7 @@ TEST_F(RewardedAdTest, WatchingToTheEndRewardsBeforeClosedAndTheVideoCoversTheGa
   EXPECT_EQ(gameClicks, 1);
 }
 
-TEST_F(RewardedAdTest, TheVideoOutlivesASceneLoadAndStillClosesWithItsReward) {
+TEST_F(RewardVideoTest, TheVideoOutlivesASceneLoadAndStillClosesWithItsReward) {
   h.engine().RegisterScene(3, [] { eng::NewObject("FreshScene"); });
   LoadAndWait();
   ad->Show();
@@ -171,14 +171,14 @@ class PhaseProbe : public eng::ComponentT<PhaseProbe> {
  public:
   Events* events = nullptr;
   std::function<void()> onUpdate;
-  void Update() override {
+  void OnFrame() override {
     events->push_back("update");
     if (onUpdate) std::exchange(onUpdate, nullptr)();
   }
-  void LateUpdate() override { events->push_back("late"); }
+  void OnAfterFrame() override { events->push_back("late"); }
 };
 
-TEST_F(RewardedAdTest, EventsArriveInTheFrameLoopAfterRoutinesNeverInsideTheCall) {
+TEST_F(RewardVideoTest, EventsArriveInTheFrameLoopAfterRoutinesNeverInsideTheCall) {
   LoadAndWait();
   auto& probe = eng::NewObject("Probe").AddComponent<PhaseProbe>();
   probe.events = &events;
@@ -202,15 +202,15 @@ TEST_F(RewardedAdTest, EventsArriveInTheFrameLoopAfterRoutinesNeverInsideTheCall
   EXPECT_EQ(events, (Events{"update", "reward", "closed", "late"}));
 }
 
-TEST_F(RewardedAdTest, AnAdDroppedByItsOwnHandlerOrBeforeItsEventsHearsNothingMore) {
+TEST_F(RewardVideoTest, AnAdDroppedByItsOwnHandlerOrBeforeItsEventsHearsNothingMore) {
   LoadAndWait();
   ad->Show();
   h.Frames(1);
   h.Seconds(network().videoSeconds);
   // The game's closed handler replaces the ad, as the ad service does after every video.
-  ad->OnUserEarnedReward = [this](const ads::Reward&) {
+  ad->whenRewardEarned = [this](const ads::Reward&) {
     events.push_back("reward");
-    ad = std::make_unique<ads::RewardedAd>("unit-next");
+    ad = std::make_unique<ads::RewardVideo>("unit-next");
   };
   network().Close();
   h.Frames(1);
@@ -219,7 +219,7 @@ TEST_F(RewardedAdTest, AnAdDroppedByItsOwnHandlerOrBeforeItsEventsHearsNothingMo
   // An ad destroyed while loading never hears its load end.
   Listen(*ad, events);
   events.clear();
-  ad->LoadAd(ads::AdRequest::Default());
+  ad->Fetch(ads::VideoRequest::Default());
   ad.reset();
   h.Seconds(1.5);
   EXPECT_TRUE(events.empty());

@@ -1,12 +1,12 @@
-#include "platform/anim/AnimatorSystem.h"
+#include "platform/anim/AnimSystem.h"
 
 #include <algorithm>
 
-#include "platform/anim/Animator.h"
+#include "platform/anim/AnimPlayer.h"
 
 namespace eng {
 
-void AnimatorSystem::Add(Animator& animator) {
+void AnimSystem::Add(AnimPlayer& animator) {
   const uint64_t seq = animator.sequence();
   auto it = std::lower_bound(live_.begin(), live_.end(), Entry{seq, {}}, Before);
   const bool listed = it != live_.end() && it->sequence == seq;
@@ -15,15 +15,15 @@ void AnimatorSystem::Add(Animator& animator) {
     if (e.sequence == seq && e.animator) return;
   // The list must not move under a pass; newcomers join after it.
   if (advancing_) {
-    joining_.push_back({seq, Ref<Animator>(animator)});
+    joining_.push_back({seq, Ref<AnimPlayer>(animator)});
   } else if (listed) {
-    it->animator = Ref<Animator>(animator);
+    it->animator = Ref<AnimPlayer>(animator);
   } else {
-    live_.insert(it, {seq, Ref<Animator>(animator)});
+    live_.insert(it, {seq, Ref<AnimPlayer>(animator)});
   }
 }
 
-void AnimatorSystem::Remove(Animator& animator) {
+void AnimSystem::Remove(AnimPlayer& animator) {
   const uint64_t seq = animator.sequence();
   auto it = std::lower_bound(live_.begin(), live_.end(), Entry{seq, {}}, Before);
   if (it != live_.end() && it->sequence == seq) it->animator.reset();
@@ -32,30 +32,30 @@ void AnimatorSystem::Remove(Animator& animator) {
   if (!advancing_) Merge();
 }
 
-size_t AnimatorSystem::liveCount() const {
+size_t AnimSystem::liveCount() const {
   size_t n = 0;
   for (const Entry& e : live_) n += e.animator ? 1 : 0;
   for (const Entry& e : joining_) n += e.animator ? 1 : 0;
   return n;
 }
 
-void AnimatorSystem::AfterRoutines() { AdvanceAll(DeltaTime()); }
+void AnimSystem::AfterRoutines() { AdvanceAll(FrameSeconds()); }
 
-void AnimatorSystem::AdvanceAll(float seconds) {
+void AnimSystem::AdvanceAll(float seconds) {
   if (advancing_) return;  // a clip event that asks for a whole pass gets none
   advancing_ = true;
   for (size_t i = 0; i < live_.size(); ++i) {
     // Read afresh each time: an earlier animator's event may have disabled or
     // destroyed this one, which blanks its entry or empties its Ref.
-    Animator* a = live_[i].animator.get();
-    if (!a || !a->isActiveAndEnabled()) continue;
+    AnimPlayer* a = live_[i].animator.get();
+    if (!a || !a->isRunning()) continue;
     a->Advance(seconds);
   }
   advancing_ = false;
   Merge();
 }
 
-void AnimatorSystem::Merge() {
+void AnimSystem::Merge() {
   std::erase_if(live_, [](const Entry& e) { return !e.animator; });
   std::erase_if(joining_, [](const Entry& e) { return !e.animator; });
   if (joining_.empty()) return;

@@ -20,26 +20,26 @@
 #include <string>
 #include <vector>
 
-#include "platform/anim/AnimatorController.h"
+#include "platform/anim/AnimGraph.h"
 #include "platform/core/Component.h"
 
 namespace eng {
 
-class Animator : public ComponentT<Animator> {
+class AnimPlayer : public ComponentT<AnimPlayer> {
  public:
-  std::shared_ptr<const AnimatorController> controller;
+  std::shared_ptr<const AnimGraph> controller;
   float speed = 1.0f;  // playback rate
 
-  Animator() = default;
+  AnimPlayer() = default;
   // A copy plays the same controller from its default state.
-  Animator(const Animator& other);
+  AnimPlayer(const AnimPlayer& other);
 
-  void SetTrigger(const std::string& name);
-  const std::string& CurrentStateName() const;
+  void FireTrigger(const std::string& name);
+  const std::string& StateName() const;
   const AnimState* currentState() const;
   // Time within the current play of the clip, 0 … 1 (grows past 1 on loops:
   // the whole part counts the plays).
-  float normalizedTime() const { return normalizedTime_; }
+  float clipProgress() const { return clipProgress_; }
   // Triggers fired so far, in order (for tests and the script runner).
   const std::vector<std::string>& firedTriggers() const { return fired_; }
   void ClearFiredTriggers() { fired_.clear(); }
@@ -48,13 +48,13 @@ class Animator : public ComponentT<Animator> {
   // nothing while the animator is not active and enabled.
   void Advance(float seconds);
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnSwitchOn() override;
+  void OnSwitchOff() override;
 
  private:
   void Enter(int state);
   // Whether an update begun with `playing` may go on after a callback.
-  bool StillPlaying(const std::shared_ptr<const AnimatorController>& playing) const;
+  bool StillPlaying(const std::shared_ptr<const AnimGraph>& playing) const;
   // Fires the current state's events at 0 when it was just entered.
   void FireEntryEvents();
   // Fires the current state's events whose time lies in (from, to].
@@ -62,12 +62,12 @@ class Animator : public ComponentT<Animator> {
   void RaiseEvent(const AnimState& state, const AnimEvent& event);
 
   int state_ = -1;
-  float normalizedTime_ = 0.0f;
+  float clipProgress_ = 0.0f;
   std::vector<std::string> pending_;
   std::vector<std::string> fired_;
   // The controller state_ indexes into; a new `controller` starts afresh.
-  std::shared_ptr<const AnimatorController> playing_;
-  double time_ = 0.0;  // normalizedTime_ kept in double: loops run for hours
+  std::shared_ptr<const AnimGraph> playing_;
+  double time_ = 0.0;  // clipProgress_ kept in double: loops run for hours
   bool entryEventsDue_ = false;
 };
 

@@ -2,18 +2,18 @@
 // books: one-shots on top, restarts, volume at once, voices that run out.
 #include <gtest/gtest.h>
 
-#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundEmitter.h"
 #include "platform/core/Engine.h"
 #include "support/Harness.h"
 
 namespace {
 
-using eng::AudioClip;
-using eng::AudioSource;
+using eng::SoundClip;
+using eng::SoundEmitter;
 using eng::SilentOutput;
 
-std::shared_ptr<const AudioClip> Clip(const std::string& name, float seconds) {
-  auto clip = std::make_shared<AudioClip>();
+std::shared_ptr<const SoundClip> Clip(const std::string& name, float seconds) {
+  auto clip = std::make_shared<SoundClip>();
   clip->name = name;
   clip->sampleRate = 1000;
   clip->samples.assign(static_cast<size_t>(seconds * 1000.0f), 0.0f);
@@ -32,15 +32,15 @@ std::vector<std::string> PlayedClips() {
 
 struct Fixture {
   test::Harness h;
-  eng::GameObject& object = eng::NewObject("speaker");
-  AudioSource& source = object.AddComponent<AudioSource>();
+  eng::Node& object = eng::NewObject("speaker");
+  SoundEmitter& source = object.AddComponent<SoundEmitter>();
 };
 
 TEST(SilentOutputTest, RecordsPlaysAndEndsVoicesThatRunOut) {
   SilentOutput out;
-  const int music = out.Start(Clip("music", 0.5f), 0.5f, true);
-  const int jump = out.Start(Clip("jump", 0.3f), 0.25f, false);
-  EXPECT_EQ(out.Start(nullptr, 1.0f, false), 0) << "nothing to play starts nothing";
+  const int music = out.StartVoice(Clip("music", 0.5f), 0.5f, true);
+  const int jump = out.StartVoice(Clip("jump", 0.3f), 0.25f, false);
+  EXPECT_EQ(out.StartVoice(nullptr, 1.0f, false), 0) << "nothing to play starts nothing";
   ASSERT_EQ(out.plays().size(), 2u);
   EXPECT_EQ(out.plays()[0].clip, "music");
   EXPECT_EQ(out.plays()[0].volume, 0.5f);
@@ -66,16 +66,16 @@ TEST(SilentOutputTest, RecordsPlaysAndEndsVoicesThatRunOut) {
   EXPECT_FALSE(out.Playing(music));
 }
 
-TEST(AudioSourceTest, OneShotsOverlapAndLeaveTheMainVoiceAlone) {
+TEST(SoundEmitterTest, OneShotsOverlapAndLeaveTheMainVoiceAlone) {
   Fixture f;
   f.source.clip = Clip("music", 2.0f);
   f.source.loop = true;
   f.source.Play();
   const int music = Silent().plays().back().voice;
-  f.source.PlayOneShot(Clip("jump", 0.5f));
+  f.source.PlayOnce(Clip("jump", 0.5f));
   f.h.Frames(6);  // 0.1 s
-  f.source.PlayOneShot(Clip("car", 0.5f));
-  f.source.PlayOneShot(Clip("car", 0.5f));
+  f.source.PlayOnce(Clip("car", 0.5f));
+  f.source.PlayOnce(Clip("car", 0.5f));
 
   EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"music", "jump", "car", "car"}));
   for (const auto& p : Silent().plays()) EXPECT_TRUE(Silent().Playing(p.voice)) << p.clip;
@@ -89,14 +89,14 @@ TEST(AudioSourceTest, OneShotsOverlapAndLeaveTheMainVoiceAlone) {
   f.h.Seconds(1.0);
   EXPECT_FALSE(Silent().Playing(car));
   EXPECT_TRUE(Silent().Playing(music));
-  EXPECT_TRUE(f.source.isPlaying());
+  EXPECT_TRUE(f.source.isSounding());
 }
 
-TEST(AudioSourceTest, PlayRestartsTheMainVoiceOnly) {
+TEST(SoundEmitterTest, PlayRestartsTheMainVoiceOnly) {
   Fixture f;
   f.source.clip = Clip("track", 3.0f);
   f.source.Play();
-  f.source.PlayOneShot(Clip("win", 1.0f));
+  f.source.PlayOnce(Clip("win", 1.0f));
   const int first = Silent().plays()[0].voice;
   const int win = Silent().plays()[1].voice;
   f.h.Seconds(0.5);
@@ -115,16 +115,16 @@ TEST(AudioSourceTest, PlayRestartsTheMainVoiceOnly) {
   f.source.Stop();
   EXPECT_FALSE(Silent().Playing(restart.voice));
   EXPECT_FALSE(Silent().Playing(win));
-  EXPECT_FALSE(f.source.isPlaying());
+  EXPECT_FALSE(f.source.isSounding());
 }
 
-TEST(AudioSourceTest, VolumeAppliesAtOnceToEverythingTheSourcePlays) {
+TEST(SoundEmitterTest, VolumeAppliesAtOnceToEverythingTheSourcePlays) {
   Fixture f;
   f.source.clip = Clip("music", 5.0f);
   f.source.loop = true;
   f.source.SetVolume(0.5f);
   f.source.Play();
-  f.source.PlayOneShot(Clip("click", 2.0f));
+  f.source.PlayOnce(Clip("click", 2.0f));
   const int music = Silent().plays()[0].voice;
   const int click = Silent().plays()[1].voice;
   EXPECT_EQ(Silent().plays()[0].volume, 0.5f);
@@ -133,7 +133,7 @@ TEST(AudioSourceTest, VolumeAppliesAtOnceToEverythingTheSourcePlays) {
   f.source.SetVolume(0.2f);  // no frame in between
   EXPECT_EQ(Silent().VolumeOf(music), 0.2f);
   EXPECT_EQ(Silent().VolumeOf(click), 0.2f);
-  f.source.PlayOneShot(Clip("click", 2.0f));
+  f.source.PlayOnce(Clip("click", 2.0f));
   EXPECT_EQ(Silent().plays().back().volume, 0.2f);
 
   f.source.SetVolume(1.5f);
@@ -143,30 +143,30 @@ TEST(AudioSourceTest, VolumeAppliesAtOnceToEverythingTheSourcePlays) {
   EXPECT_TRUE(Silent().Playing(music));
 }
 
-TEST(AudioSourceTest, VoicesRunOnRealTimeThroughTheFrame) {
+TEST(SoundEmitterTest, VoicesRunOnRealTimeThroughTheFrame) {
   Fixture f;
-  f.source.PlayOneShot(Clip("jump", 0.5f));
-  eng::SetTimeScale(0.0f);  // a paused game does not hold an effect
+  f.source.PlayOnce(Clip("jump", 0.5f));
+  eng::SetGameTimeScale(0.0f);  // a paused game does not hold an effect
   f.h.Frames(29);
-  EXPECT_TRUE(f.source.isPlaying());
+  EXPECT_TRUE(f.source.isSounding());
   f.h.Frames(2);
-  EXPECT_FALSE(f.source.isPlaying());
+  EXPECT_FALSE(f.source.isSounding());
 }
 
-TEST(AudioSourceTest, SwitchedOffSourcesAreSilent) {
+TEST(SoundEmitterTest, SwitchedOffSourcesAreSilent) {
   Fixture f;
   f.source.clip = Clip("music", 5.0f);
   f.source.Play();
-  f.source.PlayOneShot(Clip("jump", 1.0f));
-  f.object.SetActive(false);
+  f.source.PlayOnce(Clip("jump", 1.0f));
+  f.object.SetOn(false);
   for (const auto& p : Silent().plays()) EXPECT_FALSE(Silent().Playing(p.voice)) << p.clip;
 
   const size_t before = Silent().plays().size();
   f.source.Play();
-  f.source.PlayOneShot(Clip("jump", 1.0f));
+  f.source.PlayOnce(Clip("jump", 1.0f));
   EXPECT_EQ(Silent().plays().size(), before) << "an inactive source starts nothing";
 
-  f.object.SetActive(true);
+  f.object.SetOn(true);
   f.source.Play();
   const int voice = Silent().plays().back().voice;
   eng::Destroy(f.object);
@@ -174,7 +174,7 @@ TEST(AudioSourceTest, SwitchedOffSourcesAreSilent) {
   EXPECT_FALSE(Silent().Playing(voice)) << "destroying the source ends its voices";
 }
 
-TEST(AudioSourceTest, CopiesDoNotShareVoices) {
+TEST(SoundEmitterTest, CopiesDoNotShareVoices) {
   Fixture f;
   f.source.clip = Clip("music", 5.0f);
   f.source.loop = true;
@@ -182,10 +182,10 @@ TEST(AudioSourceTest, CopiesDoNotShareVoices) {
   f.source.Play();
   const int music = Silent().plays().back().voice;
 
-  auto& copy = eng::Instantiate(f.object);
-  auto* copied = copy.GetComponent<AudioSource>();
+  auto& copy = eng::Duplicate(f.object);
+  auto* copied = copy.GetComponent<SoundEmitter>();
   ASSERT_NE(copied, nullptr);
-  EXPECT_FALSE(copied->isPlaying());
+  EXPECT_FALSE(copied->isSounding());
   EXPECT_EQ(copied->volume(), 0.4f);
   copied->SetVolume(0.1f);
   copied->Stop();

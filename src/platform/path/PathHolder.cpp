@@ -1,26 +1,26 @@
 // The path lives in the object's local space and every sample goes through the
 // object's placement of the moment, so a path object that is moved (a bot's
 // copy shifted sideways) carries its whole curve along without a rebuild.
-#include "platform/path/PathCreator.h"
+#include "platform/path/PathHolder.h"
 
 #include <algorithm>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Node.h"
 
 namespace eng {
 
-PathCreator::PathCreator(const PathCreator& other)
-    : ComponentT<PathCreator>(other), path_(other.path_) {}
+PathHolder::PathHolder(const PathHolder& other)
+    : ComponentT<PathHolder>(other), path_(other.path_) {}
 
-void PathCreator::SetWorldPath(const std::vector<Vec3>& worldPoints, bool closed,
+void PathHolder::SetWorldPath(const std::vector<Vec3>& worldPoints, bool closed,
                                float normalsAngleDegrees) {
   std::vector<Vec3> local;
   local.reserve(worldPoints.size());
-  for (const Vec3& p : worldPoints) local.push_back(owner() ? owner()->InverseTransformPoint(p) : p);
-  SetLocalPath(BezierPath(local, closed, normalsAngleDegrees));
+  for (const Vec3& p : worldPoints) local.push_back(owner() ? owner()->ToLocalPoint(p) : p);
+  SetLocalPath(CurvePath(local, closed, normalsAngleDegrees));
 }
 
-void PathCreator::SetLocalPath(BezierPath path) {
+void PathHolder::SetLocalPath(CurvePath path) {
   path_ = std::move(path);
   // A subscriber may unsubscribe itself or another one, or subscribe anew,
   // while being told: walk a snapshot and skip whoever has left meanwhile.
@@ -32,14 +32,14 @@ void PathCreator::SetLocalPath(BezierPath path) {
   }
 }
 
-float PathCreator::length() const { return path_.length(); }
+float PathHolder::length() const { return path_.length(); }
 
-Vec3 PathCreator::PointAt(float distance, EndOfPath end) const {
+Vec3 PathHolder::PointAt(float distance, EndOfPath end) const {
   const Vec3 local = path_.PointAt(distance, end);
-  return owner() ? owner()->TransformPoint(local) : local;
+  return owner() ? owner()->ToWorldPoint(local) : local;
 }
 
-void PathCreator::PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotation) const {
+void PathHolder::PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotation) const {
   Vec3 p;
   Quat local;
   path_.PoseAt(distance, end, p, local);
@@ -48,30 +48,30 @@ void PathCreator::PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotat
     rotation = local;
     return;
   }
-  point = owner()->TransformPoint(p);
+  point = owner()->ToWorldPoint(p);
   Quat q = glm::normalize(owner()->rotation() * local);
   if (q.w < 0.0f) q = -q;
   rotation = q;
 }
 
-Quat PathCreator::RotationAt(float distance, EndOfPath end) const {
+Quat PathHolder::RotationAt(float distance, EndOfPath end) const {
   const Quat local = path_.RotationAt(distance, end);
   Quat q = owner() ? glm::normalize(owner()->rotation() * local) : local;
   if (q.w < 0.0f) q = -q;  // the same sign convention as the path's own
   return q;
 }
 
-float PathCreator::ClosestDistance(const Vec3& worldPoint) const {
-  return path_.ClosestDistance(owner() ? owner()->InverseTransformPoint(worldPoint) : worldPoint);
+float PathHolder::ClosestDistance(const Vec3& worldPoint) const {
+  return path_.ClosestDistance(owner() ? owner()->ToLocalPoint(worldPoint) : worldPoint);
 }
 
-int PathCreator::Subscribe(std::function<void()> fn) {
+int PathHolder::Subscribe(std::function<void()> fn) {
   const int id = nextSubscriber_++;
   subscribers_.emplace_back(id, std::move(fn));
   return id;
 }
 
-void PathCreator::Unsubscribe(int id) {
+void PathHolder::Unsubscribe(int id) {
   std::erase_if(subscribers_, [id](const auto& s) { return s.first == id; });
 }
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "platform/path/PathCreator.h"
+#include "platform/path/PathHolder.h"
 #include "support/Harness.h"
 
 namespace {
 
 using eng::EndOfPath;
-using eng::PathCreator;
+using eng::PathHolder;
 using eng::Quat;
 using eng::Vec3;
 
@@ -21,12 +21,12 @@ void ExpectNear(const Vec3& a, const Vec3& b, float tol = 1e-3f) {
 
 const std::vector<Vec3> kWorld = {{1, 0, 0}, {2, 0, 8}, {0, 1, 16}, {3, 1, 24}};
 
-TEST(PathCreatorTest, WorldPointsAreKeptRelativeToTheObject) {
+TEST(PathHolderTest, WorldPointsAreKeptRelativeToTheObject) {
   test::Harness h;
   auto& obj = eng::NewObject("path");
   obj.SetPosition({5, 0, -2});
   obj.SetRotation(eng::YawQuat(0.7f));
-  auto& path = obj.AddComponent<PathCreator>();
+  auto& path = obj.AddComponent<PathHolder>();
   EXPECT_FALSE(path.hasPath());
   path.SetWorldPath(kWorld, false, 90.0f);
   ASSERT_TRUE(path.hasPath());
@@ -51,12 +51,12 @@ TEST(PathCreatorTest, WorldPointsAreKeptRelativeToTheObject) {
   }
 }
 
-TEST(PathCreatorTest, RotationsComposeWithTheObjects) {
+TEST(PathHolderTest, RotationsComposeWithTheObjects) {
   test::Harness h;
   auto& obj = eng::NewObject("path");
-  auto& path = obj.AddComponent<PathCreator>();
+  auto& path = obj.AddComponent<PathHolder>();
   // Locally a level run along +z; the object turned a quarter towards +x.
-  path.SetLocalPath(eng::BezierPath({{0, 0, 0}, {0, 0, 10}}, false, 90.0f));
+  path.SetLocalPath(eng::CurvePath({{0, 0, 0}, {0, 0, 10}}, false, 90.0f));
   obj.SetRotation(eng::YawQuat(eng::kPi / 2));
   const Quat q = path.RotationAt(5.0f, EndOfPath::Stop);
   ExpectNear(q * Vec3(0, 0, 1), {1, 0, 0});
@@ -66,10 +66,10 @@ TEST(PathCreatorTest, RotationsComposeWithTheObjects) {
   ExpectNear(path.PointAt(5.0f, EndOfPath::Stop), {5, 0, 0});
 }
 
-TEST(PathCreatorTest, SubscribersHearEveryInstallAndMayLeaveMeanwhile) {
+TEST(PathHolderTest, SubscribersHearEveryInstallAndMayLeaveMeanwhile) {
   test::Harness h;
   auto& obj = eng::NewObject("path");
-  auto& path = obj.AddComponent<PathCreator>();
+  auto& path = obj.AddComponent<PathHolder>();
   std::vector<std::string> calls;
   float seenLength = -1.0f;
   int second = 0;
@@ -90,26 +90,26 @@ TEST(PathCreatorTest, SubscribersHearEveryInstallAndMayLeaveMeanwhile) {
   EXPECT_NEAR(seenLength, 7.0f, 1e-4f) << "subscribers read the new path";
 
   calls.clear();
-  path.SetLocalPath(eng::BezierPath({{0, 0, 0}, {0, 0, 3}}, false));
+  path.SetLocalPath(eng::CurvePath({{0, 0, 0}, {0, 0, 3}}, false));
   EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
   EXPECT_NEAR(seenLength, 3.0f, 1e-4f);
 
   path.Unsubscribe(first);
   calls.clear();
-  path.SetLocalPath(eng::BezierPath({{0, 0, 0}, {0, 0, 4}}, false));
+  path.SetLocalPath(eng::CurvePath({{0, 0, 0}, {0, 0, 4}}, false));
   EXPECT_TRUE(calls.empty());
 }
 
-TEST(PathCreatorTest, CopiesCarryThePathButNotTheSubscribers) {
+TEST(PathHolderTest, CopiesCarryThePathButNotTheSubscribers) {
   test::Harness h;
   auto& original = eng::NewObject("path");
-  auto& path = original.AddComponent<PathCreator>();
+  auto& path = original.AddComponent<PathHolder>();
   path.SetWorldPath(kWorld, false, 90.0f);
   int heard = 0;
   path.Subscribe([&] { ++heard; });
 
-  auto& copy = eng::Instantiate(original);
-  auto* copied = copy.GetComponent<PathCreator>();
+  auto& copy = eng::Duplicate(original);
+  auto* copied = copy.GetComponent<PathHolder>();
   ASSERT_NE(copied, nullptr);
   ASSERT_NE(copied, &path);
   EXPECT_NEAR(copied->length(), path.length(), 1e-5f);

@@ -1,5 +1,5 @@
 // An audio source: a clip played from the start (Play), clips played once on
-// top of whatever plays (PlayOneShot), a volume that applies at once, looping.
+// top of whatever plays (PlayOnce), a volume that applies at once, looping.
 //
 // The volume applies to everything the source plays, one-shots included. A
 // source that is not active and enabled starts nothing; switching it off stops
@@ -9,21 +9,21 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundClip.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 
 namespace eng {
 
-class AudioSource : public ComponentT<AudioSource> {
+class SoundEmitter : public ComponentT<SoundEmitter> {
  public:
-  AudioSource() = default;
+  SoundEmitter() = default;
   // A copy has the clip, loop flag and volume, but none of the voices: those
   // keep sounding for the original.
-  AudioSource(const AudioSource& other);
+  SoundEmitter(const SoundEmitter& other);
 
-  std::shared_ptr<const AudioClip> clip;
+  std::shared_ptr<const SoundClip> clip;
   bool loop = false;
 
   float volume() const { return volume_; }
@@ -32,13 +32,13 @@ class AudioSource : public ComponentT<AudioSource> {
   // Stops the main voice and starts `clip` from its beginning.
   void Play();
   // Plays once alongside whatever sounds, never stopping or replacing it.
-  void PlayOneShot(std::shared_ptr<const AudioClip> clip);
+  void PlayOnce(std::shared_ptr<const SoundClip> clip);
   // Silences the main voice and the one-shots.
   void Stop();
   // True while the main voice or any one-shot still sounds.
-  bool isPlaying() const;
+  bool isSounding() const;
 
-  void OnDisable() override;
+  void OnSwitchOff() override;
 
  private:
   float volume_ = 1.0f;

@@ -1,4 +1,4 @@
-// The path component: holds a BezierPath in its object's local space and
+// The path component: holds a CurvePath in its object's local space and
 // samples it in world space through the object's current placement, so moving
 // the object moves the path. Installing a new path notifies the subscribers.
 //
@@ -11,24 +11,24 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/path/BezierPath.h"
+#include "platform/path/CurvePath.h"
 
 namespace eng {
 
-class PathCreator : public ComponentT<PathCreator> {
+class PathHolder : public ComponentT<PathHolder> {
  public:
-  PathCreator() = default;
+  PathHolder() = default;
   // A copy carries the path but none of the subscribers: they belong to
   // components of the original.
-  PathCreator(const PathCreator& other);
+  PathHolder(const PathHolder& other);
 
   // Installs `path`, whose points are in world space: they are stored
   // relative to this object's placement at this moment.
   void SetWorldPath(const std::vector<Vec3>& worldPoints, bool closed, float normalsAngleDegrees);
   // Installs a path given in this object's local space.
-  void SetLocalPath(BezierPath path);
+  void SetLocalPath(CurvePath path);
 
-  const BezierPath& path() const { return path_; }
+  const CurvePath& path() const { return path_; }
   bool hasPath() const { return !path_.empty(); }
   float length() const;
 
@@ -45,7 +45,7 @@ class PathCreator : public ComponentT<PathCreator> {
   void Unsubscribe(int id);
 
  private:
-  BezierPath path_;
+  CurvePath path_;
   std::vector<std::pair<int, std::function<void()>>> subscribers_;
   int nextSubscriber_ = 1;
 };

@@ -1,6 +1,6 @@
 // What an object looks like: one flat-shaded low-poly shape in the object's
 // local space, with a material colour. The renderer of windowed builds draws
-// every live MeshRenderer; headless runs keep them as data.
+// every live Visual; headless runs keep them as data.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -10,7 +10,7 @@ namespace eng {
 
 enum class Shape { Box, Cylinder, Sphere, Plane, Cone, Wedge };
 
-class MeshRenderer : public ComponentT<MeshRenderer> {
+class Visual : public ComponentT<Visual> {
  public:
   Shape shape = Shape::Box;
   Vec3 offset{0.0f};     // centre of the shape in local space
@@ -20,8 +20,8 @@ class MeshRenderer : public ComponentT<MeshRenderer> {
   bool castShadow = false;  // a soft blob shadow on the ground below it
   bool unlit = false;       // drawn at full colour (water glints, fireworks)
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnSwitchOn() override;
+  void OnSwitchOff() override;
 
  private:
   friend class RenderList;

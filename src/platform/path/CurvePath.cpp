@@ -10,7 +10,7 @@
 // away from its tangents (ControlLength): points taken from a circle give back
 // that circle, and a straight run stays evenly paced. The ends of an open
 // curve mirror their neighbour's tangent, as an arc would.
-#include "platform/path/BezierPath.h"
+#include "platform/path/CurvePath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,7 +125,7 @@ int StepsFor(const Segment& s) {
 
 }  // namespace
 
-BezierPath::BezierPath(const std::vector<Vec3>& points, bool closed, float normalsAngleDegrees)
+CurvePath::CurvePath(const std::vector<Vec3>& points, bool closed, float normalsAngleDegrees)
     : points_(points), closed_(closed && points.size() > 1) {
   if (points_.empty()) return;
   if (points_.size() == 1) {
@@ -191,7 +191,7 @@ BezierPath::BezierPath(const std::vector<Vec3>& points, bool closed, float norma
   }
 }
 
-float BezierPath::Fraction(float distance, EndOfPath end) const {
+float CurvePath::Fraction(float distance, EndOfPath end) const {
   if (length_ <= 0.0f) return 0.0f;
   const float f = distance / length_;
   switch (end) {
@@ -207,7 +207,7 @@ float BezierPath::Fraction(float distance, EndOfPath end) const {
   return std::clamp(f, 0.0f, 1.0f);
 }
 
-BezierPath::Sample BezierPath::Lerp(float distance) const {
+CurvePath::Sample CurvePath::Lerp(float distance) const {
   if (samples_.empty()) return {Vec3(0.0f), Vec3(0, 0, 1), Vec3(0, 1, 0), 0.0f};
   if (distance <= 0.0f || samples_.size() == 1) return samples_.front();
   if (distance >= length_) return samples_.back();
@@ -230,12 +230,12 @@ BezierPath::Sample BezierPath::Lerp(float distance) const {
   return out;
 }
 
-Vec3 BezierPath::PointAt(float distance, EndOfPath end) const {
+Vec3 CurvePath::PointAt(float distance, EndOfPath end) const {
   return LerpPoint(Fraction(distance, end) * length_);
 }
 
 // Only the position: the sampled frames are not needed for it.
-Vec3 BezierPath::LerpPoint(float distance) const {
+Vec3 CurvePath::LerpPoint(float distance) const {
   if (samples_.empty()) return Vec3(0.0f);
   if (distance <= 0.0f || samples_.size() == 1) return samples_.front().point;
   if (distance >= length_) return samples_.back().point;
@@ -248,21 +248,21 @@ Vec3 BezierPath::LerpPoint(float distance) const {
   return glm::mix(a.point, b.point, span > 0.0f ? (distance - a.distance) / span : 0.0f);
 }
 
-Vec3 BezierPath::DirectionAt(float distance, EndOfPath end) const {
+Vec3 CurvePath::DirectionAt(float distance, EndOfPath end) const {
   return Lerp(Fraction(distance, end) * length_).direction;
 }
 
-Vec3 BezierPath::NormalAt(float distance, EndOfPath end) const {
+Vec3 CurvePath::NormalAt(float distance, EndOfPath end) const {
   return Lerp(Fraction(distance, end) * length_).normal;
 }
 
-Quat BezierPath::RotationAt(float distance, EndOfPath end) const {
+Quat CurvePath::RotationAt(float distance, EndOfPath end) const {
   return FrameRotation(Lerp(Fraction(distance, end) * length_));
 }
 
 // Between two samples the frame turns little: the rotations stored with the
 // samples are blended rather than rebuilt from the frame.
-void BezierPath::PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotation) const {
+void CurvePath::PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotation) const {
   if (samples_.empty()) {
     point = Vec3(0.0f);
     rotation = Quat(1, 0, 0, 0);
@@ -292,7 +292,7 @@ void BezierPath::PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotati
   rotation = q;
 }
 
-Quat BezierPath::FrameRotation(const Sample& s) {
+Quat CurvePath::FrameRotation(const Sample& s) {
   // Local +z onto the direction, local +y onto the normal; the columns of a
   // right-handed frame (right, up, forward).
   const Vec3 forward = s.direction;
@@ -305,7 +305,7 @@ Quat BezierPath::FrameRotation(const Sample& s) {
   return q;
 }
 
-float BezierPath::ClosestDistance(const Vec3& point) const {
+float CurvePath::ClosestDistance(const Vec3& point) const {
   if (samples_.size() < 2) return 0.0f;
   float best = std::numeric_limits<float>::max();
   float bestDistance = 0.0f;

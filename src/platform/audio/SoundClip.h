@@ -6,7 +6,7 @@
 
 namespace eng {
 
-struct AudioClip {
+struct SoundClip {
   std::string name;
   int sampleRate = 44100;
   std::vector<float> samples;  // -1 … 1

@@ -1,9 +1,9 @@
-#include "platform/anim/Animator.h"
+#include "platform/anim/AnimPlayer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/anim/AnimatorSystem.h"
+#include "platform/anim/AnimSystem.h"
 #include "platform/core/Engine.h"
 
 namespace eng {
@@ -14,40 +14,40 @@ namespace {
 // or past an event's time, and an event due "now" must not slip a frame.
 constexpr double kTimeSlack = 1e-4;
 
-const AnimTransition* FindTransition(const AnimatorController& c, const std::string& from,
+const AnimTransition* FindTransition(const AnimGraph& c, const std::string& from,
                                      const std::string& trigger) {
   for (const AnimTransition& t : c.transitions)
     if (t.trigger == trigger && (t.from.empty() || t.from == from)) return &t;
   return nullptr;
 }
 
-double EventTime(const AnimEvent& e) { return std::clamp(static_cast<double>(e.normalizedTime), 0.0, 1.0); }
+double EventTime(const AnimEvent& e) { return std::clamp(static_cast<double>(e.clipProgress), 0.0, 1.0); }
 
 }  // namespace
 
-Animator::Animator(const Animator& other)
-    : ComponentT<Animator>(other), controller(other.controller), speed(other.speed) {}
+AnimPlayer::AnimPlayer(const AnimPlayer& other)
+    : ComponentT<AnimPlayer>(other), controller(other.controller), speed(other.speed) {}
 
-void Animator::OnEnable() {
-  Engine::Get().GetSystem<AnimatorSystem>().Add(*this);
+void AnimPlayer::OnSwitchOn() {
+  Engine::Get().GetSystem<AnimSystem>().Add(*this);
   if (!playing_ && controller) {
     playing_ = controller;
     Enter(controller->DefaultState());
   }
 }
 
-void Animator::OnDisable() {
+void AnimPlayer::OnSwitchOff() {
   pending_.clear();
   if (Engine* engine = Engine::Current())
-    if (auto* system = engine->FindSystem<AnimatorSystem>()) system->Remove(*this);
+    if (auto* system = engine->FindSystem<AnimSystem>()) system->Remove(*this);
 }
 
-void Animator::SetTrigger(const std::string& name) {
+void AnimPlayer::FireTrigger(const std::string& name) {
   fired_.push_back(name);
-  if (isActiveAndEnabled()) pending_.push_back(name);
+  if (isRunning()) pending_.push_back(name);
 }
 
-const AnimState* Animator::currentState() const {
+const AnimState* AnimPlayer::currentState() const {
   if (!controller) return nullptr;
   // Until the first update with a newly set controller, its default state.
   const int index = playing_ == controller ? state_ : controller->DefaultState();
@@ -55,25 +55,25 @@ const AnimState* Animator::currentState() const {
   return &controller->states[static_cast<size_t>(index)];
 }
 
-const std::string& Animator::CurrentStateName() const {
+const std::string& AnimPlayer::StateName() const {
   static const std::string none;
   const AnimState* s = currentState();
   return s ? s->name : none;
 }
 
-void Animator::Enter(int state) {
+void AnimPlayer::Enter(int state) {
   state_ = state;
   time_ = 0.0;
-  normalizedTime_ = 0.0f;
+  clipProgress_ = 0.0f;
   entryEventsDue_ = state >= 0;
 }
 
-bool Animator::StillPlaying(const std::shared_ptr<const AnimatorController>& playing) const {
-  return isActiveAndEnabled() && controller == playing && playing_ == playing;
+bool AnimPlayer::StillPlaying(const std::shared_ptr<const AnimGraph>& playing) const {
+  return isRunning() && controller == playing && playing_ == playing;
 }
 
-void Animator::Advance(float seconds) {
-  if (!isActiveAndEnabled()) return;
+void AnimPlayer::Advance(float seconds) {
+  if (!isRunning()) return;
   if (!controller || controller->states.empty()) {
     pending_.clear();
     return;
@@ -81,7 +81,7 @@ void Animator::Advance(float seconds) {
   // Held for the whole update: a callback may drop the last other reference to
   // this animator or swap its controller.
   const auto self = shared_from_this();
-  const std::shared_ptr<const AnimatorController> ctrl = controller;
+  const std::shared_ptr<const AnimGraph> ctrl = controller;
   if (playing_ != ctrl || state_ < 0 || static_cast<size_t>(state_) >= ctrl->states.size()) {
     playing_ = ctrl;
     Enter(ctrl->DefaultState());
@@ -98,12 +98,12 @@ void Animator::Advance(float seconds) {
     if (!t) continue;
     const int to = ctrl->FindState(t->to);
     if (to < 0) {
-      Log("animator on \"" + gameObject().name() + "\": trigger \"" + trigger + "\" leads to \"" +
+      Log("animator on \"" + node().name() + "\": trigger \"" + trigger + "\" leads to \"" +
           t->to + "\", which is no state");
       continue;
     }
-    for (const auto& behaviour : from.behaviours)
-      if (behaviour) behaviour->OnStateExit(*this);
+    for (const auto& behaviour : from.hooks)
+      if (behaviour) behaviour->OnStateLeft(*this);
     Enter(to);
     if (!StillPlaying(ctrl)) return;
     FireEntryEvents();
@@ -122,11 +122,11 @@ void Animator::Advance(float seconds) {
   if (!state.loop && after >= 1.0 - kTimeSlack) after = 1.0;
   if (after <= before) return;
   time_ = after;
-  normalizedTime_ = static_cast<float>(after);
+  clipProgress_ = static_cast<float>(after);
   FireEvents(before, after);
 }
 
-void Animator::FireEntryEvents() {
+void AnimPlayer::FireEntryEvents() {
   if (!entryEventsDue_) return;
   entryEventsDue_ = false;
   const auto ctrl = playing_;
@@ -138,7 +138,7 @@ void Animator::FireEntryEvents() {
   }
 }
 
-void Animator::FireEvents(double from, double to) {
+void AnimPlayer::FireEvents(double from, double to) {
   const auto ctrl = playing_;
   const AnimState& state = ctrl->states[static_cast<size_t>(state_)];
   if (state.events.empty()) return;
@@ -168,15 +168,15 @@ void Animator::FireEvents(double from, double to) {
   }
 }
 
-void Animator::RaiseEvent(const AnimState& state, const AnimEvent& event) {
+void AnimPlayer::RaiseEvent(const AnimState& state, const AnimEvent& event) {
   // The receivers are fixed before the first call: a receiver may add or
   // destroy components of this object.
   std::vector<std::shared_ptr<Component>> receivers;
-  for (const auto& c : gameObject().components())
+  for (const auto& c : node().components())
     if (!c->destroyed() && HasOperation(*c, event.operation)) receivers.push_back(c);
   if (receivers.empty()) {
     Log("animation event \"" + event.operation + "\" of state \"" + state.name + "\" on \"" +
-        gameObject().name() + "\": no component has this operation");
+        node().name() + "\": no component has this operation");
     return;
   }
   for (const auto& c : receivers)

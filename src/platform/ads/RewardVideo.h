@@ -10,9 +10,9 @@
 
 namespace eng::ads {
 
-struct AdRequest {
+struct VideoRequest {
   // No targeting, no extras.
-  static AdRequest Default() { return {}; }
+  static VideoRequest Default() { return {}; }
 };
 
 struct Reward {
@@ -20,32 +20,32 @@ struct Reward {
   double amount = 1;
 };
 
-class MobileAds {
+class RewardVideoSdk {
  public:
   static void Initialize(const std::string& appIdentifier);
   static bool initialized();
   static const std::string& appIdentifier();
 };
 
-class RewardedAd {
+class RewardVideo {
  public:
-  explicit RewardedAd(std::string unitIdentifier);
-  ~RewardedAd();
-  RewardedAd(const RewardedAd&) = delete;
-  RewardedAd& operator=(const RewardedAd&) = delete;
+  explicit RewardVideo(std::string unitIdentifier);
+  ~RewardVideo();
+  RewardVideo(const RewardVideo&) = delete;
+  RewardVideo& operator=(const RewardVideo&) = delete;
 
   // Starts a load; does nothing while one is under way, loaded or showing.
-  void LoadAd(const AdRequest& request);
-  bool IsLoaded() const;
+  void Fetch(const VideoRequest& request);
+  bool IsReady() const;
   void Show();
   const std::string& unitIdentifier() const { return unit_; }
 
-  std::function<void()> OnAdLoaded;
-  std::function<void(const std::string& message)> OnAdFailedToLoad;
-  std::function<void()> OnAdOpening;
-  std::function<void(const std::string& message)> OnAdFailedToShow;
-  std::function<void(const Reward&)> OnUserEarnedReward;
-  std::function<void()> OnAdClosed;
+  std::function<void()> whenLoaded;
+  std::function<void(const std::string& message)> whenLoadFailed;
+  std::function<void()> whenOpening;
+  std::function<void(const std::string& message)> whenShowFailed;
+  std::function<void(const Reward&)> whenRewardEarned;
+  std::function<void()> whenClosed;
 
   // The network's view of this ad.
   enum class State { Idle, Loading, Loaded, Failed, Showing, Closed };

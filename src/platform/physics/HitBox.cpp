@@ -1,0 +1,25 @@
+#include "platform/physics/HitBox.h"
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsBody.h"
+
+namespace eng {
+
+PhysicsBody* HitBox::ownerBody() const {
+  for (const Node* o = owner(); o; o = o->parent())
+    for (const auto& c : o->components())
+      if (auto* body = dynamic_cast<PhysicsBody*>(c.get()); body && body->enabled() && !body->destroyed())
+        return body;
+  return nullptr;
+}
+
+void HitBox::OnSwitchOn() { Engine::Get().GetSystem<PhysicsWorld>().Add(*this); }
+
+void HitBox::OnSwitchOff() {
+  // The world may already be gone while the engine shuts down.
+  if (Engine* engine = Engine::Current())
+    if (auto* world = engine->FindSystem<PhysicsWorld>()) world->Remove(*this);
+}
+
+}  // namespace eng
