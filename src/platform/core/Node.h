@@ -81,14 +81,14 @@ class Node : public std::enable_shared_from_this<Node> {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+      if (auto* t = c->template As<T>(); t && !c->destroyed()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+      if (auto* t = c->template As<T>(); t && !c->destroyed()) out.push_back(t);
     return out;
   }
   // This object's or the nearest ancestor's component of type T.
