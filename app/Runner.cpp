@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/ScriptRunner.h"
+#include "content/Balance.h"
 #include "content/FocusPause.h"
 #include "content/Pilot.h"
 #include "content/RaceScene.h"
@@ -111,6 +112,11 @@ int RunScreenshot(eng::Engine& engine, const Options& options) {
 }  // namespace
 
 int RunGame(const Options& options) {
+  // Every race of the balance report is a launch of its own.
+  if (options.balance) {
+    std::cout << content::BalanceTable(content::RunBalance(1, 5)) << std::flush;
+    return 0;
+  }
   content::Settings settings = content::Settings::Load(content::DataDir() + "/settings.json");
   for (const auto& [key, value] : options.settings) settings.Override(key, value);
 

@@ -4,12 +4,14 @@
 // screen presses next or replay. One line per finished race.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <unordered_map>
 
+#include "content/PilotPlan.h"
 #include "platform/core/Node.h"
-#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
 namespace eng {
@@ -31,6 +33,10 @@ struct RaceReport {
 
 class Pilot {
  public:
+  // `seed` draws the pilot's reaction times, so that a replay of a level is
+  // not the same race again.
+  explicit Pilot(uint64_t seed = 1) : random_(seed) {}
+
   // Called once per finished race, when its result screen is up.
   std::function<void(const RaceReport&)> onRace;
   std::string name = "Pilot";
@@ -48,6 +54,7 @@ class Pilot {
   bool Active(eng::Engine& engine, const char* name);
   void Press(eng::Engine& engine, eng::Node& control, bool down);
   bool WantsToRun(eng::Engine& engine);
+  bool WaitsForRaft(eng::Engine& engine, const CharMovement& me);
 
   int races_ = 0;
   bool holding_ = false;
@@ -58,10 +65,10 @@ class Pilot {
   double raceSeconds_ = 0;
   float waited_ = 0;           // seconds the pilot has been holding back
   bool racing_ = false;
-  // When the pilot first saw each slowed vehicle (lane stopped for a fall),
-  // on its own clock.
-  std::unordered_map<const eng::Node*, double> slowSince_;
-  double clock_ = 0;
+  std::mt19937_64 random_;
+  plan::SlowLanes slow_;
+  plan::RunnerWay way_;
+  plan::Traffic traffic_;
   static constexpr int kReplanFrames = 3;
   int planAge_ = 0;
   bool lastRun_ = false;

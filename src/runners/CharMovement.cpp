@@ -211,6 +211,7 @@ void CharMovement::OnContactBegin(eng::HitBox& other) {
     if (isHurt) return;
     SetConstraints(kConstraintsRunning);
     isHurt = true;
+    ++timesDown_;
     const CharState before = charState;
     Hurt();
     objColider = &touched;
@@ -233,6 +234,7 @@ void CharMovement::OnContactStep(eng::HitBox& other) {
   if (touched.HasTag("Raft") && charState == CharState::STOP)
     distanceTravelled = eng::Distance(node().position(), posStartRaft) + disTempRaft;
   if (touched.HasTag("Water") && !inRaft) {
+    ++timesDown_;
     SetContactVolume(false);
     inRaft = false;
     isActiveAI = false;
