@@ -292,13 +292,17 @@ void CharMovement::BackToCheckPoint() {
     node().SetPosition({target.x + disWin, target.y, target.z});
     distanceTravelled -= d;
   }
-  if (isBot()) {
-    isHurt = false;
+  // Once the race is won the field stands: a runner put back afterwards
+  // neither runs on (which would change the ranks behind the result screen)
+  // nor gets the run button back.
+  GameManager* gm = Director();
+  const bool raceOver = gm && !gm->checkDis;
+  isHurt = false;
+  if (raceOver) return;
+  if (isBot())
     Move();
-  } else {
+  else
     ShowButton(true);
-    isHurt = false;
-  }
 }
 
 // ---------------------------------------------------------------------------
