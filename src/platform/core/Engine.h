@@ -163,7 +163,8 @@ class Engine {
   void RunStartPhase();
   void RunUpdatePhase(bool late);
   void AdvanceRoutines();
-  void EndOfFrame();
+  // True when a new copy of the scene was swapped in.
+  bool EndOfFrame();
 
   void Register(Node& root);
   void Activate(std::vector<Node*>& changed);
