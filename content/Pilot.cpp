@@ -161,7 +161,16 @@ void Pilot::Tick(eng::Engine& engine) {
   }
   const bool run = lastRun_;
   waited_ = run ? 0.0f : waited_ + engine.clock.frameSeconds();
+  if (!run) reactIn_ = -1;
   if (run && !holding_) {
+    // A person sees the gap a moment before the thumb comes down; letting go
+    // is a reflex the look ahead already allows for.
+    if (reactIn_ < 0) reactIn_ = std::uniform_int_distribution<int>(kReactionFrames[0], kReactionFrames[1])(random_);
+    if (reactIn_ > 0) {
+      --reactIn_;
+      return;
+    }
+    reactIn_ = -1;
     Press(engine, *button, true);
     holding_ = true;
   } else if (!run && holding_) {

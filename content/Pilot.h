@@ -66,6 +66,9 @@ class Pilot {
   float waited_ = 0;           // seconds the pilot has been holding back
   bool racing_ = false;
   std::mt19937_64 random_;
+  // Frames from seeing a gap to pressing the button: 0.15 to 0.4 s.
+  static constexpr int kReactionFrames[2] = {9, 24};
+  int reactIn_ = -1;  // frames left before the press; -1: none coming
   plan::SlowLanes slow_;
   plan::RunnerWay way_;
   plan::Traffic traffic_;
