@@ -367,7 +367,15 @@ void GameManager::CreatWayPointBot() {
     racer->listWayPoint = points;
     racer->path = pathCopy.GetComponent<eng::PathHolder>();
     racer->CreatPathFollow();
-    racer->name = listNameBot[static_cast<size_t>(eng::RandomBetween(0, static_cast<int>(listNameBot.size())))];
+    // Every racing bot gets a name of its own; a name listed twice is only
+    // drawn twice as often.
+    std::vector<size_t> unused;
+    for (size_t n = 0; n < listNameBot.size(); ++n)
+      if (std::none_of(listPlayer.begin() + 1, listPlayer.begin() + static_cast<std::ptrdiff_t>(i),
+                       [&](const auto& other) { return other && other->name == listNameBot[n]; }))
+        unused.push_back(n);
+    if (!unused.empty())
+      racer->name = listNameBot[unused[static_cast<size_t>(eng::RandomBetween(0, static_cast<int>(unused.size())))]];
     const float d = distancePerCharacter * static_cast<float>(listIdPosAI[i - 1]);
     racer->disWin = d;
     const eng::Vec3 t = pathMoveTemp->position();
