@@ -1,6 +1,7 @@
 #include "content/Balance.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -12,6 +13,8 @@
 #include "platform/store/MemoryStore.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
+#include "track/RoadController.h"
+#include "track/RoadType.h"
 
 namespace content {
 
@@ -24,6 +27,24 @@ constexpr long kFramesAroundTheRace = 60L * 12;
 int LevelCount(const TrackProvider& track) {
   if (track) return static_cast<int>(track().levels.size());
   return static_cast<int>(TrackLibrary::Shared().levels.size());
+}
+
+// Puts every new knock-down of a bot on the segment the bot is on: the one
+// whose origin is nearest along the track.
+void NoteBotFalls(GameManager& gm, std::vector<int>& seen, std::map<std::string, int>& onRoad) {
+  seen.resize(gm.listPlayer.size(), 0);
+  for (size_t k = 1; k < gm.listPlayer.size(); ++k) {
+    const CharMovement* bot = gm.listPlayer[k].get();
+    if (!bot || bot->timesDown() == seen[k]) continue;
+    seen[k] = bot->timesDown();
+    const float z = bot->node().position().z;
+    const RoadController* nearest = nullptr;
+    for (const auto& road : gm.listRoadMap)
+      if (road && (!nearest || std::abs(road->node().position().z - z) < std::abs(nearest->node().position().z - z)))
+        nearest = road.get();
+    // Its segment may already be gone behind the others: the kind is unknown then.
+    ++onRoad[nearest ? RoadTypeName(static_cast<int>(nearest->roadType)) : "?"];
+  }
 }
 
 }  // namespace
@@ -54,10 +75,23 @@ BalanceRace PlayBalanceRace(int level, uint64_t seed, const TrackProvider& track
   RaceReport report;
   pilot.onRace = [&](const RaceReport& r) { report = r; };
   const long limit = static_cast<long>(kBalanceRaceLimit * 60.0) + kFramesAroundTheRace;
+  std::vector<int> seen;
   for (long frame = 0; frame < limit && pilot.racesFinished() == 0; ++frame) {
     pilot.Tick(engine);
     engine.RunFrame(kFrame);
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) continue;
+    // Every racing bot crosses every segment of the track; counted while all are there.
+    if (race.botCrossingsOfRoad.empty() && !gm->listRoadMap.empty())
+      for (const auto& road : gm->listRoadMap) {
+        if (!road) continue;
+        race.botCrossingsOfRoad[RoadTypeName(static_cast<int>(road->roadType))] +=
+            static_cast<int>(gm->listPlayer.size()) - 1;
+        for (const auto& lane : road->listIDCar) race.cars += static_cast<int>(lane.listIDCarPerLand.size());
+      }
+    NoteBotFalls(*gm, seen, race.botDownsOnRoad);
   }
+
   if (GameManager* gm = GameManager::instance.get())
     for (const auto& racer : gm->listPlayer) race.knockDowns.push_back(racer ? racer->timesDown() : 0);
   race.finished = pilot.racesFinished() > 0 && report.seconds < kBalanceRaceLimit;
@@ -76,6 +110,7 @@ std::vector<BalanceLevel> RunBalance(uint64_t firstSeed, uint64_t lastSeed, cons
     for (uint64_t seed = firstSeed; seed <= lastSeed; ++seed) {
       const BalanceRace race = PlayBalanceRace(level, seed, track);
       ++sum.races;
+      sum.cars = race.cars;
       sum.bots = std::max(sum.bots, static_cast<int>(race.knockDowns.size()) - 1);
       if (!race.finished)
         ++sum.unfinished;
@@ -94,6 +129,8 @@ std::vector<BalanceLevel> RunBalance(uint64_t firstSeed, uint64_t lastSeed, cons
         sum.knockDownsTotal[k] += race.knockDowns[k];
         sum.knockDownsMost[k] = std::max(sum.knockDownsMost[k], race.knockDowns[k]);
       }
+      for (const auto& [road, n] : race.botDownsOnRoad) sum.botDownsOnRoad[road] += n;
+      for (const auto& [road, n] : race.botCrossingsOfRoad) sum.botCrossingsOfRoad[road] += n;
     }
     sum.meanSeconds = sum.races > 0 ? seconds / sum.races : 0;
     levels.push_back(sum);
@@ -103,14 +140,14 @@ std::vector<BalanceLevel> RunBalance(uint64_t firstSeed, uint64_t lastSeed, cons
 
 std::string BalanceTable(const std::vector<BalanceLevel>& levels) {
   std::ostringstream out;
-  out << "| Level | Bots | Races | Player wins | Bot wins | Unfinished "
+  out << "| Level | Bots | Cars | Races | Player wins | Bot wins | Unfinished "
          "| Knock-downs: player | bot 1 | bot 2 | bot 3 | bot 4 | Race time mean / longest (s) |\n";
-  out << "|---:|---:|---:|---:|---:|---:|---|---|---|---|---|---|\n";
+  out << "|---:|---:|---:|---:|---:|---:|---:|---|---|---|---|---|---|\n";
   int races = 0, playerWins = 0, botWins = 0, unfinished = 0, mostByABot = 0;
   double longest = 0;
   char buffer[64];
   for (const BalanceLevel& l : levels) {
-    out << "| " << l.level << " | " << l.bots << " | " << l.races << " | " << l.playerWins << " | " << l.botWins
+    out << "| " << l.level << " | " << l.bots << " | " << l.cars << " | " << l.races << " | " << l.playerWins << " | " << l.botWins
         << " | " << l.unfinished;
     // Each runner's knock-downs over all races, and the most in one race.
     for (size_t k = 0; k < 5; ++k) {
@@ -133,6 +170,24 @@ std::string BalanceTable(const std::vector<BalanceLevel>& levels) {
       << buffer << " %), unfinished " << unfinished << ", most knock-downs of a bot in one race " << mostByABot;
   std::snprintf(buffer, sizeof buffer, "%.1f", longest);
   out << ", longest race " << buffer << " s\n";
+  return out.str();
+}
+
+std::string RoadTable(const std::vector<BalanceLevel>& levels) {
+  std::map<std::string, int> downs, crossings;
+  for (const BalanceLevel& l : levels) {
+    for (const auto& [road, n] : l.botDownsOnRoad) downs[road] += n;
+    for (const auto& [road, n] : l.botCrossingsOfRoad) crossings[road] += n;
+  }
+  std::ostringstream out;
+  out << "| Road | Bot crossings | Bot knock-downs | Per crossing |\n|---|---:|---:|---:|\n";
+  char buffer[32];
+  for (const auto& [road, n] : crossings) {
+    const int d = downs.count(road) ? downs.at(road) : 0;
+    std::snprintf(buffer, sizeof buffer, "%.2f", n > 0 ? static_cast<double>(d) / n : 0.0);
+    out << "| " << road << " | " << n << " | " << d << " | " << buffer << " |\n";
+  }
+  if (downs.count("?")) out << "| (segment already gone) | | " << downs.at("?") << " | |\n";
   return out.str();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,19 @@ struct BalanceRace {
   uint64_t seed = 0;
   bool finished = false;  // a runner reached the finish in time
   bool playerWon = false;
+  int cars = 0;  // on the lanes of the level's track
   double seconds = 0;           // game time from the start to the finish
   std::vector<int> knockDowns;  // per racer: the player first, then the bots
+  // Bots' knock-downs by the road kind they happened on, and how many bots
+  // crossed each kind (every racing bot crosses every segment of the level).
+  std::map<std::string, int> botDownsOnRoad, botCrossingsOfRoad;
 };
 
 // The races of one level, summed up.
 struct BalanceLevel {
   int level = 0;
   int bots = 0;
+  int cars = 0;
   int races = 0;
   int unfinished = 0;
   int playerWins = 0;
@@ -35,6 +41,7 @@ struct BalanceLevel {
   std::vector<int> knockDownsMost;   // per racer, the most in one race
   double meanSeconds = 0;
   double longestSeconds = 0;
+  std::map<std::string, int> botDownsOnRoad, botCrossingsOfRoad;
 };
 
 // The longest race the pilot is given before it counts as unfinished, in
@@ -49,5 +56,8 @@ std::vector<BalanceLevel> RunBalance(uint64_t firstSeed, uint64_t lastSeed, cons
 
 // The report as a Markdown table, one row per level, and a total line.
 std::string BalanceTable(const std::vector<BalanceLevel>& levels);
+
+// Bots' knock-downs per road kind over all races: where to thin the traffic.
+std::string RoadTable(const std::vector<BalanceLevel>& levels);
 
 }  // namespace content
