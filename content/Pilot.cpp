@@ -85,39 +85,48 @@ void Pilot::Tick(eng::Engine& engine) {
     --cooldown_;
     return;
   }
-
-  // Popups first: they sit above everything.
-  if (Active(engine, "PopUpRate") && Click(engine, "BtnRateLater")) return;
-  if (Active(engine, "PopUpError") && Click(engine, "BtnErrorOk")) return;
-  if (Active(engine, "PopUpNotCoin") && Click(engine, "BtnNotCoinOk")) return;
-  if (Active(engine, "PopUpFinish") && Click(engine, "BtnRestartLevels")) return;
-
+  // Popups sit above everything, the result screen above the race.
+  if (ClosesPopup(engine)) return;
   if (Active(engine, "PanelEnd")) {
-    racing_ = false;
-    holding_ = false;
-    if (!reported_) {
-      reported_ = true;
-      resultFrames_ = 0;
-      ++races_;
-      RaceReport r;
-      if (LevelController* lc = LevelController::instance.get()) r.level = lc->RacedLevel() + 1;
-      r.winner = gm->winner ? gm->winner->name : "";
-      for (size_t k = 0; k < gm->listTmp.size(); ++k)
-        if (gm->listTmp[k] && gm->listTmp[k]->typeChar == TypeCharacter::Human) r.playerRank = static_cast<int>(k) + 1;
-      r.coins = GameData::Instance ? GameData::Instance->GetCoin() : 0;
-      r.seconds = raceSeconds_;
-      if (onRace) onRace(r);
-    }
-    if (++resultFrames_ > 60) {
-      if (!Click(engine, "BtnNext")) Click(engine, "BtnReplay");
-    }
+    OnResultScreen(engine, *gm);
     return;
   }
   reported_ = false;
+  if (PassesMenus(engine)) return;
+  Race(engine);
+}
 
+bool Pilot::ClosesPopup(eng::Engine& engine) {
+  return (Active(engine, "PopUpRate") && Click(engine, "BtnRateLater")) ||
+         (Active(engine, "PopUpError") && Click(engine, "BtnErrorOk")) ||
+         (Active(engine, "PopUpNotCoin") && Click(engine, "BtnNotCoinOk")) ||
+         (Active(engine, "PopUpFinish") && Click(engine, "BtnRestartLevels"));
+}
+
+void Pilot::OnResultScreen(eng::Engine& engine, GameManager& gm) {
+  racing_ = false;
+  holding_ = false;
+  if (!reported_) {
+    reported_ = true;
+    resultFrames_ = 0;
+    ++races_;
+    RaceReport r;
+    if (LevelController* lc = LevelController::instance.get()) r.level = lc->RacedLevel() + 1;
+    r.winner = gm.winner ? gm.winner->name : "";
+    for (size_t k = 0; k < gm.listTmp.size(); ++k)
+      if (gm.listTmp[k] && gm.listTmp[k]->typeChar == TypeCharacter::Human) r.playerRank = static_cast<int>(k) + 1;
+    r.coins = GameData::Instance ? GameData::Instance->GetCoin() : 0;
+    r.seconds = raceSeconds_;
+    if (onRace) onRace(r);
+  }
+  // A second to look at the result, then on.
+  if (++resultFrames_ > 60 && !Click(engine, "BtnNext")) Click(engine, "BtnReplay");
+}
+
+bool Pilot::PassesMenus(eng::Engine& engine) {
   if (Active(engine, "PanelHowToPlay")) {
     Click(engine, "BtnCloseTut");
-    return;
+    return true;
   }
   if (Active(engine, "PanelName")) {
     eng::Node* input = Control(engine, "InputName");
@@ -132,15 +141,16 @@ void Pilot::Tick(eng::Engine& engine) {
     } else {
       Click(engine, "BtnConfirmName");
     }
-    return;
+    return true;
   }
   if (Active(engine, "PanelStartGame") && !Active(engine, "PanelPopUp")) {
-    if (Click(engine, "BtnStart")) {
-      raceSeconds_ = 0;
-    }
-    return;
+    if (Click(engine, "BtnStart")) raceSeconds_ = 0;
+    return true;
   }
+  return false;
+}
 
+void Pilot::Race(eng::Engine& engine) {
   eng::Node* button = Control(engine, "BtnControll");
   if (!button || !button->isLive()) {
     // Jumping, down, or the race is over: the button is away.

@@ -18,6 +18,7 @@ namespace eng {
 class Engine;
 class Node;
 }  // namespace eng
+class GameManager;
 
 namespace content {
 
@@ -53,6 +54,12 @@ class Pilot {
   eng::Node* Control(eng::Engine& engine, const char* name);
   bool Active(eng::Engine& engine, const char* name);
   void Press(eng::Engine& engine, eng::Node& control, bool down);
+  bool ClosesPopup(eng::Engine& engine);
+  void OnResultScreen(eng::Engine& engine, GameManager& gm);
+  // The tutorial, the name entry and the menu's start; true while on one.
+  bool PassesMenus(eng::Engine& engine);
+  // Holds or lets go of the run button.
+  void Race(eng::Engine& engine);
   bool WantsToRun(eng::Engine& engine);
   bool WaitsForRaft(eng::Engine& engine, const CharMovement& me);
 
