@@ -48,7 +48,8 @@ struct BalanceLevel {
 // seconds of game time after the start.
 inline constexpr double kBalanceRaceLimit = 180.0;
 
-// Plays `level` (0-based) once from a fresh launch with `seed`.
+// Plays `level` (0-based) once from a fresh launch with `seed`, in an engine
+// of its own: call it while no other engine runs.
 BalanceRace PlayBalanceRace(int level, uint64_t seed, const TrackProvider& track = {});
 
 // Plays every level once per seed from `firstSeed` to `lastSeed`.
