@@ -47,6 +47,8 @@ const std::vector<Flag>& Flags() {
        [](Options& o, const std::string&) { return o.autoplay = true; }},
       {"--races", "N", "with --autoplay: play N races, then exit",
        [](Options& o, const std::string& v) { return ToInt(v, o.races, 1); }},
+      {"--balance", nullptr, "headless: the pilot plays every level with seeds 1 to 5; prints the balance table",
+       [](Options& o, const std::string&) { return o.balance = true; }},
       {"--script", "FILE", "headless: play a script of inputs (see README)",
        [](Options& o, const std::string& v) { o.script = v; return !v.empty(); }},
       {"--screenshot", "FILE", "render offscreen after --frames N and write a PNG",

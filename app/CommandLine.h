@@ -15,6 +15,7 @@ struct Options {
   std::string logFile;
   bool autoplay = false;
   int races = 1;
+  bool balance = false;
   std::string script;
   std::string screenshot;
   int frames = 120;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/ScriptRunner.h"
+#include "content/Balance.h"
 #include "content/FocusPause.h"
 #include "content/Pilot.h"
 #include "content/RaceScene.h"
@@ -36,7 +37,7 @@ struct PilotRun {
   int racesBefore = 0;
   bool stuck = false;
 
-  explicit PilotRun(int n) : races(n) {
+  PilotRun(int n, uint64_t seed) : pilot(seed), races(n) {
     pilot.onRace = [](const content::RaceReport& r) { std::cout << r.Line() << std::endl; };
   }
   bool done() const { return stuck || pilot.racesFinished() >= races; }
@@ -54,7 +55,7 @@ struct PilotRun {
 };
 
 int RunAutoplay(eng::Engine& engine, const Options& options) {
-  PilotRun run(options.races);
+  PilotRun run(options.races, options.seed);
   while (!run.done() && !engine.app.quitRequested()) {
     run.Tick(engine);
     engine.RunFrame(kFrame);
@@ -79,7 +80,7 @@ int RunWindowed(eng::Engine& engine, const Options& options) {
   window.onFocusLost = [&engine] { content::PauseOnFocusLost(engine); };
   std::unique_ptr<PilotRun> run;
   if (options.autoplay) {
-    run = std::make_unique<PilotRun>(options.races);
+    run = std::make_unique<PilotRun>(options.races, options.seed);
     window.beforeFrame = [&] {
       run->Tick(engine);
       if (run->done()) engine.app.Quit();
@@ -95,7 +96,7 @@ int RunScreenshot(eng::Engine& engine, const Options& options) {
   eng::Window window(engine, wo);
   std::unique_ptr<PilotRun> run;
   if (options.autoplay) {
-    run = std::make_unique<PilotRun>(1000);
+    run = std::make_unique<PilotRun>(1000, options.seed);
     window.beforeFrame = [&] { run->Tick(engine); };
   }
   std::string error;
@@ -111,6 +112,12 @@ int RunScreenshot(eng::Engine& engine, const Options& options) {
 }  // namespace
 
 int RunGame(const Options& options) {
+  // Every race of the balance report is a launch of its own.
+  if (options.balance) {
+    const auto levels = content::RunBalance(1, 5);
+    std::cout << content::BalanceTable(levels) << "\n" << content::RoadTable(levels) << std::flush;
+    return 0;
+  }
   content::Settings settings = content::Settings::Load(content::DataDir() + "/settings.json");
   for (const auto& [key, value] : options.settings) settings.Override(key, value);
 

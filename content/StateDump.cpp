@@ -54,10 +54,12 @@ std::string StateDump::Next(eng::Engine& engine) {
                         {"disWin", r->disWin},
                         {"isActiveAI", r->isActiveAI},
                         {"inRaft", r->inRaft},
-                        {"speed", r->speed}});
+                        {"speed", r->speed},
+                        {"knockDowns", r->timesDown()}});
     }
   }
   j["racers"] = racers;
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->txtCountDown) j["countDown"] = gm->txtCountDown->text;
   nlohmann::json log = nlohmann::json::array();
   for (const auto& line : engine.log.LinesSince(logSeen_)) log.push_back(line);
   logSeen_ = engine.log.Count();

@@ -152,7 +152,7 @@ void GameManager::InitOnStartGame() {
   MoveCameraOnStartGame([this] {
     time = 3;
     Show(panelCountDown, true);
-    StartRoutine(CountDown([this] { StartGame(); }));
+    RunCountDown(Counting::Opening, [this] { StartGame(); }, true);
   });
 }
 
@@ -174,13 +174,42 @@ void GameManager::MoveCameraOnStartGame(std::function<void()> callBack) {
 }
 
 eng::Routine GameManager::CountDown(std::function<void()> callBack) {
-  if (txtCountDown) txtCountDown->text = "3";
+  // "3" at the start; a countdown that a pause held goes on from its digit.
+  if (txtCountDown) txtCountDown->text = std::to_string(time);
   while (time > 0) {
-    co_await eng::WaitRealSeconds(1.0);
+    secondFrom_ = eng::Engine::Get().clock.unscaledTime();
+    co_await eng::WaitRealSeconds(secondLeft_);
+    secondLeft_ = 1.0;
     --time;
     if (txtCountDown) txtCountDown->text = std::to_string(time);
   }
   if (callBack) callBack();
+}
+
+void GameManager::RunCountDown(Counting kind, std::function<void()> callBack, bool fresh) {
+  if (fresh) secondLeft_ = 1.0;
+  counting_ = kind;
+  countDone_ = callBack;
+  countDown_ = StartRoutine(CountDown([this, callBack] {
+    counting_ = Counting::None;
+    countDown_ = {};
+    if (callBack) callBack();
+  }));
+}
+
+void GameManager::HoldCountDown() {
+  if (counting_ == Counting::None) return;
+  StopRoutine(countDown_);
+  countDown_ = {};
+  if (counting_ == Counting::Opening) {
+    // The digit stays under the pause panel, and so does the rest of its second.
+    openingHeld_ = true;
+    secondLeft_ = std::max(0.0, secondLeft_ - (eng::Engine::Get().clock.unscaledTime() - secondFrom_));
+  } else {
+    // The pause wins: the resume countdown ends without unfreezing the game.
+    Show(panelCountDown, false);
+  }
+  counting_ = Counting::None;
 }
 
 void GameManager::StartGame() {
@@ -198,17 +227,26 @@ void GameManager::StartGame() {
 
 void GameManager::PauseGame(bool isPause) {
   if (isPause) {
+    HoldCountDown();
     eng::SetGameTimeScale(0);
+  } else if (openingHeld_) {
+    // The opening countdown is the way back into the race: it goes on where
+    // the pause held it, so the race still starts after three seconds of it.
+    openingHeld_ = false;
+    eng::SetGameTimeScale(1);
+    RunCountDown(Counting::Opening, countDone_, false);
+  } else if (counting_ != Counting::None) {
+    // A countdown is already bringing the game back.
   } else if (isEnd) {
     eng::SetGameTimeScale(1);
   } else {
     Show(panelInGame, true);
     time = 3;
     Show(panelCountDown, true);
-    StartRoutine(CountDown([this] {
+    RunCountDown(Counting::Resume, [this] {
       Show(panelCountDown, false);
       eng::SetGameTimeScale(1);
-    }));
+    }, true);
   }
 }
 
@@ -329,7 +367,15 @@ void GameManager::CreatWayPointBot() {
     racer->listWayPoint = points;
     racer->path = pathCopy.GetComponent<eng::PathHolder>();
     racer->CreatPathFollow();
-    racer->name = listNameBot[static_cast<size_t>(eng::RandomBetween(0, static_cast<int>(listNameBot.size())))];
+    // Every racing bot gets a name of its own; a name listed twice is only
+    // drawn twice as often.
+    std::vector<size_t> unused;
+    for (size_t n = 0; n < listNameBot.size(); ++n)
+      if (std::none_of(listPlayer.begin() + 1, listPlayer.begin() + static_cast<std::ptrdiff_t>(i),
+                       [&](const auto& other) { return other && other->name == listNameBot[n]; }))
+        unused.push_back(n);
+    if (!unused.empty())
+      racer->name = listNameBot[unused[static_cast<size_t>(eng::RandomBetween(0, static_cast<int>(unused.size())))]];
     const float d = distancePerCharacter * static_cast<float>(listIdPosAI[i - 1]);
     racer->disWin = d;
     const eng::Vec3 t = pathMoveTemp->position();

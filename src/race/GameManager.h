@@ -139,6 +139,19 @@ class GameManager : public eng::ComponentT<GameManager> {
 
  private:
   bool loadNextAtStart_ = false;
+
+  // One countdown runs at a time: the race's opening one, or the one that
+  // resumes the game after a pause. A pause holds the opening countdown and
+  // ends a resume countdown.
+  enum class Counting { None, Opening, Resume };
+  void RunCountDown(Counting kind, std::function<void()> callBack, bool fresh);
+  void HoldCountDown();
+  Counting counting_ = Counting::None;
+  eng::RoutineId countDown_;
+  std::function<void()> countDone_;  // what the running or held countdown leads to
+  bool openingHeld_ = false;
+  double secondLeft_ = 1.0;  // of the digit on screen, when the countdown goes on
+  double secondFrom_ = 0.0;  // real time at which the wait for the next digit began
   static void Show(const eng::Ref<eng::Node>& o, bool shown);
   static bool Shown(const eng::Ref<eng::Node>& o);
 };

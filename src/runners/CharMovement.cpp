@@ -211,6 +211,7 @@ void CharMovement::OnContactBegin(eng::HitBox& other) {
     if (isHurt) return;
     SetConstraints(kConstraintsRunning);
     isHurt = true;
+    ++timesDown_;
     const CharState before = charState;
     Hurt();
     objColider = &touched;
@@ -233,6 +234,7 @@ void CharMovement::OnContactStep(eng::HitBox& other) {
   if (touched.HasTag("Raft") && charState == CharState::STOP)
     distanceTravelled = eng::Distance(node().position(), posStartRaft) + disTempRaft;
   if (touched.HasTag("Water") && !inRaft) {
+    ++timesDown_;
     SetContactVolume(false);
     inRaft = false;
     isActiveAI = false;
@@ -290,13 +292,17 @@ void CharMovement::BackToCheckPoint() {
     node().SetPosition({target.x + disWin, target.y, target.z});
     distanceTravelled -= d;
   }
-  if (isBot()) {
-    isHurt = false;
+  // Once the race is won the field stands: a runner put back afterwards
+  // neither runs on (which would change the ranks behind the result screen)
+  // nor gets the run button back.
+  GameManager* gm = Director();
+  const bool raceOver = gm && !gm->checkDis;
+  isHurt = false;
+  if (raceOver) return;
+  if (isBot())
     Move();
-  } else {
+  else
     ShowButton(true);
-    isHurt = false;
-  }
 }
 
 // ---------------------------------------------------------------------------

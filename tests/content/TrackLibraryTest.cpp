@@ -208,7 +208,7 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedWithTheFileTheEntryAndTheRule) {
       {"cars meeting after the wrap", [&](auto& t) {
          t.Edit(two, [](json& j) { j["lanes"][0]["cars"] = {1, 1, 1, 1, 1, 1}; });
        },
-       "roads/RoadStraigh2Lane.json: lane 1: 6 cars 6 apart need 36 units of path but the path is 30 long"},
+       "roads/RoadStraigh2Lane.json: lane 1: 6 cars 8 apart need 48 units of path but the path is 30 long"},
       {"no time to cross", [&](auto& t) { t.Edit(two, [](json& j) { j["timePerTurnCar"] = 1.0; }); },
        "roads/RoadStraigh2Lane.json: lane 1: cars 1 and 2 leave"},
       {"a typo in a key", [&](auto& t) {

@@ -10,6 +10,8 @@
 #include "runners/CameraFollow.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
+#include "platform/physics/HitBox.h"
+#include "track/CarController.h"
 #include "track/LevelController.h"
 #include "track/RoadController.h"
 
@@ -48,6 +50,15 @@ class FinishTest : public ::testing::Test {
     r.Stop();
   }
   void Place(CharMovement& r, eng::Vec3 offset) { r.node().SetPosition(Win() + offset); }
+  // A car of the first segment's lane drives into the runner where it stands.
+  void KnockDown(CharMovement& r) {
+    auto& car = eng::NewObject("Car");
+    car.AddComponent<CarController>().checkPoint = gm().listRoadMap.front()->checkPoint;
+    auto& body = eng::NewObject("Body", &car);
+    body.SetTag("Car");
+    body.AddComponent<eng::HitBox>().size = {1.0f, 1.0f, 1.0f};
+    car.SetPosition(r.node().position());
+  }
   std::unique_ptr<test::Harness> h;
 };
 
@@ -86,6 +97,40 @@ TEST_F(FinishTest, ABotFinishesWithinItsLaneOffsetAndTheCameraFliesToIt) {
   const eng::Vec3 target = bot.node().position() + CameraFollow::kOffset;
   h->Seconds(2.05);
   EXPECT_LT(eng::Distance(gm().mainCamera->position(), target), 1e-3f);
+}
+
+TEST_F(FinishTest, ARunnerDownWhenTheRaceIsWonIsPutBackAndStands) {
+  for (const bool botDown : {true, false}) {
+    SCOPED_TRACE(botDown ? "a bot down, the player wins" : "the player down, a bot wins");
+    StartRace(0);
+    CharMovement& player = *gm().listPlayer[0];
+    CharMovement& bot = *gm().listPlayer[1];
+    CharMovement& down = botDown ? bot : player;
+    if (botDown) {
+      bot.Move();
+    } else {
+      h->Press("BtnControll");
+      h->Frames(1);
+    }
+    KnockDown(down);
+    h->Frames(2);
+    ASSERT_EQ(down.charState, CharState::HURT);
+    // The fall is over and the runner is due back at its checkpoint when the
+    // race is won.
+    const size_t falls = h->LoggedCount("fall done");
+    for (int i = 0; i < 180 && h->LoggedCount("fall done") == falls; ++i) h->Frames(1);
+    ASSERT_GT(h->LoggedCount("fall done"), falls);
+    Place(botDown ? player : bot, {botDown ? 0.0f : 0.3f, 0, 0});
+    h->Frames(1);
+    ASSERT_EQ(gm().winner.get(), botDown ? &player : &bot);
+    // Put back, and standing there from then on.
+    h->Seconds(1.5);
+    EXPECT_FALSE(down.hurtLatch());
+    EXPECT_NEAR(down.node().position().z, gm().listRoadMap.front()->checkPoint->position().z, 0.05f);
+    EXPECT_NE(down.charState, CharState::MOVE);
+    EXPECT_FALSE(down.isActiveAI);
+    EXPECT_FALSE(h->Find("BtnControll")->isOn());
+  }
 }
 
 TEST_F(FinishTest, TheCelebrationFollowsTheStoredIndexAndFallsBackToTheFirst) {
