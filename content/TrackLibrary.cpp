@@ -26,6 +26,7 @@
 #include "content/RunnerModel.h"
 #include "content/Settings.h"
 #include "content/Shapes.h"
+#include "content/TrafficLightLoader.h"
 #include "platform/anim/AnimPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Visual.h"
@@ -543,7 +544,7 @@ std::shared_ptr<eng::Node> ReadRoad(const fs::path& dir, int kind, const PropTab
   CheckKeys(j,
             {"roadType", "disRoadBefore", "timePerTurnCar", "listCarTemp", "lanes", "checkPoint", "wayPointCharac",
              "listWayPoint", "winPoint", "triggers", "solids", "raft", "bo", "fireworks", "bystanders", "base",
-             "route", "ground", "scenery"},
+             "route", "ground", "scenery", "lights"},
             file, "");
   if (j.contains("roadType") && Text(j, "roadType", file, "") != name)
     Fail(file, "\"roadType\" is " + Quoted(j["roadType"].get<std::string>()) + " but the file is the template of " + name);
@@ -824,6 +825,11 @@ std::shared_ptr<eng::Node> ReadRoad(const fs::path& dir, int kind, const PropTab
   }
   ReadShapes(ArrayAt(j, "ground", file, ""), file, "ground", ground);
   ReadScenery(ArrayAt(j, "scenery", file, ""), props, file, ground);
+  ReadLights(j, file, *root, [&](eng::Node& o, const std::string& prop, const std::string& what) {
+    ShapeList shapes;
+    PlaceProp(Prop(props, prop, file, what), Vec3(0.0f), 0.0f, Vec3(1.0f), shapes);
+    AddShapes(o, shapes);
+  });
   ground.insert(ground.end(), look.begin(), look.end());
   AddShapes(visual, ground);
   return root;
