@@ -61,6 +61,10 @@ const std::vector<Flag>& Flags() {
        }},
       {"--stats", nullptr, "print draw calls and frame time once a second",
        [](Options& o, const std::string&) { return o.stats = true; }},
+      {"--gizmos", nullptr, "draw every segment's waypoints, lanes and runner routes over the scene",
+       [](Options& o, const std::string&) { return o.gizmos = true; }},
+      {"--level-info", "N", "print level N's segments, lanes, lights and waypoint lengths, then exit",
+       [](Options& o, const std::string& v) { return ToInt(v, o.levelInfo, 1); }},
       {"--set", "KEY=VALUE", "override a setting of content/data/settings.json",
        [](Options& o, const std::string& v) {
          auto eq = v.find('=');
