@@ -132,14 +132,14 @@ TEST_F(BrokenLightTest, ALightWithoutItsThreeTimesOrWithANegativeOneIsRefused) {
   };
   const Case cases[] = {
       {"negative", [](json& j) { j["lights"][1]["timeRed"] = -0.5; },
-       "roads/RoadCross1Land.json: light 2 \"timeRed\" is -0.5 but a time must be 0 or more seconds"},
+       "roads/RoadCross1Land.json: light 2 \"timeRed\" -0.5 must be between 0 and 60 (each light has its own three times"},
       {"missing", [](json& j) { j["lights"][0].erase("timeYellow"); },
-       "roads/RoadCross1Land.json: light 1 \"timeYellow\" is missing (each light has its own three times)"},
+       "roads/RoadCross1Land.json: light 1 has no \"timeYellow\" (each light has its own three times"},
       {"not a number", [](json& j) { j["lights"][0]["timeGreen"] = "3"; },
-       "roads/RoadCross1Land.json: light 1 \"timeGreen\" must be a number of seconds"},
+       "roads/RoadCross1Land.json: light 1 \"timeGreen\" must be a number (each light"},
       {"a typo", [](json& j) { j["lights"][0]["timeRead"] = 2; },
        "roads/RoadCross1Land.json: light 1: unknown key \"timeRead\""},
-      {"no place", [](json& j) { j["lights"][0].erase("at"); }, "roads/RoadCross1Land.json: light 1 \"at\" is missing"},
+      {"no place", [](json& j) { j["lights"][0].erase("at"); }, "roads/RoadCross1Land.json: light 1 has no \"at\""},
       {"not a list", [](json& j) { j["lights"] = json::object(); }, "roads/RoadCross1Land.json: \"lights\" must be a list"},
       {"zero lasts a frame", [](json& j) { j["lights"][0]["timeGreen"] = 0; }, "(loaded)"},
   };
