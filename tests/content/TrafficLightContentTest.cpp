@@ -1,6 +1,7 @@
 // Traffic lights as shipped: poles with three lamps on the crossing and the
 // multi-lane roads, their times checked at load, the cycle seen through the
-// state line of a race scene, and the traffic going on whatever they show.
+// state line of a race scene (standing still while the game is paused), and
+// the traffic going on whatever they show.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -64,7 +65,7 @@ TEST(TrafficLightContentTest, TheCrossingAndSeveralMultiLaneRoadsHavePolesWithTh
   EXPECT_GE(multiLane, 3);
 }
 
-TEST(TrafficLightContentTest, TheStateLineFollowsTheCycleWhileTheCarsKeepTheirLaneSpeeds) {
+TEST(TrafficLightContentTest, TheStateLineFollowsTheCycleAPauseHoldsItAndTheCarsKeepTheirLaneSpeeds) {
   test::Harness::Options o;
   o.loadRaceScene = true;
   o.returningPlayer = "Tester";
@@ -79,6 +80,19 @@ TEST(TrafficLightContentTest, TheStateLineFollowsTheCycleWhileTheCarsKeepTheirLa
   for (const json& l : lights()) EXPECT_EQ(l, (json{{"green", true}, {"yellow", false}, {"red", true}}));
   h.Seconds(2.0);
   for (const json& l : lights()) EXPECT_EQ(l, (json{{"green", true}, {"yellow", true}, {"red", false}}));
+
+  // The settings panel pauses the game: the lamps hold until it closes.
+  h.Click("BtnSettings");
+  const json held = lights();
+  h.Seconds(10);
+  EXPECT_EQ(lights(), held);
+  h.Click("BtnResume");
+  bool changed = false;
+  for (int i = 0; i < 60 * 8 && !changed; ++i) {
+    h.Frames(1);
+    changed = lights() != held;
+  }
+  EXPECT_TRUE(changed);
 
   // A whole cycle on: every car that is out drives at its lane's speed.
   h.Seconds(7.5);
