@@ -40,7 +40,7 @@ std::string LibraryText(const std::string& what) {
   if (quote == std::string::npos) return Clip(text, 2 * kMaxQuote);
   const auto end = text.rfind('\'');
   const std::string quoted = end > quote ? text.substr(quote + 1, end - quote - 1) : text.substr(quote + 1);
-  return Clip(text.substr(0, quote), kMaxQuote) + "'" + Clip(quoted, kMaxQuote) + "'" +
+  return Clip(text.substr(0, quote), 2 * kMaxQuote) + "'" + Clip(quoted, kMaxQuote) + "'" +
          (end > quote ? Clip(text.substr(end + 1), kMaxQuote) : std::string());
 }
 
