@@ -175,8 +175,8 @@ void CheckValue(const json& v, const Field& f, const std::string& file, const st
 
 void Check(const json& obj, Schema fields, const std::string& file, const std::string& what) {
   if (!obj.is_object()) Fail(file, Prefix(what) + "must be an object");
-  for (const auto& [key, value] : obj.items()) {
-    (void)value;
+  for (const auto& item : obj.items()) {
+    const std::string& key = item.key();
     // A typo in a key would silently drop what it names.
     if (std::none_of(fields.begin(), fields.end(), [&](const Field& f) { return key == f.name; }))
       Fail(file, (what.empty() ? "" : what + ": ") + "unknown key " + Quoted(key));
