@@ -31,7 +31,7 @@ std::string StateDump::Next(eng::Engine& engine) {
   nlohmann::json j;
   nlohmann::json profile = nlohmann::json::object();
   for (const auto& [key, value] : engine.store().Entries())
-    std::visit([&](const auto& v) { profile[key] = v; }, value);
+    std::visit([&, &key = key](const auto& v) { profile[key] = v; }, value);  // clang 14 cannot capture a binding
   j["profile"] = profile;
   if (TimePlay* t = TimePlay::instance.get()) {
     j["time"] = t->time;

@@ -40,7 +40,7 @@ std::string LibraryText(const std::string& what) {
   if (quote == std::string::npos) return Clip(text, 2 * kMaxQuote);
   const auto end = text.rfind('\'');
   const std::string quoted = end > quote ? text.substr(quote + 1, end - quote - 1) : text.substr(quote + 1);
-  return Clip(text.substr(0, quote), kMaxQuote) + "'" + Clip(quoted, kMaxQuote) + "'" +
+  return Clip(text.substr(0, quote), 2 * kMaxQuote) + "'" + Clip(quoted, kMaxQuote) + "'" +
          (end > quote ? Clip(text.substr(end + 1), kMaxQuote) : std::string());
 }
 
@@ -175,8 +175,8 @@ void CheckValue(const json& v, const Field& f, const std::string& file, const st
 
 void Check(const json& obj, Schema fields, const std::string& file, const std::string& what) {
   if (!obj.is_object()) Fail(file, Prefix(what) + "must be an object");
-  for (const auto& [key, value] : obj.items()) {
-    (void)value;
+  for (const auto& item : obj.items()) {
+    const std::string& key = item.key();
     // A typo in a key would silently drop what it names.
     if (std::none_of(fields.begin(), fields.end(), [&](const Field& f) { return key == f.name; }))
       Fail(file, (what.empty() ? "" : what + ": ") + "unknown key " + Quoted(key));
