@@ -4,8 +4,8 @@
 //
 // Curves and lengths live in the xy plane (z is dropped, curves are drawn at
 // z = 0); balls and straight lines use the full positions. Our track lies
-// along z on the ground, so for the real shape of a route the preview is
-// drawn beside the installed Bezier paths (content/GizmoPainter).
+// along z on the ground, so for the real shape of a route the gizmo view
+// draws the installed Bezier paths beside the preview.
 #pragma once
 
 #include <array>
