@@ -7,10 +7,14 @@
 #include "app/ScriptRunner.h"
 #include "content/Balance.h"
 #include "content/FocusPause.h"
+#include "content/GizmoPainter.h"
+#include "content/LevelInfo.h"
 #include "content/Pilot.h"
 #include "content/RaceScene.h"
 #include "content/Settings.h"
+#include "content/TrackLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 
 #ifdef CR_HAVE_WINDOW
@@ -61,6 +65,30 @@ int RunAutoplay(eng::Engine& engine, const Options& options) {
     engine.RunFrame(kFrame);
   }
   return run.stuck ? 1 : 0;
+}
+
+// Lays level N in a scene of its own, on a throwaway profile (the player's
+// is never opened), and prints the report.
+int RunLevelInfo(eng::Engine& engine, const content::Settings& settings, const Options& options) {
+  const size_t levels = content::TrackLibrary::Shared().levels.size();
+  if (static_cast<size_t>(options.levelInfo) > levels) {
+    std::cerr << "crossing-rush: --level-info " << options.levelInfo << ": there are levels 1 … " << levels << std::endl;
+    return 2;
+  }
+  engine.SetStore(std::make_unique<eng::MemoryStore>());
+  engine.store().WriteInt("_FirstTime", 0);
+  engine.store().WriteInt("level", options.levelInfo - 1);
+  engine.store().WriteInt("levelChoose", options.levelInfo - 1);
+  content::RegisterScenes(engine, settings);
+  engine.LoadScene(content::kRaceScene);
+  engine.RunFrame(kFrame);  // the level catalogue lays the track in its start step
+  const std::string report = content::LevelReport();
+  if (report.empty()) {
+    std::cerr << "crossing-rush: level " << options.levelInfo << " was not laid" << std::endl;
+    return 1;
+  }
+  std::cout << report;
+  return 0;
 }
 
 #ifdef CR_HAVE_WINDOW
@@ -127,11 +155,16 @@ int RunGame(const Options& options) {
   eng::Engine engine(config);
   if (!options.logFile.empty() && !engine.log.OpenFile(options.logFile))
     std::fprintf(stderr, "crossing-rush: cannot write the log file %s\n", options.logFile.c_str());
+  if (options.levelInfo > 0) {
+    engine.log.SetEcho(false);  // the report alone on stdout
+    return RunLevelInfo(engine, settings, options);
+  }
   engine.SetStore(std::make_unique<eng::SqliteStore>(
       options.profile.empty() ? eng::DefaultProfilePath() : options.profile));
 
   content::RegisterScenes(engine, settings);
   engine.LoadScene(content::kRaceScene);
+  if (options.gizmos) content::AddGizmoPainter(engine);
   if (!options.script.empty()) return RunScript(engine, options.script, std::cout, std::cerr);
   if (options.headless) return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
 #ifdef CR_HAVE_WINDOW

@@ -6,6 +6,8 @@
 #include "platform/store/KeyValueStore.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
+#include "track/LightTrafficController.h"
+#include "track/RoadController.h"
 
 namespace content {
 
@@ -29,7 +31,7 @@ std::string StateDump::Next(eng::Engine& engine) {
   nlohmann::json j;
   nlohmann::json profile = nlohmann::json::object();
   for (const auto& [key, value] : engine.store().Entries())
-    std::visit([&](const auto& v) { profile[key] = v; }, value);
+    std::visit([&, &key = key](const auto& v) { profile[key] = v; }, value);  // clang 14 cannot capture a binding
   j["profile"] = profile;
   if (TimePlay* t = TimePlay::instance.get()) {
     j["time"] = t->time;
@@ -60,6 +62,20 @@ std::string StateDump::Next(eng::Engine& engine) {
   }
   j["racers"] = racers;
   if (GameManager* gm = GameManager::instance.get(); gm && gm->txtCountDown) j["countDown"] = gm->txtCountDown->text;
+  // Every live light, segment by segment along the track, so scripts can follow the cycle.
+  nlohmann::json lights = nlohmann::json::array();
+  if (GameManager* gm = GameManager::instance.get()) {
+    for (const auto& road : gm->listRoadMap) {
+      if (!road || !road->node().isLive()) continue;
+      std::vector<LightTrafficController*> found;
+      road->node().GetComponentsBelow(found);
+      auto on = [](const eng::Ref<eng::Node>& lamp) { return lamp && lamp->isOn(); };
+      for (const LightTrafficController* l : found)
+        if (l->node().isLive())
+          lights.push_back({{"green", on(l->green)}, {"yellow", on(l->yellow)}, {"red", on(l->red)}});
+    }
+  }
+  j["lights"] = lights;
   nlohmann::json log = nlohmann::json::array();
   for (const auto& line : engine.log.LinesSince(logSeen_)) log.push_back(line);
   logSeen_ = engine.log.Count();

@@ -8,6 +8,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Visual.h"
 #include "platform/core/RenderList.h"
+#include "platform/core/Sketch.h"
 
 namespace eng {
 
@@ -299,6 +300,35 @@ void SceneRenderer::Prepare(const Camera* camera, const RenderList* list, Vec2 s
     }
 }
 
+namespace {
+constexpr float kSketchLineWidth = 0.06f;  // world units
+}  // namespace
+
+void SceneRenderer::PrepareSketch(const Sketch* sketch) {
+  sketchBalls_.clear();
+  sketchLines_.clear();
+  if (!hasCamera_ || !sketch) return;
+  for (const Sketch::Ball& b : sketch->balls()) {
+    const float d = 2.0f * b.radius;
+    sketchBalls_.push_back({Vec4(d, 0, 0, b.centre.x), Vec4(0, d, 0, b.centre.y), Vec4(0, 0, d, b.centre.z), b.colour,
+                            Vec4(1, 0, 0, 0)});
+  }
+  for (const Sketch::Line& l : sketch->lines()) {
+    const Vec3 along = l.to - l.from;
+    const float length = glm::length(along);
+    if (length < 1e-5f) continue;
+    const Vec3 f = along / length;
+    Vec3 right = glm::cross(Vec3(0, 1, 0), f);
+    right = glm::length(right) > 1e-5f ? glm::normalize(right) : Vec3(1, 0, 0);
+    const Vec3 up = glm::cross(f, right);
+    const Vec3 x = right * kSketchLineWidth, y = up * kSketchLineWidth, z = f * length;
+    const Vec3 mid = 0.5f * (l.from + l.to);
+    sketchLines_.push_back({Vec4(x.x, y.x, z.x, mid.x), Vec4(x.y, y.y, z.y, mid.y), Vec4(x.z, y.z, z.z, mid.z), l.colour,
+                            Vec4(1, 0, 0, 0)});
+  }
+  drawn_ += static_cast<int>(sketchBalls_.size() + sketchLines_.size());
+}
+
 void SceneRenderer::DrawBatches(bool translucent, int& calls) {
   for (int s = 0; s < kShapeCount; ++s)
     for (bool mirrored : {false, true}) {
@@ -393,6 +423,29 @@ int SceneRenderer::Submit() {
     glBindVertexArray(meshVao_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     DrawBatches(true, calls);
+  }
+
+  if (!sketchBalls_.empty() || !sketchLines_.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glFrontFace(GL_CW);
+    glUseProgram(meshProgram_);
+    glBindVertexArray(meshVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::pair<const std::vector<Instance>*, Shape> sets[] = {{&sketchLines_, Shape::Box},
+                                                                  {&sketchBalls_, Shape::Sphere}};
+    for (const auto& [set, shape] : sets) {
+      if (set->empty()) continue;
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(set->size() * sizeof(Instance)), set->data(),
+                   GL_STREAM_DRAW);
+      SetInstanceAttributes(0);
+      const int s = static_cast<int>(shape);
+      glDrawArraysInstanced(GL_TRIANGLES, shapeFirst_[s], shapeCount_[s], static_cast<GLsizei>(set->size()));
+      ++calls;
+    }
   }
 
   glBindVertexArray(0);
