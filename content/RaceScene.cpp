@@ -245,13 +245,9 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   smoke.SetOn(false);
 
   auto& runners = eng::NewObject("Runners");
-  const RunnerLook looks[] = {
-      {{0.18f, 0.5f, 0.95f, 1}, {0.1f, 0.16f, 0.35f, 1}, {0.98f, 0.8f, 0.65f, 1}},
-      {{0.92f, 0.26f, 0.27f, 1}, {0.25f, 0.1f, 0.1f, 1}, {0.84f, 0.62f, 0.46f, 1}},
-      {{0.2f, 0.74f, 0.33f, 1}, {0.1f, 0.25f, 0.12f, 1}, {0.98f, 0.82f, 0.7f, 1}},
-      {{0.6f, 0.37f, 0.9f, 1}, {0.22f, 0.12f, 0.3f, 1}, {0.62f, 0.43f, 0.3f, 1}},
-      {{0.96f, 0.62f, 0.2f, 1}, {0.3f, 0.2f, 0.08f, 1}, {0.96f, 0.78f, 0.62f, 1}},
-  };
+  const RunnerTables& runnerTables = RunnerTables::Shared();
+  const std::vector<RunnerLook>& looks = runnerTables.looks;
+  gm.listNameBot = runnerTables.listNameBot;
   auto& player = MakeRunner("Player", runners, gm, false, looks[0], smoke);
   player.path = &playerCreator;
   gm.character = &player;
