@@ -127,7 +127,12 @@ void WireResult(const Screens& ui, GameManager& gm) {
   gm.objWin = &ui.Get("ObjWin", "the win title");
   gm.objLose = &ui.Get("ObjLose", "the lose title");
   gm.leaderBoard = &ui.Get<eng::UIRect>("LeaderBoard", "the leaderboard");
-  for (int k = 0; k < 5; ++k) gm.listRank.emplace_back(&ui.Get("Rank" + std::to_string(k), "a leaderboard row"));
+  // A row for each racer there can be: the player and four bots.
+  for (int k = 0; k < 5; ++k) {
+    const std::string row = "Rank" + std::to_string(k);
+    gm.listRank.push_back({&ui.Get(row, "a leaderboard row"), &ui.Below(row, "Highlight", "the player's row mark"),
+                           &ui.Below<eng::Text>(row, "Label", "a leaderboard row's text")});
+  }
   gm.txtBonusCoin = &ui.Get("TxtBonusCoin", "the bonus");
   gm.txtCoin = &ui.Get<eng::Text>("TxtCoin", "the coin balance");
   auto click = [&ui](const std::string& name, std::function<void()> action) {
