@@ -7,10 +7,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "content/Settings.h"
 #include "content/TrackLibrary.h"
@@ -90,7 +91,7 @@ struct Entry {
   }
   int Whole(const char* key, int fallback) const {
     const float v = Number(key, static_cast<float>(fallback));
-    if (v != static_cast<float>(static_cast<int>(v))) FailKey(key, "must be a whole number");
+    if (std::fabs(v) > 1e6f || v != std::floor(v)) FailKey(key, "must be a whole number");
     return static_cast<int>(v);
   }
   bool Flag(const char* key, bool fallback) const {

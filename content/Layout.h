@@ -7,8 +7,6 @@
 // the objects from it and then wires behaviour to controls by name only.
 #pragma once
 
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
