@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -21,6 +22,11 @@ class RaceDirector : public eng::Component {
  public:
   // The live director of the scene (set as it is created), or empty.
   static inline eng::Ref<RaceDirector> current;
+
+  // Found as itself by component lookups, as the types of ComponentT are.
+  bool IsKind(const std::type_info& type) const override {
+    return type == typeid(RaceDirector) || eng::Component::IsKind(type);
+  }
 
   // The racers: the player's runner, the bots of the scene, and the racers
   // of this race (the player first, then the racing bots).
