@@ -99,7 +99,7 @@ class CharMovement : public eng::ComponentT<CharMovement, ObjectMovement> {
   int lockMask() const;
   void SetConstraints(int mask);
   void SetContactVolume(bool on);
-  // The runner's state and hazard latches, for the script runner's dump.
+  // Whether a car or the water has this runner down (until it is put back).
   bool hurtLatch() const { return isHurt; }
   // How often this runner was knocked over by a car or fell in the water, for
   // the balance report.
