@@ -110,6 +110,8 @@ class GameManager : public eng::ComponentT<GameManager> {
   void StartGame();
   void CheckQuit();
   eng::Routine LoadYourAsyncScene();
+  // A background reload has started: the buttons that start one do nothing more.
+  bool reloadUnderWay() const { return reloading_; }
 
   // The field.
   void InitWayPointCharacter();
@@ -139,6 +141,7 @@ class GameManager : public eng::ComponentT<GameManager> {
 
  private:
   bool loadNextAtStart_ = false;
+  bool reloading_ = false;
   static void Show(const eng::Ref<eng::Node>& o, bool shown);
   static bool Shown(const eng::Ref<eng::Node>& o);
 };
