@@ -2,6 +2,7 @@
 
 #include "ads/AdService.h"
 #include "content/KeyboardRun.h"
+#include "content/LevelScreen.h"
 #include "content/RunnerModel.h"
 #include "content/Shapes.h"
 #include "content/Sounds.h"
@@ -384,6 +385,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   auto& canvas = ui::Canvas("UI", 0);
   auto& settingsPanel = BuildSettings(canvas, gm);
   BuildMenu(canvas, gm, settingsPanel);
+  BuildLevelScreen(canvas, *gm.panelStartGame);
   BuildHud(canvas, gm, settingsPanel);
   BuildCountDown(canvas, gm);
   BuildTutorial(canvas, gm);
