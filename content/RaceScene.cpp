@@ -9,6 +9,7 @@
 #include "content/TrackScene.h"
 #include "content/UiKit.h"
 #include "menus/SoundController.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/audio/SoundEmitter.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -406,6 +407,10 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
 
 void RegisterScenes(eng::Engine& engine, const Settings& settings, TrackProvider track) {
   engine.app.SetIdentifier(settings.applicationIdentifier);
+  auto& adNetwork = engine.GetSystem<eng::ads::SimulatedAdNetwork>();
+  adNetwork.loadSeconds = settings.adLoadSeconds;
+  adNetwork.videoSeconds = settings.adVideoSeconds;
+  adNetwork.failEveryLoad = settings.adLoadFails;
   SetExecutionOrder();
   engine.RegisterScene(kRaceScene, [settings, track] { BuildScene(settings, track); });
 }

@@ -23,6 +23,11 @@ double RequireSeconds(const nlohmann::json& j, const std::string& file, const ch
     throw std::runtime_error(file + ": \"" + key + "\" must be a number of seconds, 0 or more");
   return j[key].get<double>();
 }
+bool RequireBool(const nlohmann::json& j, const std::string& file, const char* key) {
+  if (!j.contains(key) || !j[key].is_boolean())
+    throw std::runtime_error(file + ": \"" + key + "\" must be true or false");
+  return j[key].get<bool>();
+}
 }  // namespace
 
 Settings Settings::Load(const std::string& path) {
@@ -41,6 +46,7 @@ Settings Settings::Load(const std::string& path) {
   s.rewardedAdUnitIdentifier = RequireString(j, path, "rewardedAdUnitIdentifier");
   s.adLoadSeconds = RequireSeconds(j, path, "adLoadSeconds");
   s.adVideoSeconds = RequireSeconds(j, path, "adVideoSeconds");
+  s.adLoadFails = RequireBool(j, path, "adLoadFails");
   return s;
 }
 
@@ -57,6 +63,11 @@ void Settings::Override(const std::string& key, const std::string& value) {
   else if (key == "rewardedAdUnitIdentifier") rewardedAdUnitIdentifier = value;
   else if (key == "adLoadSeconds") seconds(adLoadSeconds);
   else if (key == "adVideoSeconds") seconds(adVideoSeconds);
+  else if (key == "adLoadFails") {
+    if (value == "true" || value == "1") adLoadFails = true;
+    else if (value == "false" || value == "0") adLoadFails = false;
+    else throw std::invalid_argument("--set adLoadFails: needs true or false");
+  }
   else throw std::invalid_argument("--set: unknown setting \"" + key + "\"");
 }
 
