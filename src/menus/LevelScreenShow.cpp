@@ -20,6 +20,7 @@ void LevelScreenShow::LoadLevelScreen() {
   lv = LevelController::instance;
   const LevelController* catalogue = lv.get();
   if (!catalogue || !btnLevel || !pagePoint || !listLV || !listLVContain || !pagePointContain) return;
+  built_ = true;
   const int levels = static_cast<int>(catalogue->Level.size());
   // Rounded up: a last, partly filled page still offers its levels.
   pages_ = (levels + numLvPerPage - 1) / numLvPerPage;

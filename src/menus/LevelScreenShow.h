@@ -34,10 +34,13 @@ class LevelScreenShow : public eng::ComponentT<LevelScreenShow> {
   void OnClickLevel(ButtonLevel& btn);
 
   int pageCount() const { return pages_; }
+  // The pages and buttons are in place (the screen has been shown once).
+  bool built() const { return built_; }
   static constexpr int levelsPerPage() { return 16; }
 
  private:
   int numLvPerPage = 16;
   eng::Ref<LevelController> lv;
   int pages_ = 0;
+  bool built_ = false;
 };
