@@ -1,15 +1,15 @@
-// The level select screen of the race scene: the LEVELS button on the menu,
-// the panel with its paged view of level buttons, the page points and the
-// close button, wired to LevelScreenShow.
+// The level select screen of the race scene (content/data/layout/levels.json):
+// the LEVELS button on the menu opens it, the close button shuts it, and
+// LevelScreenShow fills its paged view from the templates.
 #pragma once
-
-namespace eng {
-class Node;
-}
 
 namespace content {
 
-// Builds the screen under `canvas` and puts its opening button on `menu`.
-void BuildLevelScreen(eng::Node& canvas, eng::Node& menu);
+class Screens;
+
+// Wires the screen. Runs once the layout has hidden what starts hidden, so
+// the screen builds its buttons when it is first shown, after the start
+// steps have settled the profile's progress.
+void WireLevelScreen(const Screens& ui);
 
 }  // namespace content

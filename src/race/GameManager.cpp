@@ -333,7 +333,8 @@ void GameManager::CreatWayPointBot() {
     racer->listWayPoint = points;
     racer->path = pathCopy.GetComponent<eng::PathHolder>();
     racer->CreatPathFollow();
-    racer->name = listNameBot[static_cast<size_t>(eng::RandomBetween(0, static_cast<int>(listNameBot.size())))];
+    if (!listNameBot.empty())
+      racer->name = listNameBot[static_cast<size_t>(eng::RandomBetween(0, static_cast<int>(listNameBot.size())))];
     const float d = distancePerCharacter * static_cast<float>(listIdPosAI[i - 1]);
     racer->disWin = d;
     const eng::Vec3 t = pathMoveTemp->position();

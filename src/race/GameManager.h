@@ -56,10 +56,8 @@ class GameManager : public eng::ComponentT<GameManager> {
   eng::Ref<eng::Node> btnWatchAdd;
   eng::Ref<eng::Slider> sliderSound;
   eng::Ref<eng::Slider> sliderMusic;
-  std::vector<std::string> listNameBot{
-      "Agatha", "Blanche", "Edana",   "Jezebel", "Kelsey", "Martha",  "Miranda", "Olwen",   "Rowan",
-      "Adonis", "Egbert",  "Garrick", "Kelsey",  "Roderick", "Dominic", "Patrick", "Hubert", "Lloyd",
-      "Dalziel", "Silas",  "Aneurin", "Oscar",   "Osmund", "Baron",   "Godfrey", "Merlin",  "Vincent"};
+  // The bots' names, given by the scene (content/data/runners.json).
+  std::vector<std::string> listNameBot;
   std::vector<eng::Ref<eng::Node>> listRank;
   eng::Ref<eng::Node> objWin;
   eng::Ref<eng::Node> objLose;

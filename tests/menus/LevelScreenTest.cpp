@@ -36,7 +36,7 @@ content::TrackProvider Levels(int count) {
 
 class LevelScreenTest : public ::testing::Test {
  protected:
-  void Launch(int levels, int progress) {
+  void Launch(int levels, int progress, int levelChoose = 0) {
     h.reset();
     test::Harness::Options o;
     o.loadRaceScene = true;
@@ -44,6 +44,7 @@ class LevelScreenTest : public ::testing::Test {
     o.returningPlayer = "Rowan";
     h = std::make_unique<test::Harness>(o);
     h->store().WriteInt("level", progress);
+    h->store().WriteInt("levelChoose", levelChoose);
     h->Frames(1);
   }
   void Open() {
@@ -104,6 +105,15 @@ TEST_F(LevelScreenTest, LevelsPastTheProgressAreLockedAndDoNotReact) {
     EXPECT_FALSE(TimePlay::instance->isClickLevel);
     EXPECT_TRUE(h->Find("PanelLevel")->isLive());
   }
+}
+
+// The director's start raises the progress to an earlier pick; the screen,
+// built when first shown, unlocks up to it.
+TEST_F(LevelScreenTest, TheProgressRaisedAtTheStartUnlocksUpToThePick) {
+  Launch(40, 3, 7);
+  Open();
+  EXPECT_FALSE(LooksLocked(button(8)));
+  EXPECT_TRUE(LooksLocked(button(9)));
 }
 
 TEST_F(LevelScreenTest, EveryShowingLocksWhatTheProgressNoLongerReachesButNeverUnlocks) {
