@@ -2,6 +2,7 @@
 // screen, rewarded video and audio, through the game binary.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +20,9 @@ struct Result {
 
 class ScriptCommandsTest : public ::testing::Test {
  protected:
-  ScriptCommandsTest() : dir(std::filesystem::temp_directory_path() / "cr-script-commands") {
+  // One folder per test process: ctest runs the tests side by side.
+  ScriptCommandsTest()
+      : dir(std::filesystem::temp_directory_path() / ("cr-script-commands-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
