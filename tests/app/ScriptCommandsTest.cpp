@@ -28,13 +28,13 @@ class ScriptCommandsTest : public ::testing::Test {
   }
   ~ScriptCommandsTest() override { std::filesystem::remove_all(dir); }
 
-  Result Run(const std::string& script, const std::string& stderrTo = "&1") {
+  Result Run(const std::string& script, const std::string& stderrTo = "&1", const std::string& flags = "") {
     const auto path = (dir / "s.txt").string();
     std::FILE* f = std::fopen(path.c_str(), "w");
     std::fputs(script.c_str(), f);
     std::fclose(f);
     const std::string cmd = std::string(CR_GAME_BINARY) + " --headless --script " + path + " --profile " +
-                            (dir / "p.db").string() + " 2>" + stderrTo;
+                            (dir / "p.db").string() + " " + flags + " 2>" + stderrTo;
     Result r{-1, {}};
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -90,6 +90,16 @@ TEST_F(ScriptCommandsTest, ASwipeTurnsTheLevelPageAndASlideSetsAVolume) {
   EXPECT_NEAR(settings["audio"]["musicVolume"].get<double>(), 0.2, 1e-6);
   EXPECT_EQ(settings["profile"]["sound"], 0.0);
   EXPECT_EQ(settings["audio"]["effectsVolume"], 0.0);
+}
+
+TEST_F(ScriptCommandsTest, TheAdNetworksSettingsCanBeSetOnTheCommandLine) {
+  const Result r = Run("seconds 1.2\nstate\n", "/dev/null", "--set adLoadFails=true --set adLoadSeconds=0.5");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto states = States(r.out);
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0]["ad"]["state"], "failed");
+  EXPECT_NE(states[0]["log"].dump().find("HandleRewardedAdFailedToLoad event received with message: No ad to show"),
+            std::string::npos);
 }
 
 TEST_F(ScriptCommandsTest, ABadSwipeOrSlideStopsTheScriptNamingTheLine) {
