@@ -29,7 +29,7 @@ bool ParseNumber(const std::string& s, double& out) {
   return !s.empty() && end && *end == '\0' && std::isfinite(out);
 }
 
-// "NAME NUMBER": the name may not hold spaces, the number comes last.
+// "NAME NUMBER": the number is the last word, the name all before it.
 bool SplitNameNumber(const std::string& arg, std::string& name, double& number) {
   const auto space = arg.rfind(' ');
   if (space == std::string::npos) return false;

@@ -1,6 +1,7 @@
 // Values the game treats as settings: the application's identifier, the store
-// page prefix, the ad identifiers and how the simulated ad network behaves. They live in content/data/settings.json
-// and each can be overridden on the command line with --set KEY=VALUE.
+// page prefix, the ad identifiers and how the simulated ad network behaves.
+// They live in content/data/settings.json and each can be overridden on the
+// command line with --set KEY=VALUE.
 #pragma once
 
 #include <map>

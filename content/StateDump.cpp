@@ -1,5 +1,6 @@
 #include "content/StateDump.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "ads/AdService.h"
@@ -18,6 +19,9 @@ namespace content {
 namespace {
 
 nlohmann::json Vec(const eng::Vec3& v) { return {v.x, v.y, v.z}; }
+
+// A volume as a slider shows it: 0.2, not 0.200000003.
+double Volume(float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; }
 
 // Panels and popups are the director's screens whose names say so.
 void OpenScreens(const eng::Node& o, nlohmann::json& out) {
@@ -102,8 +106,8 @@ std::string StateDump::Next(eng::Engine& engine) {
   if (const SoundController* sound = SoundController::instance.get()) {
     const eng::SoundEmitter* music = sound->audioMusic.get();
     audio["musicClip"] = music && music->clip ? music->clip->name : std::string();
-    audio["musicVolume"] = music ? music->volume() : 0.0f;
-    audio["effectsVolume"] = sound->audioSound ? sound->audioSound->volume() : 0.0f;
+    audio["musicVolume"] = Volume(music ? music->volume() : 0.0f);
+    audio["effectsVolume"] = Volume(sound->audioSound ? sound->audioSound->volume() : 0.0f);
   }
   auto& speakers = engine.GetSystem<eng::AudioSystem>();
   audio["played"] = speakers.OneShotsSince(playedSeen_);
