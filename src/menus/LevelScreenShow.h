@@ -36,7 +36,6 @@ class LevelScreenShow : public eng::ComponentT<LevelScreenShow> {
   int pageCount() const { return pages_; }
   // The pages and buttons are in place (the screen has been shown once).
   bool built() const { return built_; }
-  static constexpr int levelsPerPage() { return 16; }
 
  private:
   int numLvPerPage = 16;
