@@ -11,6 +11,8 @@
 #include "content/StateDump.h"
 #include "content/track/JsonFields.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
 
@@ -27,6 +29,50 @@ bool ParseCount(const std::string& s, double& out, double max) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
   return errno != ERANGE && end && *end == '\0' && std::isfinite(out) && out >= 0 && out <= max;
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+// "NAME NUMBER": the number is the last word, the name all before it.
+bool SplitNameNumber(const std::string& arg, std::string& name, double& number) {
+  const auto space = arg.rfind(' ');
+  if (space == std::string::npos) return false;
+  name = arg.substr(0, space);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return !name.empty() && ParseNumber(arg.substr(space + 1), number);
+}
+
+constexpr int kSwipeSteps = 4;
+
+// A finger down on the control's centre, moved sideways by `canvasDx` over a
+// few frames and lifted there.
+void Swipe(eng::Engine& engine, const eng::Node& control, float canvasDx) {
+  const eng::Vec2 from = eng::UISystem::ScreenCenter(control);
+  const float dx = canvasDx * eng::Canvas::Scale(engine.input.screenSize);
+  engine.input.QueuePointer({eng::PointerPhase::Down, 0, from});
+  engine.RunFrame(kFrame);
+  for (int i = 1; i <= kSwipeSteps; ++i) {
+    const float t = static_cast<float>(i) / kSwipeSteps;
+    engine.input.QueuePointer({eng::PointerPhase::Move, 0, from + eng::Vec2(dx * t, 0.0f)});
+    engine.RunFrame(kFrame);
+  }
+  engine.input.QueuePointer({eng::PointerPhase::Up, 0, from + eng::Vec2(dx, 0.0f)});
+  engine.RunFrame(kFrame);
+}
+
+// A tap on the slider where `value` lies along it: the slider moves there
+// and runs its change, as a drag ending there would.
+void Slide(eng::Engine& engine, const eng::Node& control, float value) {
+  const eng::Rect rect = control.GetComponent<eng::UIRect>()->CanvasRect();
+  const eng::Vec2 at(rect.min.x + value * rect.size().x, rect.center().y);
+  const eng::Vec2 screen = eng::Canvas::CanvasToScreen(at, engine.input.screenSize);
+  engine.input.QueuePointer({eng::PointerPhase::Down, 0, screen});
+  engine.input.QueuePointer({eng::PointerPhase::Up, 0, screen});
+  engine.RunFrame(kFrame);
 }
 
 }  // namespace
@@ -87,6 +133,21 @@ int RunScript(eng::Engine& engine, const std::string& path, std::ostream& out, s
       if (cmd != "release") eng::UISystem::QueueAt(engine.input, *control, eng::PointerPhase::Down);
       if (cmd != "press") eng::UISystem::QueueAt(engine.input, *control, eng::PointerPhase::Up);
       engine.RunFrame(kFrame);
+    } else if (cmd == "swipe" || cmd == "slide") {
+      std::string name;
+      double number = 0;
+      if (!SplitNameNumber(arg, name, number))
+        return fail("\"" + cmd + "\" needs a control name and a number, got \"" + arg + "\"");
+      eng::Node* control = engine.Find(name);
+      if (!control || !control->isLive() || !control->GetComponent<eng::UIRect>())
+        return fail("no control named \"" + name + "\" on screen");
+      if (cmd == "swipe") {
+        Swipe(engine, *control, static_cast<float>(number));
+      } else {
+        if (!control->GetComponent<eng::Slider>()) return fail("\"" + name + "\" is not a slider");
+        if (number < 0 || number > 1) return fail("a slider's value lies from 0 to 1, got \"" + arg + "\"");
+        Slide(engine, *control, static_cast<float>(number));
+      }
     } else if (cmd == "key") {
       if (arg != "back") return fail("unknown key " + content::track::Quoted(arg) + " (only \"back\")");
       engine.input.QueueKeyDown(eng::Key::Escape);

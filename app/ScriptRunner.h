@@ -1,6 +1,6 @@
 // Plays a scenario script at fixed 1/60 s frames, one command a line:
 //   frames N | seconds S | press NAME | release NAME | click NAME
-//   key back | type TEXT | state | # comment
+//   key back | type TEXT | swipe NAME DX | slide NAME VALUE | state | # comment
 // An unknown command or control stops the script with a message naming the
 // line (exit code 2).
 #pragma once

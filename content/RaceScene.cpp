@@ -2,12 +2,14 @@
 
 #include "ads/AdService.h"
 #include "content/KeyboardRun.h"
+#include "content/LevelScreen.h"
 #include "content/RunnerModel.h"
 #include "content/Shapes.h"
 #include "content/Sounds.h"
 #include "content/TrackScene.h"
 #include "content/UiKit.h"
 #include "menus/SoundController.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/audio/SoundEmitter.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -270,7 +272,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   gm.mainCamera = &camera;
 
   // The screens, from the layout files; the behaviour is wired by name.
-  BuildScreens(Layout::Shared(), [&gm](const Screens& ui) {
+  const Screens screens = BuildScreens(Layout::Shared(), [&gm](const Screens& ui) {
     WireSettings(ui, gm);
     WireMenu(ui, gm);
     WireHud(ui, gm);
@@ -278,6 +280,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
     WireResult(ui, gm);
     WirePopups(ui, gm);
   });
+  WireLevelScreen(screens);
 
   player.playerMiniMap = gm.listPlayerMiniMap[0];
   for (size_t k = 0; k < 4; ++k) gm.listBot[k]->playerMiniMap = gm.listPlayerMiniMap[k + 1];
@@ -289,6 +292,10 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
 
 void RegisterScenes(eng::Engine& engine, const Settings& settings, TrackProvider track) {
   engine.app.SetIdentifier(settings.applicationIdentifier);
+  auto& adNetwork = engine.GetSystem<eng::ads::SimulatedAdNetwork>();
+  adNetwork.loadSeconds = settings.adLoadSeconds;
+  adNetwork.videoSeconds = settings.adVideoSeconds;
+  adNetwork.failEveryLoad = settings.adLoadFails;
   SetExecutionOrder();
   engine.RegisterScene(kRaceScene, [settings, track] { BuildScene(settings, track); });
 }

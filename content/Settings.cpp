@@ -22,20 +22,23 @@ using track::json;
 constexpr double kMaxAdSeconds = 3600.0;
 constexpr size_t kMaxTextLength = 1000;
 
-// Every setting: its key, and either the text it is or the seconds it holds.
+// Every setting: its key, and the text it is, the seconds it holds or the
+// switch it sets (exactly one of the three).
 struct Entry {
   const char* key;
   std::string Settings::*text;
   double Settings::*seconds;
+  bool Settings::*flag;
 };
 
 const Entry kEntries[] = {
-    {"applicationIdentifier", &Settings::applicationIdentifier, nullptr},
-    {"storePagePrefix", &Settings::storePagePrefix, nullptr},
-    {"adsAppIdentifier", &Settings::adsAppIdentifier, nullptr},
-    {"rewardedAdUnitIdentifier", &Settings::rewardedAdUnitIdentifier, nullptr},
-    {"adLoadSeconds", nullptr, &Settings::adLoadSeconds},
-    {"adVideoSeconds", nullptr, &Settings::adVideoSeconds},
+    {"applicationIdentifier", &Settings::applicationIdentifier, nullptr, nullptr},
+    {"storePagePrefix", &Settings::storePagePrefix, nullptr, nullptr},
+    {"adsAppIdentifier", &Settings::adsAppIdentifier, nullptr, nullptr},
+    {"rewardedAdUnitIdentifier", &Settings::rewardedAdUnitIdentifier, nullptr, nullptr},
+    {"adLoadSeconds", nullptr, &Settings::adLoadSeconds, nullptr},
+    {"adVideoSeconds", nullptr, &Settings::adVideoSeconds, nullptr},
+    {"adLoadFails", nullptr, nullptr, &Settings::adLoadFails},
 };
 
 const Entry* Find(const std::string& key) {
@@ -46,11 +49,19 @@ const Entry* Find(const std::string& key) {
 
 std::string Rule(const Entry& e) {
   if (e.text) return "must be a non-empty string of at most " + std::to_string(kMaxTextLength) + " characters";
+  if (e.flag) return "must be true or false";
   return "must be a number of seconds, 0 … " + track::Num(kMaxAdSeconds);
 }
 
 bool TextOk(const std::string& s) { return !s.empty() && s.size() <= kMaxTextLength; }
 bool SecondsOk(double v) { return std::isfinite(v) && v >= 0.0 && v <= kMaxAdSeconds; }
+
+// The text of an override as a switch: true/1 or false/0.
+std::optional<bool> ParseFlag(const std::string& value) {
+  if (value == "true" || value == "1") return true;
+  if (value == "false" || value == "0") return false;
+  return std::nullopt;
+}
 
 // The text of an override as a number, or nothing ("nan", "1e999", "5s").
 std::optional<double> ParseSeconds(const std::string& value) {
@@ -74,10 +85,12 @@ Settings Settings::Load(const std::string& path) {
   Settings s;
   for (const Entry& e : kEntries) {
     const auto it = j.find(e.key);
-    const bool ok = it != j.end() && (e.text ? it->is_string() && TextOk(it->get_ref<const std::string&>())
-                                             : it->is_number() && SecondsOk(it->get<double>()));
+    const bool ok = it != j.end() && (e.text    ? it->is_string() && TextOk(it->get_ref<const std::string&>())
+                                      : e.flag ? it->is_boolean()
+                                               : it->is_number() && SecondsOk(it->get<double>()));
     if (!ok) track::Fail(path, "\"" + std::string(e.key) + "\" " + Rule(e));
     if (e.text) s.*e.text = it->get<std::string>();
+    else if (e.flag) s.*e.flag = it->get<bool>();
     else s.*e.seconds = it->get<double>();
   }
   return s;
@@ -86,7 +99,10 @@ Settings Settings::Load(const std::string& path) {
 std::optional<std::string> Settings::CheckOverride(const std::string& key, const std::string& value) {
   const Entry* e = Find(key);
   if (!e) return "--set: unknown setting " + track::Quoted(key);
-  if (e->text ? TextOk(value) : ParseSeconds(value) && SecondsOk(*ParseSeconds(value))) return std::nullopt;
+  const bool ok = e->text   ? TextOk(value)
+                  : e->flag ? ParseFlag(value).has_value()
+                            : ParseSeconds(value) && SecondsOk(*ParseSeconds(value));
+  if (ok) return std::nullopt;
   return "--set " + std::string(e->key) + ": " + track::Quoted(value) + " " + Rule(*e);
 }
 
@@ -94,6 +110,7 @@ void Settings::Override(const std::string& key, const std::string& value) {
   if (auto error = CheckOverride(key, value)) throw std::invalid_argument(*error);
   const Entry& e = *Find(key);
   if (e.text) this->*e.text = value;
+  else if (e.flag) this->*e.flag = *ParseFlag(value);
   else this->*e.seconds = *ParseSeconds(value);
 }
 

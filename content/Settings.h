@@ -1,5 +1,6 @@
 // Values the game treats as settings: the application's identifier, the store
-// page prefix and the ad identifiers. They live in content/data/settings.json
+// page prefix, the ad identifiers and how the simulated ad network behaves.
+// They live in content/data/settings.json
 // and each can be overridden on the command line with --set KEY=VALUE; both
 // ways go through the same rules, so no override can set what the file may
 // not hold.
@@ -18,6 +19,8 @@ struct Settings {
   std::string rewardedAdUnitIdentifier;
   double adLoadSeconds = 1.0;
   double adVideoSeconds = 5.0;
+  // The simulated ad network has nothing to show: every load fails.
+  bool adLoadFails = false;
 
   // Reads the file; throws std::runtime_error naming the file and the rule broken.
   static Settings Load(const std::string& path);

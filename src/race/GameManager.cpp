@@ -260,6 +260,8 @@ void GameManager::ExitSetting() {
 }
 
 void GameManager::Replay() {
+  // A second press before the new scene is in place would count a second race.
+  if (reloading_) return;
   if (Counter()) Counter()->time += 1;
   StartRoutine(LoadYourAsyncScene());
 }
@@ -267,6 +269,7 @@ void GameManager::Replay() {
 void GameManager::NextRace() { Replay(); }
 
 eng::Routine GameManager::LoadYourAsyncScene() {
+  reloading_ = true;
   auto load = eng::Engine::Get().LoadSceneInBackground(kRaceScene);
   while (!load->done) {
     eng::Log("load k ok");
@@ -287,6 +290,7 @@ void GameManager::ResetDataLevel() {
 }
 
 void GameManager::NoReStore() {
+  if (reloading_) return;
   // The step back never leaves the first level.
   if (GameData* data = Profile()) data->SetLevel(std::max(0, data->GetLevel() - 1));
   StartRoutine(LoadYourAsyncScene());

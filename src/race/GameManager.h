@@ -117,6 +117,8 @@ class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
   void StartGame();
   void CheckQuit();
   eng::Routine LoadYourAsyncScene();
+  // A background reload has started: the buttons that start one do nothing more.
+  bool reloadUnderWay() const { return reloading_; }
 
   // The field.
   void InitWayPointCharacter() override;
@@ -175,6 +177,7 @@ class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
   bool openingHeld_ = false;
   double secondLeft_ = 1.0;  // of the digit on screen, when the countdown goes on
   double secondFrom_ = 0.0;  // real time at which the wait for the next digit began
+  bool reloading_ = false;
   static void Show(const eng::Ref<eng::Node>& o, bool shown);
   static bool Shown(const eng::Ref<eng::Node>& o);
 };
