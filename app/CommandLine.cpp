@@ -47,7 +47,7 @@ const std::vector<Flag>& Flags() {
        [](Options& o, const std::string&) { return o.autoplay = true; }},
       {"--races", "N", "with --autoplay: play N races, then exit",
        [](Options& o, const std::string& v) { return ToInt(v, o.races, 1); }},
-      {"--script", "FILE", "headless: play a script of inputs (see README)",
+      {"--script", "FILE", "play a script of inputs (see README); in a window unless --headless",
        [](Options& o, const std::string& v) { o.script = v; return !v.empty(); }},
       {"--screenshot", "FILE", "render offscreen after --frames N and write a PNG",
        [](Options& o, const std::string& v) { o.screenshot = v; return !v.empty(); }},

@@ -24,6 +24,13 @@ bool ParseCount(const std::string& s, double& out) {
 }  // namespace
 
 int RunScript(eng::Engine& engine, const std::string& path, std::ostream& out, std::ostream& err) {
+  ScriptHost headless;
+  headless.frame = [&engine] { engine.RunFrame(kFrame); };
+  return RunScript(engine, path, out, err, headless);
+}
+
+int RunScript(eng::Engine& engine, const std::string& path, std::ostream& out, std::ostream& err,
+              const ScriptHost& host) {
   std::ifstream in(path);
   if (!in) {
     err << "crossing-rush: cannot open script " << path << "\n";
@@ -50,22 +57,27 @@ int RunScript(eng::Engine& engine, const std::string& path, std::ostream& out, s
       double n = 0;
       if (!ParseCount(arg, n)) return fail("\"" + cmd + "\" needs a number, got \"" + arg + "\"");
       const long frames = cmd == "frames" ? std::lround(n) : std::lround(n / kFrame);
-      for (long i = 0; i < frames && !engine.app.quitRequested(); ++i) engine.RunFrame(kFrame);
+      for (long i = 0; i < frames && !engine.app.quitRequested(); ++i) host.frame();
     } else if (cmd == "press" || cmd == "release" || cmd == "click") {
       eng::Node* control = engine.Find(arg);
       if (!control || !control->isLive() || !control->GetComponent<eng::UIRect>())
         return fail("no control named \"" + arg + "\" on screen");
       if (cmd != "release") eng::UISystem::QueueAt(engine.input, *control, eng::PointerPhase::Down);
       if (cmd != "press") eng::UISystem::QueueAt(engine.input, *control, eng::PointerPhase::Up);
-      engine.RunFrame(kFrame);
+      host.frame();
     } else if (cmd == "key") {
       if (arg != "back") return fail("unknown key \"" + arg + "\" (only \"back\")");
       engine.input.QueueKeyDown(eng::Key::Escape);
-      engine.RunFrame(kFrame);
+      host.frame();
       engine.input.QueueKeyUp(eng::Key::Escape);
     } else if (cmd == "type") {
       engine.input.QueueText(arg);
-      engine.RunFrame(kFrame);
+      host.frame();
+    } else if (cmd == "screenshot") {
+      if (arg.empty()) return fail("\"screenshot\" needs a file name");
+      if (!host.screenshot) return fail("\"screenshot\" needs a window (run without --headless)");
+      std::string why;
+      if (!host.screenshot(arg, why)) return fail(why);
     } else if (cmd == "state") {
       out << dump.Next(engine) << "\n";
       out.flush();
