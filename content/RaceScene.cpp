@@ -370,9 +370,11 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   for (int k = 1; k <= 4; ++k)
     gm.listBot.emplace_back(&MakeRunner("Bot" + std::to_string(k), runners, gm, true, looks[k], smoke));
 
-  auto& camera = eng::NewObject("Main Camera");
+  auto& camera = eng::NewObject("RaceCamera");
   camera.SetTag("RaceCamera");
-  camera.AddComponent<eng::Camera>();
+  // Under an overpass or behind a bus the player would vanish: what is in the
+  // way turns see-through instead.
+  camera.AddComponent<eng::Camera>().keepInSight = &player.node();
   camera.SetPositionInParent(eng::Vec3(0.7f, 5.2f, -3.6f));
   camera.SetRotationInParent(glm::angleAxis(42.0f * eng::kDeg2Rad, eng::Vec3(1, 0, 0)));
   auto& follow = camera.AddComponent<CameraFollow>();

@@ -211,6 +211,35 @@ TEST_F(GameWindowTest, ARaceShowsTheRoadTheRunnerAndTheCarsWhereTheCameraPutsThe
   if (const char* out = std::getenv("CR_RENDER_TEST_OUT")) window->Screenshot(std::string(out) + "/race.png", 1);
 }
 
+TEST_F(GameWindowTest, UnderTheOverpassTheDeckTurnsSeeThroughSoThePlayerStaysInView) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+  Open(true, true);
+  h->store().WriteInt("level", 9);  // the overpass level: its fifth segment passes under a bridge
+  Frames(1);
+  h->Click("BtnStart");
+  Frames(60 * 9);
+  GameManager& gm = *GameManager::instance;
+  RoadController* bridge = nullptr;
+  for (const auto& road : gm.listRoadMap)
+    if (road && road->roadType == RoadType::RoadUnderBridge) bridge = road.get();
+  ASSERT_NE(bridge, nullptr);
+  // The runner stands right under the deck, the camera behind and above it;
+  // the traffic stands still, so nothing knocks it down meanwhile.
+  h->engine().clock.SetGameTimeScale(0.0f);
+  eng::Node& runner = gm.character->node();
+  runner.SetPosition({runner.position().x, 0.0f, bridge->node().position().z});
+  Frames(3);
+  const auto pixels = window->ReadPixels();
+  bool front = false;
+  const eng::Vec2 chest =
+      Project(*gm.mainCamera, runner.position() + eng::Vec3(0, 0.62f, 0), window->framebufferSize(), &front);
+  ASSERT_TRUE(front);
+  const eng::Vec3 shirt = Pixel(pixels, static_cast<int>(chest.x), static_cast<int>(chest.y));
+  // The shirt's blue shows through the grey deck.
+  EXPECT_GT(shirt.b, shirt.r + 0.12f) << shirt.r << " " << shirt.g << " " << shirt.b;
+  if (const char* out = std::getenv("CR_RENDER_TEST_OUT")) window->Screenshot(std::string(out) + "/overpass.png", 1);
+}
+
 }  // namespace
 
 #endif

@@ -4,6 +4,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Node.h"
+#include "platform/core/Ref.h"
 
 namespace eng {
 
@@ -16,6 +18,12 @@ class Camera : public ComponentT<Camera> {
   Vec4 fogColor{0.75f, 0.88f, 0.98f, 1.0f};
   float fogStart = 40.0f;
   float fogEnd = 120.0f;
+  // A node the camera must never lose: whatever stands between the camera
+  // and a point `sightHeight` above it is drawn see-through, at
+  // `seeThroughAlpha` of its opacity. The node's own shapes stay solid.
+  Ref<Node> keepInSight;
+  float sightHeight = 0.6f;
+  float seeThroughAlpha = 0.3f;
 };
 
 }  // namespace eng
