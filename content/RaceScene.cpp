@@ -1,7 +1,9 @@
 #include "content/RaceScene.h"
 
 #include "ads/AdService.h"
+#include "content/CrownOnHead.h"
 #include "content/KeyboardRun.h"
+#include "content/PlayerRing.h"
 #include "content/RunnerModel.h"
 #include "content/Shapes.h"
 #include "content/Sounds.h"
@@ -33,6 +35,8 @@ void SetExecutionOrder() {
   eng::ExecutionOrder::Set<GameData>(-100);
   eng::ExecutionOrder::Set<LevelController>(-50);
   eng::ExecutionOrder::Set<GameManager>(-40);
+  // The leader's cone follows the head once the pose of the frame is set.
+  eng::ExecutionOrder::Set<CrownOnHead>(10);
 }
 
 namespace {
@@ -365,6 +369,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
       {{0.96f, 0.62f, 0.2f, 1}, {0.3f, 0.2f, 0.08f, 1}, {0.96f, 0.78f, 0.62f, 1}},
   };
   auto& player = MakeRunner("Player", runners, gm, false, looks[0], smoke);
+  AddPlayerRing(player.node(), looks[0].shirt);
   player.path = &playerCreator;
   gm.character = &player;
   for (int k = 1; k <= 4; ++k)

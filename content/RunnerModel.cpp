@@ -1,5 +1,6 @@
 #include "content/RunnerModel.h"
 
+#include "content/CrownOnHead.h"
 #include "content/RunnerPose.h"
 #include "content/Shapes.h"
 #include "platform/anim/AnimPlayer.h"
@@ -141,6 +142,7 @@ CharMovement& MakeRunner(const std::string& name, eng::Node& parent, GameManager
   auto& crown = eng::NewObject("Leader", &o);
   crown.SetPositionInParent({0, 1.35f, 0});
   AddShape(crown, eng::Shape::Cone, {0, 0, 0}, {0.22f, 0.22f, 0.22f}, {1.0f, 0.8f, 0.1f, 1}).unlit = true;
+  crown.AddComponent<CrownOnHead>().head = model.FindDescendant("Head");
   crown.SetOn(false);
   runner.firstPlaceObj = &crown;
   return runner;
