@@ -23,6 +23,7 @@
 #include <set>
 #include <sstream>
 
+#include "content/FireworkShow.h"
 #include "content/RunnerModel.h"
 #include "content/Settings.h"
 #include "content/Shapes.h"
@@ -781,6 +782,8 @@ std::shared_ptr<eng::Node> ReadRoad(const fs::path& dir, int kind, const PropTab
     ShapeList burst;
     PlaceProp(Prop(props, Text(fireworks[i], "prop", file, entry), file, entry), Vec3(0.0f), 0.0f, Vec3(1.0f), burst);
     AddShapes(o, burst);
+    // Each a little later than the one before: a show, not one pop.
+    o.AddComponent<FireworkShow>().delaySeconds = 0.35f * static_cast<float>(i);
   }
   const json& bystanders = ArrayAt(j, "bystanders", file, "");
   for (size_t i = 0; i < bystanders.size(); ++i) {
