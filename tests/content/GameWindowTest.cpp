@@ -148,8 +148,8 @@ eng::Vec2 Project(const eng::Node& camera, const eng::Vec3& world, eng::Vec2 scr
   const auto* cam = camera.GetComponent<eng::Camera>();
   const eng::Vec3 v = glm::inverse(camera.rotation()) * (world - camera.position());
   *inFront = v.z > 0.1f;
-  const float t = std::tan(cam->verticalViewDegrees * eng::kDeg2Rad * 0.5f);
   const float aspect = screen.x / screen.y;
+  const float t = std::tan(cam->VerticalViewFor(aspect) * 0.5f);
   const float nx = v.x / v.z / (t * aspect), ny = v.y / v.z / t;
   return {(nx + 1) * 0.5f * screen.x, (1 - (ny + 1) * 0.5f) * screen.y};
 }

@@ -11,7 +11,10 @@ namespace eng {
 
 class Camera : public ComponentT<Camera> {
  public:
-  float verticalViewDegrees = 60.0f;  // vertical
+  float verticalViewDegrees = 60.0f;  // vertical, kept on portrait and square screens
+  // On a wide screen the view widens only up to this, the vertical view
+  // narrowing instead: wider, the scenery at the sides leans outward.
+  float maxHorizontalViewDegrees = 80.0f;
   float nearPlane = 0.1f;
   float farPlane = 200.0f;
   Vec4 clearColor{0.55f, 0.78f, 0.95f, 1.0f};
@@ -24,6 +27,9 @@ class Camera : public ComponentT<Camera> {
   Ref<Node> keepInSight;
   float sightHeight = 0.6f;
   float seeThroughAlpha = 0.3f;
+
+  // The vertical view, in radians, for a picture of `aspect` (width ÷ height).
+  float VerticalViewFor(float aspect) const;
 };
 
 }  // namespace eng

@@ -275,8 +275,8 @@ void SceneRenderer::Prepare(const Camera* camera, const RenderList* list, Vec2 s
   // The camera looks along its local +z with +x to the right of the picture:
   // a left-handed view, as the scene is authored.
   const Mat4 cameraWorld = glm::translate(Mat4(1.0f), cameraPos_) * glm::mat4_cast(eye.rotation());
-  const Mat4 projection = glm::perspectiveLH_NO(camera->verticalViewDegrees * kDeg2Rad,
-                                                size.x / size.y, camera->nearPlane, camera->farPlane);
+  const Mat4 projection = glm::perspectiveLH_NO(camera->VerticalViewFor(size.x / size.y), size.x / size.y,
+                                                camera->nearPlane, camera->farPlane);
   viewProj_ = projection * glm::inverse(cameraWorld);
   clearColor_ = camera->clearColor;
   fogColor_ = camera->fogColor;

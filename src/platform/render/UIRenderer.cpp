@@ -246,7 +246,7 @@ void UIRenderer::Prepare(const std::vector<const Canvas*>& canvases, Vec2 size, 
   size_ = size;
   fit_ = CanvasFit::For(size);
   caretOn_ = std::fmod(seconds, 1.0) < 0.5;
-  const Rect whole{Vec2(0.0f), Vec2(Canvas::kWidth, Canvas::kHeight)};
+  const Rect whole{Vec2(0.0f), Canvas::Size(size)};
   const Vec4 screen(0.0f, 0.0f, size.x, size.y);
   for (const Canvas* canvas : canvases) Visit(canvas->node(), whole, screen, true);
 }
