@@ -1,6 +1,7 @@
 #include "race/GameManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ads/AdService.h"
 #include "menus/SoundController.h"
@@ -9,6 +10,7 @@
 #include "platform/tween/Tween.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
+#include "runners/ButtonControll.h"
 #include "runners/CameraFollow.h"
 #include "runners/CharController.h"
 #include "track/LevelController.h"
@@ -38,6 +40,7 @@ void GameManager::OnCreate() {
     return;
   }
   instance = this;
+  RaceDirector::current = this;
 }
 
 // ---------------------------------------------------------------------------
@@ -329,7 +332,8 @@ void GameManager::CreatWayPointBot() {
     racer->listWayPoint = points;
     racer->path = pathCopy.GetComponent<eng::PathHolder>();
     racer->CreatPathFollow();
-    racer->name = listNameBot[static_cast<size_t>(eng::RandomBetween(0, static_cast<int>(listNameBot.size())))];
+    if (!listNameBot.empty())
+      racer->name = listNameBot[static_cast<size_t>(eng::RandomBetween(0, static_cast<int>(listNameBot.size())))];
     const float d = distancePerCharacter * static_cast<float>(listIdPosAI[i - 1]);
     racer->disWin = d;
     const eng::Vec3 t = pathMoveTemp->position();
@@ -445,4 +449,45 @@ void GameManager::RateApp() {
   app.OpenAddress(storePagePrefix + app.identifier());
   Show(popUpRate, false);
   Show(panelPopUp, false);
+}
+
+// ---------------------------------------------------------------------------
+// What the runners and the track ask of the director.
+
+void GameManager::ShowEveryLevelWon() {
+  Show(popUpFinish, true);
+  Show(panelPopUp, true);
+}
+
+void GameManager::ShowRunButton(bool shown) { Show(btnControll, shown); }
+
+void GameManager::ClearRunButton() {
+  if (auto* button = btnControll ? btnControll->GetComponent<ButtonControll>() : nullptr) button->ClearLatches();
+}
+
+namespace {
+float AnchoredX(const eng::Ref<eng::Node>& o) {
+  auto* rect = o ? o->GetComponent<eng::UIRect>() : nullptr;
+  return rect ? rect->offset.x : 0.0f;
+}
+}  // namespace
+
+float GameManager::MiniMapLength() const { return std::abs(AnchoredX(posStart) - AnchoredX(posEnd)); }
+
+void GameManager::Finish(CharMovement& finisher) {
+  winner = &finisher;
+  checkDis = false;
+}
+
+void GameManager::ShowPanelEnd() { Show(panelEnd, true); }
+
+void GameManager::ShowRanks() {
+  for (size_t k = 0; k < listTmp.size() && k < listRank.size(); ++k) {
+    const RankRow& rank = listRank[k];
+    CharMovement* racer = listTmp[k].get();
+    if (!rank.row || !racer) continue;
+    rank.row->SetOn(true);
+    if (rank.label) rank.label->text = std::to_string(k + 1) + ". " + racer->name;
+    if (racer->typeChar == TypeCharacter::Human) Show(rank.highlight, true);
+  }
 }

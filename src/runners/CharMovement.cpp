@@ -10,9 +10,8 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIRect.h"
 #include "profile/GameData.h"
-#include "race/GameManager.h"
+#include "runners/RaceDirector.h"
 #include "runners/AnimationController.h"
-#include "runners/ButtonControll.h"
 #include "runners/CameraFollow.h"
 #include "runners/WaypointPathBuilder.h"
 #include "track/CarController.h"
@@ -45,7 +44,7 @@ float AnchoredX(const eng::Ref<eng::Node>& o) {
   return rect ? rect->offset.x : 0.0f;
 }
 
-GameManager* Director() { return GameManager::instance.get(); }
+RaceDirector* Director() { return RaceDirector::current.get(); }
 
 }  // namespace
 
@@ -56,7 +55,7 @@ void CharMovement::OnBeforeFirstFrame() {
   isHurt = false;
   eng::Node* destination = Destination();
   distance = destination ? eng::Distance(node().position(), destination->position()) : 0.0f;
-  if (GameManager* gm = Director()) distanceMap = std::abs(AnchoredX(gm->posStart) - AnchoredX(gm->posEnd));
+  if (RaceDirector* d = Director()) distanceMap = d->MiniMapLength();
   posX = AnchoredX(playerMiniMap);
   if (animator) animator->speed = speed;
   if (typeChar == TypeCharacter::Human && GameData::Instance) name = GameData::Instance->GetName();
@@ -116,7 +115,7 @@ void CharMovement::SetContactVolume(bool on) {
 }
 
 void CharMovement::ShowButton(bool shown) {
-  if (GameManager* gm = Director(); gm && gm->btnControll) gm->btnControll->SetOn(shown);
+  if (RaceDirector* d = Director()) d->ShowRunButton(shown);
 }
 
 void CharMovement::Move() {
@@ -163,13 +162,8 @@ void CharMovement::Trigger(eng::HitBox& other) {
     }
     speed = typeChar == TypeCharacter::Human ? 2.0f : 1.9f;
   } else if (tag == "Jump" || tag == "Jump1") {
-    if (typeChar == TypeCharacter::Human) {
-      GameManager* gm = Director();
-      if (auto* button = gm && gm->btnControll ? gm->btnControll->GetComponent<ButtonControll>() : nullptr) {
-        button->isDown = false;
-        button->isUp = false;
-      }
-    }
+    if (typeChar == TypeCharacter::Human)
+      if (RaceDirector* d = Director()) d->ClearRunButton();
     const bool du = tag == "Jump1";
     Fire(du ? jumpDu : jump);
     charState = du ? CharState::JUMPDU : CharState::JUMP;
@@ -273,8 +267,8 @@ void CharMovement::BackToCheckPoint() {
     // of a live segment that is not ahead of the runner, if any.
     const float z = node().position().z;
     float best = FLT_MAX;
-    if (GameManager* gm = Director()) {
-      for (const auto& road : gm->listRoadMap) {
+    if (RaceDirector* d = Director()) {
+      for (const auto& road : d->RoadMap()) {
         if (!road || !road->checkPoint) continue;
         const eng::Vec3 p = road->checkPoint->position();
         if (p.z <= z + 1e-4f && z - p.z < best) {
@@ -310,19 +304,19 @@ float CharMovement::CaculatorDistance() const {
 }
 
 void CharMovement::CheckWin() {
-  GameManager* gm = Director();
-  if (!gm || !gm->checkDis) return;
+  RaceDirector* d = Director();
+  if (!d || !d->FinishArmed()) return;
   if (distanceToDestination - std::abs(disWin) > 0.2f) return;
 
   const std::vector<eng::Node*> fireworks = eng::AllTagged("fireWork");
   for (eng::Node* f : fireworks) f->SetScaleInParent({1.6f, 1.6f, 1.6f});
-  gm->winner = this;
-  gm->EndWin();
+  d->EndWin();
   if (SoundController::instance) SoundController::instance->PLayAudioWin();
-  if (gm->btnControll) gm->btnControll->SetOn(false);
-  gm->checkDis = false;
+  d->ShowRunButton(false);
+  // Disarmed here: one finisher per race, ranked first on the result screen.
+  d->Finish(*this);
   isActiveAI = false;
-  for (const auto& racer : gm->listPlayer) {
+  for (const auto& racer : d->Racers()) {
     if (!racer || racer.get() == this) continue;
     racer->Stop();
     racer->isActiveAI = false;
@@ -353,31 +347,22 @@ void CharMovement::UpdateMiniMap() {
 }
 
 void CharMovement::MoveCamToBotWin() {
-  GameManager* gm = Director();
-  eng::Node* camera = gm ? gm->mainCamera.get() : nullptr;
+  RaceDirector* d = Director();
+  eng::Node* camera = d ? d->MainCamera() : nullptr;
   if (!camera) return;
   if (auto* follow = camera->GetComponent<CameraFollow>()) follow->SetEnabled(false);
   eng::MoveTo(*camera, node().position() + CameraFollow::kOffset, 2.0f);
 }
 
 void CharMovement::ShowLeaderBoard() {
-  GameManager* gm = Director();
-  if (!gm) return;
-  if (gm->panelEnd) gm->panelEnd->SetOn(true);
-  gm->SortListPLayer();
+  RaceDirector* d = Director();
+  if (!d) return;
+  d->ShowPanelEnd();
+  d->SortListPLayer();
   if (isBot())
-    gm->Lose();
+    d->Lose();
   else
-    gm->Win();
-  for (size_t k = 0; k < gm->listTmp.size() && k < gm->listRank.size(); ++k) {
-    eng::Node* row = gm->listRank[k].get();
-    CharMovement* racer = gm->listTmp[k].get();
-    if (!row || !racer) continue;
-    row->SetOn(true);
-    if (eng::Node* label = row->Child(1))
-      if (auto* text = label->GetComponent<eng::Text>()) text->text = std::to_string(k + 1) + ". " + racer->name;
-    if (racer->typeChar == TypeCharacter::Human)
-      if (eng::Node* highlight = row->Child(0)) highlight->SetOn(true);
-  }
-  gm->ShowRate();
+    d->Win();
+  d->ShowRanks();
+  d->ShowRate();
 }

@@ -99,8 +99,6 @@ class CharMovement : public eng::ComponentT<CharMovement, ObjectMovement> {
   int lockMask() const;
   void SetConstraints(int mask);
   void SetContactVolume(bool on);
-  // The runner's state and hazard latches, for the script runner's dump.
-  bool hurtLatch() const { return isHurt; }
 
   static void RegisterOperations(eng::OperationTable<CharMovement>& ops);
 

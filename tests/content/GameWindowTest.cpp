@@ -110,9 +110,9 @@ TEST_F(GameWindowTest, TheResultScreenShowsItsRowsWithText) {
   const auto pixels = window->ReadPixels();
   const eng::Vec2 screen = window->framebufferSize();
   int rowsWithText = 0;
-  for (const auto& row : gm.listRank) {
-    if (!row->isLive()) continue;
-    const eng::Rect r = row->GetComponent<eng::UIRect>()->CanvasRect();
+  for (const RankRow& rank : gm.listRank) {
+    if (!rank.row->isLive()) continue;
+    const eng::Rect r = rank.row->GetComponent<eng::UIRect>()->CanvasRect();
     const eng::Vec2 a = eng::Canvas::CanvasToScreen(r.min, screen), b = eng::Canvas::CanvasToScreen(r.max, screen);
     int dark = 0;
     for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); ++y)

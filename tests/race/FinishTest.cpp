@@ -126,11 +126,11 @@ TEST_F(FinishTest, TheResultComesFourSecondsLaterAndAWinPaysAndAdvances) {
   EXPECT_EQ(gm().txtCoin->text, "220");
   // The finisher heads the board although the bot stood nearer its point.
   auto row = [&](int k) { return gm().listRank[static_cast<size_t>(k)]; };
-  EXPECT_EQ(row(0)->Child(1)->GetComponent<eng::Text>()->text, "1. Rowan");
-  EXPECT_TRUE(row(0)->Child(0)->isOn());
-  EXPECT_EQ(row(1)->Child(1)->GetComponent<eng::Text>()->text, "2. " + bot.name);
-  EXPECT_FALSE(row(1)->Child(0)->isOn());
-  EXPECT_FALSE(row(2)->isOn());
+  EXPECT_EQ(row(0).label->text, "1. Rowan");
+  EXPECT_TRUE(row(0).highlight->isOn());
+  EXPECT_EQ(row(1).label->text, "2. " + bot.name);
+  EXPECT_FALSE(row(1).highlight->isOn());
+  EXPECT_FALSE(row(2).row->isOn());
   EXPECT_EQ(gm().leaderBoard->extent, eng::Vec2(877, 547));
   EXPECT_FALSE(h->Find("PopUpRate")->isOn());
 }
@@ -165,8 +165,8 @@ TEST_F(FinishTest, ALossPaysNothingAndOffersAReplay) {
   EXPECT_TRUE(h->Find("ObjLose")->isOn());
   EXPECT_FALSE(h->Find("BtnNext")->isOn());
   EXPECT_TRUE(h->Find("BtnReplay")->isOn());
-  EXPECT_EQ(gm().listRank[0]->Child(1)->GetComponent<eng::Text>()->text, "1. " + bot.name);
-  EXPECT_TRUE(gm().listRank[1]->Child(0)->isOn());  // the player's row
+  EXPECT_EQ(gm().listRank[0].label->text, "1. " + bot.name);
+  EXPECT_TRUE(gm().listRank[1].highlight->isOn());  // the player's row
 }
 
 TEST_F(FinishTest, TheRatePromptComesOnlyOnTheFirstReloadedRace) {
