@@ -2,6 +2,7 @@
 
 #include "ads/AdService.h"
 #include "content/CrownOnHead.h"
+#include "content/HideWhileShown.h"
 #include "content/KeyboardRun.h"
 #include "content/PlayerRing.h"
 #include "content/RunnerModel.h"
@@ -128,6 +129,7 @@ void WireWayIn(const Screens& ui, GameManager& gm) {
 
 void WireResult(const Screens& ui, GameManager& gm) {
   gm.panelEnd = &ui.Get("PanelEnd", "the result screen");
+  gm.panelEnd->AddComponent<HideWhileShown>().hidden = &ui.Get("PanelInGame", "the race HUD");
   gm.objWin = &ui.Get("ObjWin", "the win title");
   gm.objLose = &ui.Get("ObjLose", "the lose title");
   gm.leaderBoard = &ui.Get<eng::UIRect>("LeaderBoard", "the leaderboard");
