@@ -88,7 +88,7 @@ const std::vector<Flag>& Flags() {
        "a whole number 1 … 1000000000"},
       {"--balance", nullptr, "headless: the pilot plays every level with seeds 1 to 5; prints the balance table",
        [](Options& o, const std::string&) { return o.balance = true; }},
-      {"--script", "FILE", "headless: play a script of inputs (see README)",
+      {"--script", "FILE", "play a script of inputs (see README); in a window unless --headless",
        [](Options& o, const std::string& v) { o.script = v; return NotAFolder(v); },
        "a script file, not a folder"},
       {"--screenshot", "FILE", "render offscreen after --frames N and write a PNG",

@@ -118,6 +118,19 @@ int RunWindowed(eng::Engine& engine, const Options& options) {
   return run && run->stuck ? 1 : 0;
 }
 
+// A script played in a real window: the window's frames, drawn and shown.
+int RunWindowedScript(eng::Engine& engine, const Options& options) {
+  engine.app.SetHeadless(false);
+  eng::Window window(engine, WindowFor(options));
+  engine.GetSystem<eng::AudioSystem>().SetOutput(std::make_unique<eng::OpenALOutput>());
+  ScriptHost host;
+  host.frame = [&window] { window.Frame(); };
+  host.screenshot = [&window](const std::string& path, std::string& error) {
+    return window.Screenshot(path, 0, &error);
+  };
+  return RunScript(engine, options.script, std::cout, std::cerr, host);
+}
+
 int RunScreenshot(eng::Engine& engine, const Options& options) {
   eng::WindowOptions wo = WindowFor(options);
   wo.offscreen = true;
@@ -165,9 +178,10 @@ int RunGame(const Options& options) {
   content::RegisterScenes(engine, settings);
   engine.LoadScene(content::kRaceScene);
   if (options.gizmos) content::AddGizmoPainter(engine);
-  if (!options.script.empty()) return RunScript(engine, options.script, std::cout, std::cerr);
+  if (!options.script.empty() && options.headless) return RunScript(engine, options.script, std::cout, std::cerr);
   if (options.headless) return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
 #ifdef CR_HAVE_WINDOW
+  if (!options.script.empty()) return RunWindowedScript(engine, options);
   if (!options.screenshot.empty()) return RunScreenshot(engine, options);
   return RunWindowed(engine, options);
 #else

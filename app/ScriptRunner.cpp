@@ -50,29 +50,29 @@ constexpr int kSwipeSteps = 4;
 
 // A finger down on the control's centre, moved sideways by `canvasDx` over a
 // few frames and lifted there.
-void Swipe(eng::Engine& engine, const eng::Node& control, float canvasDx) {
+void Swipe(eng::Engine& engine, const std::function<void()>& frame, const eng::Node& control, float canvasDx) {
   const eng::Vec2 from = eng::UISystem::ScreenCenter(control);
   const float dx = canvasDx * eng::Canvas::Scale(engine.input.screenSize);
   engine.input.QueuePointer({eng::PointerPhase::Down, 0, from});
-  engine.RunFrame(kFrame);
+  frame();
   for (int i = 1; i <= kSwipeSteps; ++i) {
     const float t = static_cast<float>(i) / kSwipeSteps;
     engine.input.QueuePointer({eng::PointerPhase::Move, 0, from + eng::Vec2(dx * t, 0.0f)});
-    engine.RunFrame(kFrame);
+    frame();
   }
   engine.input.QueuePointer({eng::PointerPhase::Up, 0, from + eng::Vec2(dx, 0.0f)});
-  engine.RunFrame(kFrame);
+  frame();
 }
 
 // A tap on the slider where `value` lies along it: the slider moves there
 // and runs its change, as a drag ending there would.
-void Slide(eng::Engine& engine, const eng::Node& control, float value) {
+void Slide(eng::Engine& engine, const std::function<void()>& frame, const eng::Node& control, float value) {
   const eng::Rect rect = control.GetComponent<eng::UIRect>()->CanvasRect();
   const eng::Vec2 at(rect.min.x + value * rect.size().x, rect.center().y);
   const eng::Vec2 screen = eng::Canvas::CanvasToScreen(at, engine.input.screenSize);
   engine.input.QueuePointer({eng::PointerPhase::Down, 0, screen});
   engine.input.QueuePointer({eng::PointerPhase::Up, 0, screen});
-  engine.RunFrame(kFrame);
+  frame();
 }
 
 }  // namespace
@@ -99,6 +99,13 @@ std::optional<std::string> ParseScriptLine(std::string line, ScriptLine& out) {
 }
 
 int RunScript(eng::Engine& engine, const std::string& path, std::ostream& out, std::ostream& err) {
+  ScriptHost headless;
+  headless.frame = [&engine] { engine.RunFrame(kFrame); };
+  return RunScript(engine, path, out, err, headless);
+}
+
+int RunScript(eng::Engine& engine, const std::string& path, std::ostream& out, std::ostream& err,
+              const ScriptHost& host) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     err << "crossing-rush: cannot open script " << path << ": it is a folder, not a file\n";
@@ -125,14 +132,14 @@ int RunScript(eng::Engine& engine, const std::string& path, std::ostream& out, s
     const std::string& arg = parsed.arg;
 
     if (cmd == "frames" || cmd == "seconds") {
-      for (long i = 0; i < parsed.frames && !engine.app.quitRequested(); ++i) engine.RunFrame(kFrame);
+      for (long i = 0; i < parsed.frames && !engine.app.quitRequested(); ++i) host.frame();
     } else if (cmd == "press" || cmd == "release" || cmd == "click") {
       eng::Node* control = engine.Find(arg);
       if (!control || !control->isLive() || !control->GetComponent<eng::UIRect>())
         return fail("no control named " + content::track::Quoted(arg) + " on screen");
       if (cmd != "release") eng::UISystem::QueueAt(engine.input, *control, eng::PointerPhase::Down);
       if (cmd != "press") eng::UISystem::QueueAt(engine.input, *control, eng::PointerPhase::Up);
-      engine.RunFrame(kFrame);
+      host.frame();
     } else if (cmd == "swipe" || cmd == "slide") {
       std::string name;
       double number = 0;
@@ -142,20 +149,25 @@ int RunScript(eng::Engine& engine, const std::string& path, std::ostream& out, s
       if (!control || !control->isLive() || !control->GetComponent<eng::UIRect>())
         return fail("no control named \"" + name + "\" on screen");
       if (cmd == "swipe") {
-        Swipe(engine, *control, static_cast<float>(number));
+        Swipe(engine, host.frame, *control, static_cast<float>(number));
       } else {
         if (!control->GetComponent<eng::Slider>()) return fail("\"" + name + "\" is not a slider");
         if (number < 0 || number > 1) return fail("a slider's value lies from 0 to 1, got \"" + arg + "\"");
-        Slide(engine, *control, static_cast<float>(number));
+        Slide(engine, host.frame, *control, static_cast<float>(number));
       }
     } else if (cmd == "key") {
       if (arg != "back") return fail("unknown key " + content::track::Quoted(arg) + " (only \"back\")");
       engine.input.QueueKeyDown(eng::Key::Escape);
-      engine.RunFrame(kFrame);
+      host.frame();
       engine.input.QueueKeyUp(eng::Key::Escape);
     } else if (cmd == "type") {
       engine.input.QueueText(arg);
-      engine.RunFrame(kFrame);
+      host.frame();
+    } else if (cmd == "screenshot") {
+      if (arg.empty()) return fail("\"screenshot\" needs a file name");
+      if (!host.screenshot) return fail("\"screenshot\" needs a window (run without --headless)");
+      std::string why;
+      if (!host.screenshot(arg, why)) return fail(why);
     } else if (cmd == "state") {
       out << dump.Next(engine) << "\n";
       out.flush();

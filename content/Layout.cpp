@@ -42,7 +42,7 @@ const std::vector<TypeRow>& TypeTable() {
       {"canvas", ControlType::Canvas, {"name", "type", "sortOrder", "shown"}},
       {"panel", ControlType::Panel, {"color", "radius", "icon", "iconColor", "catchesPointer"}},
       {"image", ControlType::Image, {"color", "radius", "icon", "iconColor", "catchesPointer"}},
-      {"label", ControlType::Label, {"text", "fontSize", "color", "align", "font"}},
+      {"label", ControlType::Label, {"text", "fontSize", "color", "align", "font", "outline", "outlineWidth"}},
       {"button", ControlType::Button, {"color", "radius", "icon", "caption", "captionColor", "fontSize", "font"}},
       {"slider", ControlType::Slider, {"color", "radius", "value"}},
       {"textEntry",
@@ -238,6 +238,9 @@ ControlSpec ReadControl(const json& j, const std::string& file, size_t index) {
       c.textColor = e.Colour("color", kInk);
       c.align = e.Align();
       c.bold = e.Font();
+      c.outline = e.Colour("outline", eng::Color{0, 0, 0, 0});
+      c.outlineWidth = e.Number("outlineWidth", c.outline.a > 0.0f ? 5.0f : 0.0f);
+      if (c.outlineWidth < 0 || c.outlineWidth > 40) e.FailKey("outlineWidth", "must be 0 … 40 canvas units");
       break;
     case ControlType::Button:
       if (!e.Has("color")) e.Fail("\"color\" is missing (a button's face)");

@@ -1,8 +1,11 @@
 #include "content/RaceScene.h"
 
 #include "ads/AdService.h"
+#include "content/CrownOnHead.h"
+#include "content/HideWhileShown.h"
 #include "content/KeyboardRun.h"
 #include "content/LevelScreen.h"
+#include "content/PlayerRing.h"
 #include "content/RunnerModel.h"
 #include "content/Shapes.h"
 #include "content/Sounds.h"
@@ -35,6 +38,8 @@ void SetExecutionOrder() {
   eng::ExecutionOrder::Set<GameData>(-100);
   eng::ExecutionOrder::Set<LevelController>(-50);
   eng::ExecutionOrder::Set<GameManager>(-40);
+  // The leader's cone follows the head once the pose of the frame is set.
+  eng::ExecutionOrder::Set<CrownOnHead>(10);
 }
 
 namespace {
@@ -126,6 +131,7 @@ void WireWayIn(const Screens& ui, GameManager& gm) {
 
 void WireResult(const Screens& ui, GameManager& gm) {
   gm.panelEnd = &ui.Get("PanelEnd", "the result screen");
+  gm.panelEnd->AddComponent<HideWhileShown>().hidden = &ui.Get("PanelInGame", "the race HUD");
   gm.objWin = &ui.Get("ObjWin", "the win title");
   gm.objLose = &ui.Get("ObjLose", "the lose title");
   gm.leaderBoard = &ui.Get<eng::UIRect>("LeaderBoard", "the leaderboard");
@@ -256,14 +262,17 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   const std::vector<RunnerLook>& looks = runnerTables.looks;
   gm.listNameBot = runnerTables.listNameBot;
   auto& player = MakeRunner("Player", runners, gm, false, looks[0], smoke);
+  AddPlayerRing(player.node(), looks[0].shirt);
   player.path = &playerCreator;
   gm.character = &player;
   for (int k = 1; k <= 4; ++k)
     gm.listBot.emplace_back(&MakeRunner("Bot" + std::to_string(k), runners, gm, true, looks[k], smoke));
 
-  auto& camera = eng::NewObject("Main Camera");
+  auto& camera = eng::NewObject("RaceCamera");
   camera.SetTag("RaceCamera");
-  camera.AddComponent<eng::Camera>();
+  // Under an overpass or behind a bus the player would vanish: what is in the
+  // way turns see-through instead.
+  camera.AddComponent<eng::Camera>().keepInSight = &player.node();
   camera.SetPositionInParent(eng::Vec3(0.7f, 5.2f, -3.6f));
   camera.SetRotationInParent(glm::angleAxis(42.0f * eng::kDeg2Rad, eng::Vec3(1, 0, 0)));
   auto& follow = camera.AddComponent<CameraFollow>();

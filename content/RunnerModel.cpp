@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "content/CrownOnHead.h"
 #include "content/RunnerPose.h"
 #include "content/Settings.h"
 #include "content/TrackLibrary.h"
@@ -237,6 +238,7 @@ CharMovement& MakeRunner(const std::string& name, eng::Node& parent, GameManager
   auto& crown = eng::NewObject("Leader", &o);
   crown.SetPositionInParent({0, 1.35f, 0});
   AddShape(crown, eng::Shape::Cone, {0, 0, 0}, {0.22f, 0.22f, 0.22f}, RunnerTables::Shared().crown).unlit = true;
+  crown.AddComponent<CrownOnHead>().head = model.FindDescendant("Head");
   crown.SetOn(false);
   runner.firstPlaceObj = &crown;
   return runner;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/FireworkShow.h"
 #include "content/RunnerModel.h"
 #include "content/track/TrafficLights.h"
 #include "platform/anim/AnimPlayer.h"
@@ -226,6 +227,8 @@ struct Segment {
       ShapeList burst;
       PlaceProp(Prop(props, TextOr(fireworks[i], "prop"), file, entry), Vec3(0.0f), 0.0f, Vec3(1.0f), file, burst);
       AddShapes(o, burst);
+      // Each a little later than the one before: a show, not one pop.
+      o.AddComponent<FireworkShow>().delaySeconds = 0.35f * static_cast<float>(i);
     }
     const json& bystanders = ListOr(j, "bystanders");
     for (size_t i = 0; i < bystanders.size(); ++i) {
