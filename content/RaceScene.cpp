@@ -3,10 +3,12 @@
 #include "ads/AdService.h"
 #include "content/CrownOnHead.h"
 #include "content/HideWhileShown.h"
+#include "content/GoSign.h"
 #include "content/KeyboardRun.h"
 #include "content/LevelScreen.h"
 #include "content/PlayerRing.h"
 #include "content/RunnerModel.h"
+#include "content/SettingsCaption.h"
 #include "content/Shapes.h"
 #include "content/Sounds.h"
 #include "content/TrackScene.h"
@@ -113,6 +115,10 @@ void WireHud(const Screens& ui, GameManager& gm) {
 
   gm.panelCountDown = &ui.Get("PanelCountDown", "the countdown");
   gm.txtCountDown = &ui.Get<eng::Text>("TxtCountDown", "the countdown's number");
+  auto& go = ui.Get("UI", "the screens' canvas").AddComponent<GoSign>();
+  go.countDown = gm.panelCountDown.get();
+  go.digits = gm.txtCountDown.get();
+  go.sign = &ui.Get("TxtGo", "the GO! sign");
 }
 
 // The way in: the tutorial and the name entry.
@@ -172,6 +178,9 @@ void WireSettings(const Screens& ui, GameManager& gm) {
     if (musicRef) gm.ChangeVolumeMusic(*musicRef);
   });
   eng::Ref<eng::Node> panelRef(&ui.Get("PanelSetting", "the settings"));
+  auto& caption = panelRef->AddComponent<SettingsCaption>();
+  caption.title = &ui.Below<eng::Text>("CardSetting", "Caption", "the settings' title");
+  caption.closeCaption = &ui.Below<eng::Text>("BtnResume", "Label", "the resume button's caption");
   ui.Get<eng::Button>("BtnResume", "the resume button").whenClicked.push_back([&gm, panelRef] {
     if (panelRef) panelRef->SetOn(false);
     gm.PauseGame(false);
