@@ -3,6 +3,7 @@
 #include "ads/AdService.h"
 #include "content/CrownOnHead.h"
 #include "content/HideWhileShown.h"
+#include "content/FinishBanner.h"
 #include "content/GoSign.h"
 #include "content/KeyboardRun.h"
 #include "content/LevelScreen.h"
@@ -119,6 +120,7 @@ void WireHud(const Screens& ui, GameManager& gm) {
   go.countDown = gm.panelCountDown.get();
   go.digits = gm.txtCountDown.get();
   go.sign = &ui.Get("TxtGo", "the GO! sign");
+  ui.Get("UI", "the screens' canvas").AddComponent<FinishBanner>().banner = &ui.Get("TxtFinish", "the finish banner");
 }
 
 // The way in: the tutorial and the name entry.
@@ -282,8 +284,8 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   // Under an overpass or behind a bus the player would vanish: what is in the
   // way turns see-through instead.
   camera.AddComponent<eng::Camera>().keepInSight = &player.node();
-  camera.SetPositionInParent(eng::Vec3(0.7f, 5.2f, -3.6f));
-  camera.SetRotationInParent(glm::angleAxis(42.0f * eng::kDeg2Rad, eng::Vec3(1, 0, 0)));
+  camera.SetPositionInParent(eng::Vec3(0.7f, 2.6f, -4.2f));
+  camera.SetRotationInParent(glm::angleAxis(18.0f * eng::kDeg2Rad, eng::Vec3(1, 0, 0)));
   auto& follow = camera.AddComponent<CameraFollow>();
   follow.character = &player;
   follow.SetEnabled(false);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Graphic.h"
+#include "race/GameManager.h"
+#include "track/RoadController.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
 
@@ -58,6 +60,23 @@ TEST_F(ScreenSignsTest, GoShowsForHalfASecondOnceTheRaceHasStarted) {
   }
   EXPECT_FALSE(shownBeforeStart);
   EXPECT_NEAR(shownFrames, 30, 2);
+}
+
+TEST_F(ScreenSignsTest, FinishShowsAsTheFirstRunnerReachesTheFinishForTwoSeconds) {
+  h->Click("BtnStart");
+  h->Seconds(7.5);
+  eng::Node* banner = h->Find("TxtFinish");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_FALSE(banner->isLive());
+  GameManager& gm = *GameManager::instance;
+  gm.character->node().SetPosition(gm.listRoadMap.back()->winPoint->position());
+  int shownFrames = 0;
+  for (int i = 0; i < 60 * 4; ++i) {
+    h->Frames(1);
+    if (banner->isLive()) ++shownFrames;
+  }
+  EXPECT_TRUE(gm.winner);
+  EXPECT_NEAR(shownFrames, 120, 2);
 }
 
 }  // namespace
