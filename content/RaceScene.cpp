@@ -6,6 +6,7 @@
 #include "content/FinishBanner.h"
 #include "content/GoSign.h"
 #include "content/KeyboardRun.h"
+#include "content/MiniMapFill.h"
 #include "content/LevelScreen.h"
 #include "content/PlayerRing.h"
 #include "content/RunnerModel.h"
@@ -303,6 +304,11 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   WireLevelScreen(screens);
 
   player.playerMiniMap = gm.listPlayerMiniMap[0];
+  {
+    auto& fill = screens.Get("MiniMapFill", "the mini-map's fill").AddComponent<MiniMapFill>();
+    fill.start = &screens.Get("PosStart", "the mini-map's start");
+    fill.marker = gm.listPlayerMiniMap[0];
+  }
   for (size_t k = 0; k < 4; ++k) gm.listBot[k]->playerMiniMap = gm.listPlayerMiniMap[k + 1];
   if (auto* events = player.node().GetComponentBelow<AnimationController>())
     events->btnCtrl = gm.btnControll->GetComponent<ButtonControll>();
