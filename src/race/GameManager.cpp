@@ -57,7 +57,8 @@ void GameManager::OnBeforeFirstFrame() {
   if (AdService::Instance) AdService::Instance->ActivateAds();
   if (txtLV && data) {
     const int shown = counter && counter->isClickLevel ? data->GetLevelChoose() : data->GetLevel();
-    txtLV->text = "Level" + std::to_string(profile::SaturatingAdd(shown, 1));
+    // A stored index below 0 is raced as the first level, and named so.
+    txtLV->text = "Level" + std::to_string(profile::SaturatingAdd(std::max(shown, 0), 1));
   }
   for (size_t k = 0; k < listPlayer.size() && k < listPlayerMiniMap.size(); ++k)
     if (listPlayer[k] && listPlayer[k]->node().isLive()) Show(listPlayerMiniMap[k], true);
