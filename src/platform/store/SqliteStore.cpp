@@ -111,10 +111,10 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
   std::string why;
   const Opened first = Open(values_, kOpenBusyMs, why);
   if (first == Opened::Ok) return;
-  Close();
   values_.clear();
 
   if (first == Opened::NotNow) {
+    Close();
     // Healthy or not, a file we cannot get at now is never renamed.
     std::error_code probe;
     const bool exists = fs::exists(path_, probe);
@@ -133,8 +133,10 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
   const std::string stamp = Timestamp();
   setAside_ = path_ + ".broken-" + stamp;
   for (int n = 1; fs::exists(setAside_, ec); ++n) setAside_ = path_ + ".broken-" + stamp + "-" + std::to_string(n);
+  // Moved while still open: closing would delete journal files it took for its own.
   fs::rename(path_, setAside_, ec);
   if (ec) {
+    Close();
     setAside_.clear();
     retry_ = false;
     Log("profile " + path_ + " is not a profile (" + notAProfile + ") and could not be moved aside (" +
@@ -145,6 +147,7 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     std::error_code ignored;
     if (fs::exists(path_ + suffix, ignored)) fs::rename(path_ + suffix, setAside_ + suffix, ignored);
   }
+  Close();
   if (Open(values_, kOpenBusyMs, why) == Opened::Ok) {
     Log("profile " + path_ + " is not a profile (" + notAProfile + "); moved it to " + setAside_ +
         " and started a fresh profile");
@@ -202,21 +205,20 @@ SqliteStore::Opened SqliteStore::Open(std::map<std::string, StoreValue>& into, i
   }
 
   if ((rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+  // A table of that name but another shape is somebody else's data.
+  auto shape = [&](int code) {
+    if ((code & 0xff) != SQLITE_ERROR) return fail(code);
+    why = Why(db_, code);
+    return Opened::NotAProfile;
+  };
   if ((rc = sqlite3_prepare_v2(db_,
                                "INSERT INTO profile(key, kind, value) VALUES(?1, ?2, ?3) "
                                "ON CONFLICT(key) DO UPDATE SET kind = ?2, value = ?3",
                                -1, &put_, nullptr)) != SQLITE_OK)
-    return fail(rc);
+    return shape(rc);
   if ((rc = sqlite3_prepare_v2(db_, "DELETE FROM profile WHERE key = ?1", -1, &erase_, nullptr)) != SQLITE_OK)
-    return fail(rc);
-  if ((rc = ReadRows(db_, into)) != SQLITE_OK) {
-    // A table of that name but another shape is somebody else's data.
-    if ((rc & 0xff) == SQLITE_ERROR) {
-      why = Why(db_, rc);
-      return Opened::NotAProfile;
-    }
-    return fail(rc);
-  }
+    return shape(rc);
+  if ((rc = ReadRows(db_, into)) != SQLITE_OK) return shape(rc);
   sqlite3_busy_timeout(db_, 0);
   return Opened::Ok;
 }
