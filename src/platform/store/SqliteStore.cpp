@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -76,7 +77,15 @@ int ReadRows(sqlite3* db, std::map<std::string, StoreValue>& into) {
         into[key] = static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
         break;
       }
-      case 1: into[key] = static_cast<float>(sqlite3_column_double(q, 2)); break;
+      case 1:
+        // Not-a-number is kept as text: SQLite would store it as NULL.
+        if (sqlite3_column_type(q, 2) == SQLITE_TEXT) {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q, 2));
+          into[key] = text ? std::strtof(text, nullptr) : 0.0f;
+        } else {
+          into[key] = static_cast<float>(sqlite3_column_double(q, 2));
+        }
+        break;
       default: {
         const auto* text = sqlite3_column_text(q, 2);
         into[key] = text ? std::string(reinterpret_cast<const char*>(text),
@@ -319,7 +328,10 @@ bool SqliteStore::Flush(std::string& why) {
         sqlite3_bind_int64(q, 3, *i);
       } else if (const auto* f = std::get_if<float>(&*op.value)) {
         sqlite3_bind_int(q, 2, 1);
-        sqlite3_bind_double(q, 3, static_cast<double>(*f));
+        if (std::isnan(*f))
+          sqlite3_bind_text(q, 3, "nan", -1, SQLITE_STATIC);
+        else
+          sqlite3_bind_double(q, 3, static_cast<double>(*f));
       } else {
         const auto& s = std::get<std::string>(*op.value);
         sqlite3_bind_int(q, 2, 2);

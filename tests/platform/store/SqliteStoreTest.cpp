@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 
@@ -60,8 +62,24 @@ TEST_F(SqliteStoreTest, ValuesOfEachTypeSurviveClosingAndReopening) {
     store.WriteFloat("music", 0.4f);
     store.WriteText("name", "Rowan");
     store.WriteInt("coin", 520);
+    store.WriteInt("low", std::numeric_limits<int32_t>::min());
+    store.WriteInt("high", std::numeric_limits<int32_t>::max());
+    store.WriteFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    store.WriteFloat("inf", -std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(store.savesPending());  // none of them stops the saving
+  }
+  {
+    // A hand edit beyond the int range reads held at the limit, not wrapped.
+    OtherProgram editor(path);
+    ASSERT_EQ(editor.Exec("INSERT INTO profile VALUES('big', 0, 4294967297), ('small', 0, -4294967295)"), SQLITE_OK);
   }
   eng::SqliteStore store(path);
+  EXPECT_EQ(store.ReadInt("big"), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(store.ReadInt("small"), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(store.ReadInt("low"), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(store.ReadInt("high"), std::numeric_limits<int32_t>::max());
+  EXPECT_TRUE(std::isnan(store.ReadFloat("nan")));
+  EXPECT_EQ(store.ReadFloat("inf"), -std::numeric_limits<float>::infinity());
   EXPECT_TRUE(store.onDisk());
   EXPECT_EQ(store.ReadInt("coin"), 520);
   EXPECT_FLOAT_EQ(store.ReadFloat("music"), 0.4f);
