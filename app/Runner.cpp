@@ -123,8 +123,6 @@ int RunGame(const Options& options) {
   engine.SetStore(std::make_unique<eng::SqliteStore>(
       options.profile.empty() ? eng::DefaultProfilePath() : options.profile));
 
-  // A script's state lines show the log lines since the previous one.
-  if (!options.script.empty()) engine.log.KeepLines(10000);
   content::RegisterScenes(engine, settings);
   engine.LoadScene(content::kRaceScene);
   if (!options.script.empty()) return RunScript(engine, options.script, std::cout, std::cerr);

@@ -14,7 +14,6 @@
 #include "platform/core/Visual.h"
 #include "platform/path/PathHolder.h"
 #include "profile/GameData.h"
-#include "profile/SafeValues.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
 #include "runners/AnimationController.h"

@@ -3,7 +3,6 @@
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "profile/GameData.h"
-#include "profile/SafeValues.h"
 
 void SoundController::OnBeforeFirstFrame() {
   const float s = GameData::Instance ? profile::PlayableVolume(GameData::Instance->GetSound()) : 1.0f;

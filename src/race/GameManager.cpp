@@ -8,7 +8,6 @@
 #include "platform/path/PathHolder.h"
 #include "platform/tween/Tween.h"
 #include "profile/GameData.h"
-#include "profile/SafeValues.h"
 #include "profile/TimePlay.h"
 #include "runners/CameraFollow.h"
 #include "runners/CharController.h"
@@ -262,9 +261,9 @@ void GameManager::ResetDataLevel() {
 }
 
 void GameManager::NoReStore() {
-  LeavePickPastLastLevel();
   // The step back never leaves the first level.
   if (GameData* data = Profile()) data->SetLevel(std::max(0, profile::SaturatingAdd(data->GetLevel(), -1)));
+  LeavePickPastLastLevel();
   StartRoutine(LoadYourAsyncScene());
 }
 

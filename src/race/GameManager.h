@@ -126,9 +126,6 @@ class GameManager : public eng::ComponentT<GameManager> {
   void Win();
   void Lose();
   // The number of levels in the catalogue (0 without one).
-  static int LevelCount();
-  // The all-levels-finished popup's way out of a pick past the last level.
-  void LeavePickPastLastLevel();
   void ShowRate();
   void RateApp();
 
@@ -138,6 +135,11 @@ class GameManager : public eng::ComponentT<GameManager> {
   // Cleans a typed name: at most 16 characters, no control characters; a name
   // of spaces only counts as empty.
   static std::string CleanName(const std::string& typed);
+
+  // The number of levels in the catalogue (0 without one).
+  static int LevelCount();
+  // The all-levels-finished popup's way out of a pick past the last level.
+  void LeavePickPastLastLevel();
 
   static void RegisterOperations(eng::OperationTable<GameManager>& ops);
 

@@ -10,7 +10,6 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIRect.h"
 #include "profile/GameData.h"
-#include "profile/SafeValues.h"
 #include "race/GameManager.h"
 #include "runners/AnimationController.h"
 #include "runners/ButtonControll.h"
