@@ -24,8 +24,6 @@ bool ParseCount(const std::string& s, double& out) {
 }  // namespace
 
 int RunScript(eng::Engine& engine, const std::string& path, std::ostream& out, std::ostream& err) {
-  // The state lines show the log lines since the previous one; a ring is ample.
-  engine.log.KeepLines(10000);
   std::ifstream in(path);
   if (!in) {
     err << "crossing-rush: cannot open script " << path << "\n";

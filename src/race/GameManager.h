@@ -101,6 +101,10 @@ class GameManager : public eng::ComponentT<GameManager> {
   void ChangeVolumeSound(eng::Slider& slide);
   void ChangeVolumeMusic(eng::Slider& slide);
   void WatchVideoAds();
+  // The number of levels in the catalogue (0 without one).
+  static int LevelCount();
+  // The all-levels-finished popup's way out of a pick past the last level.
+  void LeavePickPastLastLevel();
 
   // Internal steps.
   void OnSceneLoaded();
@@ -125,7 +129,6 @@ class GameManager : public eng::ComponentT<GameManager> {
   void SortListPLayer();
   void Win();
   void Lose();
-  // The number of levels in the catalogue (0 without one).
   void ShowRate();
   void RateApp();
 
@@ -135,11 +138,6 @@ class GameManager : public eng::ComponentT<GameManager> {
   // Cleans a typed name: at most 16 characters, no control characters; a name
   // of spaces only counts as empty.
   static std::string CleanName(const std::string& typed);
-
-  // The number of levels in the catalogue (0 without one).
-  static int LevelCount();
-  // The all-levels-finished popup's way out of a pick past the last level.
-  void LeavePickPastLastLevel();
 
   static void RegisterOperations(eng::OperationTable<GameManager>& ops);
 
