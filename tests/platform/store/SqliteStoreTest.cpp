@@ -279,6 +279,30 @@ TEST_F(SqliteStoreTest, SavesNeverWaitForALockAndAreMadeOnceItIsGone) {
   EXPECT_FLOAT_EQ(store.ReadFloat("music"), 0.5f);
 }
 
+TEST_F(SqliteStoreTest, AFailedSaveIsRetriedByTheFrameLoopWithoutAnotherWrite) {
+  test::Harness::Options o;
+  o.profilePath = path;
+  test::Harness h(o);
+  h.store().WriteInt("coin", 300);
+  auto other = std::make_unique<OtherProgram>(path);
+  ASSERT_EQ(other->Exec("BEGIN IMMEDIATE; INSERT OR REPLACE INTO profile VALUES('x', 0, 1);"), SQLITE_OK);
+  h.store().WriteInt("coin", 400);  // the last write of a session, say
+  other->Exec("ROLLBACK");
+  other.reset();
+  auto& store = static_cast<eng::SqliteStore&>(h.store());
+  h.Frames(1);
+  EXPECT_TRUE(store.savesPending());  // tried at most once a second
+  ::usleep(1'100'000);
+  h.Frames(1);
+  EXPECT_FALSE(store.savesPending());
+  OtherProgram reader(path);
+  sqlite3_stmt* q = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(reader.db, "SELECT value FROM profile WHERE key = 'coin'", -1, &q, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(q, 0), 400);
+  sqlite3_finalize(q);
+}
+
 TEST_F(SqliteStoreTest, AWriterKilledMidLoopLeavesEverySetThatHadReturned) {
   int progress[2];
   ASSERT_EQ(::pipe(progress), 0);
