@@ -63,8 +63,8 @@ class VolumeSliders : public eng::ComponentT<VolumeSliders> {
   eng::Ref<eng::Slider> sound, music;
   void OnBeforeFirstFrame() override {
     if (!GameData::Instance) return;
-    if (sound) sound->SetValueQuietly(GameData::Instance->GetSound());
-    if (music) music->SetValueQuietly(GameData::Instance->GetMusic());
+    if (sound) sound->SetValueQuietly(profile::PlayableVolume(GameData::Instance->GetSound()));
+    if (music) music->SetValueQuietly(profile::PlayableVolume(GameData::Instance->GetMusic()));
   }
 };
 

@@ -58,7 +58,8 @@ void CharMovement::OnBeforeFirstFrame() {
   if (RaceDirector* d = Director()) distanceMap = d->MiniMapLength();
   posX = AnchoredX(playerMiniMap);
   if (animator) animator->speed = speed;
-  if (typeChar == TypeCharacter::Human && GameData::Instance) name = GameData::Instance->GetName();
+  if (typeChar == TypeCharacter::Human && GameData::Instance)
+    name = profile::ShownName(GameData::Instance->GetName());
 }
 
 void CharMovement::OnFrame() {

@@ -1,8 +1,12 @@
-// The engine log: every line goes to stderr (unless muted), to an optional
-// file, and to an in-memory capture that tests and the script runner read.
+// The engine log: every line goes to stderr (unless muted) and to an optional
+// file. The newest lines are also kept in memory for those who read them back
+// (the script runner's state lines): a ring of kDefaultKept lines, so a game
+// that runs for days keeps no more than a few hundred kilobytes. The tests'
+// harness keeps every line.
 #pragma once
 
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +15,9 @@ namespace eng {
 
 class Logger {
  public:
+  static constexpr size_t kKeepAll = std::numeric_limits<size_t>::max();
+  static constexpr size_t kDefaultKept = 4096;
+
   Logger();
   ~Logger();
   Logger(const Logger&) = delete;
@@ -20,17 +27,24 @@ class Logger {
   // Returns false (and keeps logging elsewhere) when the file cannot be opened.
   bool OpenFile(const std::string& path);
   void SetEcho(bool toStderr) { echo_ = toStderr; }
+  // At least the newest `maxLines` lines are kept (never more than twice as
+  // many); 0 keeps nothing, kKeepAll every line.
+  void KeepLines(size_t maxLines);
 
+  // The lines kept, oldest first.
   const std::vector<std::string>& Lines() const { return lines_; }
-  // Lines written since the given count of lines.
+  // Kept lines among those written since the count was `first`.
   std::vector<std::string> LinesSince(size_t first) const;
-  size_t Count() const { return lines_.size(); }
+  // Lines captured since capture began (including those no longer kept).
+  size_t Count() const { return dropped_ + lines_.size(); }
   bool Contains(std::string_view line) const;
   size_t CountOf(std::string_view line) const;
-  void Clear() { lines_.clear(); }
+  void Clear();
 
  private:
   std::vector<std::string> lines_;
+  size_t dropped_ = 0;
+  size_t maxLines_ = kDefaultKept;
   std::FILE* file_ = nullptr;
   bool echo_ = true;
 };
