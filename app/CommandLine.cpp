@@ -33,12 +33,14 @@ const std::vector<Flag>& Flags() {
        [](Options& o, const std::string&) { return o.headless = true; }},
       {"--seconds", "N", "headless: run N seconds of frames at 1/60 s, then exit",
        [](Options& o, const std::string& v) { return (o.secondsGiven = ToDouble(v, o.seconds, 0)); }},
-      {"--seed", "S", "seed of the run's random numbers (default 1)",
+      {"--seed", "S", "seed of the run's random numbers (default: the clock in a window, 1 otherwise)",
        [](Options& o, const std::string& v) {
          char* end = nullptr;
          o.seed = std::strtoull(v.c_str(), &end, 10);
-         return end && *end == '\0' && !v.empty() && v[0] != '-';
+         return (o.seedGiven = end && *end == '\0' && !v.empty() && v[0] != '-');
        }},
+      {"--data", "DIR", "the game's data folder (default: beside the executable, or CROSSING_RUSH_DATA)",
+       [](Options& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
       {"--profile", "PATH", "the profile file (default: the user's data folder)",
        [](Options& o, const std::string& v) { o.profile = v; return !v.empty(); }},
       {"--log", "FILE", "also write the engine log to FILE",

@@ -1,9 +1,11 @@
 #include "app/Runner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 
+#include "app/GameFiles.h"
 #include "app/ScriptRunner.h"
 #include "content/FocusPause.h"
 #include "content/Pilot.h"
@@ -13,8 +15,10 @@
 #include "platform/store/SqliteStore.h"
 
 #ifdef CR_HAVE_WINDOW
+#include "platform/audio/OpenALOutput.h"
 #include "platform/audio/SoundEmitter.h"
-#include "platform/window/OpenALOutput.h"
+#include "platform/render/Font.h"
+#include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
 #endif
 
@@ -75,7 +79,10 @@ eng::WindowOptions WindowFor(const Options& options) {
 int RunWindowed(eng::Engine& engine, const Options& options) {
   engine.app.SetHeadless(false);
   eng::Window window(engine, WindowFor(options));
-  engine.GetSystem<eng::AudioSystem>().SetOutput(std::make_unique<eng::OpenALOutput>());
+  window.Use(std::make_unique<eng::Renderer>(engine));
+  auto sound = std::make_unique<eng::OpenALOutput>();
+  window.UseSound(sound.get());
+  engine.GetSystem<eng::AudioSystem>().SetOutput(std::move(sound));
   window.onFocusLost = [&engine] { content::PauseOnFocusLost(engine); };
   std::unique_ptr<PilotRun> run;
   if (options.autoplay) {
@@ -93,6 +100,7 @@ int RunScreenshot(eng::Engine& engine, const Options& options) {
   eng::WindowOptions wo = WindowFor(options);
   wo.offscreen = true;
   eng::Window window(engine, wo);
+  window.Use(std::make_unique<eng::Renderer>(engine));
   std::unique_ptr<PilotRun> run;
   if (options.autoplay) {
     run = std::make_unique<PilotRun>(1000);
@@ -110,12 +118,29 @@ int RunScreenshot(eng::Engine& engine, const Options& options) {
 
 }  // namespace
 
+namespace {
+
+// A windowed game draws new bot names and traffic every launch; every other
+// mode (headless, scripts, screenshots) stays repeatable.
+unsigned long long SeedFor(const Options& options) {
+  const bool windowed = !options.headless && options.script.empty() && options.screenshot.empty();
+  if (options.seedGiven || !windowed) return options.seed;
+  return static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
 int RunGame(const Options& options) {
+  const GameFiles files = FindGameFiles(options.dataDir);
+  content::UseDataDir(files.data);
+#ifdef CR_HAVE_WINDOW
+  if (!files.fontAtlas.empty()) eng::FontAtlas::UseFile(files.fontAtlas);
+#endif
   content::Settings settings = content::Settings::Load(content::DataDir() + "/settings.json");
   for (const auto& [key, value] : options.settings) settings.Override(key, value);
 
   eng::EngineConfig config;
-  config.seed = options.seed;
+  config.seed = SeedFor(options);
   config.headless = true;
   eng::Engine engine(config);
   if (!options.logFile.empty() && !engine.log.OpenFile(options.logFile))

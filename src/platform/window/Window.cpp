@@ -11,7 +11,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Gl.h"
-#include "platform/window/PngWriter.h"
+#include "platform/render/PngWriter.h"
+#include "platform/audio/AudioOutput.h"
 
 namespace eng {
 
@@ -98,7 +99,6 @@ Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options
   glfwSetWindowIconifyCallback(window_, [](GLFWwindow* win, int iconified) { Of(win).OnFocus(iconified == 0); });
 
   try {
-    renderer_ = std::make_unique<Renderer>(engine_);
     UpdateSize();
   } catch (...) {
     Close();
@@ -107,6 +107,11 @@ Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options
 }
 
 Window::~Window() { Close(); }
+
+void Window::Use(std::unique_ptr<Renderer> renderer) {
+  MakeCurrent();
+  renderer_ = std::move(renderer);
+}
 
 void Window::Close() {
   glfwMakeContextCurrent(window_);
@@ -194,7 +199,7 @@ bool Window::Frame() {
   const double ran = Now();
   stats_.engineMs = Ms(ran - polled);
 
-  const bool visible = fbWidth_ > 0 && fbHeight_ > 0;  // a minimised window has no pixels
+  const bool visible = renderer_ && fbWidth_ > 0 && fbHeight_ > 0;  // a minimised window has no pixels
   if (visible) {
     glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? multisampled_.fbo : picture_.fbo);
     renderer_->Draw(framebufferSize());
@@ -203,7 +208,7 @@ bool Window::Frame() {
   }
   const double drawn = Now();
   stats_.drawMs = Ms(drawn - ran);
-  stats_.render = renderer_->stats();
+  if (renderer_) stats_.render = renderer_->stats();
   if (!options_.offscreen && visible) Present();
   stats_.presentMs = Ms(Now() - drawn);
 

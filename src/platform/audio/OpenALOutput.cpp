@@ -1,4 +1,4 @@
-#include "platform/window/OpenALOutput.h"
+#include "platform/audio/OpenALOutput.h"
 
 #include <AL/al.h>
 #include <fcntl.h>
