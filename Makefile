@@ -2,7 +2,9 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),-DCR_WERROR=ON,)
 
-.PHONY: run test build bench deps clean
+PREFIX ?= /usr/local
+
+.PHONY: run test build bench deps clean install
 
 deps:
 	@scripts/install-deps
@@ -17,6 +19,10 @@ run: build
 # The drawing tests need a display: a virtual one (Xvfb) when there is none.
 test: build
 	scripts/with-display ctest --preset release -j $(JOBS)
+
+# A relocatable copy: PREFIX/bin/crossing-rush with PREFIX/share/crossing-rush.
+install: build
+	cmake --install build --prefix $(PREFIX)
 
 bench: build
 	build/bin/crossing-rush-bench
