@@ -12,7 +12,12 @@
 #include "content/RaceScene.h"
 #include "content/Settings.h"
 #include "platform/core/Engine.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/store/MemoryStore.h"
+#include "platform/store/WebStore.h"
+#else
 #include "platform/store/SqliteStore.h"
+#endif
 
 #ifdef CR_HAVE_WINDOW
 #include "platform/audio/OpenALOutput.h"
@@ -128,9 +133,22 @@ unsigned long long SeedFor(const Options& options) {
   return static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+std::unique_ptr<eng::KeyValueStore> MakeStore(const Options& options) {
+#ifdef __EMSCRIPTEN__
+  // The page keeps the profile in the browser's storage; the same build run
+  // headless under node has none and plays on a fresh profile in memory.
+  (void)options;
+  if (eng::WebStore::Available()) return std::make_unique<eng::WebStore>();
+  return std::make_unique<eng::MemoryStore>();
+#else
+  return std::make_unique<eng::SqliteStore>(options.profile.empty() ? eng::DefaultProfilePath()
+                                                                    : options.profile);
+#endif
+}
+
 }  // namespace
 
-int RunGame(const Options& options) {
+std::unique_ptr<eng::Engine> MakeGame(const Options& options) {
   const GameFiles files = FindGameFiles(options.dataDir);
   content::UseDataDir(files.data);
 #ifdef CR_HAVE_WINDOW
@@ -142,14 +160,19 @@ int RunGame(const Options& options) {
   eng::EngineConfig config;
   config.seed = SeedFor(options);
   config.headless = true;
-  eng::Engine engine(config);
-  if (!options.logFile.empty() && !engine.log.OpenFile(options.logFile))
+  auto engine = std::make_unique<eng::Engine>(config);
+  if (!options.logFile.empty() && !engine->log.OpenFile(options.logFile))
     std::fprintf(stderr, "crossing-rush: cannot write the log file %s\n", options.logFile.c_str());
-  engine.SetStore(std::make_unique<eng::SqliteStore>(
-      options.profile.empty() ? eng::DefaultProfilePath() : options.profile));
+  engine->SetStore(MakeStore(options));
 
-  content::RegisterScenes(engine, settings);
-  engine.LoadScene(content::kRaceScene);
+  content::RegisterScenes(*engine, settings);
+  engine->LoadScene(content::kRaceScene);
+  return engine;
+}
+
+int RunGame(const Options& options) {
+  std::unique_ptr<eng::Engine> game = MakeGame(options);
+  eng::Engine& engine = *game;
   if (!options.script.empty()) return RunScript(engine, options.script, std::cout, std::cerr);
   if (options.headless) return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
 #ifdef CR_HAVE_WINDOW

@@ -29,7 +29,7 @@ std::string StateDump::Next(eng::Engine& engine) {
   nlohmann::json j;
   nlohmann::json profile = nlohmann::json::object();
   for (const auto& [key, value] : engine.store().Entries())
-    std::visit([&](const auto& v) { profile[key] = v; }, value);
+    std::visit([&, &k = key](const auto& v) { profile[k] = v; }, value);
   j["profile"] = profile;
   if (TimePlay* t = TimePlay::instance.get()) {
     j["time"] = t->time;

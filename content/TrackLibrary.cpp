@@ -87,7 +87,7 @@ void CheckKeys(const json& obj, std::initializer_list<const char*> allowed, cons
   if (!obj.is_object()) Fail(file, what + " must be an object");
   for (const auto& [key, value] : obj.items()) {
     (void)value;
-    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
+    if (std::none_of(allowed.begin(), allowed.end(), [&k = key](const char* a) { return k == a; }))
       Fail(file, (what.empty() ? "" : what + ": ") + "unknown key " + Quoted(key));
   }
 }

@@ -13,6 +13,7 @@
 #include "platform/render/Gl.h"
 #include "platform/render/PngWriter.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/window/WebPage.h"
 
 namespace eng {
 
@@ -66,6 +67,10 @@ Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options
     glfwWindowHint(GLFW_VISIBLE, options_.offscreen ? GLFW_FALSE : GLFW_TRUE);
     glfwWindowHint(GLFW_DEPTH_BITS, 0);  // the frame target has its own
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
+#ifdef __EMSCRIPTEN__
+    // An alpha channel would let the page show through where shadows wrote it.
+    glfwWindowHint(GLFW_ALPHA_BITS, 0);
+#endif
   };
   // An offscreen window only holds the context: a small one will do.
   const int w = options_.offscreen ? 64 : options_.width;
@@ -99,6 +104,9 @@ Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options
   glfwSetWindowIconifyCallback(window_, [](GLFWwindow* win, int iconified) { Of(win).OnFocus(iconified == 0); });
 
   try {
+#ifdef __EMSCRIPTEN__
+    if (!options_.offscreen) page_ = std::make_unique<WebPage>(*this, engine_);
+#endif
     UpdateSize();
   } catch (...) {
     Close();
@@ -114,6 +122,9 @@ void Window::Use(std::unique_ptr<Renderer> renderer) {
 }
 
 void Window::Close() {
+#ifdef __EMSCRIPTEN__
+  page_.reset();
+#endif
   glfwMakeContextCurrent(window_);
   renderer_.reset();
   for (Target* t : {&picture_, &multisampled_}) {
@@ -192,6 +203,9 @@ bool Window::Frame() {
   lastFrame_ = start;
 
   glfwPollEvents();
+#ifdef __EMSCRIPTEN__
+  if (page_) page_->BeforeFrame();
+#endif
   UpdateSize();
   if (beforeFrame) beforeFrame();
   const double polled = Now();

@@ -29,6 +29,7 @@ namespace eng {
 
 class AudioOutput;
 class Engine;
+class WebPage;
 
 struct WindowOptions {
   int width = 540;  // window (or offscreen picture) size in pixels
@@ -74,6 +75,7 @@ class Window {
   // the player's first touch. The window keeps the renderer, not the output.
   void Use(std::unique_ptr<Renderer> renderer);
   void UseSound(AudioOutput* sound) { sound_ = sound; }
+  AudioOutput* sound() const { return sound_; }
 
   Vec2 framebufferSize() const { return Vec2(static_cast<float>(fbWidth_), static_cast<float>(fbHeight_)); }
   Renderer& renderer() { return *renderer_; }
@@ -117,6 +119,9 @@ class Window {
   GLFWwindow* window_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   AudioOutput* sound_ = nullptr;
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<WebPage> page_;
+#endif
   Target picture_;       // what is shown and read back
   Target multisampled_;  // drawn into when multisampling, then resolved into picture_
   int samples_ = 0;
