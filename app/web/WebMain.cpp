@@ -14,6 +14,7 @@
 #include "app/CommandLine.h"
 #include "app/Runner.h"
 #include "content/FocusPause.h"
+#include "content/Pilot.h"
 #include "content/StateDump.h"
 #include "platform/audio/OpenALOutput.h"
 #include "platform/audio/SoundEmitter.h"
@@ -58,6 +59,11 @@ EM_JS(void, cr_note_frame, (double engineMs, double prepareMs, double submitMs),
   s.heapBytes = HEAP8.length;
 });
 
+EM_JS(void, cr_note_race, (const char* line), {
+  var s = window.crossingRush || (window.crossingRush = {frames : 0, cpuMs : [], worstMs : 0});
+  (s.races || (s.races = [])).push(UTF8ToString(line));
+});
+
 EM_JS(void, cr_show_error, (const char* text), {
   if (typeof window !== 'undefined' && window.onCrossingRushError) window.onCrossingRushError(UTF8ToString(text));
 });
@@ -65,6 +71,8 @@ EM_JS(void, cr_show_error, (const char* text), {
 struct WebGame {
   std::unique_ptr<eng::Engine> engine;
   std::unique_ptr<eng::Window> window;
+  std::unique_ptr<content::Pilot> pilot;  // ?autoplay: a pilot plays, for the figures
+  int races = 0;
   content::StateDump dump;
   std::string lastState;
 };
@@ -85,8 +93,14 @@ void Frame(void* arg) {
   }
 }
 
-int RunInPage() {
-  Options options;  // a page has no command line: the window game's defaults
+// The page passes a few flags from its address (index.html): --seed,
+// --autoplay and --races.
+int RunInPage(int argc, char** argv) {
+  Options options;
+  if (auto error = ParseCommandLine(argc, argv, options)) {
+    cr_show_error(error->c_str());
+    return 2;
+  }
   auto* game = new WebGame;  // lives as long as the page
   gGame = game;
   game->engine = MakeGame(options);
@@ -99,6 +113,14 @@ int RunInPage() {
   game->window->UseSound(sound.get());
   engine.GetSystem<eng::AudioSystem>().SetOutput(std::move(sound));
   game->window->onFocusLost = [&engine] { content::PauseOnFocusLost(engine); };
+  if (options.autoplay) {
+    game->pilot = std::make_unique<content::Pilot>();
+    game->races = options.races;
+    game->pilot->onRace = [](const content::RaceReport& r) { cr_note_race(r.Line().c_str()); };
+    game->window->beforeFrame = [game] {
+      if (game->pilot->racesFinished() < game->races) game->pilot->Tick(*game->engine);
+    };
+  }
   emscripten_set_main_loop_arg(Frame, game, 0, false);
   return 0;
 }
@@ -134,7 +156,7 @@ EMSCRIPTEN_KEEPALIVE const char* cr_web_where(const char* name) {
 
 int main(int argc, char** argv) {
   try {
-    if (!cr_under_node()) return RunInPage();
+    if (!cr_under_node()) return RunInPage(argc, argv);
     cr_mount_host();
     Options options;
     if (auto error = ParseCommandLine(argc, argv, options)) {
