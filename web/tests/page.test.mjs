@@ -49,9 +49,36 @@ async function waitForState(page, pred, timeout = 30000) {
   }
 }
 
+// Holding HOLD runs; a second finger coming and going does not stop the run;
+// lifting the first finger stops it. 'hurt' when traffic got in the way.
+async function holdWithOneFingerThenTwo(page) {
+  const hold = await waitForControl(page, 'BtnControll');
+  await touch(page, 'touchStart', [{ ...hold, id: 1 }]);
+  let s = await waitForState(page, (st) => ['MOVE', 'HURT'].includes(player(st).charState), 10000);
+  if (player(s).charState === 'HURT') return 'hurt';
+
+  const other = { x: hold.x - 100, y: hold.y - 200, id: 2 };
+  await touch(page, 'touchStart', [{ ...hold, id: 1 }, other]);
+  await frames(page, 1);
+  await touch(page, 'touchMove', [{ ...hold, id: 1 }]);  // finger 2 lifted
+  await frames(page, 1);
+  const before = player(await state(page)).distanceTravelled;
+  await frames(page, 2);
+  s = await state(page);
+  if (player(s).charState === 'HURT') return 'hurt';
+  assert.equal(player(s).charState, 'MOVE', 'a second finger lifting does not stop the run');
+  assert.ok(player(s).distanceTravelled > before);
+
+  await touch(page, 'touchEnd', []);
+  s = await waitForState(page, (st) => ['STOP', 'HURT'].includes(player(st).charState), 10000);
+  if (player(s).charState === 'HURT') return 'hurt';
+  assert.equal(player(s).charState, 'STOP', 'lifting the finger stops the run');
+  return 'ok';
+}
+
 test('the menu, PLAY, the name on the phone keyboard, holding HOLD with one finger and two', async () => {
   const context = await browser.createBrowserContext();
-  const page = await openPage(browser, server, '', context);
+  const page = await openPage(browser, server, '?seed=7', context);
 
   // The canvas fills the portrait viewport at twice its CSS size (the
   // device's ratio of 3 is capped at 2).
@@ -66,9 +93,20 @@ test('the menu, PLAY, the name on the phone keyboard, holding HOLD with one fing
   const play = await waitForControl(page, 'BtnStart');
   assert.ok(play.y > 320, `PLAY sits in the lower half: ${JSON.stringify(play)}`);
   const [r, g, b] = await pixel(page, play, 'menu.png');
-  assert.ok(g > 120 && g > r + 30 && g > b + 30, `PLAY is drawn green where the layout puts it: ${[r, g, b]}`);
+  assert.ok(g > 120 && g > r + 60 && g > b + 60, `PLAY is drawn green where the layout puts it: ${[r, g, b]}`);
+  // ... and it is the button there, not the grass around it.
+  const grass = await pixel(page, { x: play.x, y: play.y + 130 });
+  assert.ok(grass[0] > r + 30, `the grass below PLAY is another green: ${grass} vs ${[r, g, b]}`);
 
+  // A browser holds sound back until a touch (headless chromium counts the
+  // test's navigation as one, so the hold is made here): the tap's end wakes it.
+  await page.evaluate(() => Promise.all(Object.values(AL.contexts).map((c) => c.audioCtx.suspend())));
+  const audio = () => page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state));
+  assert.ok((await audio()).length > 0);
+  assert.ok((await audio()).every((st) => st === 'suspended'));
   await tap(page, 'BtnStart');
+  await waitFor(page, () => Object.values(AL.contexts).every((c) => c.audioCtx.state === 'running'), 5000);
+
   await tap(page, 'BtnCloseTut');
   await tap(page, 'InputName');
   // The tap focused the page's hidden field, as a phone's keyboard needs.
@@ -80,33 +118,31 @@ test('the menu, PLAY, the name on the phone keyboard, holding HOLD with one fing
     await frames(page, 2);
   }
   await tap(page, 'BtnConfirmName');
-  let s = await waitForState(page, (st) => st.profile.name === 'Rowan');
-  assert.equal(s.profile.name, 'Rowan');
+  const named = await waitForState(page, (st) => st.profile.name === 'Rowan');
+  assert.equal(named.profile.name, 'Rowan');
   // Once the name is confirmed the game takes the focus back: the keyboard goes.
   await waitFor(page, () => document.activeElement.id !== 'text-entry', 5000);
 
   // The first race: after the count-down, holding HOLD runs.
   await waitForState(page, (st) => st.screens.includes('PanelCountDown'));
   await waitForState(page, (st) => !st.screens.includes('PanelCountDown'));
-  const hold = await waitForControl(page, 'BtnControll');
-  await touch(page, 'touchStart', [{ ...hold, id: 1 }]);
-  s = await waitForState(page, (st) => player(st).charState === 'MOVE', 10000);
+  // Traffic can knock the runner down in the middle (HURT, back to the last
+  // checkpoint): that says nothing of the fingers, so the hold starts again.
+  for (let attempt = 1; ; ++attempt) {
+    const outcome = await holdWithOneFingerThenTwo(page);
+    if (outcome === 'ok') break;
+    assert.ok(attempt < 5, 'knocked down by traffic on every attempt');
+    await touch(page, 'touchEnd', []);
+    await tap(page, 'BtnControll');  // shown again at the checkpoint; a tap stands the runner up
+    await waitForState(page, (st) => player(st).charState === 'STOP', 10000);
+  }
+  let s = await state(page);
 
-  // A second finger comes and goes: the first still holds, the run goes on.
-  const other = { x: hold.x - 100, y: hold.y - 200, id: 2 };
-  await touch(page, 'touchStart', [{ ...hold, id: 1 }, other]);
-  await frames(page, 3);
-  await touch(page, 'touchMove', [{ ...hold, id: 1 }]);  // finger 2 lifted
-  await frames(page, 5);
-  const before = player(await state(page)).distanceTravelled;
-  await frames(page, 5);
-  s = await state(page);
-  assert.equal(player(s).charState, 'MOVE', 'a second finger lifting does not stop the run');
-  assert.ok(player(s).distanceTravelled > before);
-
-  await touch(page, 'touchEnd', []);
-  s = await waitForState(page, (st) => player(st).charState === 'STOP', 10000);
-  assert.equal(player(s).charState, 'STOP');
+  // The page losing focus pauses the race, as an unfocused window does.
+  assert.notEqual(s.gameTimeScale, 0);
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+  s = await waitForState(page, (st) => st.gameTimeScale === 0, 5000);
+  assert.equal(s.gameTimeScale, 0);
   assert.deepEqual(page.errors, []);
   await context.close();
 });
@@ -124,6 +160,15 @@ test('a reload keeps the profile, and a broken entry starts fresh without losing
   await page.reload();
   await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
   assert.deepEqual((await state(page)).profile, saved, 'the reloaded page has the same profile');
+
+  // A page cannot quit: the back key (Escape, the browser's back button)
+  // never offers to, and the page stays.
+  const url = page.url();
+  await page.keyboard.press('Escape');
+  await page.evaluate(() => history.back());
+  await frames(page, 5);
+  assert.ok(!(await state(page)).screens.includes('PopUpQuit'));
+  assert.equal(page.url(), url);
 
   // Entries edited by hand or cut short: each one alone starts fresh.
   await page.evaluate(() => {

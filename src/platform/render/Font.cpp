@@ -15,7 +15,6 @@ namespace eng {
 namespace {
 
 constexpr int kAsciiFirst = FontAtlas::kAsciiFirst, kAsciiLast = FontAtlas::kAsciiLast;
-constexpr int kLatinFirst = FontAtlas::kLatinFirst, kLatinLast = FontAtlas::kLatinLast;
 constexpr int kAsciiCount = kAsciiLast - kAsciiFirst + 1;
 
 float Measure(const FontFace& face, const std::vector<uint32_t>& line) {
@@ -39,13 +38,14 @@ float FontFace::Kern(uint32_t left, uint32_t right) const {
 }
 
 uint32_t FontAtlas::Supported(uint32_t cp) {
-  const bool ok = (cp >= kAsciiFirst && cp <= kAsciiLast) || (cp >= kLatinFirst && cp <= kLatinLast);
+  const bool ok = (cp >= kAsciiFirst && cp <= kAsciiLast) ||
+                  (cp >= FontAtlas::kLatinFirst && cp <= FontAtlas::kLatinLast);
   return ok ? cp : '?';
 }
 
 int FontAtlas::GlyphIndex(uint32_t cp) {
   return cp <= kAsciiLast ? static_cast<int>(cp) - kAsciiFirst
-                          : kAsciiCount + static_cast<int>(cp) - kLatinFirst;
+                          : kAsciiCount + static_cast<int>(cp) - FontAtlas::kLatinFirst;
 }
 
 namespace {
