@@ -53,6 +53,10 @@ async function waitForState(page, pred, timeout = 30000) {
 // lifting the first finger stops it. 'hurt' when traffic got in the way.
 async function holdWithOneFingerThenTwo(page) {
   const hold = await waitForControl(page, 'BtnControll');
+  // A mouse resting on the button too (a laptop with a touch screen): a
+  // touch must not also arrive as a mouse press there, or the second
+  // finger's release would come as the mouse's and stop the run.
+  await page.mouse.move(hold.x, hold.y);
   await touch(page, 'touchStart', [{ ...hold, id: 1 }]);
   let s = await waitForState(page, (st) => ['MOVE', 'HURT'].includes(player(st).charState), 10000);
   if (player(s).charState === 'HURT') return 'hurt';
@@ -97,6 +101,16 @@ test('the menu, PLAY, the name on the phone keyboard, holding HOLD with one fing
   // ... and it is the button there, not the grass around it.
   const grass = await pixel(page, { x: play.x, y: play.y + 130 });
   assert.ok(grass[0] > r + 30, `the grass below PLAY is another green: ${grass} vs ${[r, g, b]}`);
+
+  // A touch is only a touch: with the mouse resting on PLAY, a finger on the
+  // grass presses nothing (GLFW alone would also take it for a mouse click).
+  const menu = (await state(page)).screens;
+  await page.mouse.move(play.x, play.y);
+  await touch(page, 'touchStart', [{ x: play.x, y: play.y + 130, id: 1 }]);
+  await frames(page, 2);
+  await touch(page, 'touchEnd', []);
+  await frames(page, 5);
+  assert.deepEqual((await state(page)).screens, menu, 'a touch on the grass stays on the menu');
 
   // A browser holds sound back until a touch (headless chromium counts the
   // test's navigation as one, so the hold is made here): the tap's end wakes it.

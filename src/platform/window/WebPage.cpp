@@ -38,20 +38,36 @@ EM_JS(void, cr_page_text_field, (int focus), {
   }
 });
 
-EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
-  if (!gPage) return EM_FALSE;
-  const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? kStart
-                    : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMove
-                    : type == EMSCRIPTEN_EVENT_TOUCHEND  ? kEnd
-                                                         : kCancel;
-  for (int i = 0; i < e->numTouches; ++i) {
-    const EmscriptenTouchPoint& t = e->touches[i];
-    if (!t.isChanged) continue;
-    gPage->Touch(phase, t.identifier, Vec2(static_cast<float>(t.targetX), static_cast<float>(t.targetY)));
-  }
-  if (phase == kEnd) gPage->Gesture();
-  return EM_TRUE;  // no scrolling, no zoom, no emulated mouse presses
-}
+// The page's touches reach us alone: caught on the way down (the window's
+// capture phase) and stopped there, since GLFW would take each one for a mouse
+// press as well, at wherever the mouse last was. Positions in CSS pixels of
+// the canvas.
+EM_JS(void, cr_page_listen_touches, (), {
+  var canvas = Module['canvas'];
+  var phases = {touchstart : 0, touchmove : 1, touchend : 2, touchcancel : 3};
+  var handler = function(e) {
+    if (e.target !== canvas) return;
+    e.preventDefault();  // no scrolling, no zoom, no emulated mouse
+    e.stopImmediatePropagation();
+    var r = canvas.getBoundingClientRect();
+    var phase = phases[e.type];
+    for (var i = 0; i < e.changedTouches.length; ++i) {
+      var t = e.changedTouches[i];
+      _cr_web_touch(phase, t.identifier, t.clientX - r.left, t.clientY - r.top);
+    }
+  };
+  for (var type in phases) window.addEventListener(type, handler, {capture : true, passive : false});
+  Module['crTouchHandler'] = handler;
+});
+
+EM_JS(void, cr_page_unlisten_touches, (), {
+  var handler = Module['crTouchHandler'];
+  if (!handler) return;
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type) {
+    window.removeEventListener(type, handler, {capture : true});
+  });
+  Module['crTouchHandler'] = null;
+});
 
 EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent*, void*) {
   if (gPage) gPage->Gesture();
@@ -72,10 +88,7 @@ EM_BOOL OnFocusEvent(int type, const EmscriptenFocusEvent*, void* window) {
 
 WebPage::WebPage(Window& window, Engine& engine) : window_(window), engine_(engine) {
   gPage = this;
-  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
-  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
-  emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
-  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+  cr_page_listen_touches();
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouseUp);
   emscripten_set_visibilitychange_callback(&window_, EM_FALSE, OnVisibility);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &window_, EM_FALSE, OnFocusEvent);
@@ -83,6 +96,7 @@ WebPage::WebPage(Window& window, Engine& engine) : window_(window), engine_(engi
 }
 
 WebPage::~WebPage() {
+  cr_page_unlisten_touches();
   emscripten_html5_remove_all_event_listeners();
   if (gPage == this) gPage = nullptr;
 }
@@ -175,6 +189,14 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void cr_web_text(const char* utf8) {
   if (eng::gPage && utf8) eng::gPage->Text(utf8);
+}
+
+// One finger: phase 0 start, 1 move, 2 end, 3 cancel; at CSS pixels of the
+// canvas. The end of a touch is a gesture: sound and new tabs may start.
+EMSCRIPTEN_KEEPALIVE void cr_web_touch(int phase, int identifier, float x, float y) {
+  if (!eng::gPage) return;
+  eng::gPage->Touch(phase, identifier, eng::Vec2(x, y));
+  if (phase == 2) eng::gPage->Gesture();
 }
 
 // 1 Backspace, 2 Enter, 3 the back key (Escape, the browser's back button).

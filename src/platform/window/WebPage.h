@@ -36,7 +36,7 @@ class WebPage {
   // A touch or a click ended: the browser allows sound and new tabs now.
   void Gesture();
 
-  // The touch callbacks land here; `at` is in CSS pixels of the canvas.
+  // The page's touch events land here; `at` is in CSS pixels of the canvas.
   void Touch(int phase, long identifier, Vec2 at);
 
  private:
