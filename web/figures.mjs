@@ -24,14 +24,19 @@ const server = await serve();
 const browser = await launch();
 try {
   const first = [];
+  const ready = [];
   for (let i = 0; i < 5; ++i) {
     const context = await browser.createBrowserContext();
     const page = await openPage(browser, server, '', context);
-    first.push(await page.evaluate(() => window.crossingRush.firstFrameAt - window.crScriptStart));
+    const t = await page.evaluate(() => [window.crossingRush.firstFrameAt - window.crScriptStart,
+      window.crRuntimeReadyAt - window.crScriptStart]);
+    first.push(t[0]);
+    ready.push(t[1]);
     await context.close();
   }
-  first.sort((a, b) => a - b);
-  console.log(`first menu frame after the page's script starts: median ${first[2].toFixed(0)} ms (of 5: ${first.map((v) => v.toFixed(0)).join(', ')})`);
+  const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)].toFixed(0);
+  console.log(`first menu frame after the page's script starts: median ${median(first)} ms (of 5: ${first.map((v) => v.toFixed(0)).join(', ')})`);
+  console.log(`  of which fetching and compiling the wasm and loading the data: median ${median(ready)} ms (${ready.map((v) => v.toFixed(0)).join(', ')})`);
 
   const races = Number(process.env.RACES || 3);
   const context = await browser.createBrowserContext();
@@ -39,26 +44,32 @@ try {
   const start = Date.now();
   let heap = 0;
   const cpu = [];
+  const pre = [];
   for (;;) {
     const s = await page.evaluate(() => {
       const c = window.crossingRush;
-      const out = { races: (c.races || []).length, heap: c.heapBytes, cpu: c.cpuMs.slice(), frames: c.frames };
+      const out = { races: (c.races || []).length, heap: c.heapBytes, cpu: c.cpuMs.slice(), pre: c.beforeGlMs.slice(), frames: c.frames };
       c.cpuMs.length = 0;
+      c.beforeGlMs.length = 0;
       return out;
     });
     heap = Math.max(heap, s.heap);
     cpu.push(...s.cpu);
+    pre.push(...s.pre);
     if (s.races >= races) break;
     if (Date.now() - start > 15 * 60 * 1000) throw new Error('the autoplay did not finish');
     await new Promise((r) => setTimeout(r, 500));
   }
   const lines = await page.evaluate(() => window.crossingRush.races);
   cpu.sort((a, b) => a - b);
-  const q = (p) => cpu[Math.min(cpu.length - 1, Math.floor(p * cpu.length))].toFixed(2);
+  pre.sort((a, b) => a - b);
+  const at = (list, p) => list[Math.min(list.length - 1, Math.floor(p * list.length))].toFixed(2);
+  const q = (p) => at(cpu, p);
   console.log(`autoplay: ${lines.length} races in ${((Date.now() - start) / 1000).toFixed(0)} s, ${cpu.length} frames`);
   for (const l of lines) console.log('  ' + l);
   console.log(`wasm heap at most ${(heap / 1048576).toFixed(1)} MiB`);
   console.log(`our frame's CPU time (engine + preparing + issuing GL): median ${q(0.5)} ms, p95 ${q(0.95)} ms, p99 ${q(0.99)} ms, max ${cpu[cpu.length - 1].toFixed(2)} ms`);
+  console.log(`the same without issuing GL (engine + preparing): median ${at(pre, 0.5)} ms, p95 ${at(pre, 0.95)} ms, p99 ${at(pre, 0.99)} ms, max ${pre[pre.length - 1].toFixed(2)} ms`);
   await context.close();
 } finally {
   await browser.close();

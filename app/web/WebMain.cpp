@@ -46,6 +46,7 @@ EM_JS(void, cr_set_exit_code, (int code), { process.exitCode = code; });
 // and issuing its GL calls), the wasm heap.
 EM_JS(void, cr_note_frame, (double engineMs, double prepareMs, double submitMs), {
   var s = window.crossingRush || (window.crossingRush = {frames : 0, cpuMs : [], worstMs : 0});
+  if (!s.beforeGlMs) s.beforeGlMs = [];
   s.frames++;
   if (s.frames === 1) {
     s.firstFrameAt = performance.now();
@@ -54,7 +55,9 @@ EM_JS(void, cr_note_frame, (double engineMs, double prepareMs, double submitMs),
   var ms = engineMs + prepareMs + submitMs;
   s.engineMs = engineMs;
   s.cpuMs.push(ms);
+  s.beforeGlMs.push(engineMs + prepareMs);
   if (s.cpuMs.length > 600) s.cpuMs.shift();
+  if (s.beforeGlMs.length > 600) s.beforeGlMs.shift();
   if (s.frames > 30 && ms > s.worstMs) s.worstMs = ms;
   s.heapBytes = HEAP8.length;
 });
