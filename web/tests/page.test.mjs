@@ -122,7 +122,11 @@ test('the menu, PLAY, the name on the phone keyboard, holding HOLD with one fing
   await waitFor(page, () => Object.values(AL.contexts).every((c) => c.audioCtx.state === 'running'), 5000);
 
   await tap(page, 'BtnCloseTut');
-  await tap(page, 'InputName');
+  // A quick tap, press and release between two frames, as a thumb does.
+  const field = await waitForControl(page, 'InputName');
+  await touch(page, 'touchStart', [{ ...field, id: 1 }]);
+  await touch(page, 'touchEnd', []);
+  await frames(page, 3);
   // The tap focused the page's hidden field, as a phone's keyboard needs.
   assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id), 'text-entry');
   // A frame between the keys, as a thumb types: a frame handles its text

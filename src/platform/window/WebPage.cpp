@@ -111,9 +111,13 @@ void WebPage::BeforeFrame() {
   glfwGetWindowSize(window_.handle(), &now, &nowH);
   if (cssW > 0 && cssH > 0 && (w != now || h != nowH)) glfwSetWindowSize(window_.handle(), w, h);
 
-  // The phone's keyboard goes away when the game takes the focus elsewhere.
+  // The phone's keyboard goes away when the game takes the focus elsewhere,
+  // once the tap that opened it has had its frame (a quick tap's press and
+  // release come in the same one, after this check).
   const auto* ui = engine_.FindSystem<UISystem>();
-  if (textFocused_ && !(ui && ui->focused())) {
+  if (fieldGraceFrames_ > 0) {
+    --fieldGraceFrames_;
+  } else if (textFocused_ && !(ui && ui->focused())) {
     textFocused_ = false;
     cr_page_text_field(0);
   }
@@ -155,6 +159,7 @@ void WebPage::Touch(int phase, long identifier, Vec2 at) {
   const Node* hit = ui ? ui->HitTest(Canvas::ScreenToCanvas(p, engine_.input.screenSize)) : nullptr;
   if (hit && hit->GetComponent<TextInput>()) {
     textFocused_ = true;
+    fieldGraceFrames_ = 2;
     cr_page_text_field(1);
   }
 }

@@ -46,6 +46,7 @@ class WebPage {
   Engine& engine_;
   std::map<long, int> fingers_;  // the browser's touch identifier -> our pointer id
   bool textFocused_ = false;
+  int fieldGraceFrames_ = 0;
 };
 
 }  // namespace eng
