@@ -50,7 +50,8 @@ async function waitForState(page, pred, timeout = 30000) {
 }
 
 // Holding HOLD runs; a second finger coming and going does not stop the run;
-// lifting the first finger stops it. 'hurt' when traffic got in the way.
+// lifting the first finger stops it. 'hurt' when traffic got in the way;
+// either way no finger is left down.
 async function holdWithOneFingerThenTwo(page) {
   const hold = await waitForControl(page, 'BtnControll');
   // A mouse resting on the button too (a laptop with a touch screen): a
@@ -59,7 +60,10 @@ async function holdWithOneFingerThenTwo(page) {
   await page.mouse.move(hold.x, hold.y);
   await touch(page, 'touchStart', [{ ...hold, id: 1 }]);
   let s = await waitForState(page, (st) => ['MOVE', 'HURT'].includes(player(st).charState), 10000);
-  if (player(s).charState === 'HURT') return 'hurt';
+  if (player(s).charState === 'HURT') {
+    await touch(page, 'touchEnd', []);
+    return 'hurt';
+  }
 
   const other = { x: hold.x - 100, y: hold.y - 200, id: 2 };
   await touch(page, 'touchStart', [{ ...hold, id: 1 }, other]);
@@ -69,7 +73,10 @@ async function holdWithOneFingerThenTwo(page) {
   const before = player(await state(page)).distanceTravelled;
   await frames(page, 2);
   s = await state(page);
-  if (player(s).charState === 'HURT') return 'hurt';
+  if (player(s).charState === 'HURT') {
+    await touch(page, 'touchEnd', []);
+    return 'hurt';
+  }
   assert.equal(player(s).charState, 'MOVE', 'a second finger lifting does not stop the run');
   assert.ok(player(s).distanceTravelled > before);
 
@@ -150,7 +157,7 @@ test('the menu, PLAY, the name on the phone keyboard, holding HOLD with one fing
     const outcome = await holdWithOneFingerThenTwo(page);
     if (outcome === 'ok') break;
     assert.ok(attempt < 5, 'knocked down by traffic on every attempt');
-    await touch(page, 'touchEnd', []);
+    console.log(`# attempt ${attempt}: knocked down by traffic, holding again`);
     await tap(page, 'BtnControll');  // shown again at the checkpoint; a tap stands the runner up
     await waitForState(page, (st) => player(st).charState === 'STOP', 10000);
   }
