@@ -214,3 +214,22 @@ test('a reload keeps the profile, and a broken entry starts fresh without losing
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test('on a desktop browser the mouse plays: a click on PLAY leaves the menu', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.setViewport({ width: 900, height: 700, deviceScaleFactor: 1 });
+  const { port } = server.address();
+  await page.goto(`http://127.0.0.1:${port}/?seed=7`);
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+  const menu = (await state(page)).screens;
+  const play = await waitForControl(page, 'BtnStart');
+  await page.mouse.click(play.x, play.y);
+  await frames(page, 3);
+  assert.notDeepEqual((await state(page)).screens, menu, 'the click left the menu');
+  assert.ok(await where(page, 'BtnCloseTut'), 'the tutorial shows');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
