@@ -42,7 +42,7 @@ void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const 
   if (!j.is_object()) Fail(what + " must be an object");
   for (const auto& [key, value] : j.items()) {
     (void)value;
-    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
+    if (std::none_of(allowed.begin(), allowed.end(), [&k = key](const char* a) { return k == a; }))
       Fail(what + ": unknown key " + Quoted(key));
   }
 }
