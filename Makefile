@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),-DCR_WERROR=ON,)
 
-.PHONY: run test build bench deps clean fuzz fuzz-build fuzz-replay
+.PHONY: run test build bench deps clean fuzz fuzz-build fuzz-replay fuzz-coverage
 
 deps:
 	@scripts/install-deps
@@ -37,5 +37,12 @@ fuzz: fuzz-build
 fuzz-replay: fuzz-build
 	fuzz/run replay
 
+# Line coverage of each reader by the corpus (the campaign's, else the seeds).
+fuzz-coverage: deps
+	cmake -S . -B build-fuzz-cov -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCR_FUZZ=ON -DCR_FUZZ_COVERAGE=ON -DCR_WINDOW=OFF >/dev/null
+	cmake --build build-fuzz-cov --target fuzz -j $(JOBS)
+	fuzz/run coverage
+
 clean:
-	rm -rf build build-debug build-asan build-fuzz
+	rm -rf build build-debug build-asan build-fuzz build-fuzz-cov
