@@ -22,8 +22,9 @@ struct Flag {
   const char* rule = nullptr;  // what a good value is, told with a refusal
 };
 
-// Longer runs than this are a typo: a week of frames at 60 per second.
-constexpr double kMaxSeconds = 7.0 * 24 * 3600;  // the rule of --seconds says 604800
+// A week (604800 s, as the rule of --seconds tells): a longer run is a typo,
+// and 1e300 s would not fit a frame count.
+constexpr double kMaxSeconds = 7.0 * 24 * 3600;
 constexpr int kMaxCount = 1000000000;
 constexpr int kMaxPixels = 8192;
 
