@@ -4,9 +4,12 @@
 #include "content/KeyboardRun.h"
 #include "content/RunnerModel.h"
 #include "content/Shapes.h"
+#include "content/ShopCatalogue.h"
+#include "content/ShopScreen.h"
 #include "content/Sounds.h"
 #include "content/TrackScene.h"
 #include "content/UiKit.h"
+#include "menus/SkinController.h"
 #include "menus/SoundController.h"
 #include "platform/audio/SoundEmitter.h"
 #include "platform/core/Camera.h"
@@ -389,6 +392,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   BuildTutorial(canvas, gm);
   BuildNameEntry(canvas, gm);
   BuildResult(canvas, gm);
+  BuildShop(canvas, gm, *player.node().GetComponent<SkinController>(), ShopCatalogue::Shared());
   // The settings panel sits above the other screens: last among them.
   settingsPanel.SetParent(nullptr, false);
   settingsPanel.SetParent(&canvas, false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/AdService.h"
+#include "menus/SkinController.h"
 #include "menus/SoundController.h"
 #include "platform/core/Engine.h"
 #include "platform/path/PathHolder.h"
@@ -350,7 +351,9 @@ void GameManager::BotRun() {
 }
 
 void GameManager::SkinBot() {
-  // Bots take a new random look once the skins are in the game.
+  for (auto& bot : listBot)
+    if (bot)
+      if (auto* skin = bot->node().GetComponent<SkinController>()) skin->RandomSkinBot();
 }
 
 // ---------------------------------------------------------------------------
