@@ -1,115 +1,192 @@
 #include "content/UiKit.h"
 
+#include <algorithm>
+#include <functional>
+
+#include "content/TrackLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PagedScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/UIRect.h"
 
-namespace content::ui {
+namespace content {
 
-std::shared_ptr<const eng::Sprite> RoundRect(eng::Color color, float radius, std::string icon,
-                                             eng::Color iconColor) {
+namespace {
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::shared_ptr<const eng::Sprite> RoundRect(const Look& look) {
   auto s = std::make_shared<eng::Sprite>();
-  s->color = color;
-  s->cornerRadius = radius;
-  s->icon = std::move(icon);
-  s->iconColor = iconColor;
+  s->color = look.color;
+  s->cornerRadius = look.radius;
+  s->icon = look.icon;
+  s->iconColor = look.iconColor;
   return s;
 }
 
-eng::Node& Canvas(const std::string& name, int sortOrder) {
+eng::Image& Paint(eng::Node& o, const Look& look, bool catchesPointer = true) {
+  auto& image = o.AddComponent<eng::Image>();
+  image.sprite = RoundRect(look);
+  image.catchesPointer = catchesPointer;
+  return image;
+}
+
+eng::Node& MakeCanvas(const std::string& name, int sortOrder) {
   auto& o = eng::NewObject(name);
   o.AddComponent<eng::Canvas>().sortOrder = sortOrder;
   o.AddComponent<eng::UIRect>().Stretch();
   return o;
 }
 
-eng::Node& Rect(const std::string& name, eng::Node& parent, eng::Vec2 anchor, eng::Vec2 position,
-                      eng::Vec2 size) {
-  auto& o = eng::NewObject(name, &parent);
-  o.AddComponent<eng::UIRect>().Place(anchor, position, size);
-  return o;
+}  // namespace
+
+void Screens::Refuse(const std::string& name, const std::string& why, const std::string& what) {
+  throw ContentError("layout: control " + Quoted(name) + " (" + why + ") " + what);
 }
 
-eng::Node& Fill(const std::string& name, eng::Node& parent, float margin) {
-  auto& o = eng::NewObject(name, &parent);
-  o.AddComponent<eng::UIRect>().Stretch(margin);
-  return o;
+eng::Node& Screens::Get(const std::string& name, const std::string& why) const {
+  const auto [from, to] = byName_.equal_range(name);
+  if (from == to) Refuse(name, why, "is missing");
+  if (std::next(from) != to) Refuse(name, why, "is not the only control of that name");
+  if (!from->second) Refuse(name, why, "is gone");
+  return *from->second;
 }
 
-eng::Image& Paint(eng::Node& o, std::shared_ptr<const eng::Sprite> sprite, bool blocksPointer) {
-  auto& image = o.AddComponent<eng::Image>();
-  image.sprite = std::move(sprite);
-  image.catchesPointer = blocksPointer;
-  return image;
+eng::Node& Screens::Below(const std::string& name, const std::string& child, const std::string& why) const {
+  eng::Node* found = Get(name, why).FindDescendant(child);
+  if (!found) Refuse(name + "/" + child, why, "is missing");
+  return *found;
 }
 
-eng::Text& Label(const std::string& name, eng::Node& parent, eng::Vec2 anchor, eng::Vec2 position,
-                 eng::Vec2 size, const std::string& text, float fontSize, eng::Color color, eng::TextAlign align) {
-  auto& o = Rect(name, parent, anchor, position, size);
+namespace {
+
+void Place(eng::Node& o, const ControlSpec& c) {
+  auto& rect = o.AddComponent<eng::UIRect>();
+  if (c.fill) {
+    rect.Stretch(c.margin);
+    return;
+  }
+  rect.anchorFrom = c.anchorFrom;
+  rect.anchorTo = c.anchorTo;
+  rect.pivot = c.pivot;
+  rect.offset = c.offset;
+  rect.extent = c.extent;
+}
+
+eng::Text& AddText(eng::Node& o, const std::string& text, float fontSize, eng::Color color, eng::TextAlign align,
+                   bool bold) {
   auto& t = o.AddComponent<eng::Text>();
   t.text = text;
   t.fontSize = fontSize;
   t.color = color;
   t.align = align;
+  t.bold = bold;
   return t;
 }
 
-eng::Button& MakeButton(const std::string& name, eng::Node& parent, eng::Vec2 anchor, eng::Vec2 position,
-                        eng::Vec2 size, const std::string& caption, eng::Color color,
-                        std::function<void()> whenClicked, std::string icon, float fontSize) {
-  auto& o = Rect(name, parent, anchor, position, size);
-  // An icon alone sits in the middle; beside a caption it takes the left end.
-  const bool iconBeside = !caption.empty() && !icon.empty();
-  auto& image = Paint(o, RoundRect(color, size.y * 0.3f, iconBeside ? std::string() : icon));
+eng::Node& Child(const std::string& name, eng::Node& parent, eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 extent) {
+  auto& o = eng::NewObject(name, &parent);
+  o.AddComponent<eng::UIRect>().Place(anchor, offset, extent);
+  return o;
+}
+
+// The button's face, with the icon at the left end beside a caption (alone,
+// it sits in the middle of the face) and the caption beside it.
+void MakeButtonFace(eng::Node& o, const ControlSpec& c) {
+  const bool iconBeside = !c.text.empty() && !c.look.icon.empty();
+  Look face = c.look;
+  if (iconBeside) face.icon.clear();
+  auto& image = Paint(o, face);
   auto& button = o.AddComponent<eng::Button>();
   button.faceImage = &image;
-  if (whenClicked) button.whenClicked.push_back(std::move(whenClicked));
+  const eng::Vec2 size = c.extent;
   float captionShift = 0;
   if (iconBeside) {
     const float side = size.y * 0.62f;
-    auto& mark = Rect("Icon", o, {0.0f, 0.5f}, {size.y * 0.55f, 0}, {side, side});
-    Paint(mark, RoundRect(eng::Color{0, 0, 0, 0}, 0, icon), false);
+    Look mark;
+    mark.icon = c.look.icon;
+    Paint(Child("Icon", o, {0.0f, 0.5f}, {size.y * 0.55f, 0}, {side, side}), mark, false);
     captionShift = side * 0.45f;
   }
-  if (!caption.empty()) {
-    auto& label = Label("Label", o, {0.5f, 0.5f}, {captionShift, 0}, size - eng::Vec2(captionShift * 2, 0),
-                        caption, fontSize, palette::kWhite);
-    (void)label;
-  }
-  return button;
+  if (!c.text.empty())
+    AddText(Child("Label", o, {0.5f, 0.5f}, {captionShift, 0}, size - eng::Vec2(captionShift * 2, 0)), c.text,
+            c.fontSize, c.textColor, eng::TextAlign::Center, c.bold);
 }
 
-eng::Slider& MakeSlider(const std::string& name, eng::Node& parent, eng::Vec2 anchor, eng::Vec2 position,
-                        eng::Vec2 size) {
-  auto& o = Rect(name, parent, anchor, position, size);
-  Paint(o, RoundRect(eng::Color::Hex(0xD9E2EC), size.y * 0.5f));
-  auto& slider = o.AddComponent<eng::Slider>();
-  slider.SetValueQuietly(1.0f);
-  return slider;
-}
-
-eng::TextInput& MakeTextInput(const std::string& name, eng::Node& parent, eng::Vec2 anchor,
-                              eng::Vec2 position, eng::Vec2 size, const std::string& placeholder) {
-  auto& o = Rect(name, parent, anchor, position, size);
-  Paint(o, RoundRect(eng::Color::Hex(0xEEF3F8), 24.0f));
+void MakeTextEntry(eng::Node& o, const ControlSpec& c) {
+  Paint(o, c.look);
   auto& input = o.AddComponent<eng::TextInput>();
-  auto& text = Label("Text", o, {0.5f, 0.5f}, {0, 0}, size - eng::Vec2(48, 0), "", 64.0f, palette::kInk,
-                     eng::TextAlign::Left);
-  auto& hint = Label("Placeholder", o, {0.5f, 0.5f}, {0, 0}, size - eng::Vec2(48, 0), placeholder, 56.0f,
-                     eng::Color::Hex(0x8A97A8), eng::TextAlign::Left);
-  input.textLabel = &text;
-  input.placeholderLabel = &hint;
-  input.maxLength = 16;
-  return input;
+  const eng::Vec2 inner = c.extent - eng::Vec2(48, 0);
+  input.textLabel = &AddText(Child("Text", o, {0.5f, 0.5f}, {0, 0}, inner), "", c.fontSize, c.textColor,
+                             eng::TextAlign::Left, c.bold);
+  input.placeholderLabel = &AddText(Child("Placeholder", o, {0.5f, 0.5f}, {0, 0}, inner), c.placeholder,
+                                    c.placeholderFontSize, c.placeholderColor, eng::TextAlign::Left, c.bold);
+  input.maxLength = c.maxLength;
 }
 
-eng::Node& Card(const std::string& name, eng::Node& parent, eng::Vec2 size, const std::string& title) {
-  auto& card = Rect(name, parent, {0.5f, 0.5f}, {0, 0}, size);
-  Paint(card, RoundRect(palette::kPanel, 48.0f));
-  auto& band = Rect("Title", card, {0.5f, 1.0f}, {0, -90}, {size.x - 80, 120});
-  Paint(band, RoundRect(palette::kPanelEdge, 36.0f), false);
-  Label("Caption", band, {0.5f, 0.5f}, {0, 0}, {size.x - 120, 110}, title, 68.0f, palette::kInk);
-  card.SetOn(false);
-  return card;
+}  // namespace
+
+eng::Node& MakeControl(const ControlSpec& c, eng::Node* parent) {
+  if (c.type == ControlType::Canvas) return MakeCanvas(c.name, c.sortOrder);
+  auto& o = eng::NewObject(c.name, parent);
+  Place(o, c);
+  switch (c.type) {
+    case ControlType::Canvas: break;
+    case ControlType::Panel:
+    case ControlType::Image:
+    case ControlType::PagedView:
+      if (c.painted) Paint(o, c.look, c.catchesPointer);
+      break;
+    case ControlType::Label: AddText(o, c.text, c.fontSize, c.textColor, c.align, c.bold); break;
+    case ControlType::Button: MakeButtonFace(o, c); break;
+    case ControlType::Slider:
+      Paint(o, c.look);
+      o.AddComponent<eng::Slider>().SetValueQuietly(c.value);
+      break;
+    case ControlType::TextEntry: MakeTextEntry(o, c); break;
+  }
+  return o;
 }
 
-}  // namespace content::ui
+Screens BuildScreens(const Layout& layout, const std::function<void(const Screens&)>& wire) {
+  const auto& all = layout.controls;
+  // Children of each control (and the canvases) in drawing order.
+  std::vector<std::vector<size_t>> children(all.size());
+  std::vector<size_t> roots;
+  for (size_t i = 0; i < all.size(); ++i) (all[i].type == ControlType::Canvas ? roots : children[all[i].parent]).push_back(i);
+  auto byLayer = [&](size_t a, size_t b) { return all[a].layer < all[b].layer; };
+  for (auto& list : children) std::stable_sort(list.begin(), list.end(), byLayer);
+
+  Screens screens;
+  std::vector<eng::Node*> built(all.size(), nullptr);
+  std::function<void(size_t, eng::Node*)> build = [&](size_t i, eng::Node* parent) {
+    eng::Node& o = MakeControl(all[i], parent);
+    built[i] = &o;
+    screens.Add(all[i].name, o);
+    for (size_t k : children[i]) build(k, &o);
+  };
+  for (size_t i : roots) build(i, nullptr);
+
+  for (size_t i = 0; i < all.size(); ++i) {
+    const ControlSpec& c = all[i];
+    if (c.type == ControlType::PagedView) {
+      auto& view = built[i]->AddComponent<eng::PagedScrollView>();
+      view.content = built[i]->FindDescendant(c.content);
+      if (!c.indicators.empty()) view.indicators = built[i]->FindDescendant(c.indicators);
+      view.selected = RoundRect(c.selected);
+      view.unselected = RoundRect(c.unselected);
+      view.pageWidth = c.pageWidth;
+      view.snapSeconds = c.snapSeconds;
+    }
+  }
+  if (wire) wire(screens);
+  // Hidden last: the wiring finds every control live, as a designer sees it.
+  for (size_t i = 0; i < all.size(); ++i)
+    if (!all[i].shown) built[i]->SetOn(false);
+  return screens;
+}
+
+}  // namespace content

@@ -1,66 +1,55 @@
-// Small builders for the race scene's screens: panels, labels, buttons,
-// sliders, text entries on the 1080 × 1920 canvas. Layout values are canvas
-// units; anchors are fractions of the parent.
+// Makes the screens from the layout (content/Layout.h). The structure of each
+// control type lives here (a button's face, icon and caption; a text entry's
+// text and placeholder); what it looks like and where it sits is data.
 #pragma once
 
 #include <functional>
-#include <memory>
+#include <map>
 #include <string>
 
+#include "content/Layout.h"
 #include "platform/core/Node.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/TextInput.h"
-#include "platform/ui/UIRect.h"
+#include "platform/core/Ref.h"
 
-namespace content::ui {
+namespace content {
 
-// The palette of the screens.
-namespace palette {
-inline const eng::Color kBackdrop = eng::Color::Hex(0x0B1A33, 0.55f);
-inline const eng::Color kPanel = eng::Color::Hex(0xFFFFFF);
-inline const eng::Color kPanelEdge = eng::Color::Hex(0xFFD54A);
-inline const eng::Color kPrimary = eng::Color::Hex(0x2FB84F);
-inline const eng::Color kSecondary = eng::Color::Hex(0x2E8BEA);
-inline const eng::Color kWarning = eng::Color::Hex(0xF2A33A);
-inline const eng::Color kDanger = eng::Color::Hex(0xE5484D);
-inline const eng::Color kInk = eng::Color::Hex(0x1B2433);
-inline const eng::Color kWhite = eng::Color::Hex(0xFFFFFF);
-inline const eng::Color kGold = eng::Color::Hex(0xFFC928);
-inline const eng::Color kSky = eng::Color::Hex(0x7FD3FF);
-}  // namespace palette
+// The controls as built, found by name for the wiring.
+class Screens {
+ public:
+  // The one control of this name; throws ContentError when the layout has
+  // none or several, naming `why` (what the scene needs it for).
+  eng::Node& Get(const std::string& name, const std::string& why) const;
+  // Its component T; throws when the control is not of that kind.
+  template <class T>
+  T& Get(const std::string& name, const std::string& why) const {
+    eng::Node& o = Get(name, why);
+    if (T* t = o.GetComponent<T>()) return *t;
+    Refuse(name, why, "is not of the kind the scene needs");
+  }
+  // The control named `child` below the control `name` (names that repeat,
+  // like a row's "Label", are found this way).
+  eng::Node& Below(const std::string& name, const std::string& child, const std::string& why) const;
+  template <class T>
+  T& Below(const std::string& name, const std::string& child, const std::string& why) const {
+    eng::Node& o = Below(name, child, why);
+    if (T* t = o.GetComponent<T>()) return *t;
+    Refuse(name + "/" + child, why, "is not of the kind the scene needs");
+  }
 
-std::shared_ptr<const eng::Sprite> RoundRect(eng::Color color, float radius, std::string icon = {},
-                                             eng::Color iconColor = palette::kWhite);
+  void Add(const std::string& name, eng::Node& node) { byName_.emplace(name, eng::Ref<eng::Node>(&node)); }
 
-eng::Node& Canvas(const std::string& name, int sortOrder);
+ private:
+  [[noreturn]] static void Refuse(const std::string& name, const std::string& why, const std::string& what);
+  std::multimap<std::string, eng::Ref<eng::Node>> byName_;
+};
 
-// A rectangle under `parent`, anchored at `anchor` (fractions of the parent),
-// at `position` from that anchor, of `size`.
-eng::Node& Rect(const std::string& name, eng::Node& parent, eng::Vec2 anchor,
-                      eng::Vec2 position, eng::Vec2 size);
-// A rectangle stretched over its parent.
-eng::Node& Fill(const std::string& name, eng::Node& parent, float margin = 0.0f);
+// Makes every control of `layout`: canvases at the scene's root, the rest
+// under their parents. `wire` runs with every control still shown; the
+// controls the layout hides are hidden after it.
+Screens BuildScreens(const Layout& layout, const std::function<void(const Screens&)>& wire = {});
 
-eng::Image& Paint(eng::Node& o, std::shared_ptr<const eng::Sprite> sprite, bool blocksPointer = true);
+// One control under `parent` (a canvas at the scene's root), without its
+// children: for screens that repeat a control from data, such as a row per item.
+eng::Node& MakeControl(const ControlSpec& control, eng::Node* parent);
 
-eng::Text& Label(const std::string& name, eng::Node& parent, eng::Vec2 anchor, eng::Vec2 position,
-                 eng::Vec2 size, const std::string& text, float fontSize, eng::Color color = palette::kInk,
-                 eng::TextAlign align = eng::TextAlign::Center);
-
-// A button with a caption (and an optional icon), calling `whenClicked`.
-eng::Button& MakeButton(const std::string& name, eng::Node& parent, eng::Vec2 anchor,
-                        eng::Vec2 position, eng::Vec2 size, const std::string& caption, eng::Color color,
-                        std::function<void()> whenClicked, std::string icon = {}, float fontSize = 64.0f);
-
-eng::Slider& MakeSlider(const std::string& name, eng::Node& parent, eng::Vec2 anchor, eng::Vec2 position,
-                        eng::Vec2 size);
-
-eng::TextInput& MakeTextInput(const std::string& name, eng::Node& parent, eng::Vec2 anchor,
-                              eng::Vec2 position, eng::Vec2 size, const std::string& placeholder);
-
-// A modal window: white rounded card with a title, hidden until shown.
-eng::Node& Card(const std::string& name, eng::Node& parent, eng::Vec2 size, const std::string& title);
-
-}  // namespace content::ui
+}  // namespace content

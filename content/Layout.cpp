@@ -1,0 +1,380 @@
+// Reading the layout is one table of keys per control type and one rule per
+// check. Parents are found by name: the closest control of that name above in
+// the same file, else the only one of that name in the other files, so that
+// repeated child names ("Title", "Label") stay easy to write and a screen in
+// one file can still hang under a canvas of another.
+#include "content/Layout.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "content/Settings.h"
+#include "content/TrackLibrary.h"
+
+namespace content {
+
+namespace {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+[[noreturn]] void Fail(const std::string& file, const std::string& what) { throw ContentError(file + ": " + what); }
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// The keys every control may have, then those of each type.
+const std::vector<std::string> kPlacementKeys = {"name", "type", "parent", "layer", "shown", "fill", "margin",
+                                                 "anchor", "anchorFrom", "anchorTo", "pivot", "offset", "extent"};
+
+struct TypeRow {
+  const char* name;
+  ControlType type;
+  std::vector<std::string> keys;
+};
+
+const std::vector<TypeRow>& TypeTable() {
+  static const std::vector<TypeRow> rows = {
+      {"canvas", ControlType::Canvas, {"name", "type", "sortOrder", "shown"}},
+      {"panel", ControlType::Panel, {"color", "radius", "icon", "iconColor", "catchesPointer"}},
+      {"image", ControlType::Image, {"color", "radius", "icon", "iconColor", "catchesPointer"}},
+      {"label", ControlType::Label, {"text", "fontSize", "color", "align", "font"}},
+      {"button", ControlType::Button, {"color", "radius", "icon", "caption", "captionColor", "fontSize", "font"}},
+      {"slider", ControlType::Slider, {"color", "radius", "value"}},
+      {"textEntry",
+       ControlType::TextEntry,
+       {"color", "radius", "textColor", "fontSize", "font", "placeholder", "placeholderColor", "placeholderFontSize",
+        "maxLength"}},
+      {"pagedView",
+       ControlType::PagedView,
+       {"color", "radius", "catchesPointer", "content", "indicators", "selected", "unselected", "pageWidth",
+        "snapSeconds"}},
+  };
+  return rows;
+}
+
+std::string TypeNames() {
+  std::string out;
+  for (const auto& row : TypeTable()) out += (out.empty() ? "" : ", ") + std::string(row.name);
+  return out;
+}
+
+// The faces the text renderer has: the font's name to its bold flag.
+const std::map<std::string, bool>& Fonts() {
+  static const std::map<std::string, bool> fonts = {{"DejaVuSans-Bold", true}, {"DejaVuSans", false}};
+  return fonts;
+}
+
+// One control's entry, with the reading helpers bound to its file and name.
+struct Entry {
+  const json& j;
+  const std::string& file;
+  std::string what;  // control 3 "TitleBand"
+
+  [[noreturn]] void Fail(const std::string& rule) const { content::Fail(file, what + ": " + rule); }
+  [[noreturn]] void FailKey(const char* key, const std::string& rule) const { Fail(Quoted(key) + " " + rule); }
+  bool Has(const char* key) const { return j.contains(key); }
+
+  float Number(const char* key, float fallback) const {
+    if (!Has(key)) return fallback;
+    if (!j[key].is_number()) FailKey(key, "must be a number");
+    return j[key].get<float>();
+  }
+  float Size(const char* key, float fallback) const {
+    const float v = Number(key, fallback);
+    if (v <= 0) FailKey(key, "must be above 0");
+    return v;
+  }
+  int Whole(const char* key, int fallback) const {
+    const float v = Number(key, static_cast<float>(fallback));
+    if (v != static_cast<float>(static_cast<int>(v))) FailKey(key, "must be a whole number");
+    return static_cast<int>(v);
+  }
+  bool Flag(const char* key, bool fallback) const {
+    if (!Has(key)) return fallback;
+    if (!j[key].is_boolean()) FailKey(key, "must be true or false");
+    return j[key].get<bool>();
+  }
+  std::string Text(const char* key, const std::string& fallback = {}) const {
+    if (!Has(key)) return fallback;
+    if (!j[key].is_string()) FailKey(key, "must be a string");
+    return j[key].get<std::string>();
+  }
+  eng::Vec2 Pair(const char* key, eng::Vec2 fallback) const {
+    if (!Has(key)) return fallback;
+    const json& v = j[key];
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+      FailKey(key, "must be two numbers [x, y]");
+    return {v[0].get<float>(), v[1].get<float>()};
+  }
+  eng::Color Colour(const json& v, const std::string& key) const {
+    const std::string s = v.is_string() ? v.get<std::string>() : std::string();
+    const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                    std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    if (!ok) Fail(Quoted(key) + " must be \"#rrggbb\" or \"#rrggbbaa\"");
+    const uint32_t rgb = static_cast<uint32_t>(std::stoul(s.substr(1, 6), nullptr, 16));
+    const float alpha = s.size() == 9 ? static_cast<float>(std::stoul(s.substr(7, 2), nullptr, 16)) / 255.0f : 1.0f;
+    return eng::Color::Hex(rgb, alpha);
+  }
+  eng::Color Colour(const char* key, eng::Color fallback) const {
+    return Has(key) ? Colour(j[key], key) : fallback;
+  }
+  // {"color", "radius", "icon", "iconColor"}, for a paged view's points.
+  Look LookAt(const char* key) const {
+    Look look;
+    if (!Has(key)) return look;
+    const json& v = j[key];
+    if (!v.is_object()) FailKey(key, "must be an object {\"color\", \"radius\", \"icon\", \"iconColor\"}");
+    for (const auto& [k, value] : v.items()) {
+      (void)value;
+      if (k != "color" && k != "radius" && k != "icon" && k != "iconColor")
+        FailKey(key, "has an unknown key " + Quoted(k));
+    }
+    Entry inner{v, file, what + " " + Quoted(key)};
+    look.color = inner.Colour("color", look.color);
+    look.radius = inner.Number("radius", 0.0f);
+    look.icon = inner.Text("icon");
+    look.iconColor = inner.Colour("iconColor", look.iconColor);
+    return look;
+  }
+  bool Font() const {
+    const std::string font = Text("font", "DejaVuSans-Bold");
+    const auto it = Fonts().find(font);
+    if (it == Fonts().end()) {
+      std::string known;
+      for (const auto& [name, bold] : Fonts()) known += (known.empty() ? "" : ", ") + name;
+      Fail("unknown font " + Quoted(font) + " (" + known + ")");
+    }
+    return it->second;
+  }
+  eng::TextAlign Align() const {
+    const std::string a = Text("align", "center");
+    if (a == "left") return eng::TextAlign::Left;
+    if (a == "center") return eng::TextAlign::Center;
+    if (a == "right") return eng::TextAlign::Right;
+    FailKey("align", "must be \"left\", \"center\" or \"right\"");
+  }
+};
+
+const eng::Color kInk = eng::Color::Hex(0x1B2433);
+
+void ReadPlacement(const Entry& e, ControlSpec& c) {
+  c.fill = e.Flag("fill", false);
+  c.margin = e.Number("margin", 0.0f);
+  const bool point = e.Has("anchor");
+  const bool span = e.Has("anchorFrom") || e.Has("anchorTo");
+  if (c.fill && (point || span || e.Has("offset") || e.Has("extent") || e.Has("pivot")))
+    e.Fail("\"fill\" stretches over the parent: it takes no anchor, pivot, offset or extent");
+  if (!c.fill && e.Has("margin")) e.Fail("\"margin\" goes with \"fill\"");
+  if (point && span) e.Fail("\"anchor\" is one point: give it or \"anchorFrom\"/\"anchorTo\", not both");
+  if (c.fill) return;
+  if (!e.Has("extent")) e.Fail("\"extent\" is missing (the size, beyond the anchors' span)");
+  c.anchorFrom = c.anchorTo = e.Pair("anchor", eng::Vec2(0.5f));
+  c.anchorFrom = e.Pair("anchorFrom", c.anchorFrom);
+  c.anchorTo = e.Pair("anchorTo", c.anchorTo);
+  c.pivot = e.Pair("pivot", eng::Vec2(0.5f));
+  c.offset = e.Pair("offset", eng::Vec2(0.0f));
+  c.extent = e.Pair("extent", eng::Vec2(0.0f));
+}
+
+void ReadFace(const Entry& e, ControlSpec& c, bool imageDefaults) {
+  c.painted = e.Has("color") || e.Has("icon");
+  c.look.color = e.Colour("color", eng::Color{0, 0, 0, 0});
+  c.look.radius = e.Number("radius", 0.0f);
+  c.look.icon = e.Text("icon");
+  c.look.iconColor = e.Colour("iconColor", eng::Color{1, 1, 1, 1});
+  c.catchesPointer = e.Flag("catchesPointer", !imageDefaults);
+}
+
+ControlSpec ReadControl(const json& j, const std::string& file, size_t index) {
+  ControlSpec c;
+  c.file = file;
+  c.entry = index + 1;
+  const std::string counted = "control " + std::to_string(index + 1);
+  if (!j.is_object()) Fail(file, counted + " must be an object");
+  if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+    Fail(file, counted + ": \"name\" must be a non-empty string");
+  c.name = j["name"].get<std::string>();
+  const Entry e{j, file, counted + " " + Quoted(c.name)};
+  if (!j.contains("type")) e.Fail("\"type\" is missing (" + TypeNames() + ")");
+  const std::string type = e.Text("type");
+  const auto& table = TypeTable();
+  const auto row = std::find_if(table.begin(), table.end(), [&](const TypeRow& r) { return type == r.name; });
+  if (row == table.end()) e.Fail("unknown control type " + Quoted(type) + " (" + TypeNames() + ")");
+  c.type = row->type;
+
+  // A typo in a key would silently drop what it names: unknown keys are refused.
+  for (const auto& [key, value] : j.items()) {
+    (void)value;
+    const bool common = c.type != ControlType::Canvas &&
+                        std::find(kPlacementKeys.begin(), kPlacementKeys.end(), key) != kPlacementKeys.end();
+    if (!common && std::find(row->keys.begin(), row->keys.end(), key) == row->keys.end())
+      e.Fail("unknown key " + Quoted(key) + " for a " + type);
+  }
+  c.shown = e.Flag("shown", true);
+  if (c.type == ControlType::Canvas) {
+    c.sortOrder = e.Whole("sortOrder", 0);
+    return c;
+  }
+  if (!j.contains("parent")) e.Fail("\"parent\" is missing (every control but a canvas hangs under one)");
+  e.Text("parent");
+  c.layer = e.Whole("layer", 0);
+  ReadPlacement(e, c);
+
+  switch (c.type) {
+    case ControlType::Canvas: break;
+    case ControlType::Panel: ReadFace(e, c, false); break;
+    case ControlType::Image:
+      ReadFace(e, c, true);
+      if (!c.painted) e.Fail("an image needs an \"icon\" or a \"color\"");
+      break;
+    case ControlType::Label:
+      c.text = e.Text("text");
+      c.fontSize = e.Size("fontSize", 48.0f);
+      c.textColor = e.Colour("color", kInk);
+      c.align = e.Align();
+      c.bold = e.Font();
+      break;
+    case ControlType::Button:
+      if (!e.Has("color")) e.Fail("\"color\" is missing (a button's face)");
+      c.painted = true;
+      c.look.color = e.Colour("color", {});
+      // Rounded by default as the game's buttons are: 30% of the height.
+      c.look.radius = e.Number("radius", c.extent.y * 0.3f);
+      c.look.icon = e.Text("icon");
+      c.text = e.Text("caption");
+      c.textColor = e.Colour("captionColor", eng::Color::Hex(0xFFFFFF));
+      c.fontSize = e.Size("fontSize", 64.0f);
+      c.bold = e.Font();
+      if (c.text.empty() && c.look.icon.empty()) e.Fail("a button needs a \"caption\" or an \"icon\"");
+      break;
+    case ControlType::Slider:
+      c.painted = true;
+      c.look.color = e.Colour("color", eng::Color::Hex(0xD9E2EC));
+      c.look.radius = e.Number("radius", c.extent.y * 0.5f);
+      c.value = e.Number("value", 1.0f);
+      if (c.value < 0 || c.value > 1) e.FailKey("value", "must be 0 … 1");
+      break;
+    case ControlType::TextEntry:
+      c.painted = true;
+      c.look.color = e.Colour("color", eng::Color::Hex(0xEEF3F8));
+      c.look.radius = e.Number("radius", 24.0f);
+      c.textColor = e.Colour("textColor", kInk);
+      c.fontSize = e.Size("fontSize", 64.0f);
+      c.bold = e.Font();
+      c.placeholder = e.Text("placeholder");
+      c.placeholderColor = e.Colour("placeholderColor", eng::Color::Hex(0x8A97A8));
+      c.placeholderFontSize = e.Size("placeholderFontSize", 56.0f);
+      c.maxLength = e.Whole("maxLength", 16);
+      break;
+    case ControlType::PagedView:
+      ReadFace(e, c, false);
+      c.content = e.Text("content");
+      c.indicators = e.Text("indicators");
+      if (c.content.empty()) e.Fail("\"content\" is missing (the control holding the pages)");
+      c.selected = e.LookAt("selected");
+      c.unselected = e.LookAt("unselected");
+      c.pageWidth = e.Size("pageWidth", 1080.0f);
+      c.snapSeconds = e.Size("snapSeconds", 0.2f);
+      break;
+  }
+  return c;
+}
+
+// The parent of control i: the closest of that name above it in its own
+// file, else the only one in the other files.
+size_t ResolveParent(const std::vector<ControlSpec>& all, size_t i, const std::string& parentName) {
+  const ControlSpec& c = all[i];
+  const std::string what = "control " + std::to_string(c.entry) + " " + Quoted(c.name);
+  for (size_t k = i; k-- > 0;)
+    if (all[k].file == c.file && all[k].name == parentName) return k;
+  std::vector<size_t> found;
+  for (size_t k = 0; k < all.size(); ++k)
+    if (all[k].file != c.file && all[k].name == parentName) found.push_back(k);
+  if (found.empty())
+    Fail(c.file, what + ": parent " + Quoted(parentName) + " is no control above it in this file nor in another file");
+  if (found.size() > 1) {
+    auto at = [&](size_t k) { return all[k].file + " control " + std::to_string(all[k].entry); };
+    Fail(c.file, what + ": parent " + Quoted(parentName) + " is ambiguous (" + at(found[0]) + " and " + at(found[1]) +
+                     " have that name)");
+  }
+  return found.front();
+}
+
+}  // namespace
+
+Layout Layout::Load(const std::string& dataDir) {
+  const fs::path dir = fs::path(dataDir) / "layout";
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& f : fs::directory_iterator(dir, ec))
+    if (f.is_regular_file() && f.path().extension() == ".json") files.push_back(f.path().filename().string());
+  if (ec) Fail("layout/", "cannot be read (" + ec.message() + ")");
+  std::sort(files.begin(), files.end());
+
+  Layout layout;
+  std::vector<std::string> parentNames;
+  for (const std::string& name : files) {
+    const std::string file = "layout/" + name;
+    std::ifstream in(dir / name);
+    if (!in) Fail(file, "cannot be opened");
+    json j;
+    try {
+      j = json::parse(in);
+    } catch (const json::parse_error& e) {
+      Fail(file, std::string("is not valid JSON (") + e.what() + ")");
+    }
+    if (!j.is_object() || !j.contains("controls") || !j["controls"].is_array())
+      Fail(file, "must be an object with a list \"controls\"");
+    for (const auto& [key, value] : j.items()) {
+      (void)value;
+      if (key != "controls") Fail(file, "unknown key " + Quoted(key));
+    }
+    const json& controls = j["controls"];
+    for (size_t i = 0; i < controls.size(); ++i) {
+      layout.controls.push_back(ReadControl(controls[i], file, i));
+      parentNames.push_back(controls[i].value("parent", std::string()));
+    }
+  }
+
+  auto& all = layout.controls;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i].type != ControlType::Canvas) all[i].parent = ResolveParent(all, i, parentNames[i]);
+  // Parents across files could close a loop, which would never reach a canvas.
+  for (size_t i = 0; i < all.size(); ++i) {
+    size_t at = i;
+    for (size_t steps = 0; all[at].type != ControlType::Canvas; ++steps) {
+      if (steps > all.size())
+        Fail(all[i].file, "control " + std::to_string(all[i].entry) + " " + Quoted(all[i].name) +
+                              ": its parents form a loop and never reach a canvas");
+      at = all[at].parent;
+    }
+  }
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i].type != ControlType::PagedView) continue;
+    auto below = [&](const std::string& name) {
+      for (size_t k = 0; k < all.size(); ++k) {
+        if (all[k].name != name) continue;
+        for (size_t at = k; all[at].type != ControlType::Canvas; at = all[at].parent)
+          if (all[at].parent == i) return true;
+      }
+      return false;
+    };
+    const std::string what = "control " + std::to_string(all[i].entry) + " " + Quoted(all[i].name);
+    if (!below(all[i].content))
+      Fail(all[i].file, what + ": \"content\" " + Quoted(all[i].content) + " is no control below it");
+    if (!all[i].indicators.empty() && !below(all[i].indicators))
+      Fail(all[i].file, what + ": \"indicators\" " + Quoted(all[i].indicators) + " is no control below it");
+  }
+  return layout;
+}
+
+const Layout& Layout::Shared() {
+  static const Layout layout = Load(DataDir());
+  return layout;
+}
+
+}  // namespace content

@@ -1,0 +1,179 @@
+// The screens' layout files: the shipped ones load, a broken one is refused
+// with the file, the control and the rule, and a screen added in a file of
+// its own takes its place among the others.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "content/Layout.h"
+#include "content/Settings.h"
+#include "content/TrackLibrary.h"
+#include "content/UiKit.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PagedScrollView.h"
+#include "support/Harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+class LayoutFilesTest : public ::testing::Test {
+ public:
+  fs::path dir;
+
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("cr-layout-" + std::to_string(::getpid()) + "-" +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(fs::path(content::DataDir()) / "layout", dir / "layout", fs::copy_options::recursive);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void Edit(const std::string& file, const std::function<void(json&)>& change) const {
+    json j;
+    {
+      std::ifstream in(dir / "layout" / file);
+      j = json::parse(in);
+    }
+    change(j);
+    std::ofstream(dir / "layout" / file) << j.dump(2);
+  }
+  void Write(const std::string& file, const std::string& text) const { std::ofstream(dir / "layout" / file) << text; }
+  // The control of the shipped file with this name.
+  static json& Control(json& j, const std::string& name) {
+    for (auto& c : j["controls"])
+      if (c["name"] == name) return c;
+    throw std::runtime_error("no control " + name);
+  }
+  std::string LoadError() const {
+    try {
+      content::Layout::Load(dir.string());
+    } catch (const content::ContentError& e) {
+      return e.what();
+    }
+    return "(loaded)";
+  }
+};
+
+TEST_F(LayoutFilesTest, TheShippedLayoutLoads) { EXPECT_EQ(LoadError(), "(loaded)"); }
+
+struct Broken {
+  const char* what;
+  std::function<void(LayoutFilesTest&)> breakIt;
+  const char* message;
+};
+
+TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
+  const Broken cases[] = {
+      {"unknown control type", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "TitleBand")["type"] = "pannel"; }); },
+       "layout/menu.json: control 2 \"TitleBand\": unknown control type \"pannel\" (canvas, panel, image, label, "
+       "button, slider, textEntry, pagedView)"},
+      {"missing parent", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "Title")["parent"] = "TitleBnd"; }); },
+       "layout/menu.json: control 3 \"Title\": parent \"TitleBnd\" is no control above it in this file nor in "
+       "another file"},
+      {"no parent at all", [](auto& t) { t.Edit("hud.json", [](json& j) { Control(j, "TxtLevel").erase("parent"); }); },
+       "layout/hud.json: control 2 \"TxtLevel\": \"parent\" is missing (every control but a canvas hangs under one)"},
+      {"bad colour", [](auto& t) { t.Edit("hud.json", [](json& j) { Control(j, "MiniMap")["color"] = "#fffff"; }); },
+       "layout/hud.json: control 3 \"MiniMap\": \"color\" must be \"#rrggbb\" or \"#rrggbbaa\""},
+      {"colour that is no hex", [](auto& t) { t.Edit("hud.json", [](json& j) { Control(j, "PosEnd")["iconColor"] = "#1b24zz"; }); },
+       "layout/hud.json: control 5 \"PosEnd\": \"iconColor\" must be \"#rrggbb\" or \"#rrggbbaa\""},
+      {"unknown font", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "Title")["font"] = "Comic Sans"; }); },
+       "layout/menu.json: control 3 \"Title\": unknown font \"Comic Sans\" (DejaVuSans, DejaVuSans-Bold)"},
+      {"a key of another type", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "Title")["radius"] = 4; }); },
+       "layout/menu.json: control 3 \"Title\": unknown key \"radius\" for a label"},
+      {"no size", [](auto& t) { t.Edit("result.json", [](json& j) { Control(j, "TxtCoin").erase("extent"); }); },
+       "layout/result.json: control 23 \"TxtCoin\": \"extent\" is missing"},
+      {"a button with nothing on it", [](auto& t) { t.Edit("hud.json", [](json& j) { Control(j, "BtnPause").erase("icon"); }); },
+       "layout/hud.json: control 11 \"BtnPause\": a button needs a \"caption\" or an \"icon\""},
+      {"a parent of that name in two places", [](auto& t) {
+         t.Write("extra.json", R"({"controls": [{"name": "Tip", "type": "label", "parent": "Label", "extent": [10, 10]}]})");
+       },
+       "layout/extra.json: control 1 \"Tip\": parent \"Label\" is ambiguous (layout/result.json control 7 and "
+       "layout/result.json control 10 have that name)"},
+      {"parents in a loop", [](auto& t) {
+         t.Write("a.json", R"({"controls": [{"name": "A", "type": "panel", "parent": "B", "fill": true}]})");
+         t.Write("b.json", R"({"controls": [{"name": "B", "type": "panel", "parent": "A", "fill": true}]})");
+       },
+       "layout/a.json: control 1 \"A\": its parents form a loop and never reach a canvas"},
+      {"paged view without its pages", [](auto& t) {
+         t.Write("x.json", R"({"controls": [{"name": "Pages", "type": "pagedView", "parent": "UI", "fill": true,
+                              "content": "PageHolder"}]})");
+       },
+       "layout/x.json: control 1 \"Pages\": \"content\" \"PageHolder\" is no control below it"},
+      {"not JSON", [](auto& t) { t.Write("popups.json", "{\"controls\": ["); }, "layout/popups.json: is not valid JSON"},
+  };
+  for (const Broken& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    c.breakIt(*this);
+    const std::string error = LoadError();
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+  }
+}
+
+// A screen in a file of its own: drawn where its layer puts it, whatever
+// the file's name, and its paged view finds its pages and points.
+TEST_F(LayoutFilesTest, ANewScreenFileTakesItsLayerAndItsPagedViewItsPages) {
+  Write("aaa-shop.json", R"({"controls": [
+    {"name": "PanelShopTest", "type": "panel", "parent": "UI", "layer": 5, "fill": true, "color": "#102030"},
+    {"name": "ShopPages", "type": "pagedView", "parent": "PanelShopTest", "anchor": [0.5, 0.5], "extent": [1080, 900],
+     "content": "ShopContent", "indicators": "ShopPoints",
+     "selected": {"color": "#ffc928", "radius": 20}, "unselected": {"color": "#ffffff80", "radius": 20}},
+    {"name": "ShopContent", "type": "panel", "parent": "ShopPages", "fill": true},
+    {"name": "ShopPoints", "type": "panel", "parent": "ShopPages", "anchor": [0.5, 0.1], "extent": [300, 40]},
+    {"name": "BtnShopBuy", "type": "button", "parent": "PanelShopTest", "anchor": [0.5, 0], "offset": [0, 150],
+     "extent": [400, 160], "caption": "BUY", "color": "#2fb84f", "font": "DejaVuSans"}
+  ]})");
+  Write("aab-points.json", R"({"controls": [
+    {"name": "Point", "type": "image", "parent": "ShopPoints", "anchor": [0.3, 0.5], "extent": [40, 40], "color": "#ffffff"}
+  ]})");
+  const content::Layout layout = content::Layout::Load(dir.string());
+
+  test::Harness h;
+  content::Screens ui = content::BuildScreens(layout);
+  eng::Node& canvas = ui.Get("UI", "the canvas");
+  std::vector<std::string> order;
+  for (const auto& child : canvas.children()) order.push_back(child->name());
+  // Layer 5 as the result screen, and a file name before result.json: before it.
+  const std::vector<std::string> expected = {"PanelStartGame", "PanelInGame", "PanelCountDown", "PanelHowToPlay",
+                                             "PanelName",      "PanelShopTest", "PanelEnd",     "PanelShop",
+                                             "PanelSetting"};
+  EXPECT_EQ(order, expected);
+  auto& view = ui.Get<eng::PagedScrollView>("ShopPages", "the shop's pages");
+  EXPECT_EQ(view.content.get(), &ui.Get("ShopContent", "the pages"));
+  EXPECT_EQ(view.indicators.get(), &ui.Get("ShopPoints", "the points"));
+  EXPECT_EQ(ui.Get("Point", "a point").parent(), view.indicators.get()) << "a child from another file";
+  auto& buy = ui.Get<eng::Button>("BtnShopBuy", "the buy button");
+  EXPECT_FALSE(ui.Below<eng::Text>("BtnShopBuy", "Label", "its caption").bold);
+  EXPECT_EQ(buy.faceImage->sprite->cornerRadius, 160 * 0.3f);
+}
+
+TEST_F(LayoutFilesTest, TheSceneNamesAControlItNeedsAndTheLayoutLacks) {
+  test::Harness h;
+  content::Screens ui = content::BuildScreens(content::Layout::Load(dir.string()));
+  auto message = [&](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const content::ContentError& e) {
+      return std::string(e.what());
+    }
+    return std::string("(found)");
+  };
+  EXPECT_EQ(message([&] { ui.Get("BtnStrat", "the play button"); }),
+            "layout: control \"BtnStrat\" (the play button) is missing");
+  EXPECT_EQ(message([&] { ui.Get("Label", "a caption"); }),
+            "layout: control \"Label\" (a caption) is not the only control of that name");
+  EXPECT_EQ(message([&] { ui.Get<eng::Button>("TxtCoin", "the next button"); }),
+            "layout: control \"TxtCoin\" (the next button) is not of the kind the scene needs");
+  EXPECT_EQ(message([&] { ui.Below<eng::Text>("Rank3", "Label", "a row's label"); }), "(found)");
+}
+
+}  // namespace
