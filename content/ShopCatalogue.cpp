@@ -171,12 +171,13 @@ CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int prev
         Fail(file, what + " \"colors\": unknown part " + Quoted(role) + " (shirt, sleeves, shorts, legs or shoes)");
       material->colors.emplace_back(role, Linear(Hex(value, file, what + " \"colors\" " + Quoted(role))));
     }
-    auto swatchOf = [&](const char* role, const char* fallback) {
-      const char* use = e["colors"].contains(role) ? role : fallback;
-      return Hex(e["colors"][use], file, what);
+    // The card's little figure: shirt, trousers (or shorts), sleeves.
+    auto swatchOf = [&](std::initializer_list<const char*> roles) {
+      for (const char* role : roles)
+        if (e["colors"].contains(role)) return Hex(e["colors"][role], file, what);
+      return Hex(e["colors"]["shirt"], file, what);
     };
-    item.swatches = {swatchOf("shirt", "shirt"), swatchOf("legs", "shorts" ), swatchOf("sleeves", "shirt")};
-    if (!e["colors"].contains("legs") && !e["colors"].contains("shorts")) item.swatches[1] = item.swatches[0];
+    item.swatches = {swatchOf({"shirt"}), swatchOf({"legs", "shorts"}), swatchOf({"sleeves"})};
     if (e.contains("shapes")) ReadShapes(e["shapes"], true, file, what, item);
   } else if (key == "colors") {
     if (!e.contains("color")) Fail(file, what + " \"color\" is missing");
