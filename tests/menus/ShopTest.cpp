@@ -260,6 +260,25 @@ TEST_F(ShopTest, AReloadKeepsEverythingBoughtAndWornTheFaceIncluded) {
   EXPECT_EQ(PlayerSkin()["face"], -1);
 }
 
+TEST_F(ShopTest, AWatchedVideoAddsThreeHundredCoinsToTheShopsLabelAndTheNextTapCountsThem) {
+  Open();
+  h->Seconds(2);  // the first video loads
+  Click("BtnShopVideo");
+  h->Seconds(6);  // watched to the end
+  Click("AdCloseButton");
+  h->Seconds(0.5);
+  EXPECT_EQ(h->store().ReadInt("coin"), 300);
+  EXPECT_EQ(State()["shop"]["coinText"], "300");
+  Tap("h4");  // 700: still short
+  EXPECT_EQ(h->store().ReadInt("h4"), 0);
+  Click("BtnNotCoinOk");
+  Tap("h3");  // 400: short too
+  Click("BtnNotCoinOk");
+  Tap("h2");  // 200
+  EXPECT_EQ(h->store().ReadInt("coin"), 100);
+  EXPECT_EQ(State()["shop"]["coinText"], "100");
+}
+
 // A hand-edited or old profile: indices past their lists.
 TEST_F(ShopTest, StoredIndicesOutsideTheirListsShowNothingAndAreLeftAsTheyAre) {
   Relaunch({{"level", 1}, {"clothes", 12}, {"hat", 9}, {"color", -3}, {"glass", 99}, {"face", 7},
