@@ -109,14 +109,14 @@ TEST_F(ShopTest, CoinsOneBelowThePriceShowThePopupAndTheExactPriceBuysAndPutsOn)
     ASSERT_GT(price, 0);
     h->store().WriteInt("coin", price - 1);
     const json before = State()["shop"]["items"];
-    const size_t writes = h->store().writeLog().size();
+    const auto profile = h->store().Entries();
     Tap(c.id);
     json s = State();
     std::vector<std::string> screens = s["screens"];
     EXPECT_NE(std::find(screens.begin(), screens.end(), "PopUpNotCoin"), screens.end());
     EXPECT_NE(std::find(screens.begin(), screens.end(), "PanelPopUp"), screens.end());
     EXPECT_TRUE(s["shop"]["items"] == before) << "marks unchanged";
-    EXPECT_EQ(h->store().writeLog().size(), writes);
+    EXPECT_TRUE(h->store().Entries() == profile) << "the profile is untouched";
     Click("BtnNotCoinOk");
 
     h->store().WriteInt("coin", price);
@@ -173,7 +173,7 @@ TEST_F(ShopTest, TappingTheWornColourOrCelebrationOnlyClicks) {
   auto& sound = *SoundController::instance->audioSound;
   for (const char* id : {"cl1", "w1"}) {
     const json before = State();
-    const size_t writes = h->store().writeLog().size();
+    const auto profile = h->store().Entries();
     sound.Stop();
     Tap(id);
     EXPECT_TRUE(sound.isSounding()) << id;
@@ -181,7 +181,7 @@ TEST_F(ShopTest, TappingTheWornColourOrCelebrationOnlyClicks) {
     EXPECT_TRUE(after["shop"]["items"] == before["shop"]["items"]) << id;
     EXPECT_EQ(after["shop"]["coinText"], before["shop"]["coinText"]) << id;
     EXPECT_TRUE(after["racers"] == before["racers"]) << id;
-    EXPECT_EQ(h->store().writeLog().size(), writes) << id;
+    EXPECT_TRUE(h->store().Entries() == profile) << id;
   }
 }
 
