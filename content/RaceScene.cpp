@@ -21,6 +21,7 @@
 #include "platform/core/Visual.h"
 #include "platform/path/PathHolder.h"
 #include "profile/GameData.h"
+#include "profile/SafeValues.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
 #include "runners/AnimationController.h"
@@ -55,8 +56,8 @@ class VolumeSliders : public eng::ComponentT<VolumeSliders> {
   eng::Ref<eng::Slider> sound, music;
   void OnBeforeFirstFrame() override {
     if (!GameData::Instance) return;
-    if (sound) sound->SetValueQuietly(GameData::Instance->GetSound());
-    if (music) music->SetValueQuietly(GameData::Instance->GetMusic());
+    if (sound) sound->SetValueQuietly(profile::PlayableVolume(GameData::Instance->GetSound()));
+    if (music) music->SetValueQuietly(profile::PlayableVolume(GameData::Instance->GetMusic()));
   }
 };
 

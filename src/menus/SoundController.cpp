@@ -3,10 +3,11 @@
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "profile/GameData.h"
+#include "profile/SafeValues.h"
 
 void SoundController::OnBeforeFirstFrame() {
-  const float s = GameData::Instance ? GameData::Instance->GetSound() : 1.0f;
-  const float m = GameData::Instance ? GameData::Instance->GetMusic() : 1.0f;
+  const float s = GameData::Instance ? profile::PlayableVolume(GameData::Instance->GetSound()) : 1.0f;
+  const float m = GameData::Instance ? profile::PlayableVolume(GameData::Instance->GetMusic()) : 1.0f;
   audioSound = node().GetComponent<eng::SoundEmitter>();
   RandomBG();
   if (audioMusic) audioMusic->SetVolume(m * 0.5f);
@@ -26,9 +27,9 @@ void SoundController::OneShot(const std::shared_ptr<const eng::SoundClip>& clip)
 }
 
 void SoundController::ChangeVolumeSound() {
-  if (audioSound && GameData::Instance) audioSound->SetVolume(GameData::Instance->GetSound() * 0.5f);
+  if (audioSound && GameData::Instance) audioSound->SetVolume(profile::PlayableVolume(GameData::Instance->GetSound()) * 0.5f);
 }
 
 void SoundController::ChangeVolumeMusic() {
-  if (audioMusic && GameData::Instance) audioMusic->SetVolume(GameData::Instance->GetMusic() * 0.5f);
+  if (audioMusic && GameData::Instance) audioMusic->SetVolume(profile::PlayableVolume(GameData::Instance->GetMusic()) * 0.5f);
 }

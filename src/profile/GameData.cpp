@@ -28,6 +28,9 @@ void GameData::OnBeforeFirstFrame() { _FirstTime(); }
 void GameData::_FirstTime() {
   auto& store = Store();
   if (store.Has("_FirstTime")) return;
+  // All or nothing: a first launch cut short would leave the marker with half
+  // the defaults (silent volumes, no colour owned) for good.
+  eng::WriteGroup defaults(store);
   for (const auto* list : {&listItemClothes, &listItemFace, &listItemHat, &listItemGlass,
                            &listItemCelebration, &listItemColor})
     for (const auto& id : *list) store.WriteInt(id, 0);
@@ -47,6 +50,8 @@ void GameData::_FirstTime() {
   store.WriteFloat(Music, 1.0f);
   store.WriteInt(WinCelebration, 0);
 }
+
+eng::WriteGroup GameData::GroupWrites() { return eng::WriteGroup(Store()); }
 
 void GameData::Restore() { Store().WriteInt(Level, 0); }
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/store/KeyValueStore.h"
 
 class GameData : public eng::ComponentT<GameData> {
  public:
@@ -30,6 +31,14 @@ class GameData : public eng::ComponentT<GameData> {
 
   // First-launch initialisation; writes nothing once the marker exists.
   void _FirstTime();
+  // Writes that belong together are saved together: the profile on disk
+  // holds all of them or none, however the game ends. Hold the group while
+  // writing, e.g. a purchase:
+  //   { auto purchase = GameData::Instance->GroupWrites();
+  //     data.SetCoin(profile::SaturatingAdd(data.GetCoin(), -price));
+  //     data.SetOwned(itemId); }
+  // Groups nest; reads inside one already see its writes.
+  eng::WriteGroup GroupWrites();
   // Restarts the progress at the first level ("levelChoose", coins and items stay).
   void Restore();
 

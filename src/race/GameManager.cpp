@@ -9,6 +9,7 @@
 #include "platform/path/PathHolder.h"
 #include "platform/tween/Tween.h"
 #include "profile/GameData.h"
+#include "profile/SafeValues.h"
 #include "profile/TimePlay.h"
 #include "runners/CameraFollow.h"
 #include "runners/CharController.h"
@@ -47,13 +48,18 @@ void GameManager::OnCreate() {
 void GameManager::OnBeforeFirstFrame() {
   GameData* data = Profile();
   TimePlay* counter = Counter();
-  if (data && data->GetLevelChoose() > data->GetLevel()) data->SetLevel(data->GetLevelChoose());
+  // Only a level of the catalogue raises the progress: a pick stored past the
+  // last level would raise it again after every reset, for good.
+  if (data && data->GetLevelChoose() > data->GetLevel() &&
+      (!LevelController::instance || data->GetLevelChoose() < LevelCount()))
+    data->SetLevel(data->GetLevelChoose());
   SetSizeLeaderBoard();
   eng::Engine::Get().app.SetFrameRateGoal(60);
   if (AdService::Instance) AdService::Instance->ActivateAds();
   if (txtLV && data) {
     const int shown = counter && counter->isClickLevel ? data->GetLevelChoose() : data->GetLevel();
-    txtLV->text = "Level" + std::to_string(shown + 1);
+    // A stored index below 0 is raced as the first level, and named so.
+    txtLV->text = "Level" + std::to_string(profile::SaturatingAdd(std::max(shown, 0), 1));
   }
   for (size_t k = 0; k < listPlayer.size() && k < listPlayerMiniMap.size(); ++k)
     if (listPlayer[k] && listPlayer[k]->node().isLive()) Show(listPlayerMiniMap[k], true);
@@ -240,15 +246,26 @@ void GameManager::GoHome() {
   eng::Engine::Get().LoadScene(kRaceScene);
 }
 
+void GameManager::LeavePickPastLastLevel() {
+  // A pick past the last level would bring this popup back after every reset
+  // or step back; the way on is normal play.
+  GameData* data = Profile();
+  if (Counter() && Counter()->isClickLevel && data && LevelController::instance &&
+      data->GetLevelChoose() >= LevelCount())
+    Counter()->isClickLevel = false;
+}
+
 void GameManager::ResetDataLevel() {
+  LeavePickPastLastLevel();
   eng::SetGameTimeScale(1);
   if (GameData* data = Profile()) data->Restore();
   eng::Engine::Get().LoadScene(kRaceScene);
 }
 
 void GameManager::NoReStore() {
+  LeavePickPastLastLevel();
   // The step back never leaves the first level.
-  if (GameData* data = Profile()) data->SetLevel(std::max(0, data->GetLevel() - 1));
+  if (GameData* data = Profile()) data->SetLevel(std::max(0, profile::SaturatingAdd(data->GetLevel(), -1)));
   StartRoutine(LoadYourAsyncScene());
 }
 
@@ -270,7 +287,7 @@ void GameManager::WatchVideoAds() {
   AdService::Instance->ShowVideoAds([self] {
     GameData* data = Profile();
     if (!data) return;
-    data->SetCoin(data->GetCoin() + 300);
+    data->SetCoin(profile::SaturatingAdd(data->GetCoin(), 300));
     if (self && self->txtCoin) self->txtCoin->text = std::to_string(data->GetCoin());
   });
 }
@@ -411,22 +428,29 @@ void GameManager::Win() {
   if (!data) return;
   const bool picked = counter && counter->isClickLevel;
   const int a = picked ? data->GetLevelChoose() : data->GetLevel();
-  const int levels = LevelController::instance ? static_cast<int>(LevelController::instance->Level.size()) : 0;
-  if (a >= levels) {
+  if (a >= LevelCount()) {
     Show(panelPopUp, true);
     Show(popUpFinish, true);
     return;
   }
-  if (picked)
-    data->SetLevelChoose(a + 1);
-  else
-    data->SetLevel(a + 1);
+  {
+    // The level and its pay are saved together: a win is never half paid.
+    auto win = data->GroupWrites();
+    if (picked)
+      data->SetLevelChoose(profile::SaturatingAdd(a, 1));
+    else
+      data->SetLevel(profile::SaturatingAdd(a, 1));
+    data->SetCoin(profile::SaturatingAdd(data->GetCoin(), 100));
+  }
   Show(btnNext, true);
   Show(btnReplay, false);
   Show(txtBonusCoin, true);
-  data->SetCoin(data->GetCoin() + 100);
   if (txtCoin) txtCoin->text = std::to_string(data->GetCoin());
   Show(objWin, true);
+}
+
+int GameManager::LevelCount() {
+  return LevelController::instance ? static_cast<int>(LevelController::instance->Level.size()) : 0;
 }
 
 void GameManager::Lose() {

@@ -125,6 +125,10 @@ class GameManager : public eng::ComponentT<GameManager> {
   void SortListPLayer();
   void Win();
   void Lose();
+  // The number of levels in the catalogue (0 without one).
+  static int LevelCount();
+  // The all-levels-finished popup's way out of a pick past the last level.
+  void LeavePickPastLastLevel();
   void ShowRate();
   void RateApp();
 

@@ -10,6 +10,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIRect.h"
 #include "profile/GameData.h"
+#include "profile/SafeValues.h"
 #include "race/GameManager.h"
 #include "runners/AnimationController.h"
 #include "runners/ButtonControll.h"
@@ -59,7 +60,8 @@ void CharMovement::OnBeforeFirstFrame() {
   if (GameManager* gm = Director()) distanceMap = std::abs(AnchoredX(gm->posStart) - AnchoredX(gm->posEnd));
   posX = AnchoredX(playerMiniMap);
   if (animator) animator->speed = speed;
-  if (typeChar == TypeCharacter::Human && GameData::Instance) name = GameData::Instance->GetName();
+  if (typeChar == TypeCharacter::Human && GameData::Instance)
+    name = profile::ShownName(GameData::Instance->GetName());
 }
 
 void CharMovement::OnFrame() {

@@ -23,7 +23,7 @@ TEST(GameDataTest, FirstLaunchWritesTheDefaultsInOrderAndNoTutorialFlag) {
   auto& data = eng::NewObject("GameData").AddComponent<GameData>();
   h.Frames(1);
   auto& store = h.store();
-  EXPECT_EQ(store.writeLog(), FirstLaunchWrites());
+  EXPECT_EQ(h.Writes(), FirstLaunchWrites());
   EXPECT_EQ(data.listItemClothes.size() + data.listItemFace.size() + data.listItemHat.size() +
                 data.listItemGlass.size() + data.listItemCelebration.size() + data.listItemColor.size(),
             42u);
@@ -50,10 +50,10 @@ TEST(GameDataTest, ALaterLaunchWritesNothingAndAMissingKeyIsNotRepaired) {
   test::Harness h;
   h.store().WriteInt("_FirstTime", 0);
   h.store().WriteInt("coin", 250);
-  const size_t before = h.store().writeLog().size();
+  const size_t before = h.Writes().size();
   auto& data = eng::NewObject("GameData").AddComponent<GameData>();
   h.Frames(1);
-  EXPECT_EQ(h.store().writeLog().size(), before);
+  EXPECT_EQ(h.Writes().size(), before);
   EXPECT_EQ(data.GetCoin(), 250);
   EXPECT_EQ(data.GetClothes(), 0);  // absent: the type's default, not -1
   EXPECT_FLOAT_EQ(data.GetMusic(), 0.0f);

@@ -6,6 +6,7 @@
 #include "content/RaceScene.h"
 #include "content/Settings.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/SqliteStore.h"
 #include "profile/TimePlay.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
@@ -21,6 +22,9 @@ Harness::Harness(Options options) {
   config.echoLog = options.echoLog;
   config.headless = true;
   engine_ = std::make_unique<eng::Engine>(config);
+  engine_->log.KeepLines(eng::Logger::kKeepAll);
+  if (!options.profilePath.empty()) engine_->SetStore(std::make_unique<eng::SqliteStore>(options.profilePath));
+  store().SetWriteWatcher([writes = writes_](const std::string& key) { writes->push_back(key); });
   // A new harness is a new launch: nothing survives from an earlier one.
   TimePlay::instance.reset();
   if (!options.returningPlayer.empty()) {

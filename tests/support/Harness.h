@@ -1,5 +1,6 @@
-// The headless harness: the game's engine with a memory store, a fixed seed
-// and fixed 1/60 s frames. Tests drive it as a player would: frames, seconds,
+// The headless harness: the game's engine with a memory store (or a profile
+// file), a fixed seed and fixed 1/60 s frames. It keeps every log line and the
+// order of the store's writes, which the game itself never keeps. Tests drive it as a player would: frames, seconds,
 // pointer presses on controls by name, typed text, the back key.
 #pragma once
 
@@ -26,6 +27,8 @@ class Harness {
     // When set, the profile is that of a returning player of this name: its
     // first-launch defaults are behind it and it has seen the tutorial.
     std::string returningPlayer;
+    // When set, the profile is this SQLite file instead of a memory store.
+    std::string profilePath;
   };
   Harness();
   explicit Harness(Options options);
@@ -53,6 +56,9 @@ class Harness {
   // there: a swipe, in one frame.
   void Drag(const std::string& objectName, float canvasDx);
 
+  // The keys written to the store since the harness began, in order.
+  const std::vector<std::string>& Writes() const { return *writes_; }
+
   // Log lines.
   const std::vector<std::string>& LogLines() const { return engine_->log.Lines(); }
   bool Logged(const std::string& line) const { return engine_->log.Contains(line); }
@@ -74,6 +80,7 @@ class Harness {
   eng::Vec2 ControlCenter(const std::string& objectName) const;
   void QueuePointer(eng::PointerPhase phase, const eng::Vec2& screen);
   std::unique_ptr<eng::Engine> engine_;
+  std::shared_ptr<std::vector<std::string>> writes_ = std::make_shared<std::vector<std::string>>();
 };
 
 }  // namespace test

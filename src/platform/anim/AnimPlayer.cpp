@@ -44,6 +44,9 @@ void AnimPlayer::OnSwitchOff() {
 
 void AnimPlayer::FireTrigger(const std::string& name) {
   fired_.push_back(name);
+  // A ring, not a history: a runner fires triggers for as long as the game runs.
+  if (fired_.size() >= 2 * kKeptTriggers)
+    fired_.erase(fired_.begin(), fired_.begin() + static_cast<std::ptrdiff_t>(fired_.size() - kKeptTriggers));
   if (isRunning()) pending_.push_back(name);
 }
 

@@ -40,7 +40,9 @@ class AnimPlayer : public ComponentT<AnimPlayer> {
   // Time within the current play of the clip, 0 … 1 (grows past 1 on loops:
   // the whole part counts the plays).
   float clipProgress() const { return clipProgress_; }
-  // Triggers fired so far, in order (for tests and the script runner).
+  // The latest triggers fired, oldest first (for tests and the script
+  // runner): at least the newest kKeptTriggers, never more than twice that.
+  static constexpr size_t kKeptTriggers = 32;
   const std::vector<std::string>& firedTriggers() const { return fired_; }
   void ClearFiredTriggers() { fired_.clear(); }
 

@@ -81,6 +81,7 @@ void Engine::RunFrame(double realSeconds) {
 
   // 7. Deferred destroys and scene swaps.
   EndOfFrame();
+  store_->RetrySaves();
   inFrame_ = false;
 }
 

@@ -13,7 +13,15 @@ Logger::~Logger() {
 }
 
 void Logger::Write(std::string_view line) {
-  lines_.emplace_back(line);
+  if (maxLines_ > 0) {
+    lines_.emplace_back(line);
+    // Dropping in batches keeps the ring's cost per line constant.
+    if (maxLines_ != kKeepAll && lines_.size() >= 2 * maxLines_) {
+      const size_t drop = lines_.size() - maxLines_;
+      lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
+      dropped_ += drop;
+    }
+  }
   if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
   if (file_) {
     std::fprintf(file_, "%.*s\n", static_cast<int>(line.size()), line.data());
@@ -27,9 +35,15 @@ bool Logger::OpenFile(const std::string& path) {
   return file_ != nullptr;
 }
 
+void Logger::KeepLines(size_t maxLines) {
+  maxLines_ = maxLines;
+  if (maxLines_ == 0) Clear();
+}
+
 std::vector<std::string> Logger::LinesSince(size_t first) const {
-  if (first >= lines_.size()) return {};
-  return {lines_.begin() + static_cast<std::ptrdiff_t>(first), lines_.end()};
+  const size_t from = first > dropped_ ? first - dropped_ : 0;
+  if (from >= lines_.size()) return {};
+  return {lines_.begin() + static_cast<std::ptrdiff_t>(from), lines_.end()};
 }
 
 bool Logger::Contains(std::string_view line) const {
@@ -38,6 +52,11 @@ bool Logger::Contains(std::string_view line) const {
 
 size_t Logger::CountOf(std::string_view line) const {
   return static_cast<size_t>(std::count(lines_.begin(), lines_.end(), line));
+}
+
+void Logger::Clear() {
+  dropped_ += lines_.size();
+  lines_.clear();
 }
 
 void Log(std::string_view line) {

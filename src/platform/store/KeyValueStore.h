@@ -1,9 +1,16 @@
 // The persistent key-value store of the player's profile: integers, floats
 // and strings under string keys. A key that was never written reads as 0,
 // 0.0 or "", and so does a key read as another type than it was written.
+//
+// Writes that belong together are grouped: between BeginWrites and
+// CommitWrites (or for the life of a WriteGroup) a store that persists keeps
+// them back and saves them as one unit, in the order they were made, so a
+// crash leaves either all of them or none. Groups nest; the outermost commit
+// saves. Reads inside a group already see the group's values.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -26,14 +33,43 @@ class KeyValueStore {
   virtual void Erase(const std::string& key) = 0;
   // Every key with its value, sorted by key (for dumps and tests).
   virtual std::vector<std::pair<std::string, StoreValue>> Entries() const = 0;
-  // Writes since the store was opened, in order (for tests of write order).
-  const std::vector<std::string>& writeLog() const { return writeLog_; }
+
+  void BeginWrites() { ++groupDepth_; }
+  void CommitWrites() {
+    if (groupDepth_ > 0 && --groupDepth_ == 0) SaveGroup();
+  }
+  bool inGroup() const { return groupDepth_ > 0; }
+
+  // Called once a frame: a store whose saves failed tries them again.
+  virtual void RetrySaves() {}
+
+  // Called after every write with its key (tests record the order of writes
+  // with it; nothing is kept unless someone watches).
+  void SetWriteWatcher(std::function<void(const std::string&)> watcher) { watcher_ = std::move(watcher); }
 
  protected:
-  void NoteWrite(const std::string& key) { writeLog_.push_back(key); }
+  void NoteWrite(const std::string& key) {
+    if (watcher_) watcher_(key);
+  }
+  // The outermost group has closed: persist what it wrote.
+  virtual void SaveGroup() {}
 
  private:
-  std::vector<std::string> writeLog_;
+  int groupDepth_ = 0;
+  std::function<void(const std::string&)> watcher_;
+};
+
+// Groups the writes made during its life into one save:
+//   { eng::WriteGroup purchase(store); store.WriteInt(...); store.WriteInt(...); }
+class WriteGroup {
+ public:
+  explicit WriteGroup(KeyValueStore& store) : store_(store) { store_.BeginWrites(); }
+  ~WriteGroup() { store_.CommitWrites(); }
+  WriteGroup(const WriteGroup&) = delete;
+  WriteGroup& operator=(const WriteGroup&) = delete;
+
+ private:
+  KeyValueStore& store_;
 };
 
 }  // namespace eng

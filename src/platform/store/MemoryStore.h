@@ -21,7 +21,7 @@ class MemoryStore : public KeyValueStore {
   std::vector<std::pair<std::string, StoreValue>> Entries() const override;
 
  protected:
-  // Subclasses persist after the mirror has the value.
+  // Subclasses persist the value; this one only keeps it.
   virtual void Put(const std::string& key, StoreValue value);
   std::map<std::string, StoreValue> values_;
 };

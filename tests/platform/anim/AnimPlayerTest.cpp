@@ -127,6 +127,19 @@ TEST_F(AnimPlayerTest, ATriggerFiredWhileDisabledIsRecordedButNeverTaken) {
   EXPECT_EQ(a.firedTriggers(), std::vector<std::string>{"idleTorun"});
 }
 
+TEST_F(AnimPlayerTest, TheFiredListIsARingOfTheNewestTriggers) {
+  auto& a = Make(RunnerController());
+  h.Frames(1);
+  for (int i = 0; i < 1000; ++i) {
+    a.FireTrigger(i % 2 ? "idleTorun" : "runToidle");
+    h.Frames(1);
+  }
+  EXPECT_GE(a.firedTriggers().size(), eng::AnimPlayer::kKeptTriggers);
+  EXPECT_LT(a.firedTriggers().size(), 2 * eng::AnimPlayer::kKeptTriggers);
+  EXPECT_EQ(a.firedTriggers().back(), "idleTorun");
+  EXPECT_EQ(a.StateName(), "RUN");
+}
+
 TEST_F(AnimPlayerTest, ExitHookRunsOnLeavingAStateAndOnReenteringIt) {
   auto controller = RunnerController();
   auto probe = std::make_shared<ExitProbe>();

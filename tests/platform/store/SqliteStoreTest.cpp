@@ -1,10 +1,15 @@
-// The profile file: values survive, broken files are set aside, a killed
-// writer loses nothing whose set had returned.
+// The profile file: values survive, files that are not a profile are set
+// aside, a file that cannot be used now is never touched, saves never wait for
+// a lock, a killed writer loses nothing whose set had returned.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 
@@ -26,9 +31,29 @@ class SqliteStoreTest : public ::testing::Test {
     path = (dir / "profile.db").string();
   }
   void TearDown() override { fs::remove_all(dir); }
+  // Files in the folder whose name holds `part`.
+  int FilesNamed(const std::string& part) const {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().find(part) != std::string::npos;
+    return n;
+  }
   fs::path dir;
   std::string path;
 };
+
+// Another program's connection to the profile file.
+struct OtherProgram {
+  sqlite3* db = nullptr;
+  explicit OtherProgram(const std::string& path) { sqlite3_open(path.c_str(), &db); }
+  ~OtherProgram() { sqlite3_close(db); }
+  int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+};
+
+int64_t MillisecondsOf(const std::function<void()>& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+}
 
 TEST_F(SqliteStoreTest, ValuesOfEachTypeSurviveClosingAndReopening) {
   {
@@ -37,8 +62,24 @@ TEST_F(SqliteStoreTest, ValuesOfEachTypeSurviveClosingAndReopening) {
     store.WriteFloat("music", 0.4f);
     store.WriteText("name", "Rowan");
     store.WriteInt("coin", 520);
+    store.WriteInt("low", std::numeric_limits<int32_t>::min());
+    store.WriteInt("high", std::numeric_limits<int32_t>::max());
+    store.WriteFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    store.WriteFloat("inf", -std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(store.savesPending());  // none of them stops the saving
+  }
+  {
+    // A hand edit beyond the int range reads held at the limit, not wrapped.
+    OtherProgram editor(path);
+    ASSERT_EQ(editor.Exec("INSERT INTO profile VALUES('big', 0, 4294967297), ('small', 0, -4294967295)"), SQLITE_OK);
   }
   eng::SqliteStore store(path);
+  EXPECT_EQ(store.ReadInt("big"), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(store.ReadInt("small"), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(store.ReadInt("low"), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(store.ReadInt("high"), std::numeric_limits<int32_t>::max());
+  EXPECT_TRUE(std::isnan(store.ReadFloat("nan")));
+  EXPECT_EQ(store.ReadFloat("inf"), -std::numeric_limits<float>::infinity());
   EXPECT_TRUE(store.onDisk());
   EXPECT_EQ(store.ReadInt("coin"), 520);
   EXPECT_FLOAT_EQ(store.ReadFloat("music"), 0.4f);
@@ -66,6 +107,122 @@ TEST_F(SqliteStoreTest, AGarbageFileGivesAFreshStoreAndIsKeptBesideIt) {
   eng::SqliteStore again(path);
   EXPECT_EQ(again.ReadInt("coin"), 1);
   EXPECT_TRUE(again.setAside().empty());
+}
+
+TEST_F(SqliteStoreTest, WhatIsNotAProfileIsSetAsideWithItsJournalFiles) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"a profile cut short, which still opens",
+       [](const std::string& p) {
+         {
+           eng::SqliteStore store(p);
+           eng::WriteGroup all(store);
+           for (int i = 0; i < 600; ++i) store.WriteText("key" + std::to_string(i), std::string(40, 'x'));
+         }
+         ASSERT_GT(fs::file_size(p), 20000u);
+         fs::resize_file(p, 6000);
+       }},
+      {"another program's table of that name",
+       [](const std::string& p) {
+         OtherProgram other(p);
+         other.Exec("CREATE TABLE profile (name TEXT, score REAL)");
+       }},
+      {"bytes with journal files beside them",
+       [](const std::string& p) {
+         std::ofstream(p) << std::string(5000, '\x42');
+         std::ofstream(p + "-wal") << "old journal";
+         std::ofstream(p + "-shm") << "old index";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c.make(path);
+    const bool journals = fs::exists(path + "-wal");
+    test::Harness h;  // for the log
+    {
+      eng::SqliteStore store(path);
+      EXPECT_TRUE(store.onDisk());
+      EXPECT_TRUE(store.Entries().empty());
+      ASSERT_FALSE(store.setAside().empty());
+      EXPECT_TRUE(fs::exists(store.setAside()));
+      if (journals) {
+        std::ifstream wal(store.setAside() + "-wal");
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(wal)), {}), "old journal");
+        EXPECT_TRUE(fs::exists(store.setAside() + "-shm"));
+      }
+      ASSERT_EQ(h.LogLines().size(), 1u);
+      EXPECT_NE(h.LogLines()[0].find("is not a profile"), std::string::npos) << h.LogLines()[0];
+      EXPECT_NE(h.LogLines()[0].find(store.setAside()), std::string::npos);
+      store.WriteInt("coin", 7);
+    }
+    eng::SqliteStore again(path);
+    EXPECT_EQ(again.ReadInt("coin"), 7);
+    EXPECT_TRUE(again.setAside().empty());
+  }
+}
+
+TEST_F(SqliteStoreTest, AProfileLockedByAnotherProgramIsNeverSetAsideNorOverwritten) {
+  {
+    eng::SqliteStore store(path);
+    store.WriteInt("_FirstTime", 0);
+    store.WriteInt("coin", 300);
+  }
+  test::Harness h;
+  auto other = std::make_unique<OtherProgram>(path);
+  ASSERT_EQ(other->Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM profile;"), SQLITE_OK);
+  {
+    eng::SqliteStore store(path);
+    EXPECT_FALSE(store.onDisk());
+    EXPECT_TRUE(store.setAside().empty());
+    ASSERT_EQ(h.LogLines().size(), 1u);
+    EXPECT_NE(h.LogLines()[0].find("cannot be opened now"), std::string::npos) << h.LogLines()[0];
+    // The game plays on from what it has: here, nothing could be read.
+    EXPECT_FALSE(store.Has("_FirstTime"));
+    store.WriteInt("_FirstTime", 0);
+    store.WriteInt("coin", 0);
+    store.WriteInt("coin", 100);
+    EXPECT_TRUE(store.savesPending());
+    other.reset();
+    // Closing tries once more: the file's own values win over a blank start.
+  }
+  EXPECT_EQ(FilesNamed(".broken"), 0);
+  eng::SqliteStore store(path);
+  EXPECT_TRUE(store.setAside().empty());
+  EXPECT_EQ(store.ReadInt("coin"), 300);
+}
+
+TEST_F(SqliteStoreTest, SavesNeverWaitForALockAndAreMadeOnceItIsGone) {
+  test::Harness h;
+  {
+    eng::SqliteStore store(path);
+    store.WriteInt("coin", 300);
+    OtherProgram other(path);
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; INSERT OR REPLACE INTO profile VALUES('x', 0, 1);"), SQLITE_OK);
+    const size_t linesBefore = h.LogLines().size();
+    EXPECT_LT(MillisecondsOf([&] {
+                eng::WriteGroup win(store);
+                store.WriteInt("level", 1);
+                store.WriteInt("coin", 400);
+              }),
+              100);
+    EXPECT_LT(MillisecondsOf([&] { store.WriteFloat("music", 0.5f); }), 100);
+    EXPECT_TRUE(store.savesPending());
+    EXPECT_EQ(store.ReadInt("coin"), 400);  // the game sees its own values meanwhile
+    EXPECT_EQ(h.LogLines().size(), linesBefore + 1);  // said once, not once per save
+    ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
+    store.WriteInt("name", 0);  // the next save takes everything along
+    EXPECT_FALSE(store.savesPending());
+  }
+  EXPECT_EQ(FilesNamed(".broken"), 0);
+  eng::SqliteStore store(path);
+  EXPECT_EQ(store.ReadInt("coin"), 400);
+  EXPECT_EQ(store.ReadInt("level"), 1);
+  EXPECT_FLOAT_EQ(store.ReadFloat("music"), 0.5f);
 }
 
 TEST_F(SqliteStoreTest, AWriterKilledMidLoopLeavesEverySetThatHadReturned) {
