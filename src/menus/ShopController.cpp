@@ -8,6 +8,7 @@
 #include "platform/anim/AnimPlayer.h"
 #include "platform/core/Log.h"
 #include "profile/GameData.h"
+#include "profile/SafeValues.h"
 #include "race/GameManager.h"
 
 namespace {
@@ -152,28 +153,33 @@ void ShopController::Tap(const Row& row, eng::Button& b) {
     if (row.mayTakeOff) (this->*row.takeOff)(*s);
     return;
   }
-  if (!s->isBuy) {
-    const int price = prices[static_cast<size_t>(i)];
-    if (nowCoin < price) {
-      if (GameManager* gm = GameManager::instance.get()) {
-        Show(gm->popUpNotCoin, true);
-        Show(gm->panelPopUp, true);
+  {
+    // A purchase is saved as one unit: the coins paid, the item owned and
+    // worn, or none of them.
+    eng::WriteGroup tap = data->GroupWrites();
+    if (!s->isBuy) {
+      const int price = prices[static_cast<size_t>(i)];
+      if (nowCoin < price) {
+        if (GameManager* gm = GameManager::instance.get()) {
+          Show(gm->popUpNotCoin, true);
+          Show(gm->panelPopUp, true);
+        }
+        return;
       }
-      return;
+      nowCoin -= price;
+      ShowCoins();
+      data->SetCoin(nowCoin);
+      ClearWorn(row);
+      MarkWorn(*s, true);
+      s->isBuy = true;
+      Show(s->objPrice, false);
+      data->SetOwned(ids[static_cast<size_t>(i)]);
+    } else {
+      ClearWorn(row);
+      MarkWorn(*s, true);
     }
-    nowCoin -= price;
-    ShowCoins();
-    data->SetCoin(nowCoin);
-    ClearWorn(row);
-    MarkWorn(*s, true);
-    s->isBuy = true;
-    Show(s->objPrice, false);
-    data->SetOwned(ids[static_cast<size_t>(i)]);
-  } else {
-    ClearWorn(row);
-    MarkWorn(*s, true);
+    (data->*row.wear)(i);
   }
-  (data->*row.wear)(i);
   (this->*row.putOn)(i);
 }
 
@@ -280,7 +286,7 @@ void ShopController::WatchVideoAds() {
   AdService::Instance->ShowVideoAds([label] {
     GameData* data = GameData::Instance.get();
     if (!data) return;
-    data->SetCoin(data->GetCoin() + 300);
+    data->SetCoin(profile::SaturatingAdd(data->GetCoin(), 300));
     if (label) label->text = std::to_string(data->GetCoin());
   });
 }

@@ -109,18 +109,25 @@ TEST_F(ShopTest, CoinsOneBelowThePriceShowThePopupAndTheExactPriceBuysAndPutsOn)
     ASSERT_GT(price, 0);
     h->store().WriteInt("coin", price - 1);
     const json before = State()["shop"]["items"];
-    const auto profile = h->store().Entries();
+    const size_t writes = h->Writes().size();
     Tap(c.id);
     json s = State();
     std::vector<std::string> screens = s["screens"];
     EXPECT_NE(std::find(screens.begin(), screens.end(), "PopUpNotCoin"), screens.end());
     EXPECT_NE(std::find(screens.begin(), screens.end(), "PanelPopUp"), screens.end());
     EXPECT_TRUE(s["shop"]["items"] == before) << "marks unchanged";
-    EXPECT_TRUE(h->store().Entries() == profile) << "the profile is untouched";
+    EXPECT_EQ(h->Writes().size(), writes) << "the profile is untouched";
     Click("BtnNotCoinOk");
 
     h->store().WriteInt("coin", price);
+    // Coins paid, item owned and worn: saved as one unit.
+    std::vector<std::string> grouped;
+    h->store().SetWriteWatcher([&](const std::string& key) {
+      if (h->store().inGroup()) grouped.push_back(key);
+    });
     Tap(c.id);
+    h->store().SetWriteWatcher({});
+    EXPECT_EQ(grouped, (std::vector<std::string>{"coin", c.id, *c.slot ? c.slot : "WinCelebration"}));
     s = State();
     EXPECT_EQ(h->store().ReadInt("coin"), 0);
     EXPECT_EQ(s["shop"]["coinText"], "0");
@@ -173,7 +180,7 @@ TEST_F(ShopTest, TappingTheWornColourOrCelebrationOnlyClicks) {
   auto& sound = *SoundController::instance->audioSound;
   for (const char* id : {"cl1", "w1"}) {
     const json before = State();
-    const auto profile = h->store().Entries();
+    const size_t writes = h->Writes().size();
     sound.Stop();
     Tap(id);
     EXPECT_TRUE(sound.isSounding()) << id;
@@ -181,7 +188,7 @@ TEST_F(ShopTest, TappingTheWornColourOrCelebrationOnlyClicks) {
     EXPECT_TRUE(after["shop"]["items"] == before["shop"]["items"]) << id;
     EXPECT_EQ(after["shop"]["coinText"], before["shop"]["coinText"]) << id;
     EXPECT_TRUE(after["racers"] == before["racers"]) << id;
-    EXPECT_TRUE(h->store().Entries() == profile) << id;
+    EXPECT_EQ(h->Writes().size(), writes) << id;
   }
 }
 
