@@ -231,6 +231,9 @@ void WireShop(const Screens& ui, GameManager& gm, SkinController& player, const 
     }
   }
 
+  // Authored with its first tab open, as it shows every time it opens.
+  if (!shop.listBtnChoose.empty()) shop.ClickChoosePanel(*shop.listBtnChoose.front());
+
   SkinController& preview = MakeShopPreview("ShopPreview", nullptr, catalogue);
   auto& stage = preview.node().AddComponent<ShopPreviewStage>();
   stage.shop = &panel;

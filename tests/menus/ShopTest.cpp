@@ -70,6 +70,11 @@ class ShopTest : public ::testing::Test {
 
 TEST_F(ShopTest, AFirstLaunchOpensOnClothesWithTheFirstColourAndCelebrationOwnedAndWorn) {
   EXPECT_EQ(PlayerSkin(), Skin(-1, 0, -1, -1, -1));
+  // The player's hats and glasses follow its head; a bot's stay as authored.
+  for (const char* holder : {"HatHolder", "GlassHolder"}) {
+    EXPECT_EQ(h->Get("Player").FindDescendant(holder)->parent()->name(), "Head") << holder;
+    EXPECT_EQ(h->Get("Bot1").FindDescendant(holder)->parent()->name(), "Model") << holder;
+  }
   Open();
   const json s = State();
   EXPECT_TRUE(h->Logged("0"));
@@ -284,6 +289,22 @@ TEST_F(ShopTest, AWatchedVideoAddsThreeHundredCoinsToTheShopsLabelAndTheNextTapC
   Tap("h2");  // 200
   EXPECT_EQ(h->store().ReadInt("coin"), 100);
   EXPECT_EQ(State()["shop"]["coinText"], "100");
+}
+
+TEST_F(ShopTest, ThePlainFaceHidesTheFaceAndAnotherShowsItAgain) {
+  h->store().WriteInt("coin", 1000);
+  Open();
+  Tap("f3");
+  EXPECT_EQ(PlayerSkin()["face"], 2);
+  Tap("f1");
+  EXPECT_EQ(h->store().ReadInt("face"), 0);
+  EXPECT_TRUE(Item("f1")["tick"]);
+  EXPECT_FALSE(Item("f3")["tick"]);
+  EXPECT_EQ(PlayerSkin()["face"], -1) << "face 0 is drawn as no face";
+  EXPECT_EQ(State()["preview"]["skin"]["face"], -1);
+  Tap("f3");  // owned: on again for nothing
+  EXPECT_EQ(PlayerSkin()["face"], 2);
+  EXPECT_EQ(h->store().ReadInt("coin"), 1000 - 20 - 150);
 }
 
 // A hand-edited or old profile: indices past their lists.
