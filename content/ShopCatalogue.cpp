@@ -179,6 +179,7 @@ CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int prev
     };
     item.swatches = {swatchOf({"shirt"}), swatchOf({"legs", "shorts"}), swatchOf({"sleeves"})};
     if (e.contains("shapes")) ReadShapes(e["shapes"], true, file, what, item);
+    if (!item.shapes.empty()) item.swatches.push_back(item.shapes.front().swatch);
   } else if (key == "colors") {
     if (!e.contains("color")) Fail(file, what + " \"color\" is missing");
     const Vec4 c = Hex(e["color"], file, what + " \"color\"");

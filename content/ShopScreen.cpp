@@ -76,10 +76,13 @@ void ItemIcon(eng::Node& icon, const std::string& category, const CosmeticItem& 
   auto sw = [&item](size_t k) {
     return item.swatches.empty() ? eng::Color{1, 1, 1, 1} : Swatch(item.swatches[std::min(k, item.swatches.size() - 1)]);
   };
+  // A plate behind, so that white and pale looks stand out on the card.
+  Blob("Plate", icon, {0, 0}, {150, 150}, eng::Color::Hex(0xC9D6E3), 75);
   if (category == "clothes") {
     Blob("SleeveL", icon, {-58, 30}, {34, 70}, sw(2), 12);
     Blob("SleeveR", icon, {58, 30}, {34, 70}, sw(2), 12);
     Blob("Shirt", icon, {0, 26}, {84, 84}, sw(0), 14);
+    if (item.swatches.size() > 3) Blob("Pattern", icon, {0, 4}, {84, 18}, sw(3), 6);
     Blob("LegL", icon, {-20, -44}, {36, 64}, sw(1), 10);
     Blob("LegR", icon, {20, -44}, {36, 64}, sw(1), 10);
   } else if (category == "colors") {
