@@ -44,7 +44,7 @@ void CheckKeys(const json& obj, std::initializer_list<const char*> allowed, cons
   if (!obj.is_object()) Fail(file, what + " must be an object");
   for (const auto& [key, value] : obj.items()) {
     (void)value;
-    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
+    if (std::none_of(allowed.begin(), allowed.end(), [&k = key](const char* a) { return k == a; }))
       Fail(file, what + ": unknown key " + Quoted(key));
   }
 }
@@ -167,7 +167,7 @@ CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int prev
     if (!e.contains("colors") || !e["colors"].is_object() || !e["colors"].contains("shirt"))
       Fail(file, what + " \"colors\" must give at least the \"shirt\" colour");
     for (const auto& [role, value] : e["colors"].items()) {
-      if (std::none_of(std::begin(kRoles), std::end(kRoles), [&](const char* r) { return role == r; }))
+      if (std::none_of(std::begin(kRoles), std::end(kRoles), [&name = role](const char* r) { return name == r; }))
         Fail(file, what + " \"colors\": unknown part " + Quoted(role) + " (shirt, sleeves, shorts, legs or shoes)");
       material->colors.emplace_back(role, Linear(Hex(value, file, what + " \"colors\" " + Quoted(role))));
     }
