@@ -143,7 +143,9 @@ eng::Button& AsButton(eng::Node& o) {
 const ControlSpec& Spec(const Screens& ui, const std::string& name, const std::string& why) {
   ui.Get(name, why);  // refuses a missing or doubled template by name
   const auto& all = Layout::Shared().controls;
-  return *std::find_if(all.begin(), all.end(), [&name](const ControlSpec& c) { return c.name == name; });
+  const auto it = std::find_if(all.begin(), all.end(), [&name](const ControlSpec& c) { return c.name == name; });
+  if (it == all.end()) throw ContentError("layout: control \"" + name + "\" (" + why + ") is not in the shipped layout");
+  return *it;
 }
 
 // The card template and its parts.
