@@ -2,7 +2,10 @@
 // all its traffic, and a pilot race of it from the menu to the result.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+
+#include "Baseline.h"
 
 #include "content/Pilot.h"
 #include "content/RaceScene.h"
@@ -47,7 +50,16 @@ void BM_Race_FrameLongestLevel(benchmark::State& state) {
   engine->RunFrame(1.0 / 60.0);
   GameManager::instance->LoadNext();
   for (int i = 0; i < 60 * 12; ++i) engine->RunFrame(1.0 / 60.0);
+  // The yardstick is timed before and after, and its median taken, so the
+  // ratio holds even when the machine's load changes during the run.
+  bench::BaselineWork yardstick;
+  const double before = yardstick.SecondsPerRun();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) engine->RunFrame(1.0 / 60.0);
+  const double frame =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(state.iterations());
+  const double after = yardstick.SecondsPerRun();
+  state.counters["perBaseline"] = frame / std::min(before, after);
   state.counters["cars"] = static_cast<double>(engine->AllTagged("Car").size());
   state.counters["racers"] = static_cast<double>(GameManager::instance->listPlayer.size());
 }

@@ -31,10 +31,10 @@ void LaneFollower::Place(float distance, eng::EndOfPath end) {
   eng::Vec3 point;
   eng::Quat rotation;
   if (sameFrame) {
-    path->path().PoseAt(distance, end, point, rotation);
+    path->path().PoseAt(distance, end, point, rotation, sampleHint_);
     self.SetPlacementInParent(point, rotation);
   } else {
-    path->PoseAt(distance, end, point, rotation);
+    path->PoseAt(distance, end, point, rotation, sampleHint_);
     self.SetPlacement(point, rotation);
   }
 }

@@ -28,4 +28,5 @@ class LaneFollower : public eng::ComponentT<LaneFollower> {
   float distanceTravelled = 0.0f;
   eng::Ref<eng::PathHolder> subscribed_;
   int subscription_ = 0;
+  uint32_t sampleHint_ = 0;  // where the last pose was found on the lane
 };

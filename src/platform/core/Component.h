@@ -15,6 +15,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 
 #include "platform/core/Operations.h"
 #include "platform/core/Routine.h"
@@ -60,6 +61,18 @@ class Component : public std::enable_shared_from_this<Component> {
 
   virtual std::shared_ptr<Component> Clone() const = 0;
   virtual std::string_view TypeName() const = 0;
+  // Whether this component is of type `type` or derives from it. A walk up the
+  // short chain of component types: lookups by type run every frame, and this
+  // is a fraction of the cost of a dynamic cast.
+  virtual bool IsKind(const std::type_info& type) const { return type == typeid(Component); }
+  template <class T>
+  T* As() {
+    return IsKind(typeid(T)) ? static_cast<T*>(this) : nullptr;
+  }
+  template <class T>
+  const T* As() const {
+    return IsKind(typeid(T)) ? static_cast<const T*>(this) : nullptr;
+  }
 
   // Starts a routine owned by this component; it runs to its first wait now.
   RoutineId StartRoutine(Routine routine);
@@ -130,6 +143,7 @@ class ComponentT : public Base {
     static const std::string name = detail::Demangle(typeid(D).name());
     return name;
   }
+  bool IsKind(const std::type_info& type) const override { return type == typeid(D) || Base::IsKind(type); }
 };
 
 }  // namespace eng

@@ -103,6 +103,7 @@ void Node::MarkDirty() {
   // A dirty object's descendants are dirty already.
   if (worldDirty_) return;
   worldDirty_ = true;
+  ++placementVersion_;
   for (const auto& child : children_) child->MarkDirty();
 }
 

@@ -3,6 +3,7 @@
 // components; everything else refers to it through Ref.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,9 @@ class Node : public std::enable_shared_from_this<Node> {
   void SetRotation(const Quat& q);
   void SetPlacement(const Vec3& p, const Quat& q);
   const Mat4& localToWorld() const;
+  // Grows whenever the world placement may have changed (its own or a
+  // parent's), so a cache of something derived from it knows when to redo it.
+  uint32_t placementVersion() const { return placementVersion_; }
   const Mat4& worldToLocal() const;
   Vec3 ToWorldPoint(const Vec3& local) const;
   Vec3 ToLocalPoint(const Vec3& world) const;
@@ -81,14 +85,14 @@ class Node : public std::enable_shared_from_this<Node> {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+      if (auto* t = c->template As<T>(); t && !c->destroyed()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+      if (auto* t = c->template As<T>(); t && !c->destroyed()) out.push_back(t);
     return out;
   }
   // This object's or the nearest ancestor's component of type T.
@@ -147,6 +151,7 @@ class Node : public std::enable_shared_from_this<Node> {
   mutable Mat4 worldInverse_{1.0f};
   mutable Quat worldRotation_ = IdentityQuat();
   mutable bool worldDirty_ = true;
+  uint32_t placementVersion_ = 0;
   mutable bool inverseDirty_ = true;
 
   int tagSlot_ = -1;                // index in the engine's active-tag list

@@ -132,6 +132,7 @@ CurvePath::CurvePath(const std::vector<Vec3>& points, bool closed, float normals
     const Vec3 dir(0, 0, 1);
     const Vec3 normal = TurnAbout(DefaultNormal(dir, Vec3(0)), dir, normalsAngleDegrees * kDeg2Rad);
     samples_.push_back({points_[0], dir, normal, 0.0f});
+    poses_.push_back({points_[0], 0.0f, samples_[0].rotation});
     return;
   }
 
@@ -189,6 +190,8 @@ CurvePath::CurvePath(const std::vector<Vec3>& points, bool closed, float normals
     s.normal = glm::normalize(TurnAbout(base, s.direction, angle));
     s.rotation = FrameRotation(s);
   }
+  poses_.reserve(samples_.size());
+  for (const Sample& s : samples_) poses_.push_back({s.point, s.distance, s.rotation});
 }
 
 float CurvePath::Fraction(float distance, EndOfPath end) const {
@@ -263,26 +266,42 @@ Quat CurvePath::RotationAt(float distance, EndOfPath end) const {
 // Between two samples the frame turns little: the rotations stored with the
 // samples are blended rather than rebuilt from the frame.
 void CurvePath::PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotation) const {
-  if (samples_.empty()) {
+  uint32_t hint = 0;
+  PoseAt(distance, end, point, rotation, hint);
+}
+
+void CurvePath::PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotation, uint32_t& hint) const {
+  if (poses_.empty()) {
     point = Vec3(0.0f);
     rotation = Quat(1, 0, 0, 0);
     return;
   }
   const float d = Fraction(distance, end) * length_;
+  const size_t n = poses_.size();
   size_t i = 0;
   float t = 0.0f;
-  if (samples_.size() > 1 && d >= length_) {
-    i = samples_.size() - 2;
+  if (n > 1 && d >= length_) {
+    i = n - 2;
     t = 1.0f;
-  } else if (samples_.size() > 1 && d > 0.0f) {
-    const size_t slice = std::min(static_cast<size_t>(d * sliceScale_), slices_.size() - 1);
-    i = slices_[slice];
-    while (i + 2 < samples_.size() && samples_[i + 1].distance <= d) ++i;
-    const float span = samples_[i + 1].distance - samples_[i].distance;
-    t = span > 0.0f ? (d - samples_[i].distance) / span : 0.0f;
+  } else if (n > 1 && d > 0.0f) {
+    // The step is the last one that starts at or before d; from a hint that
+    // lies past d walk back first, from one that lies too far back jump.
+    i = hint < n - 1 ? hint : n - 2;
+    if (poses_[i].distance > d || (i + 8 < n && poses_[i + 8].distance <= d)) {
+      const size_t slice = std::min(static_cast<size_t>(d * sliceScale_), slices_.size() - 1);
+      i = slices_[slice];
+    }
+    while (i + 2 < n && poses_[i + 1].distance <= d) ++i;
+    const float span = poses_[i + 1].distance - poses_[i].distance;
+    t = span > 0.0f ? (d - poses_[i].distance) / span : 0.0f;
   }
-  const Sample& a = samples_[i];
-  const Sample& b = samples_.size() > 1 ? samples_[i + 1] : a;
+  hint = static_cast<uint32_t>(i);
+  Blend(i, t, point, rotation);
+}
+
+void CurvePath::Blend(size_t i, float t, Vec3& point, Quat& rotation) const {
+  const Pose& a = poses_[i];
+  const Pose& b = poses_.size() > 1 ? poses_[i + 1] : a;
   point = glm::mix(a.point, b.point, t);
   // Blend along the shorter way: near a half turn the two may have opposite signs.
   const Quat qb = glm::dot(a.rotation, b.rotation) < 0.0f ? -b.rotation : b.rotation;

@@ -10,6 +10,7 @@
 // straight segment (a closed pair goes there and back).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -38,6 +39,10 @@ class CurvePath {
   Quat RotationAt(float distance, EndOfPath end) const;
   // Point and rotation at once (one lookup instead of two).
   void PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotation) const;
+  // The same, starting the lookup at `hint`, the sample index of the caller's
+  // previous pose, and leaving the new one there: a mover advances a little
+  // each frame, so its next sample is one step away, if any.
+  void PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotation, uint32_t& hint) const;
   // Distance along the path of the point closest to `point`.
   float ClosestDistance(const Vec3& point) const;
   // The fraction 0 … 1 that `distance` maps to under `end` (0 on a path of
@@ -52,11 +57,20 @@ class CurvePath {
     float distance;
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // the frame of direction and normal, kept for fast poses
   };
+  // What a pose needs of a sample, packed so that the two ends of a step
+  // share a cache line: poses are taken for every car in every frame.
+  struct Pose {
+    Vec3 point;
+    float distance;
+    Quat rotation;
+  };
+  void Blend(size_t i, float t, Vec3& point, Quat& rotation) const;
   Sample Lerp(float distance) const;
   Vec3 LerpPoint(float distance) const;
   static Quat FrameRotation(const Sample& s);
   std::vector<Vec3> points_;
   std::vector<Sample> samples_;
+  std::vector<Pose> poses_;  // samples_ as poses, one for one
   // Equal slices of the length, each with the last sample at or before its
   // start: a lookup is one jump and a step or two instead of a search.
   std::vector<unsigned> slices_;

@@ -40,9 +40,14 @@ Vec3 PathHolder::PointAt(float distance, EndOfPath end) const {
 }
 
 void PathHolder::PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotation) const {
+  uint32_t hint = 0;
+  PoseAt(distance, end, point, rotation, hint);
+}
+
+void PathHolder::PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotation, uint32_t& hint) const {
   Vec3 p;
   Quat local;
-  path_.PoseAt(distance, end, p, local);
+  path_.PoseAt(distance, end, p, local, hint);
   if (!owner()) {
     point = p;
     rotation = local;

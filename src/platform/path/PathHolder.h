@@ -38,6 +38,8 @@ class PathHolder : public ComponentT<PathHolder> {
   Quat RotationAt(float distance, EndOfPath end) const;
   // World point and rotation at once.
   void PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotation) const;
+  // The same with the caller's lookup hint (see CurvePath::PoseAt).
+  void PoseAt(float distance, EndOfPath end, Vec3& point, Quat& rotation, uint32_t& hint) const;
   float ClosestDistance(const Vec3& worldPoint) const;
 
   // Runs `fn` after every installed path; returns an id for Unsubscribe.

@@ -58,6 +58,11 @@ struct PhysicsWorld::Impl {
     Node* owner = nullptr;   // the collider's object
     Node* body = nullptr;    // this step
     WorldBounds bounds;
+    // What the bounds were made of: most colliders (the track's) never move,
+    // and theirs are not made again until their object or box changes.
+    Vec3 center{0.0f}, size{0.0f};
+    uint32_t placement = 0;
+    bool boundsMade = false;
     bool live = false;             // takes part this step
     bool trigger = false;
     float minZ() const { return bounds.center.z - bounds.extent.z; }
@@ -206,7 +211,13 @@ struct PhysicsWorld::Impl {
       if (!e.live) continue;
       e.body = BodyOf(o);
       e.trigger = c.isSensor;
-      e.bounds = WorldBounds::FromLocal(o->localToWorld(), c.center, c.size);
+      if (!e.boundsMade || e.placement != o->placementVersion() || e.center != c.center || e.size != c.size) {
+        e.bounds = WorldBounds::FromLocal(o->localToWorld(), c.center, c.size);
+        e.placement = o->placementVersion();
+        e.center = c.center;
+        e.size = c.size;
+        e.boundsMade = true;
+      }
     }
     for (SortKey& k : order)
       if (entries[k.slot].live) k.z = entries[k.slot].minZ();

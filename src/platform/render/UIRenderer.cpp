@@ -183,7 +183,7 @@ Vec4 Intersect(const Vec4& a, const Vec4& b) {
 
 template <class T>
 const T* AsWidget(const Component& c, std::string_view) {
-  return dynamic_cast<const T*>(&c);
+  return c.As<T>();
 }
 
 }  // namespace
