@@ -119,17 +119,17 @@ struct Tab {
   void (ShopController::*tap)(eng::Button&);
 };
 const Tab kTabs[] = {
-    {"TabClothes", "PanelShopClothes", "clothes", &ShopCatalogue::clothes, &ShopController::listBtnClothes,
+    {"TabClothes", "ShopItemsClothes", "clothes", &ShopCatalogue::clothes, &ShopController::listBtnClothes,
      &ShopController::listPriceClothes, &ShopController::ClickBuyClothes},
-    {"TabGlass", "PanelShopGlass", "glasses", &ShopCatalogue::glasses, &ShopController::listBtnGlass,
+    {"TabGlass", "ShopItemsGlass", "glasses", &ShopCatalogue::glasses, &ShopController::listBtnGlass,
      &ShopController::listPriceGlass, &ShopController::ClickBuyGlass},
-    {"TabFace", "PanelShopFace", "faces", &ShopCatalogue::faces, &ShopController::listBtnFace,
+    {"TabFace", "ShopItemsFace", "faces", &ShopCatalogue::faces, &ShopController::listBtnFace,
      &ShopController::listPriceFace, &ShopController::ClickBuyFace},
-    {"TabHat", "PanelShopHat", "hats", &ShopCatalogue::hats, &ShopController::listBtnHat,
+    {"TabHat", "ShopItemsHat", "hats", &ShopCatalogue::hats, &ShopController::listBtnHat,
      &ShopController::listPriceHat, &ShopController::ClickBuyHat},
-    {"TabColor", "PanelShopColor", "colors", &ShopCatalogue::colors, &ShopController::listBtnColor,
+    {"TabColor", "ShopItemsColor", "colors", &ShopCatalogue::colors, &ShopController::listBtnColor,
      &ShopController::listPriceColor, &ShopController::ClickBuyColor},
-    {"TabWinCeleb", "PanelShopWinCeleb", "celebrations", &ShopCatalogue::celebrations, &ShopController::listWinCeleb,
+    {"TabWinCeleb", "ShopItemsWinCeleb", "celebrations", &ShopCatalogue::celebrations, &ShopController::listWinCeleb,
      &ShopController::listPriceWinCeleb, &ShopController::ClickBuyWinCeleb},
 };
 
