@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "content/Layout.h"
 #include "content/RunnerModel.h"
@@ -103,7 +104,10 @@ void ItemIcon(eng::Node& icon, const std::string& category, const CosmeticItem& 
     Blob("LensR", icon, {40, 0}, {68, 54}, sw(0), 22);
     Blob("Bridge", icon, {0, 8}, {30, 10}, sw(0), 5);
   } else {
-    Blob("Star", icon, {0, 0}, {130, 130}, eng::Color::Hex(0x7FD3FF), 65, "star", eng::Color::Hex(0xFFC928));
+    // A star on a colour of its own for each celebration.
+    static const uint32_t kStage[] = {0x7FD3FF, 0xFF8FA3, 0x9BE36B, 0xB69CFF, 0xFFB65C};
+    const size_t k = static_cast<size_t>(std::max(0, std::atoi(item.id.c_str() + 1) - 1)) % std::size(kStage);
+    Blob("Star", icon, {0, 0}, {130, 130}, eng::Color::Hex(kStage[k]), 65, "star", eng::Color::Hex(0xFFC928));
   }
 }
 
