@@ -26,7 +26,9 @@ bool Inside(const List& list, int i) {
 
 }  // namespace
 
-// Category   buttons          prices             profile ids           worn / wear                 off?
+// One row per category: its buttons, prices and profile ids, how the worn
+// index is read and stored, whether the worn item comes off, and its take-off
+// and put-on actions.
 const ShopController::Row ShopController::kClothes{
     &ShopController::listBtnClothes, &ShopController::listPriceClothes, &GameData::listItemClothes,
     &GameData::GetClothes, &GameData::SetClothes, true, &ShopController::TakeOffClothes, &ShopController::PutOnClothes};
