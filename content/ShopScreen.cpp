@@ -224,6 +224,9 @@ void WireShop(const Screens& ui, GameManager& gm, SkinController& player, const 
                         Spec(ui, "ShopCardIcon", "a card's icon"),   Spec(ui, "ShopCardPrice", "a card's price badge"),
                         Spec(ui, "ShopCardCoin", "a card's coin"),   Spec(ui, "ShopCardPriceText", "a card's price"),
                         Spec(ui, "ShopCardTick", "a card's tick")};
+  // The hidden template is a card like its copies, standing where the first
+  // card of every tab stands.
+  AsButton(ui.Get("ShopCard", "an item card"));
   for (const Tab& tab : kTabs) {
     eng::Button& button = AsButton(ui.Get(tab.control, "a shop tab"));
     eng::Ref<eng::Button> self(&button);
