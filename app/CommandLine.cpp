@@ -1,8 +1,16 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
+
+#include "content/Settings.h"
+#include "content/track/JsonFields.h"
 
 namespace {
 
@@ -11,20 +19,52 @@ struct Flag {
   const char* arg;  // nullptr: takes no value
   const char* help;
   std::function<bool(Options&, const std::string&)> apply;
+  const char* rule = nullptr;  // what a good value is, told with a refusal
 };
 
-bool ToDouble(const std::string& s, double& out, double min) {
+// Longer runs than this are a typo: a week of frames at 60 per second.
+constexpr double kMaxSeconds = 7.0 * 24 * 3600;  // the rule of --seconds says 604800
+constexpr int kMaxCount = 1000000000;
+
+// A decimal number, all of it, finite and within min … max ("inf", "nan",
+// "1e300" and "5s" are refused, not read as something else).
+bool ToDouble(const std::string& s, double& out, double min, double max) {
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+  errno = 0;
   char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end && *end == '\0' && !s.empty() && out >= min;
+  const double v = std::strtod(s.c_str(), &end);
+  if (errno == ERANGE || !end || *end != '\0' || !std::isfinite(v) || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+bool Digits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool ToInt(const std::string& s, int& out, int min) {
-  char* end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 10);
-  if (!end || *end != '\0' || s.empty() || v < min || v > 1000000000) return false;
+  if (!Digits(s) || s.size() > 10) return false;
+  const long long v = std::stoll(s);
+  if (v < min || v > kMaxCount) return false;
   out = static_cast<int>(v);
   return true;
+}
+
+// Every digit counts: a seed that does not fit is refused, not cut to the
+// largest one.
+bool ToSeed(const std::string& s, unsigned long long& out) {
+  if (!Digits(s) || s.size() > 20) return false;
+  errno = 0;
+  const unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
+  if (errno == ERANGE) return false;
+  out = v;
+  return true;
+}
+
+// A path the game reads must not be a folder (it would read as empty).
+bool NotAFolder(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && !std::filesystem::is_directory(path, ec);
 }
 
 const std::vector<Flag>& Flags() {
@@ -32,13 +72,11 @@ const std::vector<Flag>& Flags() {
       {"--headless", nullptr, "run without a window (the tests' mode)",
        [](Options& o, const std::string&) { return o.headless = true; }},
       {"--seconds", "N", "headless: run N seconds of frames at 1/60 s, then exit",
-       [](Options& o, const std::string& v) { return (o.secondsGiven = ToDouble(v, o.seconds, 0)); }},
+       [](Options& o, const std::string& v) { return (o.secondsGiven = ToDouble(v, o.seconds, 0, kMaxSeconds)); },
+       "a number of seconds, 0 … 604800"},
       {"--seed", "S", "seed of the run's random numbers (default 1)",
-       [](Options& o, const std::string& v) {
-         char* end = nullptr;
-         o.seed = std::strtoull(v.c_str(), &end, 10);
-         return end && *end == '\0' && !v.empty() && v[0] != '-';
-       }},
+       [](Options& o, const std::string& v) { return ToSeed(v, o.seed); },
+       "a whole number 0 … 18446744073709551615"},
       {"--profile", "PATH", "the profile file (default: the user's data folder)",
        [](Options& o, const std::string& v) { o.profile = v; return !v.empty(); }},
       {"--log", "FILE", "also write the engine log to FILE",
@@ -46,13 +84,18 @@ const std::vector<Flag>& Flags() {
       {"--autoplay", nullptr, "a pilot plays: starts races, holds and releases the run button",
        [](Options& o, const std::string&) { return o.autoplay = true; }},
       {"--races", "N", "with --autoplay: play N races, then exit",
-       [](Options& o, const std::string& v) { return ToInt(v, o.races, 1); }},
-      {"--script", "FILE", "headless: play a script of inputs (see README)",
-       [](Options& o, const std::string& v) { o.script = v; return !v.empty(); }},
+       [](Options& o, const std::string& v) { return ToInt(v, o.races, 1); },
+       "a whole number 1 … 1000000000"},
+      {"--balance", nullptr, "headless: the pilot plays every level with seeds 1 to 5; prints the balance table",
+       [](Options& o, const std::string&) { return o.balance = true; }},
+      {"--script", "FILE", "play a script of inputs (see README); in a window unless --headless",
+       [](Options& o, const std::string& v) { o.script = v; return NotAFolder(v); },
+       "a script file, not a folder"},
       {"--screenshot", "FILE", "render offscreen after --frames N and write a PNG",
        [](Options& o, const std::string& v) { o.screenshot = v; return !v.empty(); }},
       {"--frames", "N", "frames before the screenshot (default 120)",
-       [](Options& o, const std::string& v) { return ToInt(v, o.frames, 1); }},
+       [](Options& o, const std::string& v) { return ToInt(v, o.frames, 1); },
+       "a whole number 1 … 1000000000"},
       {"--size", "WxH", "window or screenshot size in pixels (default 540x960)",
        [](Options& o, const std::string& v) {
          auto x = v.find('x');
@@ -61,10 +104,16 @@ const std::vector<Flag>& Flags() {
        }},
       {"--stats", nullptr, "print draw calls and frame time once a second",
        [](Options& o, const std::string&) { return o.stats = true; }},
+      {"--gizmos", nullptr, "draw every segment's waypoints, lanes and runner routes over the scene",
+       [](Options& o, const std::string&) { return o.gizmos = true; }},
+      {"--level-info", "N", "print level N's segments, lanes, lights and waypoint lengths, then exit",
+       [](Options& o, const std::string& v) { return ToInt(v, o.levelInfo, 1); }},
       {"--set", "KEY=VALUE", "override a setting of content/data/settings.json",
        [](Options& o, const std::string& v) {
          auto eq = v.find('=');
          if (eq == std::string::npos || eq == 0) return false;
+         // Refused here, with the usage, what the settings file would refuse.
+         if (content::Settings::CheckOverride(v.substr(0, eq), v.substr(eq + 1))) return false;
          o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
          return true;
        }},
@@ -73,6 +122,9 @@ const std::vector<Flag>& Flags() {
   };
   return flags;
 }
+
+// A value as a message shows it: quoted, at most 80 characters.
+std::string Shown(const std::string& v) { return content::track::Quoted(v); }
 
 }  // namespace
 
@@ -92,13 +144,19 @@ std::optional<std::string> ParseCommandLine(int argc, char** argv, Options& out)
     const Flag* flag = nullptr;
     for (const auto& f : Flags())
       if (arg == f.name) flag = &f;
-    if (!flag) return "unknown flag: " + arg;
+    if (!flag) return "unknown flag: " + Shown(arg);
     std::string value;
     if (flag->arg) {
       if (i + 1 >= argc) return arg + " needs a value (" + flag->arg + ")";
       value = argv[++i];
     }
-    if (!flag->apply(out, value)) return "bad value for " + arg + ": " + value;
+    if (!flag->apply(out, value)) {
+      // A refused setting says which rule it broke.
+      const auto eq = value.find('=');
+      if (arg == "--set" && eq != std::string::npos && eq > 0)
+        if (auto why = content::Settings::CheckOverride(value.substr(0, eq), value.substr(eq + 1))) return *why;
+      return "bad value for " + arg + ": " + Shown(value) + (flag->rule ? std::string(" (") + flag->rule + ")" : "");
+    }
   }
   return std::nullopt;
 }

@@ -15,11 +15,14 @@ struct Options {
   std::string logFile;
   bool autoplay = false;
   int races = 1;
+  bool balance = false;
   std::string script;
   std::string screenshot;
   int frames = 120;
   int width = 540, height = 960;
   bool stats = false;
+  bool gizmos = false;
+  int levelInfo = 0;  // 0: none; else the level (from 1) to report
   std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE
   bool help = false;
 };

@@ -5,11 +5,16 @@
 #include <memory>
 
 #include "app/ScriptRunner.h"
+#include "content/Balance.h"
 #include "content/FocusPause.h"
+#include "content/GizmoPainter.h"
+#include "content/LevelInfo.h"
 #include "content/Pilot.h"
 #include "content/RaceScene.h"
 #include "content/Settings.h"
+#include "content/TrackLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/store/ProfileLock.h"
 #include "platform/store/SqliteStore.h"
 
@@ -38,7 +43,7 @@ struct PilotRun {
   int racesBefore = 0;
   bool stuck = false;
 
-  explicit PilotRun(int n) : races(n) {
+  PilotRun(int n, uint64_t seed) : pilot(seed), races(n) {
     pilot.onRace = [](const content::RaceReport& r) { std::cout << r.Line() << std::endl; };
   }
   bool done() const { return stuck || pilot.racesFinished() >= races; }
@@ -56,12 +61,36 @@ struct PilotRun {
 };
 
 int RunAutoplay(eng::Engine& engine, const Options& options) {
-  PilotRun run(options.races);
+  PilotRun run(options.races, options.seed);
   while (!run.done() && !engine.app.quitRequested()) {
     run.Tick(engine);
     engine.RunFrame(kFrame);
   }
   return run.stuck ? 1 : 0;
+}
+
+// Lays level N in a scene of its own, on a throwaway profile (the player's
+// is never opened), and prints the report.
+int RunLevelInfo(eng::Engine& engine, const content::Settings& settings, const Options& options) {
+  const size_t levels = content::TrackLibrary::Shared().levels.size();
+  if (static_cast<size_t>(options.levelInfo) > levels) {
+    std::cerr << "crossing-rush: --level-info " << options.levelInfo << ": there are levels 1 … " << levels << std::endl;
+    return 2;
+  }
+  engine.SetStore(std::make_unique<eng::MemoryStore>());
+  engine.store().WriteInt("_FirstTime", 0);
+  engine.store().WriteInt("level", options.levelInfo - 1);
+  engine.store().WriteInt("levelChoose", options.levelInfo - 1);
+  content::RegisterScenes(engine, settings);
+  engine.LoadScene(content::kRaceScene);
+  engine.RunFrame(kFrame);  // the level catalogue lays the track in its start step
+  const std::string report = content::LevelReport();
+  if (report.empty()) {
+    std::cerr << "crossing-rush: level " << options.levelInfo << " was not laid" << std::endl;
+    return 1;
+  }
+  std::cout << report;
+  return 0;
 }
 
 #ifdef CR_HAVE_WINDOW
@@ -81,7 +110,7 @@ int RunWindowed(eng::Engine& engine, const Options& options) {
   window.onFocusLost = [&engine] { content::PauseOnFocusLost(engine); };
   std::unique_ptr<PilotRun> run;
   if (options.autoplay) {
-    run = std::make_unique<PilotRun>(options.races);
+    run = std::make_unique<PilotRun>(options.races, options.seed);
     window.beforeFrame = [&] {
       run->Tick(engine);
       if (run->done()) engine.app.Quit();
@@ -91,13 +120,26 @@ int RunWindowed(eng::Engine& engine, const Options& options) {
   return run && run->stuck ? 1 : 0;
 }
 
+// A script played in a real window: the window's frames, drawn and shown.
+int RunWindowedScript(eng::Engine& engine, const Options& options) {
+  engine.app.SetHeadless(false);
+  eng::Window window(engine, WindowFor(options));
+  engine.GetSystem<eng::AudioSystem>().SetOutput(std::make_unique<eng::OpenALOutput>());
+  ScriptHost host;
+  host.frame = [&window] { window.Frame(); };
+  host.screenshot = [&window](const std::string& path, std::string& error) {
+    return window.Screenshot(path, 0, &error);
+  };
+  return RunScript(engine, options.script, std::cout, std::cerr, host);
+}
+
 int RunScreenshot(eng::Engine& engine, const Options& options) {
   eng::WindowOptions wo = WindowFor(options);
   wo.offscreen = true;
   eng::Window window(engine, wo);
   std::unique_ptr<PilotRun> run;
   if (options.autoplay) {
-    run = std::make_unique<PilotRun>(1000);
+    run = std::make_unique<PilotRun>(1000, options.seed);
     window.beforeFrame = [&] { run->Tick(engine); };
   }
   std::string error;
@@ -113,6 +155,12 @@ int RunScreenshot(eng::Engine& engine, const Options& options) {
 }  // namespace
 
 int RunGame(const Options& options) {
+  // Every race of the balance report is a launch of its own.
+  if (options.balance) {
+    const auto levels = content::RunBalance(1, 5);
+    std::cout << content::BalanceTable(levels) << "\n" << content::RoadTable(levels) << std::flush;
+    return 0;
+  }
   content::Settings settings = content::Settings::Load(content::DataDir() + "/settings.json");
   for (const auto& [key, value] : options.settings) settings.Override(key, value);
 
@@ -133,6 +181,10 @@ int RunGame(const Options& options) {
   eng::Engine engine(config);
   if (!options.logFile.empty() && !engine.log.OpenFile(options.logFile))
     std::fprintf(stderr, "crossing-rush: cannot write the log file %s\n", options.logFile.c_str());
+  if (options.levelInfo > 0) {
+    engine.log.SetEcho(false);  // the report alone on stdout
+    return RunLevelInfo(engine, settings, options);
+  }
   if (!lock.problem().empty())
     engine.log.Write("profile " + profile + ": cannot lock " + lock.lockPath() + " (" + lock.problem() +
                      "); running without the one-game-per-profile lock");
@@ -142,9 +194,11 @@ int RunGame(const Options& options) {
 
   content::RegisterScenes(engine, settings);
   engine.LoadScene(content::kRaceScene);
-  if (!options.script.empty()) return RunScript(engine, options.script, std::cout, std::cerr);
+  if (options.gizmos) content::AddGizmoPainter(engine);
+  if (!options.script.empty() && options.headless) return RunScript(engine, options.script, std::cout, std::cerr);
   if (options.headless) return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
 #ifdef CR_HAVE_WINDOW
+  if (!options.script.empty()) return RunWindowedScript(engine, options);
   if (!options.screenshot.empty()) return RunScreenshot(engine, options);
   return RunWindowed(engine, options);
 #else

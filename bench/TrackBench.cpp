@@ -58,6 +58,7 @@ LevelController& Field(const content::TrackLibrary& lib) {
   pathTemplate.AddComponent<eng::PathHolder>();
   pathTemplate.AddComponent<WaypointPathBuilder>().closedLoop = false;
   gm.pathMoveTemp = &pathTemplate;
+  gm.listNameBot = content::RunnerTables::Shared().listNameBot;
   auto& smoke = eng::NewObject("Smoke");
   smoke.SetOn(false);
   auto& runners = eng::NewObject("Runners");

@@ -7,10 +7,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "content/Settings.h"
 #include "content/TrackLibrary.h"
@@ -41,7 +42,7 @@ const std::vector<TypeRow>& TypeTable() {
       {"canvas", ControlType::Canvas, {"name", "type", "sortOrder", "shown"}},
       {"panel", ControlType::Panel, {"color", "radius", "icon", "iconColor", "catchesPointer"}},
       {"image", ControlType::Image, {"color", "radius", "icon", "iconColor", "catchesPointer"}},
-      {"label", ControlType::Label, {"text", "fontSize", "color", "align", "font"}},
+      {"label", ControlType::Label, {"text", "fontSize", "color", "align", "font", "outline", "outlineWidth"}},
       {"button", ControlType::Button, {"color", "radius", "icon", "caption", "captionColor", "fontSize", "font"}},
       {"slider", ControlType::Slider, {"color", "radius", "value"}},
       {"textEntry",
@@ -90,7 +91,7 @@ struct Entry {
   }
   int Whole(const char* key, int fallback) const {
     const float v = Number(key, static_cast<float>(fallback));
-    if (v != static_cast<float>(static_cast<int>(v))) FailKey(key, "must be a whole number");
+    if (std::fabs(v) > 1e6f || v != std::floor(v)) FailKey(key, "must be a whole number");
     return static_cast<int>(v);
   }
   bool Flag(const char* key, bool fallback) const {
@@ -237,6 +238,9 @@ ControlSpec ReadControl(const json& j, const std::string& file, size_t index) {
       c.textColor = e.Colour("color", kInk);
       c.align = e.Align();
       c.bold = e.Font();
+      c.outline = e.Colour("outline", eng::Color{0, 0, 0, 0});
+      c.outlineWidth = e.Number("outlineWidth", c.outline.a > 0.0f ? 5.0f : 0.0f);
+      if (c.outlineWidth < 0 || c.outlineWidth > 40) e.FailKey("outlineWidth", "must be 0 … 40 canvas units");
       break;
     case ControlType::Button:
       if (!e.Has("color")) e.Fail("\"color\" is missing (a button's face)");

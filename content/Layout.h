@@ -7,8 +7,6 @@
 // the objects from it and then wires behaviour to controls by name only.
 #pragma once
 
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +51,8 @@ struct ControlSpec {
   eng::Color textColor{1, 1, 1, 1};
   eng::TextAlign align = eng::TextAlign::Center;
   bool bold = true;
+  eng::Color outline{0, 0, 0, 0};  // a label's outline (none while transparent)
+  float outlineWidth = 0.0f;
 
   float value = 1.0f;  // slider
 

@@ -4,18 +4,21 @@
 // screen presses next or replay. One line per finished race.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <unordered_map>
 
+#include "content/PilotPlan.h"
 #include "platform/core/Node.h"
-#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
 namespace eng {
 class Engine;
 class Node;
 }  // namespace eng
+class GameManager;
 
 namespace content {
 
@@ -31,6 +34,10 @@ struct RaceReport {
 
 class Pilot {
  public:
+  // `seed` draws the pilot's reaction times, so that a replay of a level is
+  // not the same race again.
+  explicit Pilot(uint64_t seed = 1) : random_(seed) {}
+
   // Called once per finished race, when its result screen is up.
   std::function<void(const RaceReport&)> onRace;
   std::string name = "Pilot";
@@ -47,7 +54,14 @@ class Pilot {
   eng::Node* Control(eng::Engine& engine, const char* name);
   bool Active(eng::Engine& engine, const char* name);
   void Press(eng::Engine& engine, eng::Node& control, bool down);
+  bool ClosesPopup(eng::Engine& engine);
+  void OnResultScreen(eng::Engine& engine, GameManager& gm);
+  // The tutorial, the name entry and the menu's start; true while on one.
+  bool PassesMenus(eng::Engine& engine);
+  // Holds or lets go of the run button.
+  void Race(eng::Engine& engine);
   bool WantsToRun(eng::Engine& engine);
+  bool WaitsForRaft(eng::Engine& engine, const CharMovement& me);
 
   int races_ = 0;
   bool holding_ = false;
@@ -58,10 +72,13 @@ class Pilot {
   double raceSeconds_ = 0;
   float waited_ = 0;           // seconds the pilot has been holding back
   bool racing_ = false;
-  // When the pilot first saw each slowed vehicle (lane stopped for a fall),
-  // on its own clock.
-  std::unordered_map<const eng::Node*, double> slowSince_;
-  double clock_ = 0;
+  std::mt19937_64 random_;
+  // Frames from seeing a gap to pressing the button: 0.15 to 0.4 s.
+  static constexpr int kReactionFrames[2] = {9, 24};
+  int reactIn_ = -1;  // frames left before the press; -1: none coming
+  plan::SlowLanes slow_;
+  plan::RunnerWay way_;
+  plan::Traffic traffic_;
   static constexpr int kReplanFrames = 3;
   int planAge_ = 0;
   bool lastRun_ = false;

@@ -1,7 +1,11 @@
 #include "content/RaceScene.h"
 
 #include "ads/AdService.h"
+#include "content/CrownOnHead.h"
+#include "content/HideWhileShown.h"
 #include "content/KeyboardRun.h"
+#include "content/LevelScreen.h"
+#include "content/PlayerRing.h"
 #include "content/RunnerModel.h"
 #include "content/Shapes.h"
 #include "content/ShopCatalogue.h"
@@ -15,11 +19,16 @@
 #include "platform/ui/UIRect.h"
 #include "menus/SkinController.h"
 #include "menus/SoundController.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/audio/SoundEmitter.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Visual.h"
 #include "platform/path/PathHolder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/UIRect.h"
 #include "profile/GameData.h"
 #include "profile/SafeValues.h"
 #include "profile/TimePlay.h"
@@ -37,6 +46,8 @@ void SetExecutionOrder() {
   eng::ExecutionOrder::Set<GameData>(-100);
   eng::ExecutionOrder::Set<LevelController>(-50);
   eng::ExecutionOrder::Set<GameManager>(-40);
+  // The leader's cone follows the head once the pose of the frame is set.
+  eng::ExecutionOrder::Set<CrownOnHead>(10);
 }
 
 namespace {
@@ -128,10 +139,16 @@ void WireWayIn(const Screens& ui, GameManager& gm) {
 
 void WireResult(const Screens& ui, GameManager& gm) {
   gm.panelEnd = &ui.Get("PanelEnd", "the result screen");
+  gm.panelEnd->AddComponent<HideWhileShown>().hidden = &ui.Get("PanelInGame", "the race HUD");
   gm.objWin = &ui.Get("ObjWin", "the win title");
   gm.objLose = &ui.Get("ObjLose", "the lose title");
   gm.leaderBoard = &ui.Get<eng::UIRect>("LeaderBoard", "the leaderboard");
-  for (int k = 0; k < 5; ++k) gm.listRank.emplace_back(&ui.Get("Rank" + std::to_string(k), "a leaderboard row"));
+  // A row for each racer there can be: the player and four bots.
+  for (int k = 0; k < 5; ++k) {
+    const std::string row = "Rank" + std::to_string(k);
+    gm.listRank.push_back({&ui.Get(row, "a leaderboard row"), &ui.Below(row, "Highlight", "the player's row mark"),
+                           &ui.Below<eng::Text>(row, "Label", "a leaderboard row's text")});
+  }
   gm.txtBonusCoin = &ui.Get("TxtBonusCoin", "the bonus");
   gm.txtCoin = &ui.Get<eng::Text>("TxtCoin", "the coin balance");
   auto click = [&ui](const std::string& name, std::function<void()> action) {
@@ -249,22 +266,21 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   smoke.SetOn(false);
 
   auto& runners = eng::NewObject("Runners");
-  const RunnerLook looks[] = {
-      {{0.18f, 0.5f, 0.95f, 1}, {0.1f, 0.16f, 0.35f, 1}, {0.98f, 0.8f, 0.65f, 1}},
-      {{0.92f, 0.26f, 0.27f, 1}, {0.25f, 0.1f, 0.1f, 1}, {0.84f, 0.62f, 0.46f, 1}},
-      {{0.2f, 0.74f, 0.33f, 1}, {0.1f, 0.25f, 0.12f, 1}, {0.98f, 0.82f, 0.7f, 1}},
-      {{0.6f, 0.37f, 0.9f, 1}, {0.22f, 0.12f, 0.3f, 1}, {0.62f, 0.43f, 0.3f, 1}},
-      {{0.96f, 0.62f, 0.2f, 1}, {0.3f, 0.2f, 0.08f, 1}, {0.96f, 0.78f, 0.62f, 1}},
-  };
+  const RunnerTables& runnerTables = RunnerTables::Shared();
+  const std::vector<RunnerLook>& looks = runnerTables.looks;
+  gm.listNameBot = runnerTables.listNameBot;
   auto& player = MakeRunner("Player", runners, gm, false, looks[0], smoke);
+  AddPlayerRing(player.node(), looks[0].shirt);
   player.path = &playerCreator;
   gm.character = &player;
   for (int k = 1; k <= 4; ++k)
     gm.listBot.emplace_back(&MakeRunner("Bot" + std::to_string(k), runners, gm, true, looks[k], smoke));
 
-  auto& camera = eng::NewObject("Main Camera");
+  auto& camera = eng::NewObject("RaceCamera");
   camera.SetTag("RaceCamera");
-  camera.AddComponent<eng::Camera>();
+  // Under an overpass or behind a bus the player would vanish: what is in the
+  // way turns see-through instead.
+  camera.AddComponent<eng::Camera>().keepInSight = &player.node();
   camera.SetPositionInParent(eng::Vec3(0.7f, 5.2f, -3.6f));
   camera.SetRotationInParent(glm::angleAxis(42.0f * eng::kDeg2Rad, eng::Vec3(1, 0, 0)));
   auto& follow = camera.AddComponent<CameraFollow>();
@@ -273,7 +289,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   gm.mainCamera = &camera;
 
   // The screens, from the layout files; the behaviour is wired by name.
-  BuildScreens(Layout::Shared(), [&gm, &player](const Screens& ui) {
+  const Screens screens = BuildScreens(Layout::Shared(), [&gm, &player](const Screens& ui) {
     WireSettings(ui, gm);
     WireMenu(ui, gm);
     WireHud(ui, gm);
@@ -282,6 +298,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
     WirePopups(ui, gm);
     WireShop(ui, gm, *player.node().GetComponent<SkinController>(), ShopCatalogue::Shared());
   });
+  WireLevelScreen(screens);
 
   player.playerMiniMap = gm.listPlayerMiniMap[0];
   for (size_t k = 0; k < 4; ++k) gm.listBot[k]->playerMiniMap = gm.listPlayerMiniMap[k + 1];
@@ -293,6 +310,10 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
 
 void RegisterScenes(eng::Engine& engine, const Settings& settings, TrackProvider track) {
   engine.app.SetIdentifier(settings.applicationIdentifier);
+  auto& adNetwork = engine.GetSystem<eng::ads::SimulatedAdNetwork>();
+  adNetwork.loadSeconds = settings.adLoadSeconds;
+  adNetwork.videoSeconds = settings.adVideoSeconds;
+  adNetwork.failEveryLoad = settings.adLoadFails;
   SetExecutionOrder();
   engine.RegisterScene(kRaceScene, [settings, track] { BuildScene(settings, track); });
 }

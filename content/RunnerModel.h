@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/anim/AnimGraph.h"
 #include "platform/core/Node.h"
@@ -16,16 +17,32 @@ class SkinController;
 
 namespace content {
 
-// Every state the runner's triggers lead to, with its clip length.
-std::shared_ptr<const eng::AnimGraph> RunnerAnimGraph();
-// The finish bystanders' controller: "Idle", and "Cheer" on "win".
-std::shared_ptr<const eng::AnimGraph> BystanderAnimGraph();
-
 struct RunnerLook {
   eng::Vec4 shirt;
   eng::Vec4 shorts;
   eng::Vec4 skin;
 };
+
+// The runners' tables, from content/data/runners.json: their colours, the
+// bots' names and the animation controllers of the runners and bystanders.
+struct RunnerTables {
+  std::vector<RunnerLook> looks;  // the player's, then one per bot
+  eng::Vec4 details{1.0f};  // hair, eyes and shoes
+  eng::Vec4 crown{1.0f};    // the leader's crown
+  std::vector<std::string> listNameBot;
+  std::shared_ptr<const eng::AnimGraph> runnerAnimGraph;
+  std::shared_ptr<const eng::AnimGraph> bystanderAnimGraph;
+
+  // Reads and checks `dataDir`/runners.json; throws ContentError.
+  static RunnerTables Load(const std::string& dataDir);
+  // The shipped tables (content::DataDir()), loaded on first use.
+  static const RunnerTables& Shared();
+};
+
+// Every state the runner's triggers lead to, with its clip length.
+std::shared_ptr<const eng::AnimGraph> RunnerAnimGraph();
+// The finish bystanders' controller: "Idle", and "Cheer" on "win".
+std::shared_ptr<const eng::AnimGraph> BystanderAnimGraph();
 
 // A runner under `parent`; `bot` selects the steering.
 CharMovement& MakeRunner(const std::string& name, eng::Node& parent, GameManager& director, bool bot,

@@ -1,9 +1,13 @@
 // Values the game treats as settings: the application's identifier, the store
-// page prefix and the ad identifiers. They live in content/data/settings.json
-// and each can be overridden on the command line with --set KEY=VALUE.
+// page prefix, the ad identifiers and how the simulated ad network behaves.
+// They live in content/data/settings.json
+// and each can be overridden on the command line with --set KEY=VALUE; both
+// ways go through the same rules, so no override can set what the file may
+// not hold.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace content {
@@ -15,11 +19,17 @@ struct Settings {
   std::string rewardedAdUnitIdentifier;
   double adLoadSeconds = 1.0;
   double adVideoSeconds = 5.0;
+  // The simulated ad network has nothing to show: every load fails.
+  bool adLoadFails = false;
 
   // Reads the file; throws std::runtime_error naming the file and the rule broken.
   static Settings Load(const std::string& path);
-  // Applies one KEY=VALUE override; throws std::invalid_argument on an unknown key.
+  // Applies one KEY=VALUE override; throws std::invalid_argument naming the
+  // key, the value and the rule for an unknown key or a refused value.
   void Override(const std::string& key, const std::string& value);
+  // What Override would refuse, without applying it (the command line checks
+  // its --set values before anything starts).
+  static std::optional<std::string> CheckOverride(const std::string& key, const std::string& value);
 };
 
 // The folder of the shipped data files.

@@ -1,22 +1,34 @@
 #include "content/StateDump.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "ads/AdService.h"
+#include "menus/LevelScreenShow.h"
+#include "menus/SoundController.h"
+#include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/audio/SoundEmitter.h"
 #include "menus/ButtonShop.h"
 #include "menus/ShopController.h"
 #include "menus/SkinController.h"
 #include "platform/anim/AnimPlayer.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/PagedScrollView.h"
 #include "platform/store/KeyValueStore.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
+#include "track/LightTrafficController.h"
+#include "track/RoadController.h"
 
 namespace content {
 
 namespace {
 
 nlohmann::json Vec(const eng::Vec3& v) { return {v.x, v.y, v.z}; }
+
+// A volume as a slider shows it: 0.2, not 0.200000003.
+double Volume(float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; }
 
 // Panels and popups are the director's screens whose names say so.
 void OpenScreens(const eng::Node& o, nlohmann::json& out) {
@@ -26,6 +38,38 @@ void OpenScreens(const eng::Node& o, nlohmann::json& out) {
     if (n.rfind("Panel", 0) == 0 || n.rfind("PopUp", 0) == 0) out.push_back(n);
     OpenScreens(*child, out);
   }
+}
+
+// The level screen once it has built its pages.
+nlohmann::json LevelScreen(eng::Engine& engine) {
+  const LevelScreenShow* screen = nullptr;
+  for (const auto& root : engine.activeScene().roots())
+    if ((screen = root->GetComponentBelow<LevelScreenShow>())) break;
+  if (!screen || !screen->built()) return nullptr;
+  int points = 0, page = 0;
+  if (const eng::Node* container = screen->pagePointContain.get())
+    for (const auto& p : container->children()) points += p->isOn() ? 1 : 0;
+  if (const eng::Node* content = screen->listLVContain.get())
+    if (const auto* view = content->GetComponentAbove<eng::PagedScrollView>()) page = view->currentPage();
+  nlohmann::json buttons = nlohmann::json::array();
+  for (const auto& b : screen->listBtnLV) {
+    if (!b) continue;
+    buttons.push_back({{"id", b->idLV},
+                       {"caption", b->txtLv ? b->txtLv->text : std::string()},
+                       {"locked", b->locked()},
+                       {"padlock", b->iconLock && b->iconLock->isOn()}});
+  }
+  return {{"pages", screen->pageCount()}, {"points", points}, {"page", page}, {"buttons", buttons}};
+}
+
+nlohmann::json Ad(eng::Engine& engine) {
+  const AdService* ads = AdService::Instance.get();
+  const auto* network = engine.FindSystem<eng::ads::SimulatedAdNetwork>();
+  const auto state = ads ? ads->videoState() : AdService::VideoState::none;
+  return {{"state", AdService::VideoStateName(state)},
+          {"reward", ads && ads->rewardStored()},
+          {"overlay", network && network->showing()},
+          {"countdown", network ? network->secondsLeft() : 0.0}};
 }
 
 // The indices a model shows, read from what is drawn.
@@ -73,7 +117,7 @@ std::string StateDump::Next(eng::Engine& engine) {
   nlohmann::json j;
   nlohmann::json profile = nlohmann::json::object();
   for (const auto& [key, value] : engine.store().Entries())
-    std::visit([&](const auto& v) { profile[key] = v; }, value);
+    std::visit([&, &key = key](const auto& v) { profile[key] = v; }, value);  // clang 14 cannot capture a binding
   j["profile"] = profile;
   if (TimePlay* t = TimePlay::instance.get()) {
     j["time"] = t->time;
@@ -98,11 +142,40 @@ std::string StateDump::Next(eng::Engine& engine) {
                         {"disWin", r->disWin},
                         {"isActiveAI", r->isActiveAI},
                         {"inRaft", r->inRaft},
-                        {"speed", r->speed}});
+                        {"speed", r->speed},
+                        {"knockDowns", r->timesDown()}});
       if (auto* skin = r->node().GetComponent<SkinController>()) racers.back()["skin"] = Skin(*skin);
     }
   }
   j["racers"] = racers;
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->txtCountDown) j["countDown"] = gm->txtCountDown->text;
+  // Every live light, segment by segment along the track, so scripts can follow the cycle.
+  nlohmann::json lights = nlohmann::json::array();
+  if (GameManager* gm = GameManager::instance.get()) {
+    for (const auto& road : gm->listRoadMap) {
+      if (!road || !road->node().isLive()) continue;
+      std::vector<LightTrafficController*> found;
+      road->node().GetComponentsBelow(found);
+      auto on = [](const eng::Ref<eng::Node>& lamp) { return lamp && lamp->isOn(); };
+      for (const LightTrafficController* l : found)
+        if (l->node().isLive())
+          lights.push_back({{"green", on(l->green)}, {"yellow", on(l->yellow)}, {"red", on(l->red)}});
+    }
+  }
+  j["lights"] = lights;
+  if (nlohmann::json levels = LevelScreen(engine); !levels.is_null()) j["levels"] = levels;
+  j["ad"] = Ad(engine);
+  nlohmann::json audio = nlohmann::json::object();
+  if (const SoundController* sound = SoundController::instance.get()) {
+    const eng::SoundEmitter* music = sound->audioMusic.get();
+    audio["musicClip"] = music && music->clip ? music->clip->name : std::string();
+    audio["musicVolume"] = Volume(music ? music->volume() : 0.0f);
+    audio["effectsVolume"] = Volume(sound->audioSound ? sound->audioSound->volume() : 0.0f);
+  }
+  auto& speakers = engine.GetSystem<eng::AudioSystem>();
+  audio["played"] = speakers.OneShotsSince(playedSeen_);
+  playedSeen_ = speakers.oneShotCount();
+  j["audio"] = audio;
   if (eng::Node* panel = engine.Find("PanelShop"))
     if (auto* shop = panel->GetComponent<ShopController>(); shop && GameData::Instance)
       j["shop"] = Shop(*shop, *GameData::Instance);

@@ -1,6 +1,8 @@
 // One JSON line describing the race scene, for scenario scripts, bug reports
 // and replays: the profile, the race counter, the time scale, the open
-// screens, the camera, every racer, and the log lines since the last dump.
+// screens, the camera, every racer, the level screen, the rewarded video, the
+// audio with the effects played since the last dump, and the log lines since
+// the last dump.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +20,7 @@ class StateDump {
 
  private:
   size_t logSeen_ = 0;
+  size_t playedSeen_ = 0;
 };
 
 }  // namespace content

@@ -140,7 +140,12 @@ eng::Node& MakeControl(const ControlSpec& c, eng::Node* parent) {
     case ControlType::PagedView:
       if (c.painted) Paint(o, c.look, c.catchesPointer);
       break;
-    case ControlType::Label: AddText(o, c.text, c.fontSize, c.textColor, c.align, c.bold); break;
+    case ControlType::Label: {
+      eng::Text& text = AddText(o, c.text, c.fontSize, c.textColor, c.align, c.bold);
+      text.outline = c.outline;
+      text.outlineWidth = c.outlineWidth;
+      break;
+    }
     case ControlType::Button: MakeButtonFace(o, c); break;
     case ControlType::Slider:
       Paint(o, c.look);

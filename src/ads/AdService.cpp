@@ -53,6 +53,32 @@ bool AdService::checkHasVideo() {
   return rewardedAd_ && rewardedAd_->IsReady();
 }
 
+AdService::VideoState AdService::videoState() const {
+  using S = eng::ads::RewardVideo::State;
+  if (!rewardedAd_) return VideoState::none;
+  switch (rewardedAd_->state()) {
+    case S::Idle: return VideoState::none;
+    case S::Loading: return VideoState::loading;
+    case S::Failed: return VideoState::failed;
+    case S::Loaded: return VideoState::ready;
+    // Closed but its event not heard yet: still showing, for the service.
+    case S::Showing:
+    case S::Closed: return VideoState::showing;
+  }
+  return VideoState::none;
+}
+
+const char* AdService::VideoStateName(VideoState state) {
+  switch (state) {
+    case VideoState::none: return "none";
+    case VideoState::loading: return "loading";
+    case VideoState::failed: return "failed";
+    case VideoState::ready: return "ready";
+    case VideoState::showing: return "showing";
+  }
+  return "none";
+}
+
 void AdService::HandleRewardedAdLoaded() { eng::Log("HandleRewardedAdLoaded event received"); }
 
 void AdService::HandleRewardedAdFailedToLoad(const std::string& message) {

@@ -39,6 +39,13 @@ class AdService : public eng::ComponentT<AdService> {
 
   eng::ads::RewardVideo* rewardedAd() const { return rewardedAd_.get(); }
 
+  // The rewarded ad as this service sees it.
+  enum class VideoState { none, loading, failed, ready, showing };
+  VideoState videoState() const;
+  static const char* VideoStateName(VideoState state);
+  // A completion action is stored: the next earned reward pays it.
+  bool rewardStored() const { return static_cast<bool>(completeVideoReward); }
+
   AdService() = default;
   // A copy starts without an ad of its own.
   AdService(const AdService& other);

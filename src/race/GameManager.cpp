@@ -1,6 +1,7 @@
 #include "race/GameManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ads/AdService.h"
 #include "menus/SkinController.h"
@@ -11,6 +12,7 @@
 #include "profile/GameData.h"
 #include "profile/SafeValues.h"
 #include "profile/TimePlay.h"
+#include "runners/ButtonControll.h"
 #include "runners/CameraFollow.h"
 #include "runners/CharController.h"
 #include "track/LevelController.h"
@@ -40,6 +42,7 @@ void GameManager::OnCreate() {
     return;
   }
   instance = this;
+  RaceDirector::current = this;
 }
 
 // ---------------------------------------------------------------------------
@@ -159,7 +162,7 @@ void GameManager::InitOnStartGame() {
   MoveCameraOnStartGame([this] {
     time = 3;
     Show(panelCountDown, true);
-    StartRoutine(CountDown([this] { StartGame(); }));
+    RunCountDown(Counting::Opening, [this] { StartGame(); }, true);
   });
 }
 
@@ -181,13 +184,42 @@ void GameManager::MoveCameraOnStartGame(std::function<void()> callBack) {
 }
 
 eng::Routine GameManager::CountDown(std::function<void()> callBack) {
-  if (txtCountDown) txtCountDown->text = "3";
+  // "3" at the start; a countdown that a pause held goes on from its digit.
+  if (txtCountDown) txtCountDown->text = std::to_string(time);
   while (time > 0) {
-    co_await eng::WaitRealSeconds(1.0);
+    secondFrom_ = eng::Engine::Get().clock.unscaledTime();
+    co_await eng::WaitRealSeconds(secondLeft_);
+    secondLeft_ = 1.0;
     --time;
     if (txtCountDown) txtCountDown->text = std::to_string(time);
   }
   if (callBack) callBack();
+}
+
+void GameManager::RunCountDown(Counting kind, std::function<void()> callBack, bool fresh) {
+  if (fresh) secondLeft_ = 1.0;
+  counting_ = kind;
+  countDone_ = callBack;
+  countDown_ = StartRoutine(CountDown([this, callBack] {
+    counting_ = Counting::None;
+    countDown_ = {};
+    if (callBack) callBack();
+  }));
+}
+
+void GameManager::HoldCountDown() {
+  if (counting_ == Counting::None) return;
+  StopRoutine(countDown_);
+  countDown_ = {};
+  if (counting_ == Counting::Opening) {
+    // The digit stays under the pause panel, and so does the rest of its second.
+    openingHeld_ = true;
+    secondLeft_ = std::max(0.0, secondLeft_ - (eng::Engine::Get().clock.unscaledTime() - secondFrom_));
+  } else {
+    // The pause wins: the resume countdown ends without unfreezing the game.
+    Show(panelCountDown, false);
+  }
+  counting_ = Counting::None;
 }
 
 void GameManager::StartGame() {
@@ -205,17 +237,26 @@ void GameManager::StartGame() {
 
 void GameManager::PauseGame(bool isPause) {
   if (isPause) {
+    HoldCountDown();
     eng::SetGameTimeScale(0);
+  } else if (openingHeld_) {
+    // The opening countdown is the way back into the race: it goes on where
+    // the pause held it, so the race still starts after three seconds of it.
+    openingHeld_ = false;
+    eng::SetGameTimeScale(1);
+    RunCountDown(Counting::Opening, countDone_, false);
+  } else if (counting_ != Counting::None) {
+    // A countdown is already bringing the game back.
   } else if (isEnd) {
     eng::SetGameTimeScale(1);
   } else {
     Show(panelInGame, true);
     time = 3;
     Show(panelCountDown, true);
-    StartRoutine(CountDown([this] {
+    RunCountDown(Counting::Resume, [this] {
       Show(panelCountDown, false);
       eng::SetGameTimeScale(1);
-    }));
+    }, true);
   }
 }
 
@@ -226,6 +267,8 @@ void GameManager::ExitSetting() {
 }
 
 void GameManager::Replay() {
+  // A second press before the new scene is in place would count a second race.
+  if (reloading_) return;
   if (Counter()) Counter()->time += 1;
   StartRoutine(LoadYourAsyncScene());
 }
@@ -233,6 +276,7 @@ void GameManager::Replay() {
 void GameManager::NextRace() { Replay(); }
 
 eng::Routine GameManager::LoadYourAsyncScene() {
+  reloading_ = true;
   auto load = eng::Engine::Get().LoadSceneInBackground(kRaceScene);
   while (!load->done) {
     eng::Log("load k ok");
@@ -263,6 +307,7 @@ void GameManager::ResetDataLevel() {
 }
 
 void GameManager::NoReStore() {
+  if (reloading_) return;
   LeavePickPastLastLevel();
   // The step back never leaves the first level.
   if (GameData* data = Profile()) data->SetLevel(std::max(0, profile::SaturatingAdd(data->GetLevel(), -1)));
@@ -347,7 +392,15 @@ void GameManager::CreatWayPointBot() {
     racer->listWayPoint = points;
     racer->path = pathCopy.GetComponent<eng::PathHolder>();
     racer->CreatPathFollow();
-    racer->name = listNameBot[static_cast<size_t>(eng::RandomBetween(0, static_cast<int>(listNameBot.size())))];
+    // Every racing bot gets a name of its own; a name listed twice is only
+    // drawn twice as often.
+    std::vector<size_t> unused;
+    for (size_t n = 0; n < listNameBot.size(); ++n)
+      if (std::none_of(listPlayer.begin() + 1, listPlayer.begin() + static_cast<std::ptrdiff_t>(i),
+                       [&](const auto& other) { return other && other->name == listNameBot[n]; }))
+        unused.push_back(n);
+    if (!unused.empty())
+      racer->name = listNameBot[unused[static_cast<size_t>(eng::RandomBetween(0, static_cast<int>(unused.size())))]];
     const float d = distancePerCharacter * static_cast<float>(listIdPosAI[i - 1]);
     racer->disWin = d;
     const eng::Vec3 t = pathMoveTemp->position();
@@ -472,4 +525,45 @@ void GameManager::RateApp() {
   app.OpenAddress(storePagePrefix + app.identifier());
   Show(popUpRate, false);
   Show(panelPopUp, false);
+}
+
+// ---------------------------------------------------------------------------
+// What the runners and the track ask of the director.
+
+void GameManager::ShowEveryLevelWon() {
+  Show(popUpFinish, true);
+  Show(panelPopUp, true);
+}
+
+void GameManager::ShowRunButton(bool shown) { Show(btnControll, shown); }
+
+void GameManager::ClearRunButton() {
+  if (auto* button = btnControll ? btnControll->GetComponent<ButtonControll>() : nullptr) button->ClearLatches();
+}
+
+namespace {
+float AnchoredX(const eng::Ref<eng::Node>& o) {
+  auto* rect = o ? o->GetComponent<eng::UIRect>() : nullptr;
+  return rect ? rect->offset.x : 0.0f;
+}
+}  // namespace
+
+float GameManager::MiniMapLength() const { return std::abs(AnchoredX(posStart) - AnchoredX(posEnd)); }
+
+void GameManager::Finish(CharMovement& finisher) {
+  winner = &finisher;
+  checkDis = false;
+}
+
+void GameManager::ShowPanelEnd() { Show(panelEnd, true); }
+
+void GameManager::ShowRanks() {
+  for (size_t k = 0; k < listTmp.size() && k < listRank.size(); ++k) {
+    const RankRow& rank = listRank[k];
+    CharMovement* racer = listTmp[k].get();
+    if (!rank.row || !racer) continue;
+    rank.row->SetOn(true);
+    if (rank.label) rank.label->text = std::to_string(k + 1) + ". " + racer->name;
+    if (racer->typeChar == TypeCharacter::Human) Show(rank.highlight, true);
+  }
 }

@@ -17,10 +17,19 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"
 #include "runners/CharMovement.h"
+#include "runners/RaceDirector.h"
 
 class RoadController;
 
-class GameManager : public eng::ComponentT<GameManager> {
+// One row of the leaderboard: the highlight shown on the player's row, and
+// the row's text label.
+struct RankRow {
+  eng::Ref<eng::Node> row;
+  eng::Ref<eng::Node> highlight;
+  eng::Ref<eng::Text> label;
+};
+
+class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
  public:
   static inline eng::Ref<GameManager> instance;
 
@@ -56,11 +65,9 @@ class GameManager : public eng::ComponentT<GameManager> {
   eng::Ref<eng::Node> btnWatchAdd;
   eng::Ref<eng::Slider> sliderSound;
   eng::Ref<eng::Slider> sliderMusic;
-  std::vector<std::string> listNameBot{
-      "Agatha", "Blanche", "Edana",   "Jezebel", "Kelsey", "Martha",  "Miranda", "Olwen",   "Rowan",
-      "Adonis", "Egbert",  "Garrick", "Kelsey",  "Roderick", "Dominic", "Patrick", "Hubert", "Lloyd",
-      "Dalziel", "Silas",  "Aneurin", "Oscar",   "Osmund", "Baron",   "Godfrey", "Merlin",  "Vincent"};
-  std::vector<eng::Ref<eng::Node>> listRank;
+  // The bots' names, given by the scene (content/data/runners.json).
+  std::vector<std::string> listNameBot;
+  std::vector<RankRow> listRank;
   eng::Ref<eng::Node> objWin;
   eng::Ref<eng::Node> objLose;
   eng::Ref<eng::Node> posStart;
@@ -110,26 +117,28 @@ class GameManager : public eng::ComponentT<GameManager> {
   void StartGame();
   void CheckQuit();
   eng::Routine LoadYourAsyncScene();
+  // A background reload has started: the buttons that start one do nothing more.
+  bool reloadUnderWay() const { return reloading_; }
 
   // The field.
-  void InitWayPointCharacter();
-  void InitListPlayer(std::function<void()> callBack);
-  void CreatWayPointBot();
+  void InitWayPointCharacter() override;
+  void InitListPlayer(std::function<void()> callBack) override;
+  void CreatWayPointBot() override;
   void BotRun();
   void SkinBot();
 
   // Standings and results.
   void SetSizeLeaderBoard();
   int PosTheFirst();
-  void EndWin();
-  void SortListPLayer();
-  void Win();
-  void Lose();
+  void EndWin() override;
+  void SortListPLayer() override;
+  void Win() override;
+  void Lose() override;
   // The number of levels in the catalogue (0 without one).
   static int LevelCount();
   // The all-levels-finished popup's way out of a pick past the last level.
   void LeavePickPastLastLevel();
-  void ShowRate();
+  void ShowRate() override;
   void RateApp();
 
   // The store page address prefix (a setting).
@@ -141,8 +150,38 @@ class GameManager : public eng::ComponentT<GameManager> {
 
   static void RegisterOperations(eng::OperationTable<GameManager>& ops);
 
+  // What the runners and the track ask of the director (RaceDirector).
+  CharMovement* Player() const override { return character.get(); }
+  const std::vector<eng::Ref<CharMovement>>& Bots() const override { return listBot; }
+  const std::vector<eng::Ref<CharMovement>>& Racers() const override { return listPlayer; }
+  std::vector<eng::Ref<RoadController>>& RoadMap() override { return listRoadMap; }
+  void ShowEveryLevelWon() override;
+  void ShowRunButton(bool shown) override;
+  void ClearRunButton() override;
+  float MiniMapLength() const override;
+  eng::Node* MainCamera() const override { return mainCamera.get(); }
+  bool FinishArmed() const override { return checkDis; }
+  void ArmFinish() override { checkDis = true; }
+  void Finish(CharMovement& finisher) override;
+  void ShowPanelEnd() override;
+  void ShowRanks() override;
+
  private:
   bool loadNextAtStart_ = false;
+
+  // One countdown runs at a time: the race's opening one, or the one that
+  // resumes the game after a pause. A pause holds the opening countdown and
+  // ends a resume countdown.
+  enum class Counting { None, Opening, Resume };
+  void RunCountDown(Counting kind, std::function<void()> callBack, bool fresh);
+  void HoldCountDown();
+  Counting counting_ = Counting::None;
+  eng::RoutineId countDown_;
+  std::function<void()> countDone_;  // what the running or held countdown leads to
+  bool openingHeld_ = false;
+  double secondLeft_ = 1.0;  // of the digit on screen, when the countdown goes on
+  double secondFrom_ = 0.0;  // real time at which the wait for the next digit began
+  bool reloading_ = false;
   static void Show(const eng::Ref<eng::Node>& o, bool shown);
   static bool Shown(const eng::Ref<eng::Node>& o);
 };

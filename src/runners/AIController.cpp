@@ -1,7 +1,7 @@
 #include "runners/AIController.h"
 
 #include "platform/core/Engine.h"
-#include "race/GameManager.h"
+#include "runners/RaceDirector.h"
 #include "runners/CharMovement.h"
 
 float AIController::Distance(const eng::Node& obj) const {
@@ -10,10 +10,10 @@ float AIController::Distance(const eng::Node& obj) const {
 
 void AIController::OnFrame() {
   CharMovement* bot = node().GetComponent<CharMovement>();
-  GameManager* gm = gameManager.get();
+  RaceDirector* gm = gameManager.get();
   if (!bot || !gm) return;
-  CharController* playerController =
-      gm->character ? gm->character->node().GetComponent<CharController>() : nullptr;
+  CharMovement* player = gm->Player();
+  CharController* playerController = player ? player->node().GetComponent<CharController>() : nullptr;
   if (playerController && playerController->start) return;  // the race has not begun
   if (!bot->isActiveAI) return;
   if (bot->charState == CharState::JUMP || bot->charState == CharState::JUMPDU) return;

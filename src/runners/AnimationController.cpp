@@ -27,10 +27,7 @@ void AnimationController::OnFallWaterDone() {
 void AnimationController::ClearLatchesAndFire(const char* trigger) {
   CharMovement* c = character.get();
   if (!c) return;
-  if (c->typeChar == TypeCharacter::Human && btnCtrl) {
-    btnCtrl->isDown = false;
-    btnCtrl->isUp = false;
-  }
+  if (c->typeChar == TypeCharacter::Human && btnCtrl) btnCtrl->ClearLatches();
   c->SetAnimation(trigger);
 }
 

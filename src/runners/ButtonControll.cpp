@@ -1,6 +1,7 @@
 #include "runners/ButtonControll.h"
 
-#include "race/GameManager.h"
+#include "runners/CharMovement.h"
+#include "runners/RaceDirector.h"
 
 namespace {
 bool Jumping(const CharMovement& c) {
@@ -12,7 +13,7 @@ void ButtonControll::OnPointerDown() {
   if (isDown) return;
   isDown = true;
   isUp = false;
-  CharMovement* runner = gameManager ? gameManager->character.get() : nullptr;
+  CharMovement* runner = gameManager ? gameManager->Player() : nullptr;
   if (!runner || Jumping(*runner)) return;
   runner->Move();
 }
@@ -21,8 +22,13 @@ void ButtonControll::OnPointerUp() {
   if (isUp) return;
   isDown = false;
   isUp = true;
-  CharMovement* runner = gameManager ? gameManager->character.get() : nullptr;
+  CharMovement* runner = gameManager ? gameManager->Player() : nullptr;
   if (!runner || Jumping(*runner)) return;
   runner->SetConstraints(CharMovement::kLockHeld);
   runner->Stop();
+}
+
+void ButtonControll::ClearLatches() {
+  isDown = false;
+  isUp = false;
 }

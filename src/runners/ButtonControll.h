@@ -5,14 +5,17 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
-class GameManager;
+class RaceDirector;
 
 class ButtonControll : public eng::ComponentT<ButtonControll> {
  public:
-  eng::Ref<GameManager> gameManager;
+  eng::Ref<RaceDirector> gameManager;
   bool isDown = false;
   bool isUp = false;
 
   void OnPointerDown();
   void OnPointerUp();
+  // After a jump or a fall: the next press and the next release are both
+  // handled. The only place besides a press and a release that sets the latches.
+  void ClearLatches();
 };

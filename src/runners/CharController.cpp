@@ -1,11 +1,12 @@
 #include "runners/CharController.h"
 
-#include "race/GameManager.h"
+#include "runners/CharMovement.h"
+#include "runners/RaceDirector.h"
 
 void CharController::Move() {
   if (controlledObject) controlledObject->Move();
   if (!isBot && start && gameManager) {
-    for (const auto& bot : gameManager->listBot)
+    for (const auto& bot : gameManager->Bots())
       if (bot) bot->Move();
     start = false;
   }

@@ -6,11 +6,11 @@
 #include "platform/core/Ref.h"
 #include "runners/ObjectMovement.h"
 
-class GameManager;
+class RaceDirector;
 
 class CharController : public eng::ComponentT<CharController> {
  public:
-  eng::Ref<GameManager> gameManager;
+  eng::Ref<RaceDirector> gameManager;
   eng::Ref<ObjectMovement> controlledObject;
   bool start = true;
   bool isBot = false;

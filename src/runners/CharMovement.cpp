@@ -10,10 +10,9 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIRect.h"
 #include "profile/GameData.h"
+#include "runners/RaceDirector.h"
 #include "profile/SafeValues.h"
-#include "race/GameManager.h"
 #include "runners/AnimationController.h"
-#include "runners/ButtonControll.h"
 #include "runners/CameraFollow.h"
 #include "runners/WaypointPathBuilder.h"
 #include "track/CarController.h"
@@ -46,7 +45,7 @@ float AnchoredX(const eng::Ref<eng::Node>& o) {
   return rect ? rect->offset.x : 0.0f;
 }
 
-GameManager* Director() { return GameManager::instance.get(); }
+RaceDirector* Director() { return RaceDirector::current.get(); }
 
 }  // namespace
 
@@ -57,7 +56,7 @@ void CharMovement::OnBeforeFirstFrame() {
   isHurt = false;
   eng::Node* destination = Destination();
   distance = destination ? eng::Distance(node().position(), destination->position()) : 0.0f;
-  if (GameManager* gm = Director()) distanceMap = std::abs(AnchoredX(gm->posStart) - AnchoredX(gm->posEnd));
+  if (RaceDirector* d = Director()) distanceMap = d->MiniMapLength();
   posX = AnchoredX(playerMiniMap);
   if (animator) animator->speed = speed;
   if (typeChar == TypeCharacter::Human && GameData::Instance)
@@ -118,7 +117,7 @@ void CharMovement::SetContactVolume(bool on) {
 }
 
 void CharMovement::ShowButton(bool shown) {
-  if (GameManager* gm = Director(); gm && gm->btnControll) gm->btnControll->SetOn(shown);
+  if (RaceDirector* d = Director()) d->ShowRunButton(shown);
 }
 
 void CharMovement::Move() {
@@ -165,13 +164,8 @@ void CharMovement::Trigger(eng::HitBox& other) {
     }
     speed = typeChar == TypeCharacter::Human ? 2.0f : 1.9f;
   } else if (tag == "Jump" || tag == "Jump1") {
-    if (typeChar == TypeCharacter::Human) {
-      GameManager* gm = Director();
-      if (auto* button = gm && gm->btnControll ? gm->btnControll->GetComponent<ButtonControll>() : nullptr) {
-        button->isDown = false;
-        button->isUp = false;
-      }
-    }
+    if (typeChar == TypeCharacter::Human)
+      if (RaceDirector* d = Director()) d->ClearRunButton();
     const bool du = tag == "Jump1";
     Fire(du ? jumpDu : jump);
     charState = du ? CharState::JUMPDU : CharState::JUMP;
@@ -213,6 +207,7 @@ void CharMovement::OnContactBegin(eng::HitBox& other) {
     if (isHurt) return;
     SetConstraints(kConstraintsRunning);
     isHurt = true;
+    ++timesDown_;
     const CharState before = charState;
     Hurt();
     objColider = &touched;
@@ -235,6 +230,7 @@ void CharMovement::OnContactStep(eng::HitBox& other) {
   if (touched.HasTag("Raft") && charState == CharState::STOP)
     distanceTravelled = eng::Distance(node().position(), posStartRaft) + disTempRaft;
   if (touched.HasTag("Water") && !inRaft) {
+    ++timesDown_;
     SetContactVolume(false);
     inRaft = false;
     isActiveAI = false;
@@ -275,8 +271,8 @@ void CharMovement::BackToCheckPoint() {
     // of a live segment that is not ahead of the runner, if any.
     const float z = node().position().z;
     float best = FLT_MAX;
-    if (GameManager* gm = Director()) {
-      for (const auto& road : gm->listRoadMap) {
+    if (RaceDirector* d = Director()) {
+      for (const auto& road : d->RoadMap()) {
         if (!road || !road->checkPoint) continue;
         const eng::Vec3 p = road->checkPoint->position();
         if (p.z <= z + 1e-4f && z - p.z < best) {
@@ -292,13 +288,17 @@ void CharMovement::BackToCheckPoint() {
     node().SetPosition({target.x + disWin, target.y, target.z});
     distanceTravelled -= d;
   }
-  if (isBot()) {
-    isHurt = false;
+  // Once the race is won the field stands: a runner put back afterwards
+  // neither runs on (which would change the ranks behind the result screen)
+  // nor gets the run button back.
+  RaceDirector* d = Director();
+  const bool raceOver = d && !d->FinishArmed();
+  isHurt = false;
+  if (raceOver) return;
+  if (isBot())
     Move();
-  } else {
+  else
     ShowButton(true);
-    isHurt = false;
-  }
 }
 
 // ---------------------------------------------------------------------------
@@ -312,19 +312,19 @@ float CharMovement::CaculatorDistance() const {
 }
 
 void CharMovement::CheckWin() {
-  GameManager* gm = Director();
-  if (!gm || !gm->checkDis) return;
+  RaceDirector* d = Director();
+  if (!d || !d->FinishArmed()) return;
   if (distanceToDestination - std::abs(disWin) > 0.2f) return;
 
   const std::vector<eng::Node*> fireworks = eng::AllTagged("fireWork");
   for (eng::Node* f : fireworks) f->SetScaleInParent({1.6f, 1.6f, 1.6f});
-  gm->winner = this;
-  gm->EndWin();
+  d->EndWin();
   if (SoundController::instance) SoundController::instance->PLayAudioWin();
-  if (gm->btnControll) gm->btnControll->SetOn(false);
-  gm->checkDis = false;
+  d->ShowRunButton(false);
+  // Disarmed here: one finisher per race, ranked first on the result screen.
+  d->Finish(*this);
   isActiveAI = false;
-  for (const auto& racer : gm->listPlayer) {
+  for (const auto& racer : d->Racers()) {
     if (!racer || racer.get() == this) continue;
     racer->Stop();
     racer->isActiveAI = false;
@@ -355,31 +355,22 @@ void CharMovement::UpdateMiniMap() {
 }
 
 void CharMovement::MoveCamToBotWin() {
-  GameManager* gm = Director();
-  eng::Node* camera = gm ? gm->mainCamera.get() : nullptr;
+  RaceDirector* d = Director();
+  eng::Node* camera = d ? d->MainCamera() : nullptr;
   if (!camera) return;
   if (auto* follow = camera->GetComponent<CameraFollow>()) follow->SetEnabled(false);
   eng::MoveTo(*camera, node().position() + CameraFollow::kOffset, 2.0f);
 }
 
 void CharMovement::ShowLeaderBoard() {
-  GameManager* gm = Director();
-  if (!gm) return;
-  if (gm->panelEnd) gm->panelEnd->SetOn(true);
-  gm->SortListPLayer();
+  RaceDirector* d = Director();
+  if (!d) return;
+  d->ShowPanelEnd();
+  d->SortListPLayer();
   if (isBot())
-    gm->Lose();
+    d->Lose();
   else
-    gm->Win();
-  for (size_t k = 0; k < gm->listTmp.size() && k < gm->listRank.size(); ++k) {
-    eng::Node* row = gm->listRank[k].get();
-    CharMovement* racer = gm->listTmp[k].get();
-    if (!row || !racer) continue;
-    row->SetOn(true);
-    if (eng::Node* label = row->Child(1))
-      if (auto* text = label->GetComponent<eng::Text>()) text->text = std::to_string(k + 1) + ". " + racer->name;
-    if (racer->typeChar == TypeCharacter::Human)
-      if (eng::Node* highlight = row->Child(0)) highlight->SetOn(true);
-  }
-  gm->ShowRate();
+    d->Win();
+  d->ShowRanks();
+  d->ShowRate();
 }

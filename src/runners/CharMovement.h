@@ -99,8 +99,11 @@ class CharMovement : public eng::ComponentT<CharMovement, ObjectMovement> {
   int lockMask() const;
   void SetConstraints(int mask);
   void SetContactVolume(bool on);
-  // The runner's state and hazard latches, for the script runner's dump.
+  // Whether a car or the water has this runner down (until it is put back).
   bool hurtLatch() const { return isHurt; }
+  // How often this runner was knocked over by a car or fell in the water, for
+  // the balance report.
+  int timesDown() const { return timesDown_; }
 
   static void RegisterOperations(eng::OperationTable<CharMovement>& ops);
 
@@ -116,4 +119,5 @@ class CharMovement : public eng::ComponentT<CharMovement, ObjectMovement> {
   eng::Vec3 posStartRaft{0.0f};
   float disTempRaft = 0.0f;
   eng::Ref<eng::Node> objColider;
+  int timesDown_ = 0;
 };

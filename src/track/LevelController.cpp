@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
-#include "race/GameManager.h"
+#include "runners/RaceDirector.h"
 
 void LevelController::OnBeforeFirstFrame() {
   if (GameData* data = GameData::Instance.get()) {
@@ -43,20 +43,17 @@ bool ExitX(const RoadController& road, float& x) {
 }  // namespace
 
 void LevelController::LoadLevel(int id) {
-  GameManager* gm = GameManager::instance.get();
+  RaceDirector* gm = RaceDirector::current.get();
   // A stored index below 0 is played as the first level.
   id = std::max(id, 0);
   if (id >= static_cast<int>(Level.size())) {
     // Every level is won: the popup says so and no track is built.
-    if (gm) {
-      if (gm->popUpFinish) gm->popUpFinish->SetOn(true);
-      if (gm->panelPopUp) gm->panelPopUp->SetOn(true);
-    }
+    if (gm) gm->ShowEveryLevelWon();
     return;
   }
   if (gm) {
-    gm->checkDis = true;
-    gm->listRoadMap.clear();
+    gm->ArmFinish();
+    gm->RoadMap().clear();
   }
   const LevelDetail& level = Level[static_cast<size_t>(id)];
 
@@ -75,7 +72,7 @@ void LevelController::LoadLevel(int id) {
   for (size_t i = 0; i < templates.size(); ++i) {
     eng::Node& copy = eng::Duplicate(templates[i]->node(), roadTransform.get());
     RoadController* road = copy.GetComponent<RoadController>();
-    if (gm && road) gm->listRoadMap.emplace_back(road);
+    if (gm && road) gm->RoadMap().emplace_back(road);
     copy.SetPosition({x, 0.0f, z});
     if (i + 1 < templates.size())
       z += (templates[i + 1]->disRoadBefore + templates[i]->disRoadBefore) / 1.7f;
@@ -85,6 +82,6 @@ void LevelController::LoadLevel(int id) {
   if (!gm) return;
   gm->InitWayPointCharacter();
   gm->InitListPlayer([] {
-    if (GameManager* director = GameManager::instance.get()) director->CreatWayPointBot();
+    if (RaceDirector* director = RaceDirector::current.get()) director->CreatWayPointBot();
   });
 }

@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "platform/core/Engine.h"
-#include "race/GameManager.h"
+#include "runners/CharMovement.h"
+#include "runners/RaceDirector.h"
 #include "track/CarController.h"
 #include "track/LaneFollower.h"
 
@@ -93,10 +94,10 @@ bool RoadController::CheckPass(const eng::Vec3& posChar, const eng::Vec3& posRoa
 }
 
 bool RoadController::CheckPassRoad() const {
-  GameManager* gm = GameManager::instance.get();
-  if (!gm) return true;
+  RaceDirector* director = RaceDirector::current.get();
+  if (!director) return true;
   const eng::Vec3 origin = node().position();
-  for (const auto& racer : gm->listPlayer) {
+  for (const auto& racer : director->Racers()) {
     if (!racer) continue;
     if (!CheckPass(racer->node().position(), origin)) return false;
   }

@@ -14,8 +14,8 @@ struct Result {
   std::string output;
 };
 
-Result RunBinary(const std::string& args) {
-  std::string cmd = std::string(CR_GAME_BINARY) + " " + args + " 2>&1";
+Result RunBinary(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + std::string(CR_GAME_BINARY) + " " + args + " 2>&1";
   Result r{-1, {}};
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -86,6 +86,71 @@ TEST(HeadlessBinaryTest, AScriptDrivesTheControlsAndPrintsState) {
   r = RunBinary("--headless --script " + script + " --profile " + profile);
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.output.find(":1: unknown command \"jump\""), std::string::npos) << r.output;
+  std::filesystem::remove_all(dir);
+}
+
+// Values that would run for ever, overflow a frame count or set what the
+// settings file refuses: each is refused before anything starts, naming the
+// value (cut short when it is long).
+TEST(HeadlessBinaryTest, OutOfRangeValuesAreRefusedNamingTheValue) {
+  const auto dir = std::filesystem::temp_directory_path() / "cr-refusals-bin";
+  std::filesystem::create_directories(dir);
+  const std::string longSeed(5000, '7');
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--headless --seconds inf", "bad value for --seconds: \"inf\" (a number of seconds"},
+      {"--headless --seconds 1e300", "bad value for --seconds: \"1e300\""},
+      {"--headless --seconds nan", "bad value for --seconds: \"nan\""},
+      {"--headless --seed 18446744073709551616", "bad value for --seed: \"18446744073709551616\""},
+      {"--headless --seed " + longSeed, "bad value for --seed: \"" + std::string(80, '7') + "…\" (a whole number"},
+      {"--headless --set adLoadSeconds=nan", "--set adLoadSeconds: \"nan\" must be a number of seconds"},
+      {"--headless --set adVideoSeconds=1e999", "--set adVideoSeconds: \"1e999\" must be a number of seconds"},
+      {"--headless --set adsAppIdentifier=", "--set adsAppIdentifier: \"\" must be a non-empty string"},
+      {"--headless --set noSuchSetting=1", "--set: unknown setting \"noSuchSetting\""},
+      {"--headless --script " + dir.string(), "bad value for --script: \"" + dir.string() + "\" (a script file, not a folder)"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunBinary(c.args);
+    EXPECT_EQ(r.code, 2) << c.args.substr(0, 100);
+    EXPECT_NE(r.output.find("crossing-rush: " + c.message), std::string::npos) << r.output.substr(0, 400);
+    EXPECT_NE(r.output.find("usage: crossing-rush"), std::string::npos) << c.args.substr(0, 100);
+    EXPECT_EQ(r.output.find(std::string(81, '7')), std::string::npos);
+  }
+
+  const auto script = (dir / "s.txt").string();
+  const auto profile = (dir / "p.db").string();
+  for (const auto& [line, message] : {std::pair<std::string, std::string>{"frames 1e300", ":2: \"frames\" needs a number 0 … "},
+                                      {"seconds inf", ":2: \"seconds\" needs a number 0 … "},
+                                      {"seconds -1", ":2: \"seconds\" needs a number 0 … "}}) {
+    {
+      std::FILE* f = std::fopen(script.c_str(), "w");
+      std::fputs(("frames 1\n" + line + "\n").c_str(), f);
+      std::fclose(f);
+    }
+    Result r = RunBinary("--headless --script " + script + " --profile " + profile);
+    EXPECT_EQ(r.code, 2) << line;
+    EXPECT_NE(r.output.find(message), std::string::npos) << r.output;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A broken data file stops the game with the file, the entry and the rule,
+// and exit code 1.
+TEST(HeadlessBinaryTest, BrokenContentStopsTheGameWithTheFileAndExitOne) {
+  const auto dir = std::filesystem::temp_directory_path() / "cr-broken-data-bin";
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(std::string(CR_SOURCE_DIR) + "/content/data", dir, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(dir / "roads/RoadTrain.json");
+  std::filesystem::create_directory(dir / "roads/RoadTrain.json");
+  const Result r = RunBinary("--headless --seconds 1 --profile " + (dir / "p.db").string(),
+                             "CROSSING_RUSH_DATA=" + dir.string() + " ");
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("crossing-rush: roads/RoadTrain.json: cannot be opened (it is a folder, not a file)"),
+            std::string::npos)
+      << r.output;
   std::filesystem::remove_all(dir);
 }
 

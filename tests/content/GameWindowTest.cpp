@@ -110,9 +110,9 @@ TEST_F(GameWindowTest, TheResultScreenShowsItsRowsWithText) {
   const auto pixels = window->ReadPixels();
   const eng::Vec2 screen = window->framebufferSize();
   int rowsWithText = 0;
-  for (const auto& row : gm.listRank) {
-    if (!row->isLive()) continue;
-    const eng::Rect r = row->GetComponent<eng::UIRect>()->CanvasRect();
+  for (const RankRow& rank : gm.listRank) {
+    if (!rank.row->isLive()) continue;
+    const eng::Rect r = rank.row->GetComponent<eng::UIRect>()->CanvasRect();
     const eng::Vec2 a = eng::Canvas::CanvasToScreen(r.min, screen), b = eng::Canvas::CanvasToScreen(r.max, screen);
     int dark = 0;
     for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); ++y)
@@ -148,8 +148,8 @@ eng::Vec2 Project(const eng::Node& camera, const eng::Vec3& world, eng::Vec2 scr
   const auto* cam = camera.GetComponent<eng::Camera>();
   const eng::Vec3 v = glm::inverse(camera.rotation()) * (world - camera.position());
   *inFront = v.z > 0.1f;
-  const float t = std::tan(cam->verticalViewDegrees * eng::kDeg2Rad * 0.5f);
   const float aspect = screen.x / screen.y;
+  const float t = std::tan(cam->VerticalViewFor(aspect) * 0.5f);
   const float nx = v.x / v.z / (t * aspect), ny = v.y / v.z / t;
   return {(nx + 1) * 0.5f * screen.x, (1 - (ny + 1) * 0.5f) * screen.y};
 }
@@ -209,6 +209,35 @@ TEST_F(GameWindowTest, ARaceShowsTheRoadTheRunnerAndTheCarsWhereTheCameraPutsThe
   EXPECT_GE(carsMatching * 2, carsSeen) << carsMatching << " of " << carsSeen;
   EXPECT_LT(window->stats().render.drawCalls, 100);
   if (const char* out = std::getenv("CR_RENDER_TEST_OUT")) window->Screenshot(std::string(out) + "/race.png", 1);
+}
+
+TEST_F(GameWindowTest, UnderTheOverpassTheDeckTurnsSeeThroughSoThePlayerStaysInView) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+  Open(true, true);
+  h->store().WriteInt("level", 9);  // the overpass level: its fifth segment passes under a bridge
+  Frames(1);
+  h->Click("BtnStart");
+  Frames(60 * 9);
+  GameManager& gm = *GameManager::instance;
+  RoadController* bridge = nullptr;
+  for (const auto& road : gm.listRoadMap)
+    if (road && road->roadType == RoadType::RoadUnderBridge) bridge = road.get();
+  ASSERT_NE(bridge, nullptr);
+  // The runner stands right under the deck, the camera behind and above it;
+  // the traffic stands still, so nothing knocks it down meanwhile.
+  h->engine().clock.SetGameTimeScale(0.0f);
+  eng::Node& runner = gm.character->node();
+  runner.SetPosition({runner.position().x, 0.0f, bridge->node().position().z});
+  Frames(3);
+  const auto pixels = window->ReadPixels();
+  bool front = false;
+  const eng::Vec2 chest =
+      Project(*gm.mainCamera, runner.position() + eng::Vec3(0, 0.62f, 0), window->framebufferSize(), &front);
+  ASSERT_TRUE(front);
+  const eng::Vec3 shirt = Pixel(pixels, static_cast<int>(chest.x), static_cast<int>(chest.y));
+  // The shirt's blue shows through the grey deck.
+  EXPECT_GT(shirt.b, shirt.r + 0.12f) << shirt.r << " " << shirt.g << " " << shirt.b;
+  if (const char* out = std::getenv("CR_RENDER_TEST_OUT")) window->Screenshot(std::string(out) + "/overpass.png", 1);
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedWithTheFileTheEntryAndTheRule) {
       {"car number past the templates", [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][0]["cars"] = {-5}; }); },
        "roads/RoadStraigh2Lane.json: lane 1: car number -5 is not one of 1 … 4"},
       {"lane without a path", [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][1].erase("path"); }); },
-       "roads/RoadStraigh2Lane.json: lane 2 has no path"},
+       "roads/RoadStraigh2Lane.json: lane 2 has no \"path\" (two points or more"},
       {"lane without a speed", [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][0].erase("speed"); }); },
        "roads/RoadStraigh2Lane.json: lane 1 has no \"speed\""},
       {"speed off the half steps", [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][0]["speed"] = 3.3; }); },
@@ -208,7 +208,7 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedWithTheFileTheEntryAndTheRule) {
       {"cars meeting after the wrap", [&](auto& t) {
          t.Edit(two, [](json& j) { j["lanes"][0]["cars"] = {1, 1, 1, 1, 1, 1}; });
        },
-       "roads/RoadStraigh2Lane.json: lane 1: 6 cars 6 apart need 36 units of path but the path is 30 long"},
+       "roads/RoadStraigh2Lane.json: lane 1: 6 cars 8 apart need 48 units of path but the path is 30 long"},
       {"no time to cross", [&](auto& t) { t.Edit(two, [](json& j) { j["timePerTurnCar"] = 1.0; }); },
        "roads/RoadStraigh2Lane.json: lane 1: cars 1 and 2 leave"},
       {"a typo in a key", [&](auto& t) {
@@ -236,15 +236,15 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedWithTheFileTheEntryAndTheRule) {
       {"not JSON", [&](auto& t) { std::ofstream(t.dir / "roads/RoadTrain.json") << "{ \"lanes\": ["; },
        "roads/RoadTrain.json: is not valid JSON"},
       {"a vehicle without a body", [&](auto& t) { t.Edit("cars/bus.json", [](json& j) { j["colliders"] = json::array(); }); },
-       "cars/bus.json: needs at least one box in \"colliders\""},
+       "cars/bus.json: \"colliders\" holds 0 entries but must hold 1 … 64"},
       {"a level ending elsewhere", [&](auto& t) {
          t.Edit(levels, [](json& j) { j["levels"][2]["listRoad"].push_back("RoadJump"); });
        },
        "levels.json: level 3 (\"Level 3 - Hop over\") ends with RoadJump (every level ends with RoadEnd"},
       {"five bots", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][0]["numBot"] = 5; }); },
-       "levels.json: level 1 (\"Level 1 - First steps\"): numBot 5 must be a whole number 0 … 4"},
+       "levels.json: level 1 (\"Level 1 - First steps\") \"numBot\" 5 must be a whole number 0 … 4"},
       {"no road", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][1]["listRoad"] = json::array(); }); },
-       "levels.json: level 2 (\"Level 2 - Crosswalk\") has no road"},
+       "levels.json: level 2 (\"Level 2 - Crosswalk\") \"listRoad\" holds 0 entries but must hold 1"},
       {"unknown road kind", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][0]["listRoad"][1] = "RoadStraight1Lane"; }); },
        "levels.json: level 1 (\"Level 1 - First steps\"): road 2 \"RoadStraight1Lane\" is not a road kind"},
       {"a kind without its template", [&](auto& t) { fs::remove(t.dir / "roads/RoadTrain.json"); },
@@ -267,6 +267,139 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedWithTheFileTheEntryAndTheRule) {
     const std::string error = LoadError();
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
   }
+}
+
+// Numbers are checked as the JSON numbers they are, before anything narrows
+// them: none of these may crash, hang, wrap round to a valid value or flood
+// the terminal.
+TEST_F(BrokenContentTest, OutlandishValuesAreRefusedBeforeTheyReachTheGame) {
+  const std::string two = "roads/RoadStraigh2Lane.json";
+  const std::string huge(1 << 20, 'q');
+  const std::string hugeShape =
+      "roads/RoadStraigh2Lane.json: ground 1: unknown shape \"" + std::string(80, 'q') + "…\" (box,";
+  const std::string hugeToken =
+      "roads/RoadTrain.json: is not valid JSON (parse error at line 1, column 1048588: syntax error while parsing "
+      "value - invalid string: missing closing quote; last read: '\"" + std::string(79, 'q') + "…')";
+  auto raw = [](const std::string& text) {
+    return [text](BrokenContentTest& t) { std::ofstream(t.dir / "roads/RoadTrain.json") << text; };
+  };
+  auto cars = [&](json numbers) {
+    return [&, numbers](BrokenContentTest& t) { t.Edit(two, [&](json& j) { j["lanes"][0]["cars"] = numbers; }); };
+  };
+  const Broken cases[] = {
+      {"the smallest int as a car", cars({-2147483648LL}),
+       "roads/RoadStraigh2Lane.json: lane 1: car number -2147483648 is not one of 1 … 4 or -1 … -4"},
+      {"one past the largest int as a car", cars({2147483648LL}),
+       "roads/RoadStraigh2Lane.json: lane 1: car number 2147483648 is not one of 1 … 4"},
+      {"a car number that wraps to 1", cars({4294967297LL}),
+       "roads/RoadStraigh2Lane.json: lane 1: car number 4294967297 is not one of 1 … 4"},
+      {"a car number that wraps to +1", cars({-4294967295LL}),
+       "roads/RoadStraigh2Lane.json: lane 1: car number -4294967295 is not one of 1 … 4"},
+      {"a fractional car", cars({1.5}), "roads/RoadStraigh2Lane.json: lane 1: car 1 must be a whole number"},
+      {"a coordinate beyond float range",
+       [&](auto& t) { t.Edit(two, [](json& j) { j["ground"][0]["at"][0] = 1e39; }); },
+       "roads/RoadStraigh2Lane.json: ground 1 \"at\" [1e+39, "},
+      {"a lane point far off", [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][0]["path"][0][0] = 5555555555LL; }); },
+       "roads/RoadStraigh2Lane.json: lane 1 path point 1 [5555555555, "},
+      {"a lane 4e7 units long", [&](auto& t) {
+         t.Edit(two, [](json& j) {
+           j["lanes"][0]["path"][0][0] = -2e7;
+           j["lanes"][0]["path"][1][0] = 2e7;
+         });
+       },
+       "roads/RoadStraigh2Lane.json: lane 1 path point 1 [-20000000, 0, "},
+      {"a segment of 1e300", [&](auto& t) { t.Edit(two, [](json& j) { j["disRoadBefore"] = 1e300; }); },
+       "roads/RoadStraigh2Lane.json: \"disRoadBefore\" 1e+300 must be above 0 and at most 15"},
+      {"a lane speed beyond float range", [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][0]["speed"] = 1e39; }); },
+       "roads/RoadStraigh2Lane.json: lane 1 \"speed\" 1e+39 must be above 0 and at most 50"},
+      {"an interval of 1e300 s", [&](auto& t) { t.Edit(two, [](json& j) { j["timePerTurnCar"] = 1e300; }); },
+       "roads/RoadStraigh2Lane.json: \"timePerTurnCar\" 1e+300 must be above 0 and at most 60"},
+      {"bots that wrap to 1", [&](auto& t) { t.Edit("levels.json", [](json& j) { j["levels"][0]["numBot"] = 4294967297LL; }); },
+       "levels.json: level 1 (\"Level 1 - First steps\") \"numBot\" 4294967297 must be a whole number 0 … 4"},
+      {"an end of path that wraps to 2", [&](auto& t) { t.Edit("cars/bus.json", [](json& j) { j["endOfPath"] = 4294967298LL; }); },
+       "cars/bus.json: \"endOfPath\" 4294967298 must be a whole number 0 … 2"},
+      {"a repeat of a repeat filling the memory", [&](auto& t) {
+         t.Edit("props.json", [](json& j) { j["tree"][0]["repeat"] = {{"count", 1000}, {"step", {0, 0, 0}}}; });
+         t.Edit(two, [](json& j) {
+           j["scenery"] = {{{"prop", "tree"}, {"at", {0, 0, 0}}, {"repeat", {{"count", 1000}, {"step", {0, 0, 0}}}}}};
+         });
+       },
+       "roads/RoadStraigh2Lane.json: placing its props makes more than 20000 shapes"},
+      {"a yaw beyond float range", [&](auto& t) { t.Edit(two, [](json& j) { j["scenery"] = {{{"prop", "tree"}, {"at", {0, 0, 0}}, {"yaw", 1e39}}}; }); },
+       "roads/RoadStraigh2Lane.json: scenery 1 \"yaw\" 1e+39 must be within ±360"},
+      {"a number beyond double range", raw("{\"disRoadBefore\": 1e400}"),
+       "roads/RoadTrain.json: is not valid JSON (number overflow parsing '1e400')"},
+      {"a folder in place of a segment", [&](auto& t) {
+         fs::remove(t.dir / "roads/RoadTrain.json");
+         fs::create_directory(t.dir / "roads/RoadTrain.json");
+       },
+       "roads/RoadTrain.json: cannot be opened (it is a folder, not a file)"},
+      {"a folder in place of the props", [&](auto& t) {
+         fs::remove(t.dir / "props.json");
+         fs::create_directory(t.dir / "props.json");
+       },
+       "props.json: cannot be opened (it is a folder, not a file)"},
+      {"a folder in place of a car", [&](auto& t) { fs::create_directory(t.dir / "cars/van.json"); },
+       "cars/van.json: cannot be opened (it is a folder, not a file)"},
+      {"no levels file", [&](auto& t) { fs::remove(t.dir / "levels.json"); },
+       "levels.json: cannot be opened (there is no such file)"},
+      {"a huge unknown shape name", [&](auto& t) { t.Edit(two, [&](json& j) { j["ground"][0]["shape"] = huge; }); },
+       hugeShape.c_str()},
+      {"a huge string that never ends", raw("{\"lanes\": \"" + huge), hugeToken.c_str()},
+      {"a road kind with a NUL inside", [&](auto& t) {
+         t.Edit("levels.json", [](json& j) { j["levels"][0]["listRoad"][3] = std::string("RoadEnd\0x", 9); });
+       },
+       "levels.json: level 1 (\"Level 1 - First steps\"): road 4 \"RoadEnd?x\" is not a road kind"},
+  };
+  for (const Broken& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    c.breakIt(*this);
+    const std::string error = LoadError();
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error.substr(0, 400);
+    EXPECT_LT(error.size(), 400u);
+  }
+}
+
+// The settings file under the same rules as the track files.
+TEST_F(BrokenContentTest, ABrokenSettingsFileIsRefusedWithTheFileAndTheRule) {
+  const std::string path = (dir / "settings.json").string();
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"adLoadSeconds": 1e400})", ": is not valid JSON (number overflow parsing '1e400')"},
+      {R"({"adLoadSeconds": "nan"})", ": \"applicationIdentifier\" must be a non-empty string"},
+      {R"({"applicationIdentifier": "a", "storePagePrefix": "b", "adsAppIdentifier": "c",
+           "rewardedAdUnitIdentifier": "d", "adLoadSeconds": "nan", "adVideoSeconds": 5})",
+       ": \"adLoadSeconds\" must be a number of seconds, 0 … 3600"},
+      {R"({"applicationIdentifier": "a", "storePagePrefix": "b", "adsAppIdentifier": "c",
+           "rewardedAdUnitIdentifier": "d", "adLoadSeconds": 1, "adVideoSeconds": 1e300})",
+       ": \"adVideoSeconds\" must be a number of seconds, 0 … 3600"},
+      {R"({"applicationIdentifier": "", "storePagePrefix": "b"})", ": \"applicationIdentifier\" must be a non-empty"},
+      {R"({"adLoadSecnds": 1})", ": unknown key \"adLoadSecnds\""},
+      {"", ": is not valid JSON"},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(text);
+    std::ofstream(path, std::ios::trunc) << text;
+    try {
+      content::Settings::Load(path);
+      ADD_FAILURE() << "loaded";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(path + message, 0), 0u) << e.what();
+    }
+  }
+  fs::remove(path);
+  fs::create_directory(path);
+  EXPECT_THROW(
+      {
+        try {
+          content::Settings::Load(path);
+        } catch (const std::runtime_error& e) {
+          EXPECT_EQ(std::string(e.what()), path + ": cannot be opened (it is a folder, not a file)");
+          throw;
+        }
+      },
+      std::runtime_error);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "runners/CameraFollow.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
+#include "platform/physics/HitBox.h"
+#include "track/CarController.h"
 #include "track/LevelController.h"
 #include "track/RoadController.h"
 
@@ -48,6 +50,15 @@ class FinishTest : public ::testing::Test {
     r.Stop();
   }
   void Place(CharMovement& r, eng::Vec3 offset) { r.node().SetPosition(Win() + offset); }
+  // A car of the first segment's lane drives into the runner where it stands.
+  void KnockDown(CharMovement& r) {
+    auto& car = eng::NewObject("Car");
+    car.AddComponent<CarController>().checkPoint = gm().listRoadMap.front()->checkPoint;
+    auto& body = eng::NewObject("Body", &car);
+    body.SetTag("Car");
+    body.AddComponent<eng::HitBox>().size = {1.0f, 1.0f, 1.0f};
+    car.SetPosition(r.node().position());
+  }
   std::unique_ptr<test::Harness> h;
 };
 
@@ -88,6 +99,40 @@ TEST_F(FinishTest, ABotFinishesWithinItsLaneOffsetAndTheCameraFliesToIt) {
   EXPECT_LT(eng::Distance(gm().mainCamera->position(), target), 1e-3f);
 }
 
+TEST_F(FinishTest, ARunnerDownWhenTheRaceIsWonIsPutBackAndStands) {
+  for (const bool botDown : {true, false}) {
+    SCOPED_TRACE(botDown ? "a bot down, the player wins" : "the player down, a bot wins");
+    StartRace(0);
+    CharMovement& player = *gm().listPlayer[0];
+    CharMovement& bot = *gm().listPlayer[1];
+    CharMovement& down = botDown ? bot : player;
+    if (botDown) {
+      bot.Move();
+    } else {
+      h->Press("BtnControll");
+      h->Frames(1);
+    }
+    KnockDown(down);
+    h->Frames(2);
+    ASSERT_EQ(down.charState, CharState::HURT);
+    // The fall is over and the runner is due back at its checkpoint when the
+    // race is won.
+    const size_t falls = h->LoggedCount("fall done");
+    for (int i = 0; i < 180 && h->LoggedCount("fall done") == falls; ++i) h->Frames(1);
+    ASSERT_GT(h->LoggedCount("fall done"), falls);
+    Place(botDown ? player : bot, {botDown ? 0.0f : 0.3f, 0, 0});
+    h->Frames(1);
+    ASSERT_EQ(gm().winner.get(), botDown ? &player : &bot);
+    // Put back, and standing there from then on.
+    h->Seconds(1.5);
+    EXPECT_FALSE(down.hurtLatch());
+    EXPECT_NEAR(down.node().position().z, gm().listRoadMap.front()->checkPoint->position().z, 0.05f);
+    EXPECT_NE(down.charState, CharState::MOVE);
+    EXPECT_FALSE(down.isActiveAI);
+    EXPECT_FALSE(h->Find("BtnControll")->isOn());
+  }
+}
+
 TEST_F(FinishTest, TheCelebrationFollowsTheStoredIndexAndFallsBackToTheFirst) {
   const std::pair<int, const char*> cases[] = {{0, "win"}, {1, "winCl1"}, {3, "winCl3"}, {4, "winCl4"},
                                                {5, "win"}, {-2, "win"}};
@@ -126,11 +171,11 @@ TEST_F(FinishTest, TheResultComesFourSecondsLaterAndAWinPaysAndAdvances) {
   EXPECT_EQ(gm().txtCoin->text, "220");
   // The finisher heads the board although the bot stood nearer its point.
   auto row = [&](int k) { return gm().listRank[static_cast<size_t>(k)]; };
-  EXPECT_EQ(row(0)->Child(1)->GetComponent<eng::Text>()->text, "1. Rowan");
-  EXPECT_TRUE(row(0)->Child(0)->isOn());
-  EXPECT_EQ(row(1)->Child(1)->GetComponent<eng::Text>()->text, "2. " + bot.name);
-  EXPECT_FALSE(row(1)->Child(0)->isOn());
-  EXPECT_FALSE(row(2)->isOn());
+  EXPECT_EQ(row(0).label->text, "1. Rowan");
+  EXPECT_TRUE(row(0).highlight->isOn());
+  EXPECT_EQ(row(1).label->text, "2. " + bot.name);
+  EXPECT_FALSE(row(1).highlight->isOn());
+  EXPECT_FALSE(row(2).row->isOn());
   EXPECT_EQ(gm().leaderBoard->extent, eng::Vec2(877, 547));
   EXPECT_FALSE(h->Find("PopUpRate")->isOn());
 }
@@ -165,8 +210,8 @@ TEST_F(FinishTest, ALossPaysNothingAndOffersAReplay) {
   EXPECT_TRUE(h->Find("ObjLose")->isOn());
   EXPECT_FALSE(h->Find("BtnNext")->isOn());
   EXPECT_TRUE(h->Find("BtnReplay")->isOn());
-  EXPECT_EQ(gm().listRank[0]->Child(1)->GetComponent<eng::Text>()->text, "1. " + bot.name);
-  EXPECT_TRUE(gm().listRank[1]->Child(0)->isOn());  // the player's row
+  EXPECT_EQ(gm().listRank[0].label->text, "1. " + bot.name);
+  EXPECT_TRUE(gm().listRank[1].highlight->isOn());  // the player's row
 }
 
 TEST_F(FinishTest, TheRatePromptComesOnlyOnTheFirstReloadedRace) {
@@ -188,7 +233,7 @@ TEST_F(FinishTest, TheRatePromptComesOnlyOnTheFirstReloadedRace) {
 TEST_F(FinishTest, WinningTheLastLevelShowsTheFinishedPopupNextTime) {
   StartRace(2);  // the fixture's last level, no bots
   ASSERT_EQ(gm().listPlayer.size(), 1u);
-  EXPECT_EQ(gm().leaderBoard->extent, eng::Vec2(877, 904));  // scene size kept
+  EXPECT_EQ(gm().leaderBoard->extent, eng::Vec2(877, 370));  // the scene size, one row
   Place(*gm().listPlayer[0], {0, 0, 0});
   h->Seconds(4.2);
   EXPECT_EQ(h->store().ReadInt("level"), 3);

@@ -169,6 +169,63 @@ TEST_F(RaceFlowTest, PauseFreezesTheGameAndResumeCountsDownInRealTimeUnlessAtThe
   EXPECT_FALSE(gm().isEnd);
 }
 
+TEST_F(RaceFlowTest, APauseDuringTheResumeCountdownWinsAndTheGameStaysFrozen) {
+  Veteran();
+  h->Click("BtnStart");
+  h->Seconds(7);
+  ASSERT_TRUE(Active("BtnControll"));
+  h->Click("BtnPause");
+  h->Frames(1);
+  h->Click("BtnResume");
+  h->Seconds(1.5);
+  ASSERT_TRUE(Active("PanelCountDown"));
+  h->Click("BtnPause");
+  h->Frames(1);
+  EXPECT_FALSE(Active("PanelCountDown"));
+  h->Seconds(3);
+  EXPECT_EQ(eng::GameTimeScale(), 0.0f);
+  // Resuming again counts the whole three seconds, once.
+  h->Click("BtnResume");
+  h->Frames(1);
+  h->Seconds(2.8);
+  EXPECT_EQ(eng::GameTimeScale(), 0.0f);
+  EXPECT_EQ(gm().txtCountDown->text, "1");
+  h->Seconds(0.3);
+  EXPECT_EQ(eng::GameTimeScale(), 1.0f);
+  EXPECT_FALSE(Active("PanelCountDown"));
+}
+
+TEST_F(RaceFlowTest, APauseHoldsTheOpeningCountdownAndResumingGoesOnFromIt) {
+  Veteran();
+  h->Click("BtnStart");
+  h->Seconds(3.05);  // the fly-in
+  ASSERT_TRUE(Active("PanelCountDown"));
+  h->Seconds(1.5);
+  ASSERT_EQ(gm().txtCountDown->text, "2");
+  h->Click("BtnPause");
+  h->Frames(1);
+  h->Seconds(4);
+  EXPECT_EQ(gm().txtCountDown->text, "2");
+  EXPECT_FALSE(Active("BtnControll"));
+  EXPECT_EQ(eng::GameTimeScale(), 0.0f);
+  h->Click("BtnResume");
+  h->Frames(1);
+  EXPECT_EQ(eng::GameTimeScale(), 1.0f);
+  // What was left of the three seconds, one digit a second, then the race.
+  std::vector<std::string> shown;
+  int frames = 0;
+  while (!Active("BtnControll") && frames < 400) {
+    const std::string t = gm().txtCountDown->text;
+    if (shown.empty() || shown.back() != t) shown.push_back(t);
+    h->Frames(1);
+    ++frames;
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"2", "1"}));
+  EXPECT_NEAR(frames, 88, 4);
+  EXPECT_FALSE(Active("PanelCountDown"));
+  EXPECT_EQ(eng::GameTimeScale(), 1.0f);
+}
+
 TEST_F(RaceFlowTest, LeavingTheRace) {
   Veteran();
   struct Case {

@@ -3,6 +3,8 @@
 // shifted into its own lane.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/path/PathHolder.h"
 #include "support/Harness.h"
 #include "track/TrackFixture.h"
@@ -89,6 +91,26 @@ TEST(FieldRacersTest, TheLevelsBotCountDecidesWhoRaces) {
     EXPECT_EQ(local.Find("PathBot1") != nullptr, bots > 0);
     EXPECT_EQ(local.Find("PointBot1") != nullptr, bots > 0);
   }
+}
+
+TEST(FieldRacersTest, BotsOfOneRaceNeverShareANameAndEveryNameComesUp) {
+  const Templates templates;
+  std::set<std::string> drawn;
+  for (uint64_t seed = 1; seed <= 60; ++seed) {
+    test::Harness::Options o;
+    o.seed = seed;
+    test::Harness local(o);
+    auto field = tracktest::MakeField(local.engine(), {{"L", 4, kTrack}}, templates.List());
+    local.Frames(1);
+    std::set<std::string> race;
+    for (size_t k = 1; k < field.director->listPlayer.size(); ++k) {
+      const std::string& name = field.director->listPlayer[k]->name;
+      EXPECT_TRUE(race.insert(name).second) << "seed " << seed << ": two bots named " << name;
+      drawn.insert(name);
+    }
+  }
+  // The pool is the whole list (26 names, one of them listed twice).
+  EXPECT_EQ(drawn.size(), 26u);
 }
 
 TEST_F(FieldSetupTest, EachBotRunsACopyOfTheRouteShiftedIntoItsOwnLane) {

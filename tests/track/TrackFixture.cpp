@@ -100,6 +100,7 @@ Field MakeField(eng::Engine& engine, std::vector<LevelDetail> levels, std::vecto
   field.pathTemplate->AddComponent<eng::PathHolder>();
   field.pathTemplate->AddComponent<WaypointPathBuilder>().closedLoop = false;
   gm.pathMoveTemp = field.pathTemplate;
+  gm.listNameBot = content::RunnerTables::Shared().listNameBot;
 
   auto& smoke = eng::NewObject("Smoke");
   smoke.SetOn(false);

@@ -71,6 +71,9 @@ void SimulatedAdNetwork::RequestLoad(RewardVideo& ad) {
   if (!initialized_) {
     load.fail = true;
     load.message = "Mobile Ads SDK is not initialized";
+  } else if (failEveryLoad) {
+    load.fail = true;
+    load.message = failMessage;
   } else if (failLoadArmed_) {
     load.fail = true;
     load.message = failLoad_;
@@ -178,6 +181,17 @@ void SimulatedAdNetwork::OpenOverlay() {
   countdownText.bold = false;
   countdown_ = &countdownText;
 
+  // How much of the video has played: the fill's right anchor moves with it.
+  Node& track = NewObject("AdProgress", &root);
+  track.AddComponent<UIRect>().Place(Vec2(0.5f), Vec2(0, -200), Vec2(900, 36));
+  track.AddComponent<Image>().sprite = Look("ad-progress-track", Color::Hex(0x3A3F58), 18.0f);
+  Node& fill = NewObject("AdProgressFill", &track);
+  UIRect& fillRect = fill.AddComponent<UIRect>();
+  fillRect.Stretch();
+  fillRect.anchorTo.x = 0.0f;
+  fill.AddComponent<Image>().sprite = Look("ad-progress-fill", Color::Hex(0xFFD34E), 18.0f);
+  progress_ = &fillRect;
+
   Node& close = NewObject("AdCloseButton", &root);
   close.AddComponent<UIRect>().Place(Vec2(1.0f), Vec2(-40, -40), Vec2(120, 120), Vec2(1.0f));
   Image& closeImage = close.AddComponent<Image>();
@@ -200,9 +214,12 @@ void SimulatedAdNetwork::CloseOverlay() {
 }
 
 void SimulatedAdNetwork::UpdateCountdown() {
-  Text* label = countdown_.get();
-  if (!label || !showing()) return;
+  if (!showing()) return;
   const double left = secondsLeft();
+  if (UIRect* bar = progress_.get())
+    bar->anchorTo.x = videoSeconds > kEps ? static_cast<float>(std::clamp(1.0 - left / videoSeconds, 0.0, 1.0)) : 1.0f;
+  Text* label = countdown_.get();
+  if (!label) return;
   label->text = left > kEps ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left - kEps)))
                             : std::string("Reward earned: close to collect");
 }

@@ -1,7 +1,9 @@
 // The ad network behind RewardVideo, simulated so the game works offline. A
-// load completes after `loadSeconds` of real time, or fails when told to.
+// load completes after `loadSeconds` of real time, or fails when told to
+// (once, or every time while `failEveryLoad` is set).
 // Show opens a full-screen video (a canvas above everything) with a countdown
-// of `videoSeconds` and a close button named "AdCloseButton": closing after
+// of `videoSeconds`, a progress bar and a close button named "AdCloseButton":
+// closing after
 // the countdown sends the reward event and then closed; closing early sends
 // only closed. Events are queued and delivered after the frame's routines;
 // events raised while they are delivered wait for the next frame. A load
@@ -20,6 +22,7 @@
 #include "platform/ads/RewardVideo.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UIRect.h"
 
 namespace eng::ads {
 
@@ -27,6 +30,9 @@ class SimulatedAdNetwork : public System {
  public:
   double loadSeconds = 1.0;
   double videoSeconds = 5.0;
+  // Every load fails with `failMessage` (a network with nothing to show).
+  bool failEveryLoad = false;
+  std::string failMessage = "No ad to show";
 
   // The next load fails with `message`.
   void FailNextLoad(std::string message);
@@ -73,6 +79,7 @@ class SimulatedAdNetwork : public System {
   double showEndsAt_ = 0;
   Ref<Node> overlay_;
   Ref<Text> countdown_;
+  Ref<UIRect> progress_;
   bool initialized_ = false;
   std::string appIdentifier_;
 };

@@ -43,7 +43,11 @@ void SoundEmitter::PlayOnce(std::shared_ptr<const SoundClip> oneShot) {
   AudioOutput* out = Output();
   if (!out || !oneShot || !isRunning()) return;
   std::erase_if(oneShots_, [out](int v) { return !out->Playing(v); });
-  if (const int v = out->StartVoice(std::move(oneShot), volume_, false)) oneShots_.push_back(v);
+  const std::string name = oneShot->name;
+  if (const int v = out->StartVoice(std::move(oneShot), volume_, false)) {
+    oneShots_.push_back(v);
+    Engine::Get().GetSystem<AudioSystem>().NoteOneShot(name);
+  }
 }
 
 void SoundEmitter::Stop() {
@@ -70,6 +74,20 @@ AudioSystem::AudioSystem() : output_(std::make_unique<SilentOutput>()) {}
 void AudioSystem::AfterRoutines() {
   // Sound runs on the wall clock: a paused game does not freeze an effect.
   output_->Tick(Engine::Get().clock.realFrameSeconds());
+}
+
+void AudioSystem::NoteOneShot(const std::string& clipName) {
+  oneShots_.push_back(clipName);
+  if (oneShots_.size() > kOneShotsKept) {
+    oneShots_.pop_front();
+    ++oneShotBase_;
+  }
+}
+
+std::vector<std::string> AudioSystem::OneShotsSince(size_t first) const {
+  const size_t from = first > oneShotBase_ ? first - oneShotBase_ : 0;
+  if (from >= oneShots_.size()) return {};
+  return {oneShots_.begin() + static_cast<std::ptrdiff_t>(from), oneShots_.end()};
 }
 
 }  // namespace eng

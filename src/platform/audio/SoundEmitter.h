@@ -6,7 +6,9 @@
 // all it plays.
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/SoundClip.h"
@@ -55,8 +57,18 @@ class AudioSystem : public System {
   void SetOutput(std::unique_ptr<AudioOutput> output) { output_ = std::move(output); }
   void AfterRoutines() override;
 
+  // The one-shots started so far, by clip name: what a scenario script saw
+  // played. Only the latest kOneShotsKept are kept.
+  static constexpr size_t kOneShotsKept = 256;
+  void NoteOneShot(const std::string& clipName);
+  size_t oneShotCount() const { return oneShotBase_ + oneShots_.size(); }
+  // Names of the one-shots numbered `first` (counted from 0) onwards.
+  std::vector<std::string> OneShotsSince(size_t first) const;
+
  private:
   std::unique_ptr<AudioOutput> output_;
+  std::deque<std::string> oneShots_;
+  size_t oneShotBase_ = 0;
 };
 
 }  // namespace eng

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
+#include <vector>
 
 namespace eng {
 
@@ -18,8 +20,12 @@ class AppServices {
   void SetIdentifier(std::string id) { identifier_ = std::move(id); }
 
   // Headless runs only log the address; windowed runs hand it to the opener
-  // program as one argument, without a shell.
+  // program as one argument, without a shell, and return at once: the frame
+  // never waits for a browser. One log line when it cannot be started.
   void OpenAddress(const std::string& address);
+  // Collects the openers that have ended, with one log line for each that
+  // failed; the engine calls it once a frame. Returns how many still run.
+  size_t ReapOpeners();
   void SetHeadless(bool headless) { headless_ = headless; }
   bool headless() const { return headless_; }
   void SetOpener(std::string program) { opener_ = std::move(program); }
@@ -32,10 +38,15 @@ class AppServices {
   std::string identifier_ = "com.crossingrush.game";
   std::string opener_ = "xdg-open";
   std::string lastOpened_;
+  struct Opener {
+    pid_t pid;
+    std::string program, address;
+  };
+  std::vector<Opener> openers_;
 };
 
-// Spawns `program` with `argument` as its only argument and waits for it.
-// Returns the exit status, or -1 when it could not be started.
-int SpawnWithArgument(const std::string& program, const std::string& argument);
+// Spawns `program` with `argument` as its only argument and returns at once.
+// Returns the child's process id, or -1 when it could not be started.
+pid_t SpawnWithArgument(const std::string& program, const std::string& argument);
 
 }  // namespace eng

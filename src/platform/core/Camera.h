@@ -4,18 +4,32 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Node.h"
+#include "platform/core/Ref.h"
 
 namespace eng {
 
 class Camera : public ComponentT<Camera> {
  public:
-  float verticalViewDegrees = 60.0f;  // vertical
+  float verticalViewDegrees = 60.0f;  // vertical, kept on portrait and square screens
+  // On a wide screen the view widens only up to this, the vertical view
+  // narrowing instead: wider, the scenery at the sides leans outward.
+  float maxHorizontalViewDegrees = 80.0f;
   float nearPlane = 0.1f;
   float farPlane = 200.0f;
   Vec4 clearColor{0.55f, 0.78f, 0.95f, 1.0f};
   Vec4 fogColor{0.75f, 0.88f, 0.98f, 1.0f};
   float fogStart = 40.0f;
   float fogEnd = 120.0f;
+  // A node the camera must never lose: whatever stands between the camera
+  // and a point `sightHeight` above it is drawn see-through, at
+  // `seeThroughAlpha` of its opacity. The node's own shapes stay solid.
+  Ref<Node> keepInSight;
+  float sightHeight = 0.6f;
+  float seeThroughAlpha = 0.3f;
+
+  // The vertical view, in radians, for a picture of `aspect` (width ÷ height).
+  float VerticalViewFor(float aspect) const;
 };
 
 }  // namespace eng

@@ -79,8 +79,11 @@ void Engine::RunFrame(double realSeconds) {
   // 6. Late per-frame steps (the camera).
   RunUpdatePhase(true);
 
-  // 7. Deferred destroys and scene swaps.
-  EndOfFrame();
+  // 7. Deferred destroys and scene swaps. A copy swapped in takes its start
+  // steps now, so that it is never drawn half set up; openers that ended
+  // are collected.
+  if (EndOfFrame()) RunStartPhase();
+  app.ReapOpeners();
   store_->RetrySaves();
   inFrame_ = false;
 }
@@ -658,7 +661,7 @@ void Engine::SwapIn(std::unique_ptr<Scene> next) {
   for (auto& root : roots) Register(*root);
 }
 
-void Engine::EndOfFrame() {
+bool Engine::EndOfFrame() {
   // Deferred destroys, in the order they were asked for.
   while (!pendingDestroyObjects_.empty()) {
     auto batch = std::move(pendingDestroyObjects_);
@@ -677,7 +680,7 @@ void Engine::EndOfFrame() {
     auto next = std::make_unique<Scene>(index);
     BuildInto(*next, index);
     SwapIn(std::move(next));
-    return;
+    return true;
   }
   if (backgroundLoad_) {
     if (!backgroundBuilt_) {
@@ -689,8 +692,10 @@ void Engine::EndOfFrame() {
       auto load = std::move(backgroundLoad_);
       SwapIn(std::move(staging_));
       load->done = true;
+      return true;
     }
   }
+  return false;
 }
 
 // ---------------------------------------------------------------------------

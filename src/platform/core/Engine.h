@@ -5,7 +5,8 @@
 // RunFrame is the one place that decides the order of a frame:
 //   1. input   2. physics fixed steps   3. start steps   4. per-frame steps
 //   5. routines, delayed calls and facilities (tweens, animators)
-//   6. late per-frame steps   7. end of frame: destroys, scene swap
+//   6. late per-frame steps   7. end of frame: destroys, scene swap (and the
+//      start steps of the copy swapped in), openers collected
 // Drawing comes after RunFrame, in windowed builds only.
 #pragma once
 
@@ -163,7 +164,8 @@ class Engine {
   void RunStartPhase();
   void RunUpdatePhase(bool late);
   void AdvanceRoutines();
-  void EndOfFrame();
+  // True when a new copy of the scene was swapped in.
+  bool EndOfFrame();
 
   void Register(Node& root);
   void Activate(std::vector<Node*>& changed);

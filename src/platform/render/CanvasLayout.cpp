@@ -8,8 +8,8 @@ namespace eng {
 
 CanvasFit CanvasFit::For(Vec2 framebuffer) {
   CanvasFit fit;
-  fit.scale = std::min(framebuffer.x / Canvas::kWidth, framebuffer.y / Canvas::kHeight);
-  fit.offset = (framebuffer - Vec2(Canvas::kWidth, Canvas::kHeight) * fit.scale) * 0.5f;
+  fit.scale = Canvas::Scale(framebuffer);
+  fit.offset = Vec2(0.0f);  // the canvas covers the whole framebuffer
   return fit;
 }
 

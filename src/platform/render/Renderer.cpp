@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/RenderList.h"
+#include "platform/core/Sketch.h"
 #include "platform/ui/Canvas.h"
 
 namespace eng {
@@ -50,6 +51,7 @@ void Renderer::Draw(Vec2 size) {
   std::stable_sort(canvases_.begin(), canvases_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   scene_.Prepare(camera_, engine_.FindSystem<RenderList>(), size);
+  scene_.PrepareSketch(engine_.FindSystem<Sketch>());
   ui_.Prepare(canvases_, size, engine_.clock.unscaledTime());
   stats_.prepareMs = MsSince(start);
 

@@ -8,6 +8,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Visual.h"
 #include "platform/core/RenderList.h"
+#include "platform/core/Sketch.h"
 
 namespace eng {
 
@@ -226,6 +227,43 @@ SceneRenderer::~SceneRenderer() {
   glDeleteProgram(compositeProgram_);
 }
 
+namespace {
+
+// Whether the segment a–b passes within `radius` of `centre`.
+bool SegmentNearSphere(const Vec3& a, const Vec3& b, const Vec3& centre, float radius) {
+  const Vec3 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 0.0f ? std::clamp(glm::dot(centre - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  const Vec3 d = a + ab * t - centre;
+  return glm::dot(d, d) <= radius * radius;
+}
+
+// Whether the segment a–b meets the unit cube that `model` places (every
+// shape fills its unit cube, near enough for telling what is in the way).
+bool SegmentHitsBox(const Vec3& a, const Vec3& b, const Mat4& model) {
+  const glm::mat3 basis(model);
+  if (std::abs(glm::determinant(basis)) < 1e-12f) return false;
+  const glm::mat3 inv = glm::inverse(basis);
+  const Vec3 origin(model[3]);
+  const Vec3 p = inv * (a - origin);
+  const Vec3 d = inv * (b - a);
+  float enter = 0.0f, leave = 1.0f;
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(d[k]) < 1e-9f) {
+      if (p[k] < -0.5f || p[k] > 0.5f) return false;
+      continue;
+    }
+    float t0 = (-0.5f - p[k]) / d[k], t1 = (0.5f - p[k]) / d[k];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void SceneRenderer::Prepare(const Camera* camera, const RenderList* list, Vec2 size) {
   for (auto& b : batches_) b.clear();
   shadows_.clear();
@@ -238,8 +276,8 @@ void SceneRenderer::Prepare(const Camera* camera, const RenderList* list, Vec2 s
   // The camera looks along its local +z with +x to the right of the picture:
   // a left-handed view, as the scene is authored.
   const Mat4 cameraWorld = glm::translate(Mat4(1.0f), cameraPos_) * glm::mat4_cast(eye.rotation());
-  const Mat4 projection = glm::perspectiveLH_NO(camera->verticalViewDegrees * kDeg2Rad,
-                                                size.x / size.y, camera->nearPlane, camera->farPlane);
+  const Mat4 projection = glm::perspectiveLH_NO(camera->VerticalViewFor(size.x / size.y), size.x / size.y,
+                                                camera->nearPlane, camera->farPlane);
   viewProj_ = projection * glm::inverse(cameraWorld);
   clearColor_ = camera->clearColor;
   fogColor_ = camera->fogColor;
@@ -247,6 +285,17 @@ void SceneRenderer::Prepare(const Camera* camera, const RenderList* list, Vec2 s
   if (!list) return;
 
   const Frustum frustum(viewProj_);
+  // The line of sight to the node the camera keeps in view, stopped short of
+  // it so that the node's own surroundings (the road it stands on) stay solid.
+  const Node* sightOf = camera->keepInSight.get();
+  Vec3 sightFrom(0.0f), sightTo(0.0f);
+  if (sightOf) {
+    sightFrom = cameraPos_;
+    const Vec3 target = sightOf->position() + Vec3(0.0f, camera->sightHeight, 0.0f);
+    const Vec3 along = target - sightFrom;
+    const float length = glm::length(along);
+    sightTo = length > 0.5f ? sightFrom + along * ((length - 0.5f) / length) : sightFrom;
+  }
   for (const Visual* mesh : list->meshes()) {
     if (mesh->destroyed()) continue;  // destroyed this frame, removed at its end
     Vec3 size3 = mesh->size;
@@ -273,11 +322,15 @@ void SceneRenderer::Prepare(const Camera* camera, const RenderList* list, Vec2 s
       ++culled_;
       continue;
     }
-    const bool translucent = mesh->color.a < 0.999f;
+    Vec4 color = mesh->color;
+    if (sightOf && SegmentNearSphere(sightFrom, sightTo, centre, radius) && SegmentHitsBox(sightFrom, sightTo, m) &&
+        &mesh->node() != sightOf && !mesh->node().IsDescendantOf(sightOf))
+      color.a *= camera->seeThroughAlpha;
+    const bool translucent = color.a < 0.999f;
     const bool mirrored = glm::dot(glm::cross(ax, ay), az) < 0.0f;
     batches_[BatchOf(mesh->shape, translucent, mirrored)].push_back(
         {Vec4(m[0][0], m[1][0], m[2][0], m[3][0]), Vec4(m[0][1], m[1][1], m[2][1], m[3][1]),
-         Vec4(m[0][2], m[1][2], m[2][2], m[3][2]), mesh->color,
+         Vec4(m[0][2], m[1][2], m[2][2], m[3][2]), color,
          Vec4(mesh->unlit ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f)});
     ++drawn_;
   }
@@ -297,6 +350,35 @@ void SceneRenderer::Prepare(const Camera* camera, const RenderList* list, Vec2 s
       for (const auto& [d, i] : order_) upload_.push_back(batch[static_cast<size_t>(i)]);
       batch.swap(upload_);
     }
+}
+
+namespace {
+constexpr float kSketchLineWidth = 0.06f;  // world units
+}  // namespace
+
+void SceneRenderer::PrepareSketch(const Sketch* sketch) {
+  sketchBalls_.clear();
+  sketchLines_.clear();
+  if (!hasCamera_ || !sketch) return;
+  for (const Sketch::Ball& b : sketch->balls()) {
+    const float d = 2.0f * b.radius;
+    sketchBalls_.push_back({Vec4(d, 0, 0, b.centre.x), Vec4(0, d, 0, b.centre.y), Vec4(0, 0, d, b.centre.z), b.colour,
+                            Vec4(1, 0, 0, 0)});
+  }
+  for (const Sketch::Line& l : sketch->lines()) {
+    const Vec3 along = l.to - l.from;
+    const float length = glm::length(along);
+    if (length < 1e-5f) continue;
+    const Vec3 f = along / length;
+    Vec3 right = glm::cross(Vec3(0, 1, 0), f);
+    right = glm::length(right) > 1e-5f ? glm::normalize(right) : Vec3(1, 0, 0);
+    const Vec3 up = glm::cross(f, right);
+    const Vec3 x = right * kSketchLineWidth, y = up * kSketchLineWidth, z = f * length;
+    const Vec3 mid = 0.5f * (l.from + l.to);
+    sketchLines_.push_back({Vec4(x.x, y.x, z.x, mid.x), Vec4(x.y, y.y, z.y, mid.y), Vec4(x.z, y.z, z.z, mid.z), l.colour,
+                            Vec4(1, 0, 0, 0)});
+  }
+  drawn_ += static_cast<int>(sketchBalls_.size() + sketchLines_.size());
 }
 
 void SceneRenderer::DrawBatches(bool translucent, int& calls) {
@@ -393,6 +475,29 @@ int SceneRenderer::Submit() {
     glBindVertexArray(meshVao_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     DrawBatches(true, calls);
+  }
+
+  if (!sketchBalls_.empty() || !sketchLines_.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glFrontFace(GL_CW);
+    glUseProgram(meshProgram_);
+    glBindVertexArray(meshVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::pair<const std::vector<Instance>*, Shape> sets[] = {{&sketchLines_, Shape::Box},
+                                                                  {&sketchBalls_, Shape::Sphere}};
+    for (const auto& [set, shape] : sets) {
+      if (set->empty()) continue;
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(set->size() * sizeof(Instance)), set->data(),
+                   GL_STREAM_DRAW);
+      SetInstanceAttributes(0);
+      const int s = static_cast<int>(shape);
+      glDrawArraysInstanced(GL_TRIANGLES, shapeFirst_[s], shapeCount_[s], static_cast<GLsizei>(set->size()));
+      ++calls;
+    }
   }
 
   glBindVertexArray(0);

@@ -20,6 +20,7 @@
 namespace eng {
 
 class RenderList;
+class Sketch;
 
 struct SceneLighting {
   Vec3 towardsLight = glm::normalize(Vec3(0.4f, 1.0f, -0.55f));
@@ -43,6 +44,9 @@ class SceneRenderer {
   // Collects what `camera` sees of `list` for a viewport of `size` pixels.
   // A null camera draws nothing but the default sky.
   void Prepare(const Camera* camera, const RenderList* list, Vec2 size);
+  // Collects the debug sketch's balls and lines, drawn over the scene (no
+  // depth test, blended by their alpha) so that they show through it.
+  void PrepareSketch(const Sketch* sketch);
   // Clears the bound framebuffer and draws; returns the draw calls issued.
   int Submit();
 
@@ -84,6 +88,7 @@ class SceneRenderer {
   Vec2 fogRange_{40.0f, 120.0f};
   std::vector<Instance> batches_[kBatches];
   std::vector<std::pair<float, int>> order_;  // translucent: distance, index; far first
+  std::vector<Instance> sketchBalls_, sketchLines_;
   std::vector<ShadowInstance> shadows_;
   std::vector<Instance> upload_;
   int drawn_ = 0, culled_ = 0;

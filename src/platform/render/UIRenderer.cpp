@@ -246,7 +246,7 @@ void UIRenderer::Prepare(const std::vector<const Canvas*>& canvases, Vec2 size, 
   size_ = size;
   fit_ = CanvasFit::For(size);
   caretOn_ = std::fmod(seconds, 1.0) < 0.5;
-  const Rect whole{Vec2(0.0f), Vec2(Canvas::kWidth, Canvas::kHeight)};
+  const Rect whole{Vec2(0.0f), Canvas::Size(size)};
   const Vec4 screen(0.0f, 0.0f, size.x, size.y);
   for (const Canvas* canvas : canvases) Visit(canvas->node(), whole, screen, true);
 }
@@ -368,6 +368,20 @@ void UIRenderer::DrawText(const Text& text, const Rect& pixels, const Vec4& clip
   const FontFace& face = atlas_.Face(text.bold);
   const TextLayout layout = FontAtlas::Layout(face, text.text, pixelSize, pixels.min, pixels.max, text.align);
   const Vec4 color = ToVec4(text.color);
+  // An outline is the text drawn a few times round its place in the outline
+  // colour, under the text itself: legible over any background.
+  if (text.outline.a > 0.0f && text.outlineWidth > 0.0f) {
+    const float w = std::max(1.0f, text.outlineWidth * fit_.scale);
+    const Vec4 outline = ToVec4(text.outline);
+    for (int k = 0; k < 8; ++k) {
+      const float a = static_cast<float>(k) * kPi / 4.0f;
+      const Vec2 shift(w * std::cos(a), w * std::sin(a));
+      for (const PlacedGlyph& g : layout.glyphs) {
+        const Vec4& uv = g.glyph->uv;
+        AddQuad({g.min + shift, g.max + shift}, outline, kGlyph, 0, clip, Vec4(uv.x, uv.w, uv.z, uv.y));
+      }
+    }
+  }
   for (const PlacedGlyph& g : layout.glyphs) {
     const Vec4& uv = g.glyph->uv;
     AddQuad({g.min, g.max}, color, kGlyph, 0, clip, Vec4(uv.x, uv.w, uv.z, uv.y));

@@ -1,5 +1,9 @@
-// The root of a UI tree: a reference size of 1080 × 1920 (portrait) scaled to
-// fit the screen, centred. Canvases draw and take pointers in `sortOrder`.
+// The root of a UI tree. Its reference size, 1080 × 1920 (portrait), is
+// scaled to fit the screen, and the canvas then grows along the screen's
+// longer side to cover all of it: on a wide screen it is wider than 1080
+// units, on a tall phone taller than 1920, so that controls anchored to an
+// edge sit at the real edge and a stretched backdrop covers the whole
+// screen. Canvases draw and take pointers in `sortOrder`.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -18,6 +22,10 @@ class Canvas : public ComponentT<Canvas> {
   static Vec2 ScreenToCanvas(const Vec2& screenPoint, const Vec2& screen);
   static Vec2 CanvasToScreen(const Vec2& canvasPoint, const Vec2& screen);
   static float Scale(const Vec2& screen);
+  // The canvas's size in canvas units on a screen of `screen` pixels; on the
+  // running engine's screen (the reference size without an engine).
+  static Vec2 Size(const Vec2& screen);
+  static Vec2 CurrentSize();
 
   // An enabled canvas takes part in the UI system's hit tests.
   void OnSwitchOn() override;

@@ -46,6 +46,10 @@ class Text : public ComponentT<Text> {
   Color color{0.1f, 0.1f, 0.12f, 1};
   TextAlign align = TextAlign::Center;
   bool bold = true;
+  // Drawn round the glyphs when its alpha is above 0: text over the moving
+  // scene (the HUD, the countdown) stays readable on light roads and buses.
+  Color outline{0, 0, 0, 0};
+  float outlineWidth = 0.0f;  // canvas units
 };
 
 }  // namespace eng

@@ -8,7 +8,7 @@
 
 namespace eng {
 
-Rect UIRect::FullCanvas() { return Rect{Vec2(0.0f), Vec2(Canvas::kWidth, Canvas::kHeight)}; }
+Rect UIRect::FullCanvas() { return Rect{Vec2(0.0f), Canvas::CurrentSize()}; }
 
 Rect UIRect::RectIn(const Rect& parent) const {
   const Vec2 lo = parent.min + anchorFrom * parent.size();

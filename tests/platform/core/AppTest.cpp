@@ -3,13 +3,32 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/core/App.h"
 #include "support/Harness.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Collects the app's openers, waiting for them at most a few seconds.
+void WaitForOpeners(eng::AppServices& app) {
+  for (int i = 0; i < 500 && app.ReapOpeners() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+fs::path Script(const fs::path& dir, const std::string& body) {
+  fs::create_directories(dir);
+  const fs::path path = dir / "opener";
+  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+  ::chmod(path.c_str(), 0755);
+  return path;
+}
+
+}  // namespace
 
 TEST(AppTest, OpeningAnAddressWithShellCharactersRunsNoShell) {
   test::Harness h;
@@ -29,6 +48,7 @@ TEST(AppTest, OpeningAnAddressWithShellCharactersRunsNoShell) {
   app.SetHeadless(false);
   app.SetOpener(opener.string());
   app.OpenAddress("x; touch owned-by-shell");
+  WaitForOpeners(app);
 
   fs::current_path(cwd);
   EXPECT_FALSE(fs::exists(dir / "owned-by-shell"));
@@ -45,4 +65,29 @@ TEST(AppTest, HeadlessRunsOnlyLogTheAddress) {
   test::Harness h;
   h.engine().app.OpenAddress("https://crossingrush.game/rate?app=x");
   EXPECT_TRUE(h.Logged("open address: https://crossingrush.game/rate?app=x"));
+}
+
+TEST(AppTest, TheOpenerRunsWithoutHoldingTheFrameAndAFailureIsLoggedOnce) {
+  test::Harness h;
+  const fs::path dir = fs::temp_directory_path() / ("cr-slow-" + std::to_string(::getpid()));
+  eng::AppServices app;
+  app.SetHeadless(false);
+  app.SetOpener(Script(dir, "sleep 1\nexit 3").string());
+  const auto before = std::chrono::steady_clock::now();
+  app.OpenAddress("https://crossingrush.game/rate");
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+  const std::string line = (dir / "opener").string() + " failed for https://crossingrush.game/rate (exit status 3)";
+  EXPECT_EQ(app.ReapOpeners(), 1u);
+  EXPECT_FALSE(h.Logged(line));
+  WaitForOpeners(app);
+  EXPECT_EQ(h.LoggedCount(line), 1u);
+  EXPECT_EQ(app.ReapOpeners(), 0u);
+  EXPECT_EQ(h.LoggedCount(line), 1u);
+
+  // An opener that cannot be started says so at once.
+  app.SetOpener((dir / "no-such-opener").string());
+  app.OpenAddress("https://crossingrush.game/rate");
+  EXPECT_TRUE(h.Logged("could not start " + (dir / "no-such-opener").string() + " for https://crossingrush.game/rate"));
+  EXPECT_EQ(app.ReapOpeners(), 0u);
+  fs::remove_all(dir);
 }

@@ -29,6 +29,18 @@ class Counter : public eng::ComponentT<Counter> {
   void OnFrame() override { ++frames; }
 };
 
+// Records whether its start step ran; can load the scene from its per-frame step.
+class Starter : public eng::ComponentT<Starter> {
+ public:
+  bool started = false;
+  bool loadNow = false;
+  void OnBeforeFirstFrame() override { started = true; }
+  void OnFrame() override {
+    if (loadNow) eng::Engine::Get().LoadScene(0);
+    loadNow = false;
+  }
+};
+
 class SceneLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,7 +48,9 @@ class SceneLoadTest : public ::testing::Test {
     h.engine().RegisterScene(0, [this] {
       ++builds;
       eng::NewObject("keeper").AddComponent<Keeper>();
-      eng::NewObject("level" + std::to_string(builds)).AddComponent<Counter>();
+      auto& level = eng::NewObject("level" + std::to_string(builds));
+      level.AddComponent<Counter>();
+      level.AddComponent<Starter>();
     });
     h.engine().LoadScene(0);
   }
@@ -56,10 +70,23 @@ TEST_F(SceneLoadTest, BackgroundLoadKeepsTheOldSceneRunningAndSwapsAtTheEndOfAFr
   EXPECT_TRUE(load->done);
   EXPECT_EQ(h.Find("level1"), nullptr);
   ASSERT_NE(h.Find("level2"), nullptr);
-  // New components start in the frame after the swap.
+  // New components take their per-frame steps from the frame after the swap.
   EXPECT_EQ(h.Get("level2").GetComponent<Counter>()->frames, 0);
   h.Frames(1);
   EXPECT_EQ(h.Get("level2").GetComponent<Counter>()->frames, 1);
+}
+
+TEST_F(SceneLoadTest, ACopySwappedInHasStartedBeforeItIsFirstDrawn) {
+  // Drawing follows the frame: whatever the frame swapped in is drawn next.
+  h.Frames(1);
+  auto load = h.engine().LoadSceneInBackground(0);
+  while (!load->done) h.Frames(1);
+  EXPECT_TRUE(h.Get("level2").GetComponent<Starter>()->started);
+  // A load at once from inside a frame (going home, a reset) as well.
+  h.Get("level2").GetComponent<Starter>()->loadNow = true;
+  h.Frames(1);
+  ASSERT_NE(h.Find("level3"), nullptr);
+  EXPECT_TRUE(h.Get("level3").GetComponent<Starter>()->started);
 }
 
 TEST_F(SceneLoadTest, KeptObjectSurvivesAndTheSecondCopyRemovesItself) {

@@ -83,32 +83,36 @@ TEST(UIRectTest, CanvasIsTheWholeReferenceAreaWhateverItsOwnRectangleAndPlacemen
 struct ScreenCase {
   Vec2 screen;
   float scale;
-  Vec2 canvasBottomLeftOnScreen, canvasTopRightOnScreen;
+  Vec2 size;  // of the canvas, in canvas units
 };
 
-TEST(UIRectTest, CanvasFitsTheScreenUniformlyAndCentred) {
+// The reference 1080 × 1920 fits the screen, and the canvas grows along the
+// longer side to cover the whole screen: no bars, controls at the real edges.
+TEST(UIRectTest, CanvasFitsTheScreenUniformlyAndCoversAllOfIt) {
   const ScreenCase cases[] = {
-      {{1080, 1920}, 1.0f, {0, 1920}, {1080, 0}},
-      {{540, 960}, 0.5f, {0, 960}, {540, 0}},
-      // Square: height limits, side bars of (1000 - 562.5) / 2 each.
-      {{1000, 1000}, 1000.0f / 1920.0f, {218.75f, 1000}, {781.25f, 0}},
-      // Wider than tall by more: also bars at the sides.
-      {{1920, 1080}, 1080.0f / 1920.0f, {656.25f, 1080}, {1263.75f, 0}},
-      // Taller than the canvas: bars above and below.
-      {{540, 1200}, 0.5f, {0, 1080}, {540, 120}},
+      {{1080, 1920}, 1.0f, {1080, 1920}},
+      {{540, 960}, 0.5f, {1080, 1920}},
+      {{1000, 1000}, 1000.0f / 1920.0f, {1920, 1920}},
+      {{1920, 1080}, 1080.0f / 1920.0f, {3413.3333f, 1920}},
+      {{1280, 720}, 720.0f / 1920.0f, {3413.3333f, 1920}},
+      // A tall phone: taller than the reference.
+      {{540, 1200}, 0.5f, {1080, 2400}},
   };
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
     EXPECT_FLOAT_EQ(eng::Canvas::Scale(c.screen), c.scale);
+    const Vec2 size = eng::Canvas::Size(c.screen);
+    EXPECT_NEAR(size.x, c.size.x, 1e-2f);
+    EXPECT_NEAR(size.y, c.size.y, 1e-2f);
     const Vec2 bl = eng::Canvas::CanvasToScreen({0, 0}, c.screen);
-    const Vec2 tr = eng::Canvas::CanvasToScreen({1080, 1920}, c.screen);
-    EXPECT_NEAR(bl.x, c.canvasBottomLeftOnScreen.x, 1e-3f);
-    EXPECT_NEAR(bl.y, c.canvasBottomLeftOnScreen.y, 1e-3f);
-    EXPECT_NEAR(tr.x, c.canvasTopRightOnScreen.x, 1e-3f);
-    EXPECT_NEAR(tr.y, c.canvasTopRightOnScreen.y, 1e-3f);
+    const Vec2 tr = eng::Canvas::CanvasToScreen(size, c.screen);
+    EXPECT_NEAR(bl.x, 0, 1e-2f);
+    EXPECT_NEAR(bl.y, c.screen.y, 1e-2f);
+    EXPECT_NEAR(tr.x, c.screen.x, 1e-2f);
+    EXPECT_NEAR(tr.y, 0, 1e-2f);
     const Vec2 centre = eng::Canvas::ScreenToCanvas(c.screen * 0.5f, c.screen);
-    EXPECT_NEAR(centre.x, 540, 1e-3f);
-    EXPECT_NEAR(centre.y, 960, 1e-3f);
+    EXPECT_NEAR(centre.x, size.x / 2, 1e-2f);
+    EXPECT_NEAR(centre.y, size.y / 2, 1e-2f);
     const Vec2 back = eng::Canvas::ScreenToCanvas(eng::Canvas::CanvasToScreen({123, 1700}, c.screen), c.screen);
     EXPECT_NEAR(back.x, 123, 1e-2f);
     EXPECT_NEAR(back.y, 1700, 1e-2f);

@@ -1,0 +1,105 @@
+// Reading the content files: one table of fields per kind of object (its
+// keys, what each holds, its range, whether it may be left out), checked in
+// one pass before anything is read out of the object. Every refusal names the
+// file, the entry and the rule, and quotes at most 80 characters of what was
+// written, so a level designer can fix the file from the message alone and a
+// runaway value never floods the terminal. Numbers are checked as the JSON
+// numbers they are, before anything narrows them to float or int.
+#pragma once
+
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "content/TrackLibrary.h"
+#include "platform/core/Math.h"
+
+namespace content::track {
+
+using json = nlohmann::json;
+
+// Units are metres: a segment is tens of them across, a level a few hundred.
+constexpr double kMaxCoordinate = 500.0;
+constexpr double kMaxSize = 500.0;
+constexpr double kMaxDegrees = 360.0;
+constexpr double kMaxSeconds = 60.0;
+constexpr double kMaxSpeed = 50.0;  // units per second, of lanes and the raft
+constexpr double kMaxScale = 100.0;
+constexpr int kMaxRepeat = 1000;
+constexpr size_t kMaxQuote = 80;  // characters of a bad value a message shows
+
+[[noreturn]] void Fail(const std::string& file, const std::string& what);
+
+// `s` in double quotes, cut to kMaxQuote characters (at a character
+// boundary, marked with "…") and with control characters shown as '?'.
+std::string Quoted(const std::string& s);
+// The same without the quotes.
+std::string Cut(const std::string& s);
+// A number as a designer writes it (20, 3.3, 1e+39).
+std::string Num(double v);
+// "lane 2" for index 1: entries are counted from 1, as a designer counts them.
+std::string Entry(const char* kind, size_t index);
+// `what "key"`, or `"key"` at the top level.
+std::string In(const std::string& what, const char* key);
+
+// The whole file, parsed; refuses a missing file, a folder, unreadable text
+// and numbers beyond double range with the file's name.
+json ReadJson(const std::string& dir, const std::string& rel);
+
+enum class Kind {
+  Number,   // any number in the range
+  Whole,    // a whole number in the range
+  Flag,     // true or false
+  Text,     // a string; the range bounds its length
+  Point,    // [x, y, z], each axis in the range
+  Scale,    // a number or [x, y, z], each in the range
+  Colour,   // "#rrggbb" or "#rrggbbaa"
+  List,     // an array; the range bounds its count
+  Object,   // an object (its own table checks its inside)
+};
+
+struct Range {
+  double lo = 0.0;
+  double hi = 0.0;
+  bool above = false;  // lo itself is refused
+  bool given = false;
+};
+constexpr Range Between(double lo, double hi) { return {lo, hi, false, true}; }
+constexpr Range Above(double lo, double hi) { return {lo, hi, true, true}; }
+constexpr Range Within(double limit) { return {-limit, limit, false, true}; }
+
+enum class Need { Optional, Required };
+
+struct Field {
+  const char* name;
+  Kind kind;
+  Range range = {};
+  Need need = Need::Optional;
+  const char* why = nullptr;  // the reason, shown after a refusal of this field
+};
+
+using Schema = std::initializer_list<Field>;
+
+// `obj` must be an object holding only the table's keys, every required one,
+// each of its kind and within its range.
+void Check(const json& obj, Schema fields, const std::string& file, const std::string& what);
+
+// One value against a field's rule, for entries of lists (a lane's points).
+void CheckValue(const json& v, const Field& field, const std::string& file, const std::string& what);
+
+// Reading out checked fields; a field left out gives the fallback.
+float NumberOr(const json& obj, const char* key, float fallback);
+int WholeOr(const json& obj, const char* key, int fallback);
+bool FlagOr(const json& obj, const char* key);
+std::string TextOr(const json& obj, const char* key, const std::string& fallback = std::string());
+eng::Vec3 PointOr(const json& obj, const char* key, const eng::Vec3& fallback = eng::Vec3(0.0f));
+eng::Vec3 ScaleOr(const json& obj, const char* key, float fallback);
+// Linear colour of "#rrggbb" (sRGB, optional alpha); white when left out.
+eng::Vec4 ColourOr(const json& obj, const char* key);
+// The list, or an empty one when left out.
+const json& ListOr(const json& obj, const char* key);
+// A checked [x, y, z].
+eng::Vec3 PointOf(const json& v);
+
+}  // namespace content::track

@@ -1,0 +1,172 @@
+#include "content/track/ShapeLists.h"
+
+#include "content/Shapes.h"
+
+namespace content::track {
+
+using eng::Quat;
+using eng::Vec3;
+using eng::Vec4;
+
+namespace {
+
+const Schema kShapeFields = {
+    {"shape", Kind::Text},
+    {"at", Kind::Point, Within(kMaxCoordinate)},
+    {"size", Kind::Point, Above(0.0, kMaxSize)},
+    {"rot", Kind::Point, Within(kMaxDegrees)},
+    {"color", Kind::Colour},
+    {"shadow", Kind::Flag},
+    {"unlit", Kind::Flag},
+    {"repeat", Kind::Object},
+};
+
+const Schema kRepeatFields = {
+    {"count", Kind::Whole, Between(1, kMaxRepeat), Need::Required},
+    {"step", Kind::Point, Within(kMaxCoordinate), Need::Required},
+};
+
+const Schema kSceneryFields = {
+    {"prop", Kind::Text, {}, Need::Required},
+    {"at", Kind::Point, Within(kMaxCoordinate), Need::Required},
+    {"yaw", Kind::Number, Within(kMaxDegrees)},
+    {"scale", Kind::Scale, Above(0.0, kMaxScale)},
+    {"repeat", Kind::Object},
+};
+
+eng::Shape ShapeKind(const std::string& name, const std::string& file, const std::string& what) {
+  static const std::map<std::string, eng::Shape> kinds = {
+      {"box", eng::Shape::Box},       {"cylinder", eng::Shape::Cylinder}, {"sphere", eng::Shape::Sphere},
+      {"plane", eng::Shape::Plane},   {"cone", eng::Shape::Cone},         {"wedge", eng::Shape::Wedge}};
+  auto it = kinds.find(name);
+  if (it == kinds.end())
+    Fail(file, what + ": unknown shape " + Quoted(name) + " (box, cylinder, sphere, plane, cone or wedge)");
+  return it->second;
+}
+
+// "repeat": {"count": n, "step": [dx, dy, dz]} places an entry n times.
+void Repeat(const json& entry, const std::string& file, const std::string& what, int& count, Vec3& step) {
+  count = 1;
+  step = Vec3(0.0f);
+  const auto it = entry.find("repeat");
+  if (it == entry.end()) return;
+  Check(*it, kRepeatFields, file, what + " \"repeat\"");
+  count = WholeOr(*it, "count", 1);
+  step = PointOr(*it, "step");
+}
+
+void MakeRoom(const ShapeList& out, size_t more, const std::string& file, const std::string& what) {
+  if (out.size() + more > kMaxShapes)
+    Fail(file, what + " makes more than " + std::to_string(kMaxShapes) + " shapes (check its \"repeat\" counts)");
+}
+
+// Turned about z (roll), then x (pitch), then y (yaw), in degrees.
+Quat Euler(const Vec3& degrees) {
+  return eng::YawQuat(degrees.y * eng::kDeg2Rad) * glm::angleAxis(degrees.x * eng::kDeg2Rad, Vec3(1, 0, 0)) *
+         glm::angleAxis(degrees.z * eng::kDeg2Rad, Vec3(0, 0, 1));
+}
+
+}  // namespace
+
+Quat LookAlong(const Vec3& forward) {
+  const Vec3 f = glm::normalize(forward);
+  Vec3 right = glm::cross(Vec3(0, 1, 0), f);
+  right = glm::length(right) > 1e-5f ? glm::normalize(right) : Vec3(1, 0, 0);
+  const Vec3 up = glm::cross(f, right);
+  Quat q = glm::normalize(glm::quat_cast(glm::mat3(right, up, f)));
+  if (q.w < 0.0f) q = -q;
+  return q;
+}
+
+void ReadShapes(const json& list, const std::string& file, const std::string& what, ShapeList& out) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const json& s = list[i];
+    const std::string entry = what + " " + std::to_string(i + 1);
+    Check(s, kShapeFields, file, entry);
+    ShapeSpec piece;
+    piece.shape = ShapeKind(TextOr(s, "shape", "box"), file, entry);
+    piece.at = PointOr(s, "at");
+    piece.size = PointOr(s, "size", Vec3(1.0f));
+    piece.rotation = Euler(PointOr(s, "rot"));
+    piece.color = ColourOr(s, "color");
+    piece.shadow = FlagOr(s, "shadow");
+    piece.unlit = FlagOr(s, "unlit");
+    int count;
+    Vec3 step;
+    Repeat(s, file, entry, count, step);
+    MakeRoom(out, static_cast<size_t>(count), file, entry);
+    for (int k = 0; k < count; ++k) {
+      out.push_back(piece);
+      piece.at += step;
+    }
+  }
+}
+
+PropTable ReadProps(const std::string& dir) {
+  const std::string file = "props.json";
+  const json j = ReadJson(dir, file);
+  if (!j.is_object()) Fail(file, "must be an object of named shape lists");
+  PropTable props;
+  for (const auto& [name, shapes] : j.items()) {
+    if (!shapes.is_array() || shapes.empty()) Fail(file, "prop " + Quoted(name) + " must be a non-empty list of shapes");
+    ReadShapes(shapes, file, "prop " + Quoted(name) + " shape", props[name]);
+  }
+  return props;
+}
+
+void PlaceProp(const ShapeList& prop, const Vec3& at, float yawDegrees, const Vec3& scale, const std::string& file,
+               ShapeList& out) {
+  MakeRoom(out, prop.size(), file, "placing its props");
+  const Quat yaw = eng::YawQuat(yawDegrees * eng::kDeg2Rad);
+  for (ShapeSpec s : prop) {
+    s.at = at + yaw * (s.at * scale);
+    s.size *= scale;
+    s.rotation = yaw * s.rotation;
+    out.push_back(s);
+  }
+}
+
+const ShapeList& Prop(const PropTable& props, const std::string& name, const std::string& file,
+                      const std::string& what) {
+  auto it = props.find(name);
+  if (it == props.end()) Fail(file, what + ": unknown prop " + Quoted(name) + " (props.json lists the props)");
+  return it->second;
+}
+
+void ReadScenery(const json& list, const PropTable& props, const std::string& file, ShapeList& out) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const json& p = list[i];
+    const std::string entry = Entry("scenery", i);
+    Check(p, kSceneryFields, file, entry);
+    const ShapeList& prop = Prop(props, TextOr(p, "prop"), file, entry);
+    Vec3 at = PointOr(p, "at");
+    const float yaw = NumberOr(p, "yaw", 0.0f);
+    const Vec3 scale = ScaleOr(p, "scale", 1.0f);
+    int count;
+    Vec3 step;
+    Repeat(p, file, entry, count, step);
+    for (int k = 0; k < count; ++k, at += step) PlaceProp(prop, at, yaw, scale, file, out);
+  }
+}
+
+void AddShapes(eng::Node& object, const ShapeList& shapes) {
+  for (const ShapeSpec& s : shapes) {
+    auto& mesh = AddShape(object, s.shape, s.at, s.size, s.color);
+    mesh.rotation = s.rotation;
+    mesh.castShadow = s.shadow;
+    mesh.unlit = s.unlit;
+  }
+}
+
+ShapeSpec Slab(const Vec3& a, const Vec3& b, float width, float thickness, float lift, const Vec4& colour,
+               float extra) {
+  ShapeSpec s;
+  const Vec3 d = b - a;
+  s.at = (a + b) * 0.5f + Vec3(0.0f, lift - thickness * 0.5f, 0.0f);
+  s.size = {width, thickness, glm::length(d) + extra};
+  s.rotation = LookAlong(d);
+  s.color = colour;
+  return s;
+}
+
+}  // namespace content::track

@@ -1,0 +1,86 @@
+// The level screen and the rewarded video's overlay as drawn in a real window
+// under Mesa: loose colour checks where their parts should be.
+#ifdef CR_HAVE_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "ads/AdService.h"
+#include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIRect.h"
+#include "platform/window/Window.h"
+#include "support/FixtureTrack.h"
+#include "support/Harness.h"
+
+namespace {
+
+bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+class ScreensWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+    test::Harness::Options o;
+    o.loadRaceScene = true;
+    o.track = test::FixtureTrack();
+    o.returningPlayer = "Rowan";
+    h = std::make_unique<test::Harness>(o);
+    eng::WindowOptions wo;
+    wo.offscreen = true;
+    window = std::make_unique<eng::Window>(h->engine(), wo);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) window->Frame();
+  }
+  // The colour drawn at a fraction of a control's rectangle.
+  eng::Vec3 ColourIn(const std::string& control, eng::Vec2 fraction) {
+    const auto pixels = window->ReadPixels();
+    const eng::Rect r = h->Get(control).GetComponent<eng::UIRect>()->CanvasRect();
+    const eng::Vec2 at = eng::Canvas::CanvasToScreen(r.min + r.size() * fraction, window->framebufferSize());
+    const int w = static_cast<int>(window->framebufferSize().x);
+    const size_t i = (static_cast<size_t>(at.y) * w + static_cast<size_t>(at.x)) * 4;
+    return eng::Vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
+  }
+  void Save(const char* name) {
+    if (const char* out = std::getenv("CR_RENDER_TEST_OUT")) window->Screenshot(std::string(out) + "/" + name, 1);
+  }
+  std::unique_ptr<test::Harness> h;
+  std::unique_ptr<eng::Window> window;
+};
+
+TEST_F(ScreensWindowTest, TheLevelScreenShowsTheUnlockedLevelInColourAndTheLockedOnesGrey) {
+  Frames(2);
+  h->Click("BtnLevels");
+  Frames(3);
+  const eng::Vec3 open = ColourIn("Level1", {0.5f, 0.12f});
+  EXPECT_GT(open.b, open.r + 0.3f);  // the blue button
+  const eng::Vec3 locked = ColourIn("Level2", {0.5f, 0.12f});
+  EXPECT_LT(std::abs(locked.r - locked.b), 0.2f);  // grey
+  const eng::Vec3 padlock = ColourIn("Level2", {0.5f, 0.5f});
+  EXPECT_GT(padlock.r + padlock.g + padlock.b, locked.r + locked.g + locked.b + 0.3f);  // white lock
+  Save("levels.png");
+}
+
+TEST_F(ScreensWindowTest, TheVideoCoversTheScreenWithItsProgressBarAndCloseButton) {
+  Frames(80);  // the first ad loads
+  ASSERT_EQ(AdService::Instance->videoState(), AdService::VideoState::ready);
+  AdService::Instance->ShowVideoAds([] {});
+  const double half = eng::ads::SimulatedAdNetwork::Get().videoSeconds / 2;
+  Frames(static_cast<int>(half * 60));
+  const eng::Vec3 played = ColourIn("AdProgress", {0.2f, 0.5f});
+  const eng::Vec3 toCome = ColourIn("AdProgress", {0.8f, 0.5f});
+  EXPECT_GT(played.r, 0.8f);  // the yellow fill
+  EXPECT_GT(played.r + played.g, toCome.r + toCome.g + 0.8f);
+  const eng::Vec3 close = ColourIn("AdCloseButton", {0.15f, 0.5f});
+  EXPECT_GT(close.r + close.g + close.b, 2.4f);  // white
+  const eng::Vec3 backdrop = ColourIn("AdBackground", {0.5f, 0.02f});
+  EXPECT_LT(backdrop.r + backdrop.g + backdrop.b, 0.5f);
+  Save("video.png");
+}
+
+}  // namespace
+
+#endif
