@@ -15,7 +15,6 @@
 #include "content/TrackLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/store/MemoryStore.h"
-#include "platform/store/ProfileLock.h"
 #include "platform/store/SqliteStore.h"
 
 #ifdef CR_HAVE_WINDOW
@@ -27,7 +26,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr size_t kScriptLogLines = 10000;
 
 int RunHeadless(eng::Engine& engine, const Options& options) {
   const long frames = static_cast<long>(options.seconds * 60.0 + 0.5);
@@ -164,17 +162,6 @@ int RunGame(const Options& options) {
   content::Settings settings = content::Settings::Load(content::DataDir() + "/settings.json");
   for (const auto& [key, value] : options.settings) settings.Override(key, value);
 
-  // One game per profile: a second one would overwrite the first one's progress.
-  const std::string profile = options.profile.empty() ? eng::DefaultProfilePath() : options.profile;
-  eng::ProfileLock lock(profile);
-  if (lock.heldElsewhere()) {
-    std::fprintf(stderr,
-                 "crossing-rush: another game is already running with the profile %s%s; close it first, "
-                 "or give this one a profile of its own with --profile\n",
-                 profile.c_str(), lock.holder().empty() ? "" : (" (process " + lock.holder() + ")").c_str());
-    return 1;
-  }
-
   eng::EngineConfig config;
   config.seed = options.seed;
   config.headless = true;
@@ -185,12 +172,8 @@ int RunGame(const Options& options) {
     engine.log.SetEcho(false);  // the report alone on stdout
     return RunLevelInfo(engine, settings, options);
   }
-  if (!lock.problem().empty())
-    engine.log.Write("profile " + profile + ": cannot lock " + lock.lockPath() + " (" + lock.problem() +
-                     "); running without the one-game-per-profile lock");
-  // The state lines of a script show the log lines since the last one.
-  if (!options.script.empty()) engine.log.KeepLines(kScriptLogLines);
-  engine.SetStore(std::make_unique<eng::SqliteStore>(profile));
+  engine.SetStore(std::make_unique<eng::SqliteStore>(
+      options.profile.empty() ? eng::DefaultProfilePath() : options.profile));
 
   content::RegisterScenes(engine, settings);
   engine.LoadScene(content::kRaceScene);

@@ -2,9 +2,12 @@
 // a window, headless, or to render one screenshot.
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/Runner.h"
+#include "platform/store/ProfileLock.h"
+#include "platform/store/SqliteStore.h"
 
 int main(int argc, char** argv) {
   Options options;
@@ -16,6 +19,20 @@ int main(int argc, char** argv) {
     std::fputs(Usage().c_str(), stdout);
     return 0;
   }
+  // One game per profile: a second one would overwrite the first one's
+  // progress. The lock is held until the process ends.
+  const std::string profile = options.profile.empty() ? eng::DefaultProfilePath() : options.profile;
+  eng::ProfileLock lock(profile);
+  if (lock.heldElsewhere()) {
+    std::fprintf(stderr,
+                 "crossing-rush: another game is already running with the profile %s%s; close it first, "
+                 "or give this one a profile of its own with --profile\n",
+                 profile.c_str(), lock.holder().empty() ? "" : (" (process " + lock.holder() + ")").c_str());
+    return 1;
+  }
+  if (!lock.problem().empty())
+    std::fprintf(stderr, "crossing-rush: cannot lock %s (%s); running without the one-game-per-profile lock\n",
+                 lock.lockPath().c_str(), lock.problem().c_str());
   try {
     return RunGame(options);
   } catch (const std::exception& e) {

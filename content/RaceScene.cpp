@@ -3,20 +3,20 @@
 #include "ads/AdService.h"
 #include "content/CrownOnHead.h"
 #include "content/HideWhileShown.h"
+#include "content/FinishBanner.h"
+#include "content/GoSign.h"
 #include "content/KeyboardRun.h"
+#include "content/MiniMapFill.h"
 #include "content/LevelScreen.h"
 #include "content/PlayerRing.h"
 #include "content/RunnerModel.h"
+#include "content/SettingsCaption.h"
 #include "content/Shapes.h"
 #include "content/ShopCatalogue.h"
 #include "content/ShopScreen.h"
 #include "content/Sounds.h"
 #include "content/TrackScene.h"
 #include "content/UiKit.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/TextInput.h"
-#include "platform/ui/UIRect.h"
 #include "menus/SkinController.h"
 #include "menus/SoundController.h"
 #include "platform/ads/SimulatedAdNetwork.h"
@@ -30,7 +30,6 @@
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UIRect.h"
 #include "profile/GameData.h"
-#include "profile/SafeValues.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
 #include "runners/AnimationController.h"
@@ -121,6 +120,11 @@ void WireHud(const Screens& ui, GameManager& gm) {
 
   gm.panelCountDown = &ui.Get("PanelCountDown", "the countdown");
   gm.txtCountDown = &ui.Get<eng::Text>("TxtCountDown", "the countdown's number");
+  auto& go = ui.Get("UI", "the screens' canvas").AddComponent<GoSign>();
+  go.countDown = gm.panelCountDown.get();
+  go.digits = gm.txtCountDown.get();
+  go.sign = &ui.Get("TxtGo", "the GO! sign");
+  ui.Get("UI", "the screens' canvas").AddComponent<FinishBanner>().banner = &ui.Get("TxtFinish", "the finish banner");
 }
 
 // The way in: the tutorial and the name entry.
@@ -180,6 +184,9 @@ void WireSettings(const Screens& ui, GameManager& gm) {
     if (musicRef) gm.ChangeVolumeMusic(*musicRef);
   });
   eng::Ref<eng::Node> panelRef(&ui.Get("PanelSetting", "the settings"));
+  auto& caption = panelRef->AddComponent<SettingsCaption>();
+  caption.title = &ui.Below<eng::Text>("CardSetting", "Caption", "the settings' title");
+  caption.closeCaption = &ui.Below<eng::Text>("BtnResume", "Label", "the resume button's caption");
   ui.Get<eng::Button>("BtnResume", "the resume button").whenClicked.push_back([&gm, panelRef] {
     if (panelRef) panelRef->SetOn(false);
     gm.PauseGame(false);
@@ -281,8 +288,8 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   // Under an overpass or behind a bus the player would vanish: what is in the
   // way turns see-through instead.
   camera.AddComponent<eng::Camera>().keepInSight = &player.node();
-  camera.SetPositionInParent(eng::Vec3(0.7f, 5.2f, -3.6f));
-  camera.SetRotationInParent(glm::angleAxis(42.0f * eng::kDeg2Rad, eng::Vec3(1, 0, 0)));
+  camera.SetPositionInParent(eng::Vec3(0.7f, 2.6f, -4.2f));
+  camera.SetRotationInParent(glm::angleAxis(18.0f * eng::kDeg2Rad, eng::Vec3(1, 0, 0)));
   auto& follow = camera.AddComponent<CameraFollow>();
   follow.character = &player;
   follow.SetEnabled(false);
@@ -301,6 +308,11 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   WireLevelScreen(screens);
 
   player.playerMiniMap = gm.listPlayerMiniMap[0];
+  {
+    auto& fill = screens.Get("MiniMapFill", "the mini-map's fill").AddComponent<MiniMapFill>();
+    fill.start = &screens.Get("PosStart", "the mini-map's start");
+    fill.marker = gm.listPlayerMiniMap[0];
+  }
   for (size_t k = 0; k < 4; ++k) gm.listBot[k]->playerMiniMap = gm.listPlayerMiniMap[k + 1];
   if (auto* events = player.node().GetComponentBelow<AnimationController>())
     events->btnCtrl = gm.btnControll->GetComponent<ButtonControll>();

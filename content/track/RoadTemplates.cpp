@@ -269,9 +269,7 @@ struct Segment {
       std::vector<Vec3> line = route;
       line.insert(line.begin(), Vec3(route.front().x, 0.0f, -half));
       line.push_back(Vec3(route.back().x, 0.0f, half));
-      for (size_t i = 0; i + 1 < line.size(); ++i)
-        if (line[i].y <= 0.05f && line[i + 1].y <= 0.05f && glm::length(line[i + 1] - line[i]) > 1e-3f)
-          ground.push_back(Slab(line[i], line[i + 1], width, 0.04f, 0.004f, colour, width));
+      Strip(line, width, 0.04f, 0.004f, colour, ground);
     }
     ReadShapes(ListOr(j, "ground"), file, "ground", ground);
     ReadScenery(ListOr(j, "scenery"), props, file, ground);

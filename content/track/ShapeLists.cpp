@@ -1,6 +1,10 @@
 #include "content/track/ShapeLists.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/Shapes.h"
+#include "platform/path/CurvePath.h"
 
 namespace content::track {
 
@@ -167,6 +171,41 @@ ShapeSpec Slab(const Vec3& a, const Vec3& b, float width, float thickness, float
   s.rotation = LookAlong(d);
   s.color = colour;
   return s;
+}
+
+void Strip(const std::vector<Vec3>& line, float width, float thickness, float lift, const Vec4& colour,
+           ShapeList& out) {
+  if (line.size() < 2) return;
+  const eng::CurvePath curve(line, false);
+  const float length = curve.length();
+  if (!(length > 1e-3f)) return;
+  // Counted in whole steps: a long path cannot run the loop away.
+  constexpr float kStep = 0.5f;
+  const int steps = std::clamp(static_cast<int>(std::ceil(length / kStep)), 1, 4000);
+  auto onGround = [](const Vec3& p) { return p.y <= 0.05f; };
+  Vec3 previous = curve.PointAt(0.0f, eng::EndOfPath::Stop);
+  Vec3 direction(0.0f);
+  for (int k = 1; k <= steps; ++k) {
+    const Vec3 next = curve.PointAt(length * static_cast<float>(k) / static_cast<float>(steps), eng::EndOfPath::Stop);
+    const Vec3 d = next - previous;
+    if (onGround(previous) && onGround(next) && glm::length(d) > 1e-4f) {
+      out.push_back(Slab(previous, next, width, thickness, lift, colour, 0.02f));
+      const Vec3 along = glm::normalize(d);
+      // Where the path bends, a disc fills the wedge between two slabs.
+      if (direction != Vec3(0.0f) && glm::dot(direction, along) < 0.9994f) {
+        ShapeSpec disc;
+        disc.shape = eng::Shape::Cylinder;
+        disc.at = previous + Vec3(0.0f, lift - thickness * 0.5f, 0.0f);
+        disc.size = {width, thickness, width};
+        disc.color = colour;
+        out.push_back(disc);
+      }
+      direction = along;
+    } else {
+      direction = Vec3(0.0f);
+    }
+    previous = next;
+  }
 }
 
 }  // namespace content::track

@@ -3,7 +3,6 @@
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "profile/GameData.h"
-#include "profile/SafeValues.h"
 
 void SoundController::OnBeforeFirstFrame() {
   const float s = GameData::Instance ? profile::PlayableVolume(GameData::Instance->GetSound()) : 1.0f;
@@ -27,9 +26,11 @@ void SoundController::OneShot(const std::shared_ptr<const eng::SoundClip>& clip)
 }
 
 void SoundController::ChangeVolumeSound() {
-  if (audioSound && GameData::Instance) audioSound->SetVolume(profile::PlayableVolume(GameData::Instance->GetSound()) * 0.5f);
+  if (audioSound && GameData::Instance)
+    audioSound->SetVolume(profile::PlayableVolume(GameData::Instance->GetSound()) * 0.5f);
 }
 
 void SoundController::ChangeVolumeMusic() {
-  if (audioMusic && GameData::Instance) audioMusic->SetVolume(profile::PlayableVolume(GameData::Instance->GetMusic()) * 0.5f);
+  if (audioMusic && GameData::Instance)
+    audioMusic->SetVolume(profile::PlayableVolume(GameData::Instance->GetMusic()) * 0.5f);
 }

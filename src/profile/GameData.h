@@ -10,6 +10,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/store/KeyValueStore.h"
+// The game uses profile values through these (saturating, clamped, cleaned).
+#include "profile/SafeValues.h"
 
 class GameData : public eng::ComponentT<GameData> {
  public:

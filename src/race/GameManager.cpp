@@ -10,7 +10,6 @@
 #include "platform/path/PathHolder.h"
 #include "platform/tween/Tween.h"
 #include "profile/GameData.h"
-#include "profile/SafeValues.h"
 #include "profile/TimePlay.h"
 #include "runners/ButtonControll.h"
 #include "runners/CameraFollow.h"
@@ -308,9 +307,9 @@ void GameManager::ResetDataLevel() {
 
 void GameManager::NoReStore() {
   if (reloading_) return;
-  LeavePickPastLastLevel();
   // The step back never leaves the first level.
   if (GameData* data = Profile()) data->SetLevel(std::max(0, profile::SaturatingAdd(data->GetLevel(), -1)));
+  LeavePickPastLastLevel();
   StartRoutine(LoadYourAsyncScene());
 }
 

@@ -108,6 +108,10 @@ class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
   void ChangeVolumeSound(eng::Slider& slide);
   void ChangeVolumeMusic(eng::Slider& slide);
   void WatchVideoAds();
+  // The number of levels in the catalogue (0 without one).
+  static int LevelCount();
+  // The all-levels-finished popup's way out of a pick past the last level.
+  void LeavePickPastLastLevel();
 
   // Internal steps.
   void OnSceneLoaded();
@@ -134,10 +138,6 @@ class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
   void SortListPLayer() override;
   void Win() override;
   void Lose() override;
-  // The number of levels in the catalogue (0 without one).
-  static int LevelCount();
-  // The all-levels-finished popup's way out of a pick past the last level.
-  void LeavePickPastLastLevel();
   void ShowRate() override;
   void RateApp();
 

@@ -11,7 +11,6 @@
 #include "platform/ui/UIRect.h"
 #include "profile/GameData.h"
 #include "runners/RaceDirector.h"
-#include "profile/SafeValues.h"
 #include "runners/AnimationController.h"
 #include "runners/CameraFollow.h"
 #include "runners/WaypointPathBuilder.h"

@@ -226,12 +226,13 @@ TEST_F(ProfileKillTest, AFirstLaunchKilledPartWayLeavesAllOfItOrNone) {
 TEST_F(ProfileKillTest, RacesKilledBetweenAndInsideTheirWritesLoseNothingAndPayEveryWin) {
   const std::string profile = (dir / "profile.db").string();
   std::mt19937 random(12);
-  int kills = 0;
+  int kills = 0, byWrites = 0;
   for (int launch = 0; launch < 24; ++launch) {
-    // Launches alternate: killed after a given write of this launch (each race
-    // writes little, a win two keys), or after a random short while.
+    // Launches alternate: killed after the k-th write of this launch (a
+    // returning player's launch writes only wins, level then coins: an odd k
+    // falls between the two), or after a random short while.
     const bool byWrite = launch % 3 != 2;
-    const int k = byWrite ? 1 + launch % 6 : 0;
+    const int k = byWrite ? 1 + byWrites++ % 6 : 0;
     const int ms = byWrite ? 0 : std::uniform_int_distribution<int>(5, 120)(random);
     const Outcome o = Launch(profile, launch == 0 ? 60 : k, launch == 0 ? 0 : ms, 8);
     kills += o.killed;

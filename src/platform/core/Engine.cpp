@@ -55,6 +55,8 @@ KeyValueStore& Engine::store() { return *store_; }
 void Engine::RunFrame(double realSeconds) {
   inFrame_ = true;
   const int fixedSteps = clock.Advance(realSeconds);
+  // 0. A store whose saves failed tries them again (it decides how often).
+  store_->RetrySaves();
 
   // 1. Input: pointer and key events of this frame go to the UI and key state.
   // Systems are walked by index here and below: a handler may create the
@@ -84,7 +86,6 @@ void Engine::RunFrame(double realSeconds) {
   // are collected.
   if (EndOfFrame()) RunStartPhase();
   app.ReapOpeners();
-  store_->RetrySaves();
   inFrame_ = false;
 }
 

@@ -1,7 +1,8 @@
 // The engine log: every line goes to stderr (unless muted) and to an optional
-// file. Keeping lines in memory is for those who read them back (the tests'
-// harness, the script runner's state lines): it is off until asked for, and
-// then keeps at most the newest `maxLines` lines.
+// file. The newest lines are also kept in memory for those who read them back
+// (the script runner's state lines): a ring of kDefaultKept lines, so a game
+// that runs for days keeps no more than a few hundred kilobytes. The tests'
+// harness keeps every line.
 #pragma once
 
 #include <cstdio>
@@ -15,6 +16,7 @@ namespace eng {
 class Logger {
  public:
   static constexpr size_t kKeepAll = std::numeric_limits<size_t>::max();
+  static constexpr size_t kDefaultKept = 4096;
 
   Logger();
   ~Logger();
@@ -25,7 +27,8 @@ class Logger {
   // Returns false (and keeps logging elsewhere) when the file cannot be opened.
   bool OpenFile(const std::string& path);
   void SetEcho(bool toStderr) { echo_ = toStderr; }
-  // 0 keeps nothing (the default); kKeepAll keeps every line.
+  // At least the newest `maxLines` lines are kept (never more than twice as
+  // many); 0 keeps nothing, kKeepAll every line.
   void KeepLines(size_t maxLines);
 
   // The lines kept, oldest first.
@@ -41,7 +44,7 @@ class Logger {
  private:
   std::vector<std::string> lines_;
   size_t dropped_ = 0;
-  size_t maxLines_ = 0;
+  size_t maxLines_ = kDefaultKept;
   std::FILE* file_ = nullptr;
   bool echo_ = true;
 };

@@ -141,6 +141,21 @@ float icon(vec2 p, int id) {
   if (id == 12)  // close
     return min(segment(p, vec2(-0.62, -0.62), vec2(0.62, 0.62)),
                segment(p, vec2(-0.62, 0.62), vec2(0.62, -0.62))) - 0.15;
+  if (id == 13) {  // speaker: a driver, its cone and two sound waves
+    float driver = box(p - vec2(-0.62, 0.0), vec2(0.2, 0.26));
+    float cone = min(triangle(p, vec2(-0.45, 0.26), vec2(0.02, 0.72), vec2(0.02, -0.72)),
+                     triangle(p, vec2(-0.45, 0.26), vec2(-0.45, -0.26), vec2(0.02, -0.72)));
+    float side = max(abs(p.y) - (p.x - 0.05) * 1.1, 0.12 - p.x);  // negative inside a 48 degree fan
+    float waves = max(min(ring(p - vec2(0.02, 0.0), 0.42, 0.07), ring(p - vec2(0.02, 0.0), 0.74, 0.07)), side);
+    return min(min(driver, cone), waves);
+  }
+  if (id == 14) {  // music note: a head, its stem and a flag
+    vec2 q = p - vec2(-0.28, -0.5);
+    float head = length(q * vec2(0.85, 1.15)) - 0.26;
+    float stem = box(p - vec2(-0.05, 0.1), vec2(0.07, 0.62));
+    float flag = segment(p, vec2(-0.02, 0.68), vec2(0.45, 0.28)) - 0.1;
+    return min(min(head, stem), flag);
+  }
   return 1.0;
 }
 
@@ -191,7 +206,8 @@ const T* AsWidget(const Component& c, std::string_view) {
 int UIRenderer::IconId(const std::string& name) {
   static const std::unordered_map<std::string, int> ids = {
       {"lock", 1}, {"star", 2},   {"coin", 3},   {"play", 4},   {"pause", 5},  {"home", 6},
-      {"replay", 7}, {"next", 8}, {"video", 9}, {"check", 10}, {"gear", 11}, {"close", 12}};
+      {"replay", 7}, {"next", 8}, {"video", 9}, {"check", 10}, {"gear", 11}, {"close", 12},
+      {"speaker", 13}, {"note", 14}};
   auto it = ids.find(name);
   return it == ids.end() ? 0 : it->second;
 }

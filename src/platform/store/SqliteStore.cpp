@@ -228,6 +228,12 @@ SqliteStore::Opened SqliteStore::Open(std::map<std::string, StoreValue>& into, i
   if ((rc = sqlite3_prepare_v2(db_, "DELETE FROM profile WHERE key = ?1", -1, &erase_, nullptr)) != SQLITE_OK)
     return shape(rc);
   if ((rc = ReadRows(db_, into)) != SQLITE_OK) return shape(rc);
+  // SQLite opens a file it may not write read-only without a word; saves
+  // would fail for the whole run, so it counts as a file that cannot be used now.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    why = "the file may not be written";
+    return Opened::NotNow;
+  }
   sqlite3_busy_timeout(db_, 0);
   return Opened::Ok;
 }

@@ -1,15 +1,19 @@
-// The game's log keeps no lines in memory unless asked to, and then a ring
-// whose count still tells a reader which lines are new.
+// The game's log keeps only a ring of its newest lines in memory, whose
+// count still tells a reader which lines are new.
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
 
 namespace {
 
-TEST(LogTest, KeepsNothingUnlessAskedAndThenOnlyTheNewestLines) {
+TEST(LogTest, KeepsARingOfTheNewestLines) {
   eng::Logger log;
   log.SetEcho(false);
-  for (int i = 0; i < 1000; ++i) log.Write("line " + std::to_string(i));
+  for (int i = 0; i < 100000; ++i) log.Write("line " + std::to_string(i));
+  EXPECT_LT(log.Lines().size(), 2 * eng::Logger::kDefaultKept);
+  EXPECT_EQ(log.Lines().back(), "line 99999");
+  log.KeepLines(0);
+  log.Write("gone");
   EXPECT_TRUE(log.Lines().empty());
 
   log.KeepLines(10);

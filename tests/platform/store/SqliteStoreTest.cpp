@@ -1,8 +1,11 @@
 // The profile file: values survive, files that are not a profile are set
 // aside, a file that cannot be used now is never touched, saves never wait for
 // a lock, a killed writer loses nothing whose set had returned.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +23,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Takes write rights away from a file or folder even for root (the tests may
+// run as root, where permission bits do not apply). False where the file
+// system or the process cannot.
+bool SetImmutable(const fs::path& p, bool on) {
+  const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return ok;
+}
+
 class SqliteStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,7 +47,11 @@ class SqliteStoreTest : public ::testing::Test {
     fs::create_directories(dir);
     path = (dir / "profile.db").string();
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    SetImmutable(dir, false);
+    SetImmutable(path, false);
+    fs::remove_all(dir);
+  }
   // Files in the folder whose name holds `part`.
   int FilesNamed(const std::string& part) const {
     int n = 0;
@@ -196,6 +217,39 @@ TEST_F(SqliteStoreTest, AProfileLockedByAnotherProgramIsNeverSetAsideNorOverwrit
   EXPECT_EQ(store.ReadInt("coin"), 300);
 }
 
+TEST_F(SqliteStoreTest, WithoutWriteRightsTheProfileIsReadKeptAndSavedOnceRightsReturn) {
+  for (const bool folder : {true, false}) {
+    SCOPED_TRACE(folder ? "a folder without rights" : "a file without rights");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+      eng::SqliteStore store(path);
+      store.WriteInt("coin", 300);
+      store.WriteText("name", "Rowan");
+    }
+    const fs::path locked = folder ? dir : fs::path(path);
+    if (!SetImmutable(locked, true)) GTEST_SKIP() << "cannot take write rights away here";
+    test::Harness h;
+    {
+      eng::SqliteStore store(path);
+      EXPECT_TRUE(store.setAside().empty());
+      EXPECT_EQ(store.ReadInt("coin"), 300);  // a copy of what could be read
+      EXPECT_EQ(store.ReadText("name"), "Rowan");
+      ASSERT_EQ(h.LogLines().size(), 1u);
+      EXPECT_NE(h.LogLines()[0].find("cannot be opened now"), std::string::npos) << h.LogLines()[0];
+      EXPECT_EQ(h.LogLines()[0].find("moved"), std::string::npos) << h.LogLines()[0];
+      EXPECT_LT(MillisecondsOf([&] { store.WriteInt("coin", 400); }), 100);
+      EXPECT_TRUE(store.savesPending());
+      SetImmutable(locked, false);
+      // Closing tries once more; this time it can.
+    }
+    EXPECT_EQ(FilesNamed(".broken"), 0);
+    eng::SqliteStore store(path);
+    EXPECT_EQ(store.ReadInt("coin"), 400);
+    EXPECT_EQ(store.ReadText("name"), "Rowan");
+  }
+}
+
 TEST_F(SqliteStoreTest, SavesNeverWaitForALockAndAreMadeOnceItIsGone) {
   test::Harness h;
   {
@@ -223,6 +277,30 @@ TEST_F(SqliteStoreTest, SavesNeverWaitForALockAndAreMadeOnceItIsGone) {
   EXPECT_EQ(store.ReadInt("coin"), 400);
   EXPECT_EQ(store.ReadInt("level"), 1);
   EXPECT_FLOAT_EQ(store.ReadFloat("music"), 0.5f);
+}
+
+TEST_F(SqliteStoreTest, AFailedSaveIsRetriedByTheFrameLoopWithoutAnotherWrite) {
+  test::Harness::Options o;
+  o.profilePath = path;
+  test::Harness h(o);
+  h.store().WriteInt("coin", 300);
+  auto other = std::make_unique<OtherProgram>(path);
+  ASSERT_EQ(other->Exec("BEGIN IMMEDIATE; INSERT OR REPLACE INTO profile VALUES('x', 0, 1);"), SQLITE_OK);
+  h.store().WriteInt("coin", 400);  // the last write of a session, say
+  other->Exec("ROLLBACK");
+  other.reset();
+  auto& store = static_cast<eng::SqliteStore&>(h.store());
+  h.Frames(1);
+  EXPECT_TRUE(store.savesPending());  // tried at most once a second
+  ::usleep(1'100'000);
+  h.Frames(1);
+  EXPECT_FALSE(store.savesPending());
+  OtherProgram reader(path);
+  sqlite3_stmt* q = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(reader.db, "SELECT value FROM profile WHERE key = 'coin'", -1, &q, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(q, 0), 400);
+  sqlite3_finalize(q);
 }
 
 TEST_F(SqliteStoreTest, AWriterKilledMidLoopLeavesEverySetThatHadReturned) {
