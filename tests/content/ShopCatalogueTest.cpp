@@ -28,7 +28,9 @@ TEST(ShopCatalogueTest, TheShippedCatalogueOffersEveryItemInProfileOrderPricedTo
     ASSERT_EQ(row.items.size(), row.count);
     for (size_t i = 0; i < row.items.size(); ++i) {
       EXPECT_EQ(row.items[i].id, row.prefix + std::to_string(i + 1));
-      if (i > 0) EXPECT_GT(row.items[i].price, row.items[i - 1].price) << "prices rise";
+      if (i > 0) {
+        EXPECT_GT(row.items[i].price, row.items[i - 1].price) << "prices rise";
+      }
     }
     // A win pays 100: the cheapest within one win, the dearest a few dozen.
     EXPECT_LE(row.items.front().price, 100);

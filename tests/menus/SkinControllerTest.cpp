@@ -65,7 +65,9 @@ TEST(SkinControllerTest, ABotDrawsAmongTheIndicesThatAreNeitherZeroNorThePlayers
       const SkinController::Shown s = skin.shown();
       if (s.clothes >= 0) clothes.insert(s.clothes);
       if (s.color >= 0) colors.insert(s.color);
-      if (s.clothes < 0 && s.color < 0) EXPECT_TRUE(d.clothesDrawn.empty() && d.colorsDrawn.empty());
+      if (s.clothes < 0 && s.color < 0) {
+        EXPECT_TRUE(d.clothesDrawn.empty() && d.colorsDrawn.empty());
+      }
     }
     EXPECT_EQ(clothes, d.clothesDrawn);
     EXPECT_EQ(colors, d.colorsDrawn);
