@@ -69,7 +69,6 @@ void Blob(const std::string& name, eng::Node& parent, Vec2 at, Vec2 size, eng::C
 
 const eng::Color kSkin = eng::Color::Hex(0xF7D2B0);
 const eng::Color kDark = eng::Color::Hex(0x1F2226);
-const eng::Color kClear{0, 0, 0, 0};
 
 // The icon of an item, drawn from its look: a little figure in the outfit,
 // a colour swatch, a face, a hat, a pair of glasses, a star.
