@@ -2,7 +2,12 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),-DCR_WERROR=ON,)
 
-.PHONY: run test build bench deps clean fuzz fuzz-build fuzz-replay
+PREFIX ?= /usr/local
+
+HOST ?= 127.0.0.1
+PORT ?= 8080
+
+.PHONY: run test build bench deps clean install fuzz fuzz-build fuzz-replay web web-deps web-test web-figures serve-web
 
 deps:
 	@scripts/install-deps
@@ -15,10 +20,40 @@ run: build
 	@scripts/run-game
 
 # The drawing tests need a display: a virtual one (Xvfb) when there is none.
-# ... and then every fuzz corpus input once under ASan and UBSan (seconds).
+# ... then every fuzz corpus input once under ASan and UBSan (seconds), and
+# the browser build's tests: the page in headless chromium, and its headless
+# game under node against the native one.
 test: build fuzz-build
 	scripts/with-display ctest --preset release -j $(JOBS)
 	fuzz/run replay
+	$(MAKE) web-test
+
+# The browser build (Debian's emscripten) in build-web/. It takes the font
+# atlas the native build baked, so the native build comes first.
+web-deps:
+	@scripts/install-deps web
+
+web: build web-deps
+	NODE_PATH=/usr/share/nodejs cmake --preset web $(WERROR)
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+web-test: web
+	cd web && node --test tests/
+
+web-figures: web
+	cd web && node figures.mjs
+
+# Serves build-web/ on HOST:PORT (127.0.0.1 by default). For a phone on the
+# same network: make serve-web HOST=0.0.0.0, then open the printed address.
+serve-web: web
+	@if [ "$(HOST)" = "0.0.0.0" ]; then \
+	  for ip in $$(hostname -I 2>/dev/null); do echo "Crossing Rush: http://$$ip:$(PORT)/"; done; \
+	else echo "Crossing Rush: http://$(HOST):$(PORT)/"; fi
+	cd build-web && python3 -m http.server $(PORT) --bind $(HOST)
+
+# A relocatable copy: PREFIX/bin/crossing-rush with PREFIX/share/crossing-rush.
+install: build
+	cmake --install build --prefix $(PREFIX)
 
 bench: build
 	build/bin/crossing-rush-bench
@@ -38,4 +73,4 @@ fuzz-replay: fuzz-build
 	fuzz/run replay
 
 clean:
-	rm -rf build build-debug build-asan build-fuzz
+	rm -rf build build-debug build-asan build-fuzz build-web

@@ -11,6 +11,8 @@ struct Options {
   double seconds = 10.0;
   bool secondsGiven = false;
   unsigned long long seed = 1;
+  bool seedGiven = false;  // without --seed a windowed game draws its seed from the clock
+  std::string dataDir;     // --data: "" = next to the executable, else the build tree's
   std::string profile;  // "" = the user's data folder
   std::string logFile;
   bool autoplay = false;

@@ -1,9 +1,11 @@
 #include "app/Runner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 
+#include "app/GameFiles.h"
 #include "app/ScriptRunner.h"
 #include "content/Balance.h"
 #include "content/FocusPause.h"
@@ -15,11 +17,17 @@
 #include "content/TrackLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/store/MemoryStore.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/store/WebStore.h"
+#else
 #include "platform/store/SqliteStore.h"
+#endif
 
 #ifdef CR_HAVE_WINDOW
+#include "platform/audio/OpenALOutput.h"
 #include "platform/audio/SoundEmitter.h"
-#include "platform/window/OpenALOutput.h"
+#include "platform/render/Font.h"
+#include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
 #endif
 
@@ -104,7 +112,10 @@ eng::WindowOptions WindowFor(const Options& options) {
 int RunWindowed(eng::Engine& engine, const Options& options) {
   engine.app.SetHeadless(false);
   eng::Window window(engine, WindowFor(options));
-  engine.GetSystem<eng::AudioSystem>().SetOutput(std::make_unique<eng::OpenALOutput>());
+  window.Use(std::make_unique<eng::Renderer>(engine));
+  auto sound = std::make_unique<eng::OpenALOutput>();
+  window.UseSound(sound.get());
+  engine.GetSystem<eng::AudioSystem>().SetOutput(std::move(sound));
   window.onFocusLost = [&engine] { content::PauseOnFocusLost(engine); };
   std::unique_ptr<PilotRun> run;
   if (options.autoplay) {
@@ -122,7 +133,10 @@ int RunWindowed(eng::Engine& engine, const Options& options) {
 int RunWindowedScript(eng::Engine& engine, const Options& options) {
   engine.app.SetHeadless(false);
   eng::Window window(engine, WindowFor(options));
-  engine.GetSystem<eng::AudioSystem>().SetOutput(std::make_unique<eng::OpenALOutput>());
+  window.Use(std::make_unique<eng::Renderer>(engine));
+  auto sound = std::make_unique<eng::OpenALOutput>();
+  window.UseSound(sound.get());
+  engine.GetSystem<eng::AudioSystem>().SetOutput(std::move(sound));
   ScriptHost host;
   host.frame = [&window] { window.Frame(); };
   host.screenshot = [&window](const std::string& path, std::string& error) {
@@ -135,6 +149,7 @@ int RunScreenshot(eng::Engine& engine, const Options& options) {
   eng::WindowOptions wo = WindowFor(options);
   wo.offscreen = true;
   eng::Window window(engine, wo);
+  window.Use(std::make_unique<eng::Renderer>(engine));
   std::unique_ptr<PilotRun> run;
   if (options.autoplay) {
     run = std::make_unique<PilotRun>(1000, options.seed);
@@ -152,6 +167,64 @@ int RunScreenshot(eng::Engine& engine, const Options& options) {
 
 }  // namespace
 
+namespace {
+
+// A windowed game draws new bot names and traffic every launch; every other
+// mode (headless, scripts, screenshots) stays repeatable.
+unsigned long long SeedFor(const Options& options) {
+  const bool windowed = !options.headless && options.script.empty() && options.screenshot.empty();
+  if (options.seedGiven || !windowed) return options.seed;
+  return static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+std::unique_ptr<eng::KeyValueStore> MakeStore(const Options& options) {
+#ifdef __EMSCRIPTEN__
+  // The page keeps the profile in the browser's storage; the same build run
+  // headless under node has none and plays on a fresh profile in memory.
+  (void)options;
+  if (eng::WebStore::Available()) return std::make_unique<eng::WebStore>();
+  return std::make_unique<eng::MemoryStore>();
+#else
+  return std::make_unique<eng::SqliteStore>(options.profile.empty() ? eng::DefaultProfilePath()
+                                                                    : options.profile);
+#endif
+}
+
+// The game's files found, and its settings read with the command line's
+// overrides.
+content::Settings LoadSettings(const Options& options) {
+  const GameFiles files = FindGameFiles(options.dataDir);
+  content::UseDataDir(files.data);
+#ifdef CR_HAVE_WINDOW
+  if (!files.fontAtlas.empty()) eng::FontAtlas::UseFile(files.fontAtlas);
+#endif
+  content::Settings settings = content::Settings::Load(content::DataDir() + "/settings.json");
+  for (const auto& [key, value] : options.settings) settings.Override(key, value);
+  return settings;
+}
+
+std::unique_ptr<eng::Engine> MakeEngine(const Options& options) {
+  eng::EngineConfig config;
+  config.seed = SeedFor(options);
+  config.headless = true;
+  auto engine = std::make_unique<eng::Engine>(config);
+  if (!options.logFile.empty() && !engine->log.OpenFile(options.logFile))
+    std::fprintf(stderr, "crossing-rush: cannot write the log file %s\n", options.logFile.c_str());
+  return engine;
+}
+
+}  // namespace
+
+std::unique_ptr<eng::Engine> MakeGame(const Options& options) {
+  const content::Settings settings = LoadSettings(options);
+  auto engine = MakeEngine(options);
+  engine->SetStore(MakeStore(options));
+  content::RegisterScenes(*engine, settings);
+  engine->LoadScene(content::kRaceScene);
+  if (options.gizmos) content::AddGizmoPainter(*engine);
+  return engine;
+}
+
 int RunGame(const Options& options) {
   // Every race of the balance report is a launch of its own.
   if (options.balance) {
@@ -159,25 +232,14 @@ int RunGame(const Options& options) {
     std::cout << content::BalanceTable(levels) << "\n" << content::RoadTable(levels) << std::flush;
     return 0;
   }
-  content::Settings settings = content::Settings::Load(content::DataDir() + "/settings.json");
-  for (const auto& [key, value] : options.settings) settings.Override(key, value);
-
-  eng::EngineConfig config;
-  config.seed = options.seed;
-  config.headless = true;
-  eng::Engine engine(config);
-  if (!options.logFile.empty() && !engine.log.OpenFile(options.logFile))
-    std::fprintf(stderr, "crossing-rush: cannot write the log file %s\n", options.logFile.c_str());
   if (options.levelInfo > 0) {
-    engine.log.SetEcho(false);  // the report alone on stdout
-    return RunLevelInfo(engine, settings, options);
+    const content::Settings settings = LoadSettings(options);
+    auto engine = MakeEngine(options);
+    engine->log.SetEcho(false);  // the report alone on stdout
+    return RunLevelInfo(*engine, settings, options);
   }
-  engine.SetStore(std::make_unique<eng::SqliteStore>(
-      options.profile.empty() ? eng::DefaultProfilePath() : options.profile));
-
-  content::RegisterScenes(engine, settings);
-  engine.LoadScene(content::kRaceScene);
-  if (options.gizmos) content::AddGizmoPainter(engine);
+  std::unique_ptr<eng::Engine> game = MakeGame(options);
+  eng::Engine& engine = *game;
   if (!options.script.empty() && options.headless) return RunScript(engine, options.script, std::cout, std::cerr);
   if (options.headless) return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
 #ifdef CR_HAVE_WINDOW

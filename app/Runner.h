@@ -2,6 +2,12 @@
 // the mode the options ask for.
 #pragma once
 
-#include "app/CommandLine.h"
+#include <memory>
 
+#include "app/CommandLine.h"
+#include "platform/core/Engine.h"
+
+// The game set up and its scene loaded, not yet run: the web entry point
+// hands it to the browser's frame loop.
+std::unique_ptr<eng::Engine> MakeGame(const Options& options);
 int RunGame(const Options& options);

@@ -4,12 +4,23 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "content/track/JsonFields.h"
 
 namespace content {
 
+namespace {
+std::string& ChosenDataDir() {
+  static std::string dir;
+  return dir;
+}
+}  // namespace
+
+void UseDataDir(std::string dir) { ChosenDataDir() = std::move(dir); }
+
 std::string DataDir() {
+  if (!ChosenDataDir().empty()) return ChosenDataDir();
   if (const char* dir = std::getenv("CROSSING_RUSH_DATA"); dir && *dir) return dir;
   return std::string(CR_SOURCE_DIR) + "/content/data";
 }

@@ -32,7 +32,10 @@ struct Settings {
   static std::optional<std::string> CheckOverride(const std::string& key, const std::string& value);
 };
 
-// The folder of the shipped data files.
+// The folder of the shipped data files: the one the app chose with
+// UseDataDir (--data, an installed copy), else CROSSING_RUSH_DATA, else the
+// source tree's.
 std::string DataDir();
+void UseDataDir(std::string dir);
 
 }  // namespace content

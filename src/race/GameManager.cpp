@@ -85,6 +85,7 @@ void GameManager::OnFrame() {
 
 void GameManager::CheckQuit() {
   if (!eng::WentDown(eng::Key::Escape)) return;
+  if (!eng::Engine::Get().app.canQuit()) return;  // a web page cannot close itself
   if (Shown(panelStartGame) && panelStartGame->isLive() && !Shown(panelInGame)) {
     Show(panelPopUp, true);
     Show(popUpQuit, true);

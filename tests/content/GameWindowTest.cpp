@@ -36,6 +36,7 @@ class GameWindowTest : public ::testing::Test {
     eng::WindowOptions wo;
     wo.offscreen = offscreen;
     window = std::make_unique<eng::Window>(h->engine(), wo);
+    window->Use(std::make_unique<eng::Renderer>(h->engine()));
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) window->Frame();

@@ -11,6 +11,7 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
+#include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
@@ -31,6 +32,7 @@ class ScreensWindowTest : public ::testing::Test {
     eng::WindowOptions wo;
     wo.offscreen = true;
     window = std::make_unique<eng::Window>(h->engine(), wo);
+    window->Use(std::make_unique<eng::Renderer>(h->engine()));
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) window->Frame();

@@ -134,7 +134,9 @@ Outcome Launch(const std::string& profile, int killAtWrite, int killAfterMs, int
   ::waitpid(child, &status, 0);
   Outcome o;
   o.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-  if (!o.killed) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed: " << status;
+  if (!o.killed) {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed: " << status;
+  }
   o.saved = LastSnapshot(stream);
   return o;
 }
@@ -185,7 +187,9 @@ void CheckProfile(const std::string& path, const Values& saved, const std::strin
     for (const auto& [key, value] : first) {
       ASSERT_TRUE(now.count(key)) << "first launch without " << key;
       // Only these change in play (the pilot buys nothing).
-      if (key != "coin" && key != "level" && key != "name") EXPECT_EQ(now.at(key), value) << key;
+      if (key != "coin" && key != "level" && key != "name") {
+        EXPECT_EQ(now.at(key), value) << key;
+      }
     }
   }
   // Every win paid, no pay without a win: the pilot plays the levels in order.

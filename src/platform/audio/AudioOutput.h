@@ -20,6 +20,8 @@ class AudioOutput {
   virtual bool Playing(int voice) const = 0;
   // Called once a frame (the silent output ends finished voices here).
   virtual void Tick(float seconds) { (void)seconds; }
+  // The player touched the page: a browser lets sound start only now.
+  virtual void Resume() {}
 };
 
 struct PlayRecord {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -30,6 +31,12 @@ class AppServices {
   bool headless() const { return headless_; }
   void SetOpener(std::string program) { opener_ = std::move(program); }
   const std::string& lastOpened() const { return lastOpened_; }
+  // In a browser a new tab opens only close after the player's tap: an
+  // address it refused waits here for the next one.
+  std::string TakeWaitingAddress() { return std::exchange(waitingAddress_, std::string()); }
+  // Whether the game may offer to quit (a web page cannot close itself).
+  bool canQuit() const { return canQuit_; }
+  void SetCanQuit(bool can) { canQuit_ = can; }
 
  private:
   int frameRateGoal_ = -1;
@@ -43,6 +50,8 @@ class AppServices {
     std::string program, address;
   };
   std::vector<Opener> openers_;
+  std::string waitingAddress_;
+  bool canQuit_ = true;
 };
 
 // Spawns `program` with `argument` as its only argument and returns at once.

@@ -327,7 +327,8 @@ Node& Engine::Duplicate(const Node& original, Node* parent) {
         auto cc = c->Clone();
         cc->owner_ = copy.get();
         cc->sequence_ = engine.nextSequence_++;
-        cc->priority_ = ExecutionOrder::Of(typeid(*cc));
+        const Component& made = *cc;  // typeid of a plain reference: no side effect to warn of
+        cc->priority_ = ExecutionOrder::Of(typeid(made));
         map.targets[static_cast<const void*>(c.get())] = std::static_pointer_cast<void>(cc);
         copy->components_.push_back(std::move(cc));
       }

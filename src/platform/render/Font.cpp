@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -9,125 +10,12 @@
 #include <stdexcept>
 #include <utility>
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#include <stb/stb_truetype.h>
-
 namespace eng {
 
 namespace {
 
-constexpr int kAsciiFirst = 32, kAsciiLast = 126, kLatinFirst = 160, kLatinLast = 255;
+constexpr int kAsciiFirst = FontAtlas::kAsciiFirst, kAsciiLast = FontAtlas::kAsciiLast;
 constexpr int kAsciiCount = kAsciiLast - kAsciiFirst + 1;
-constexpr int kGlyphCount = kAsciiCount + (kLatinLast - kLatinFirst + 1);
-constexpr int kAtlasWidth = 1024;
-
-std::vector<unsigned char> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw std::runtime_error("cannot read the font " + path +
-                             " (it comes with the Debian package fonts-dejavu-core)");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct Bitmap {
-  int codepoint, w, h, xoff, yoff;
-  unsigned char* data;
-};
-
-// Bakes one face's glyphs; returns the bitmaps for the caller to pack.
-std::vector<Bitmap> BakeFace(const std::vector<unsigned char>& ttf, const std::string& path,
-                             FontFace& face, stbtt_fontinfo& info) {
-  if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
-    throw std::runtime_error("not a TrueType font: " + path);
-  const float scale = stbtt_ScaleForPixelHeight(&info, FontAtlas::kBakePixels);
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-  face.ascent = ascent * scale;
-  face.descent = descent * scale;
-  face.lineGap = gap * scale;
-  face.glyphs.assign(kGlyphCount, GlyphInfo{});
-  std::vector<Bitmap> bitmaps;
-  for (int i = 0; i < kGlyphCount; ++i) {
-    const int cp = i < kAsciiCount ? kAsciiFirst + i : kLatinFirst + (i - kAsciiCount);
-    int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&info, cp, &advance, &bearing);
-    face.glyphs[i].advance = advance * scale;
-    Bitmap b{cp, 0, 0, 0, 0, nullptr};
-    const float edgeScale = 128.0f / FontAtlas::kPadding;
-    b.data = stbtt_GetCodepointSDF(&info, scale, cp, FontAtlas::kPadding, 128, edgeScale, &b.w, &b.h,
-                                   &b.xoff, &b.yoff);
-    if (b.data) bitmaps.push_back(b);
-  }
-  face.kerning.assign(kAsciiCount * kAsciiCount, 0.0f);
-  if (info.kern || info.gpos)
-    for (int a = 0; a < kAsciiCount; ++a)
-      for (int b = 0; b < kAsciiCount; ++b)
-        face.kerning[a * kAsciiCount + b] =
-            stbtt_GetCodepointKernAdvance(&info, kAsciiFirst + a, kAsciiFirst + b) * scale;
-  return bitmaps;
-}
-
-}  // namespace
-
-std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& directory) {
-  auto atlas = std::make_unique<FontAtlas>();
-  const std::string regularPath = directory + "/DejaVuSans.ttf";
-  const std::string boldPath = directory + "/DejaVuSans-Bold.ttf";
-  const std::vector<unsigned char> regularTtf = ReadFile(regularPath);
-  const std::vector<unsigned char> boldTtf = ReadFile(boldPath);
-  stbtt_fontinfo regularInfo, boldInfo;
-  std::vector<Bitmap> faces[2] = {BakeFace(regularTtf, regularPath, atlas->regular, regularInfo),
-                                  BakeFace(boldTtf, boldPath, atlas->bold, boldInfo)};
-
-  // Shelf packing, tallest first, one pixel apart.
-  struct Slot {
-    int face;
-    Bitmap* bitmap;
-  };
-  std::vector<Slot> order;
-  for (int f = 0; f < 2; ++f)
-    for (Bitmap& b : faces[f]) order.push_back({f, &b});
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Slot& a, const Slot& b) { return a.bitmap->h > b.bitmap->h; });
-  int x = 1, y = 1, shelf = 0;
-  std::vector<std::pair<int, int>> at(order.size());
-  for (size_t i = 0; i < order.size(); ++i) {
-    const Bitmap& b = *order[i].bitmap;
-    if (x + b.w + 1 > kAtlasWidth) {
-      x = 1;
-      y += shelf + 1;
-      shelf = 0;
-    }
-    at[i] = {x, y};
-    x += b.w + 1;
-    shelf = std::max(shelf, b.h);
-  }
-  int height = 1;
-  while (height < y + shelf + 1) height *= 2;
-  atlas->width = kAtlasWidth;
-  atlas->height = height;
-  atlas->pixels.assign(static_cast<size_t>(kAtlasWidth) * height, 0);
-  for (size_t i = 0; i < order.size(); ++i) {
-    const Bitmap& b = *order[i].bitmap;
-    const auto [px, py] = at[i];
-    for (int row = 0; row < b.h; ++row)
-      std::copy_n(b.data + row * b.w, b.w,
-                  atlas->pixels.begin() + static_cast<std::ptrdiff_t>((py + row) * kAtlasWidth + px));
-    FontFace& face = order[i].face == 0 ? atlas->regular : atlas->bold;
-    GlyphInfo& g = face.glyphs[FontAtlas::GlyphIndex(static_cast<uint32_t>(b.codepoint))];
-    g.uv = Vec4(static_cast<float>(px) / kAtlasWidth, static_cast<float>(py) / height,
-                static_cast<float>(px + b.w) / kAtlasWidth, static_cast<float>(py + b.h) / height);
-    g.offset = Vec2(static_cast<float>(b.xoff), static_cast<float>(b.yoff));
-    g.size = Vec2(static_cast<float>(b.w), static_cast<float>(b.h));
-    g.visible = true;
-  }
-  for (auto& list : faces)
-    for (Bitmap& b : list) stbtt_FreeSDF(b.data, nullptr);
-  return atlas;
-}
-
-namespace {
 
 float Measure(const FontFace& face, const std::vector<uint32_t>& line) {
   float w = 0;
@@ -150,24 +38,152 @@ float FontFace::Kern(uint32_t left, uint32_t right) const {
 }
 
 uint32_t FontAtlas::Supported(uint32_t cp) {
-  const bool ok = (cp >= kAsciiFirst && cp <= kAsciiLast) || (cp >= kLatinFirst && cp <= kLatinLast);
+  const bool ok = (cp >= kAsciiFirst && cp <= kAsciiLast) ||
+                  (cp >= FontAtlas::kLatinFirst && cp <= FontAtlas::kLatinLast);
   return ok ? cp : '?';
 }
 
 int FontAtlas::GlyphIndex(uint32_t cp) {
   return cp <= kAsciiLast ? static_cast<int>(cp) - kAsciiFirst
-                          : kAsciiCount + static_cast<int>(cp) - kLatinFirst;
+                          : kAsciiCount + static_cast<int>(cp) - FontAtlas::kLatinFirst;
 }
 
-std::string FontAtlas::DefaultDirectory() { return "/usr/share/fonts/truetype/dejavu"; }
+namespace {
+
+std::mutex gAtlasMutex;
+std::string gAtlasFile;  // "" = the build tree's
+
+// The file: a tag, the size, the pixels, then each face's metrics, glyphs
+// and kerning, every number 32 bits little-endian (as on every machine we
+// build for). Reading checks every count against what is left.
+constexpr char kTag[8] = {'C', 'R', 'A', 'T', 'L', 'A', 'S', '1'};
+
+struct Writer {
+  std::string bytes;
+  void Raw(const void* p, size_t n) { bytes.append(static_cast<const char*>(p), n); }
+  void I(int32_t v) { Raw(&v, 4); }
+  void F(float v) { Raw(&v, 4); }
+};
+
+struct Reader {
+  const std::string& bytes;
+  size_t at = 0;
+  bool ok = true;
+  bool Raw(void* p, size_t n) {
+    if (!ok || bytes.size() - at < n) return ok = false;
+    std::memcpy(p, bytes.data() + at, n);
+    at += n;
+    return true;
+  }
+  int32_t I() {
+    int32_t v = 0;
+    Raw(&v, 4);
+    return v;
+  }
+  float F() {
+    float v = 0;
+    Raw(&v, 4);
+    return v;
+  }
+};
+
+void WriteFace(Writer& w, const FontFace& face) {
+  w.F(face.ascent);
+  w.F(face.descent);
+  w.F(face.lineGap);
+  w.I(static_cast<int32_t>(face.glyphs.size()));
+  for (const GlyphInfo& g : face.glyphs) {
+    for (int i = 0; i < 4; ++i) w.F(g.uv[i]);
+    w.F(g.offset.x);
+    w.F(g.offset.y);
+    w.F(g.size.x);
+    w.F(g.size.y);
+    w.F(g.advance);
+    w.I(g.visible ? 1 : 0);
+  }
+  w.I(static_cast<int32_t>(face.kerning.size()));
+  for (float k : face.kerning) w.F(k);
+}
+
+bool ReadFace(Reader& r, FontFace& face) {
+  face.ascent = r.F();
+  face.descent = r.F();
+  face.lineGap = r.F();
+  if (r.I() != FontAtlas::kGlyphCount) return false;
+  face.glyphs.assign(FontAtlas::kGlyphCount, GlyphInfo{});
+  for (GlyphInfo& g : face.glyphs) {
+    for (int i = 0; i < 4; ++i) g.uv[i] = r.F();
+    g.offset.x = r.F();
+    g.offset.y = r.F();
+    g.size.x = r.F();
+    g.size.y = r.F();
+    g.advance = r.F();
+    g.visible = r.I() != 0;
+  }
+  if (r.I() != kAsciiCount * kAsciiCount) return false;
+  face.kerning.assign(static_cast<size_t>(kAsciiCount) * kAsciiCount, 0.0f);
+  for (float& k : face.kerning) k = r.F();
+  return r.ok;
+}
+
+}  // namespace
+
+std::string FontAtlas::Serialize() const {
+  Writer w;
+  w.Raw(kTag, sizeof kTag);
+  w.I(width);
+  w.I(height);
+  w.Raw(pixels.data(), pixels.size());
+  WriteFace(w, regular);
+  WriteFace(w, bold);
+  return w.bytes;
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::Parse(const std::string& bytes, const std::string& name) {
+  auto atlas = std::make_unique<FontAtlas>();
+  Reader r{bytes};
+  const auto fail = [&](const char* rule) {
+    return std::runtime_error(name + ": not a font atlas of this game (" + rule +
+                              "); the build bakes it with crossing-rush-bake-fonts");
+  };
+  char tag[sizeof kTag] = {};
+  if (!r.Raw(tag, sizeof tag) || std::memcmp(tag, kTag, sizeof tag) != 0) throw fail("unknown tag");
+  atlas->width = r.I();
+  atlas->height = r.I();
+  if (!r.ok || atlas->width <= 0 || atlas->height <= 0 || atlas->width > 8192 || atlas->height > 8192)
+    throw fail("bad size");
+  atlas->pixels.resize(static_cast<size_t>(atlas->width) * atlas->height);
+  if (!r.Raw(atlas->pixels.data(), atlas->pixels.size())) throw fail("cut short");
+  if (!ReadFace(r, atlas->regular) || !ReadFace(r, atlas->bold)) throw fail("bad glyph tables");
+  if (r.at != bytes.size()) throw fail("trailing bytes");
+  return atlas;
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read the font atlas " + path + " (the build bakes it into share/)");
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return Parse(bytes, path);
+}
+
+void FontAtlas::UseFile(const std::string& path) {
+  std::lock_guard<std::mutex> lock(gAtlasMutex);
+  gAtlasFile = path;
+}
+
+std::string FontAtlas::File() {
+  std::lock_guard<std::mutex> lock(gAtlasMutex);
+  return gAtlasFile.empty() ? std::string(CR_FONT_ATLAS) : gAtlasFile;
+}
 
 const FontAtlas& FontAtlas::Get() {
-  static std::mutex mutex;
   static std::unique_ptr<FontAtlas> atlas;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (!atlas) atlas = Bake(DefaultDirectory());
+  static std::mutex loading;
+  std::lock_guard<std::mutex> lock(loading);
+  if (!atlas) atlas = Load(File());
   return *atlas;
 }
+
 
 TextLayout FontAtlas::Layout(const FontFace& face, std::string_view text, float pixelSize, Vec2 min,
                              Vec2 max, TextAlign align) {

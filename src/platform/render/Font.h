@@ -1,6 +1,7 @@
-// Text for the UI: DejaVu Sans (regular and bold) read at run time and baked
-// once per process into one signed-distance atlas of ASCII and Latin-1, so a
-// single small atlas draws crisp text from caption to title size. Layout is
+// Text for the UI: DejaVu Sans (regular and bold, shipped in fonts/ cut to
+// the glyphs we draw) baked at build time into one signed-distance atlas of
+// ASCII and Latin-1, which the game loads from a file, so a single small
+// atlas draws crisp text from caption to title size. Layout is
 // plain CPU work: lines broken at spaces to fit a width, aligned left,
 // centred or right, the block centred vertically.
 #pragma once
@@ -51,12 +52,25 @@ class FontAtlas {
   static constexpr float kBakePixels = 40.0f;  // em-less pixel height the atlas is baked at
   static constexpr int kPadding = 5;           // distance range around each glyph
 
-  // The atlas of this process, baked on first use.
+  static constexpr int kAsciiFirst = 32, kAsciiLast = 126, kLatinFirst = 160, kLatinLast = 255;
+  static constexpr int kGlyphCount = (kAsciiLast - kAsciiFirst + 1) + (kLatinLast - kLatinFirst + 1);
+
+  // The atlas of this process, loaded from File() on first use. Throws
+  // std::runtime_error naming the file when it is missing or damaged.
   static const FontAtlas& Get();
-  // Bakes an atlas from the fonts in `directory`. Throws std::runtime_error
-  // naming the font file when one cannot be read.
+  // Where Get() loads from: the app sets it before the first frame (an
+  // installed copy, the web bundle); unset, the build tree's baked file.
+  static void UseFile(const std::string& path);
+  static std::string File();
+  // Bakes an atlas from DejaVuSans.ttf and DejaVuSans-Bold.ttf in
+  // `directory`. Throws std::runtime_error naming the font file when one
+  // cannot be read.
   static std::unique_ptr<FontAtlas> Bake(const std::string& directory);
-  static std::string DefaultDirectory();
+  // The atlas file's bytes, and back; Parse and Load throw
+  // std::runtime_error naming the file and what is wrong with it.
+  std::string Serialize() const;
+  static std::unique_ptr<FontAtlas> Parse(const std::string& bytes, const std::string& name);
+  static std::unique_ptr<FontAtlas> Load(const std::string& path);
 
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;  // one byte per pixel: 128 on the outline, more inside

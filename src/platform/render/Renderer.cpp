@@ -31,7 +31,8 @@ void Renderer::Collect(const Node& object) {
   if (!object.isOn() || object.destroyed()) return;
   for (const auto& c : object.components()) {
     if (!c->enabled() || c->destroyed()) continue;
-    const std::type_info& type = typeid(*c);
+    const Component& component = *c;  // typeid of a plain reference: no side effect to warn of
+    const std::type_info& type = typeid(component);
     if (type == typeid(Canvas)) {
       canvases_.push_back(static_cast<const Canvas*>(c.get()));
       return;

@@ -285,7 +285,8 @@ void UIRenderer::Visit(const Node& object, const Rect& parent, const Vec4& clip,
   Rect rect = parent;
   for (const auto& c : object.components()) {
     if (c->destroyed()) continue;
-    const std::type_info& type = typeid(*c);
+    const Component& component = *c;  // typeid of a plain reference: no side effect to warn of
+    const std::type_info& type = typeid(component);
     if (type == typeid(UIRect)) {
       if (!isRoot) rect = RectInParent(static_cast<const UIRect&>(*c), parent);
       continue;

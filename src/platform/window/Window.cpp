@@ -11,7 +11,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Gl.h"
-#include "platform/window/PngWriter.h"
+#include "platform/render/PngWriter.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/window/WebPage.h"
 
 namespace eng {
 
@@ -65,6 +67,10 @@ Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options
     glfwWindowHint(GLFW_VISIBLE, options_.offscreen ? GLFW_FALSE : GLFW_TRUE);
     glfwWindowHint(GLFW_DEPTH_BITS, 0);  // the frame target has its own
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
+#ifdef __EMSCRIPTEN__
+    // An alpha channel would let the page show through where shadows wrote it.
+    glfwWindowHint(GLFW_ALPHA_BITS, 0);
+#endif
   };
   // An offscreen window only holds the context: a small one will do.
   const int w = options_.offscreen ? 64 : options_.width;
@@ -98,7 +104,9 @@ Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options
   glfwSetWindowIconifyCallback(window_, [](GLFWwindow* win, int iconified) { Of(win).OnFocus(iconified == 0); });
 
   try {
-    renderer_ = std::make_unique<Renderer>(engine_);
+#ifdef __EMSCRIPTEN__
+    if (!options_.offscreen) page_ = std::make_unique<WebPage>(*this, engine_);
+#endif
     UpdateSize();
   } catch (...) {
     Close();
@@ -108,7 +116,15 @@ Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options
 
 Window::~Window() { Close(); }
 
+void Window::Use(std::unique_ptr<Renderer> renderer) {
+  MakeCurrent();
+  renderer_ = std::move(renderer);
+}
+
 void Window::Close() {
+#ifdef __EMSCRIPTEN__
+  page_.reset();
+#endif
   glfwMakeContextCurrent(window_);
   renderer_.reset();
   for (Target* t : {&picture_, &multisampled_}) {
@@ -187,6 +203,9 @@ bool Window::Frame() {
   lastFrame_ = start;
 
   glfwPollEvents();
+#ifdef __EMSCRIPTEN__
+  if (page_) page_->BeforeFrame();
+#endif
   UpdateSize();
   if (beforeFrame) beforeFrame();
   const double polled = Now();
@@ -194,7 +213,7 @@ bool Window::Frame() {
   const double ran = Now();
   stats_.engineMs = Ms(ran - polled);
 
-  const bool visible = fbWidth_ > 0 && fbHeight_ > 0;  // a minimised window has no pixels
+  const bool visible = renderer_ && fbWidth_ > 0 && fbHeight_ > 0;  // a minimised window has no pixels
   if (visible) {
     glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? multisampled_.fbo : picture_.fbo);
     renderer_->Draw(framebufferSize());
@@ -203,7 +222,7 @@ bool Window::Frame() {
   }
   const double drawn = Now();
   stats_.drawMs = Ms(drawn - ran);
-  stats_.render = renderer_->stats();
+  if (renderer_) stats_.render = renderer_->stats();
   if (!options_.offscreen && visible) Present();
   stats_.presentMs = Ms(Now() - drawn);
 

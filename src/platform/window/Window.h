@@ -1,7 +1,10 @@
 // The game's window: a GLFW window with an OpenGL ES 3 context (portrait
 // 540 × 960 by default, resizable), the player's input handed to the engine,
 // and the frame function that both the desktop loop and a browser's main
-// loop call: events, the engine's frame, drawing, presenting.
+// loop call: events, the engine's frame, drawing, presenting. The window is
+// only the window and its input: the app hands it the renderer (made once the
+// window's context is current) and the sound output it wakes after the
+// player's first touch in a browser.
 //
 // Every frame is drawn into the window's own framebuffer object (colour with
 // alpha, depth; multisampled unless asked otherwise) and then copied to the
@@ -24,7 +27,9 @@ struct GLFWwindow;
 
 namespace eng {
 
+class AudioOutput;
 class Engine;
+class WebPage;
 
 struct WindowOptions {
   int width = 540;  // window (or offscreen picture) size in pixels
@@ -47,8 +52,8 @@ struct FrameStats {
 
 class Window {
  public:
-  // Opens the window and its context and makes the renderer. Throws
-  // std::runtime_error with the reason (no display, no GL ES 3, no font).
+  // Opens the window and makes its context current. Throws
+  // std::runtime_error with the reason (no display, no GL ES 3).
   Window(Engine& engine, WindowOptions options = {});
   ~Window();
   Window(const Window&) = delete;
@@ -65,8 +70,16 @@ class Window {
   // The last drawn picture, RGBA, top row first.
   std::vector<uint8_t> ReadPixels() const;
 
+  // The renderer that draws every frame (until one is given, frames run the
+  // engine and draw nothing) and the output that a browser keeps silent until
+  // the player's first touch. The window keeps the renderer, not the output.
+  void Use(std::unique_ptr<Renderer> renderer);
+  void UseSound(AudioOutput* sound) { sound_ = sound; }
+  AudioOutput* sound() const { return sound_; }
+
   Vec2 framebufferSize() const { return Vec2(static_cast<float>(fbWidth_), static_cast<float>(fbHeight_)); }
   Renderer& renderer() { return *renderer_; }
+  GLFWwindow* handle() const { return window_; }
   const FrameStats& stats() const { return stats_; }
 
   // Called when the window loses or regains the player's attention (focus
@@ -105,6 +118,10 @@ class Window {
   WindowOptions options_;
   GLFWwindow* window_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
+  AudioOutput* sound_ = nullptr;
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<WebPage> page_;
+#endif
   Target picture_;       // what is shown and read back
   Target multisampled_;  // drawn into when multisampling, then resolved into picture_
   int samples_ = 0;

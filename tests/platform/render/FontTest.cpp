@@ -52,15 +52,48 @@ TEST(FontTest, LinesBreakAtSpacesToFitAndAlignInTheRectangle) {
   EXPECT_GT(FontAtlas::Layout(atlas.Face(true), "Rush", 40, min, max, TextAlign::Left).end.x, left.end.x);
 }
 
-TEST(FontTest, AMissingFontNamesTheFileAndThePackage) {
+TEST(FontTest, AMissingFontNamesTheFile) {
   try {
     (void)FontAtlas::Bake("/no/such/fonts");
     ADD_FAILURE() << "baked without fonts";
   } catch (const std::runtime_error& e) {
     const std::string what = e.what();
     EXPECT_NE(what.find("/no/such/fonts/DejaVuSans.ttf"), std::string::npos) << what;
-    EXPECT_NE(what.find("fonts-dejavu-core"), std::string::npos) << what;
   }
+}
+
+// The build bakes the shipped fonts into the file the game loads: loading it
+// gives the atlas that baking them now gives, and a damaged file is refused
+// with its name and what is wrong, never read past its end.
+TEST(FontTest, TheBakedFileHoldsTheAtlasOfTheShippedFontsAndADamagedOneIsRefused) {
+  const auto baked = FontAtlas::Bake(std::string(CR_SOURCE_DIR) + "/fonts");
+  const FontAtlas& loaded = FontAtlas::Get();
+  EXPECT_EQ(loaded.Serialize(), baked->Serialize());
+  EXPECT_EQ(loaded.regular.Glyph('A').advance, baked->regular.Glyph('A').advance);
+
+  const std::string good = baked->Serialize();
+  struct Case {
+    std::string bytes, rule;
+  };
+  const std::vector<Case> cases = {
+      {"", "unknown tag"},
+      {"PNG\x89xxxxxxxxxxxxxxxx", "unknown tag"},
+      {good.substr(0, 8) + std::string(8, '\xff'), "bad size"},
+      {good.substr(0, good.size() / 2), "cut short"},
+      {good.substr(0, good.size() - 4), "bad glyph tables"},
+      {good + "x", "trailing bytes"},
+  };
+  for (const Case& c : cases) {
+    try {
+      (void)FontAtlas::Parse(c.bytes, "fonts/ui-font.atlas");
+      ADD_FAILURE() << "accepted a file with " << c.rule;
+    } catch (const std::runtime_error& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("fonts/ui-font.atlas"), std::string::npos) << what;
+      EXPECT_NE(what.find(c.rule), std::string::npos) << what;
+    }
+  }
+  EXPECT_EQ(FontAtlas::Parse(good, "x")->Serialize(), good);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"
-#include "platform/window/PngWriter.h"
+#include "platform/render/PngWriter.h"
 #include "platform/window/Window.h"
 #include "support/Harness.h"
 
@@ -69,6 +69,7 @@ class RenderTest : public ::testing::Test {
     eng::WindowOptions options;
     options.offscreen = true;
     window = std::make_unique<eng::Window>(h.engine(), options);
+    window->Use(std::make_unique<eng::Renderer>(h.engine()));
   }
 
   Picture Render(int frames = 2) {
@@ -407,6 +408,7 @@ TEST_F(RenderTest, ScreenshotWritesAPngOfTheAskedSize) {
   options.width = 200;
   options.height = 320;
   window = std::make_unique<eng::Window>(h.engine(), options);
+  window->Use(std::make_unique<eng::Renderer>(h.engine()));
   AddCamera({0, 2, -5}, {0, 0, 0});
   AddMesh(Shape::Cylinder, {0, 0.5f, 0}, {1, 1, 1}, {0.2f, 0.3f, 0.9f, 1});
   const std::string path = ::testing::TempDir() + "render-test-shot.png";
@@ -480,6 +482,7 @@ TEST_F(RenderTest, ALongLevelDrawsInFewCallsAndLittleOfOurTime) {
     options.offscreen = true;
     options.samples = samples;
     window = std::make_unique<eng::Window>(h.engine(), options);
+    window->Use(std::make_unique<eng::Renderer>(h.engine()));
     Render(5);
     std::vector<double> prepare, submit, draw, finished;
     for (int i = 0; i < 120; ++i) {

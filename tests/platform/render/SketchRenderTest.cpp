@@ -15,6 +15,7 @@
 #include "platform/core/Sketch.h"
 #include "platform/core/Visual.h"
 #include "platform/render/Gl.h"
+#include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
 #include "support/Harness.h"
 #include "track/LightTrafficController.h"
@@ -37,6 +38,7 @@ class SketchRenderTest : public ::testing::Test {
     eng::WindowOptions options;
     options.offscreen = true;
     window = std::make_unique<eng::Window>(h.engine(), options);
+    window->Use(std::make_unique<eng::Renderer>(h.engine()));
   }
   // Colour at a pixel (origin top left), 0 … 1, after `frames` frames.
   struct Picture {

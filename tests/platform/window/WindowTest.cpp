@@ -32,6 +32,7 @@ class WindowTest : public ::testing::Test {
     eng::WindowOptions options;
     options.offscreen = true;  // a hidden 64 × 64 window drawing 540 × 960 pixels
     window = std::make_unique<eng::Window>(h.engine(), options);
+    window->Use(std::make_unique<eng::Renderer>(h.engine()));
   }
   const eng::InputState& input() { return h.engine().input; }
 
@@ -119,6 +120,7 @@ TEST(ShownWindowTest, FramesKeepToTheTargetRateAndPrintStats) {
   eng::WindowOptions options;
   options.printStats = true;
   eng::Window window(h.engine(), options);
+  window.Use(std::make_unique<eng::Renderer>(h.engine()));
   testing::internal::CaptureStdout();
   int frames = 0;
   const double start = glfwGetTime();

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/window/OpenALOutput.h"
+#include "platform/audio/OpenALOutput.h"
 #include "support/Harness.h"
 
 namespace {

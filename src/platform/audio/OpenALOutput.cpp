@@ -1,8 +1,11 @@
-#include "platform/window/OpenALOutput.h"
+#include "platform/audio/OpenALOutput.h"
 
 #include <AL/al.h>
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -30,6 +33,18 @@ ALCdevice* OpenQuietly(const char* name) {
 void Say(const std::string& line) {
   if (Engine::Current()) Log(line);
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL plays through audio contexts that start suspended
+// until a tap; the first touch's end wakes them.
+EM_JS(void, cr_resume_audio, (), {
+  if (typeof AL === 'undefined' || !AL.contexts) return;
+  for (var id in AL.contexts) {
+    var c = AL.contexts[id];
+    if (c && c.audioCtx && c.audioCtx.state !== 'running') c.audioCtx.resume();
+  }
+});
+#endif
 
 }  // namespace
 
@@ -192,6 +207,12 @@ void OpenALOutput::Tick(float seconds) {
       ++it;
     }
   }
+}
+
+void OpenALOutput::Resume() {
+#ifdef __EMSCRIPTEN__
+  cr_resume_audio();
+#endif
 }
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-#include "platform/window/PngWriter.h"
+#include "platform/render/PngWriter.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC

@@ -30,6 +30,7 @@ class OpenALOutput : public AudioOutput {
   void Stop(int voice) override;
   bool Playing(int voice) const override;
   void Tick(float seconds) override;
+  void Resume() override;
 
   bool hasDevice() const { return context_ != nullptr; }
   size_t cachedBuffers() const { return buffers_.size(); }

@@ -1,0 +1,186 @@
+// Crossing Rush in a browser: the same game, frame function and content as
+// the window build. In a page, everything lives on the heap and the one frame
+// function goes to the browser's frame loop (main returns at once, nothing
+// blocks a frame). Run under node, the same build plays headless with the
+// native command line, reading and writing the host's files.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/Runner.h"
+#include "content/FocusPause.h"
+#include "content/Pilot.h"
+#include "content/StateDump.h"
+#include "platform/audio/OpenALOutput.h"
+#include "platform/audio/SoundEmitter.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UISystem.h"
+#include "platform/window/Window.h"
+
+namespace {
+
+EM_JS(int, cr_under_node, (), {
+  return typeof process === 'object' && typeof process.versions === 'object' &&
+         typeof process.versions.node === 'string' && typeof window === 'undefined' ? 1 : 0;
+});
+
+// The host's files appear under /host, and the working folder is the one
+// node was started in (web/headless.js passes it on), so the command line's
+// relative paths mean what they mean to the native game.
+EM_JS(void, cr_mount_host, (), {
+  FS.mkdir('/host');
+  FS.mount(NODEFS, {root : '/'}, '/host');
+  FS.chdir('/host' + (process.env.CROSSING_RUSH_CWD || process.cwd()));
+});
+
+EM_JS(void, cr_set_exit_code, (int code), { process.exitCode = code; });
+
+// What the page (index.html) and its tests read: when the first frame was
+// drawn, our CPU time per frame (the engine's frame, preparing the drawing
+// and issuing its GL calls), the wasm heap.
+EM_JS(void, cr_note_frame, (double engineMs, double prepareMs, double submitMs), {
+  var s = window.crossingRush || (window.crossingRush = {frames : 0, cpuMs : [], worstMs : 0});
+  if (!s.beforeGlMs) s.beforeGlMs = [];
+  s.frames++;
+  if (s.frames === 1) {
+    s.firstFrameAt = performance.now();
+    if (window.onCrossingRushFirstFrame) window.onCrossingRushFirstFrame();
+  }
+  var ms = engineMs + prepareMs + submitMs;
+  s.engineMs = engineMs;
+  s.cpuMs.push(ms);
+  s.beforeGlMs.push(engineMs + prepareMs);
+  if (s.cpuMs.length > 600) s.cpuMs.shift();
+  if (s.beforeGlMs.length > 600) s.beforeGlMs.shift();
+  if (s.frames > 30 && ms > s.worstMs) s.worstMs = ms;
+  s.heapBytes = HEAP8.length;
+});
+
+EM_JS(void, cr_note_race, (const char* line), {
+  var s = window.crossingRush || (window.crossingRush = {frames : 0, cpuMs : [], worstMs : 0});
+  (s.races || (s.races = [])).push(UTF8ToString(line));
+});
+
+EM_JS(void, cr_show_error, (const char* text), {
+  if (typeof window !== 'undefined' && window.onCrossingRushError) window.onCrossingRushError(UTF8ToString(text));
+});
+
+struct WebGame {
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<eng::Window> window;
+  std::unique_ptr<content::Pilot> pilot;  // ?autoplay: a pilot plays, for the figures
+  int races = 0;
+  content::StateDump dump;
+  std::string lastState;
+};
+
+WebGame* gGame = nullptr;
+
+void Frame(void* arg) {
+  auto* game = static_cast<WebGame*>(arg);
+  try {
+    const bool goOn = game->window->Frame();
+    const eng::FrameStats& s = game->window->stats();
+    cr_note_frame(s.engineMs, s.render.prepareMs, s.render.submitMs);
+    if (!goOn) emscripten_cancel_main_loop();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "crossing-rush: %s\n", e.what());
+    cr_show_error(e.what());
+    emscripten_cancel_main_loop();
+  }
+}
+
+// The page passes a few flags from its address (index.html): --seed,
+// --autoplay and --races.
+int RunInPage(int argc, char** argv) {
+  Options options;
+  if (auto error = ParseCommandLine(argc, argv, options)) {
+    cr_show_error(error->c_str());
+    return 2;
+  }
+  auto* game = new WebGame;  // lives as long as the page
+  gGame = game;
+  game->engine = MakeGame(options);
+  eng::Engine& engine = *game->engine;
+  engine.app.SetHeadless(false);
+  engine.app.SetCanQuit(false);
+  game->window = std::make_unique<eng::Window>(engine, eng::WindowOptions{});
+  game->window->Use(std::make_unique<eng::Renderer>(engine));
+  auto sound = std::make_unique<eng::OpenALOutput>();
+  game->window->UseSound(sound.get());
+  engine.GetSystem<eng::AudioSystem>().SetOutput(std::move(sound));
+  game->window->onFocusLost = [&engine] { content::PauseOnFocusLost(engine); };
+  if (options.autoplay) {
+    game->pilot = std::make_unique<content::Pilot>();
+    game->races = options.races;
+    game->pilot->onRace = [](const content::RaceReport& r) { cr_note_race(r.Line().c_str()); };
+    game->window->beforeFrame = [game] {
+      if (game->pilot->racesFinished() < game->races) game->pilot->Tick(*game->engine);
+    };
+  }
+  emscripten_set_main_loop_arg(Frame, game, 0, false);
+  return 0;
+}
+
+}  // namespace
+
+// For the page's tests and bug reports: the scene's state line, and where a
+// named control is, in CSS pixels of the canvas ("x y", "" when not found).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* cr_web_state() {
+  if (!gGame) return "";
+  gGame->lastState = gGame->dump.Next(*gGame->engine);
+  return gGame->lastState.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* cr_web_where(const char* name) {
+  static std::string where;
+  where.clear();
+  if (!gGame || !name) return "";
+  const eng::Node* control = gGame->engine->Find(name);
+  if (!control || !control->isLive()) return "";
+  const eng::Vec2 fb = eng::UISystem::ScreenCenter(*control);
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  const eng::Vec2 size = gGame->window->framebufferSize();
+  if (size.x <= 0 || size.y <= 0) return "";
+  where = std::to_string(fb.x * cssW / size.x) + " " + std::to_string(fb.y * cssH / size.y);
+  return where.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  try {
+    if (!cr_under_node()) return RunInPage(argc, argv);
+    cr_mount_host();
+    Options options;
+    if (auto error = ParseCommandLine(argc, argv, options)) {
+      std::fprintf(stderr, "crossing-rush: %s\n%s", error->c_str(), Usage().c_str());
+      cr_set_exit_code(2);
+      return 2;
+    }
+    if (options.help) {
+      std::fputs(Usage().c_str(), stdout);
+      return 0;
+    }
+    if (!options.headless && options.script.empty()) options.headless = true;  // node has no window
+    for (std::string* path : {&options.script, &options.logFile, &options.dataDir})
+      if (!path->empty() && path->front() == '/') *path = "/host" + *path;
+    const int code = RunGame(options);
+    cr_set_exit_code(code);
+    return code;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "crossing-rush: %s\n", e.what());
+    cr_show_error(e.what());
+    if (cr_under_node()) cr_set_exit_code(1);
+    return 1;
+  }
+}

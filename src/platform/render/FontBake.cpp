@@ -1,0 +1,132 @@
+#include "platform/render/Font.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+
+// Baking is the build's work (crossing-rush-bake-fonts); the game loads the
+// baked file, so it starts without rasterising a glyph.
+namespace eng {
+
+namespace {
+
+constexpr int kAsciiFirst = FontAtlas::kAsciiFirst, kAsciiLast = FontAtlas::kAsciiLast;
+constexpr int kLatinFirst = FontAtlas::kLatinFirst;
+constexpr int kAsciiCount = kAsciiLast - kAsciiFirst + 1;
+constexpr int kGlyphCount = FontAtlas::kGlyphCount;
+constexpr int kAtlasWidth = 1024;
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    throw std::runtime_error("cannot read the font " + path +
+                             " (the game's fonts folder ships it)");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Bitmap {
+  int codepoint, w, h, xoff, yoff;
+  unsigned char* data;
+};
+
+// Bakes one face's glyphs; returns the bitmaps for the caller to pack.
+std::vector<Bitmap> BakeFace(const std::vector<unsigned char>& ttf, const std::string& path,
+                             FontFace& face, stbtt_fontinfo& info) {
+  if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+    throw std::runtime_error("not a TrueType font: " + path);
+  const float scale = stbtt_ScaleForPixelHeight(&info, FontAtlas::kBakePixels);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  face.ascent = ascent * scale;
+  face.descent = descent * scale;
+  face.lineGap = gap * scale;
+  face.glyphs.assign(kGlyphCount, GlyphInfo{});
+  std::vector<Bitmap> bitmaps;
+  for (int i = 0; i < kGlyphCount; ++i) {
+    const int cp = i < kAsciiCount ? kAsciiFirst + i : kLatinFirst + (i - kAsciiCount);
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&info, cp, &advance, &bearing);
+    face.glyphs[i].advance = advance * scale;
+    Bitmap b{cp, 0, 0, 0, 0, nullptr};
+    const float edgeScale = 128.0f / FontAtlas::kPadding;
+    b.data = stbtt_GetCodepointSDF(&info, scale, cp, FontAtlas::kPadding, 128, edgeScale, &b.w, &b.h,
+                                   &b.xoff, &b.yoff);
+    if (b.data) bitmaps.push_back(b);
+  }
+  face.kerning.assign(kAsciiCount * kAsciiCount, 0.0f);
+  if (info.kern || info.gpos)
+    for (int a = 0; a < kAsciiCount; ++a)
+      for (int b = 0; b < kAsciiCount; ++b)
+        face.kerning[a * kAsciiCount + b] =
+            stbtt_GetCodepointKernAdvance(&info, kAsciiFirst + a, kAsciiFirst + b) * scale;
+  return bitmaps;
+}
+
+}  // namespace
+
+std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& directory) {
+  auto atlas = std::make_unique<FontAtlas>();
+  const std::string regularPath = directory + "/DejaVuSans.ttf";
+  const std::string boldPath = directory + "/DejaVuSans-Bold.ttf";
+  const std::vector<unsigned char> regularTtf = ReadFile(regularPath);
+  const std::vector<unsigned char> boldTtf = ReadFile(boldPath);
+  stbtt_fontinfo regularInfo, boldInfo;
+  std::vector<Bitmap> faces[2] = {BakeFace(regularTtf, regularPath, atlas->regular, regularInfo),
+                                  BakeFace(boldTtf, boldPath, atlas->bold, boldInfo)};
+
+  // Shelf packing, tallest first, one pixel apart.
+  struct Slot {
+    int face;
+    Bitmap* bitmap;
+  };
+  std::vector<Slot> order;
+  for (int f = 0; f < 2; ++f)
+    for (Bitmap& b : faces[f]) order.push_back({f, &b});
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Slot& a, const Slot& b) { return a.bitmap->h > b.bitmap->h; });
+  int x = 1, y = 1, shelf = 0;
+  std::vector<std::pair<int, int>> at(order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    const Bitmap& b = *order[i].bitmap;
+    if (x + b.w + 1 > kAtlasWidth) {
+      x = 1;
+      y += shelf + 1;
+      shelf = 0;
+    }
+    at[i] = {x, y};
+    x += b.w + 1;
+    shelf = std::max(shelf, b.h);
+  }
+  int height = 1;
+  while (height < y + shelf + 1) height *= 2;
+  atlas->width = kAtlasWidth;
+  atlas->height = height;
+  atlas->pixels.assign(static_cast<size_t>(kAtlasWidth) * height, 0);
+  for (size_t i = 0; i < order.size(); ++i) {
+    const Bitmap& b = *order[i].bitmap;
+    const auto [px, py] = at[i];
+    for (int row = 0; row < b.h; ++row)
+      std::copy_n(b.data + row * b.w, b.w,
+                  atlas->pixels.begin() + static_cast<std::ptrdiff_t>((py + row) * kAtlasWidth + px));
+    FontFace& face = order[i].face == 0 ? atlas->regular : atlas->bold;
+    GlyphInfo& g = face.glyphs[FontAtlas::GlyphIndex(static_cast<uint32_t>(b.codepoint))];
+    g.uv = Vec4(static_cast<float>(px) / kAtlasWidth, static_cast<float>(py) / height,
+                static_cast<float>(px + b.w) / kAtlasWidth, static_cast<float>(py + b.h) / height);
+    g.offset = Vec2(static_cast<float>(b.xoff), static_cast<float>(b.yoff));
+    g.size = Vec2(static_cast<float>(b.w), static_cast<float>(b.h));
+    g.visible = true;
+  }
+  for (auto& list : faces)
+    for (Bitmap& b : list) stbtt_FreeSDF(b.data, nullptr);
+  return atlas;
+}
+
+
+}  // namespace eng

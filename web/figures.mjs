@@ -1,0 +1,77 @@
+// The browser build's figures for docs/performance.md (make web-figures):
+// what a player downloads (raw, gzip -9, brotli -q 11), the first menu frame
+// after the page's script starts, and the wasm heap and our frame's CPU time
+// through a three-race autoplay, all in Debian's headless chromium.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { serve, launch, openPage, buildWeb } from './tests/support.mjs';
+
+const kb = (n) => (n / 1024).toFixed(1) + ' KB';
+const files = ['index.html', 'game.js', 'game.wasm', 'game.data'];
+let raw = 0, gz = 0, br = 0;
+console.log('| file | raw | gzip -9 | brotli -q 11 |\n|---|---|---|---|');
+for (const f of files) {
+  const bytes = fs.readFileSync(path.join(buildWeb, f));
+  const g = zlib.gzipSync(bytes, { level: 9 }).length;
+  const b = zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  raw += bytes.length; gz += g; br += b;
+  console.log(`| ${f} | ${bytes.length} | ${g} | ${b} |`);
+}
+console.log(`| all | ${raw} (${kb(raw)}) | ${gz} (${kb(gz)}) | ${br} (${kb(br)}) |`);
+
+const server = await serve();
+const browser = await launch();
+try {
+  const first = [];
+  const ready = [];
+  for (let i = 0; i < 5; ++i) {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(browser, server, '', context);
+    const t = await page.evaluate(() => [window.crossingRush.firstFrameAt - window.crScriptStart,
+      window.crRuntimeReadyAt - window.crScriptStart]);
+    first.push(t[0]);
+    ready.push(t[1]);
+    await context.close();
+  }
+  const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)].toFixed(0);
+  console.log(`first menu frame after the page's script starts: median ${median(first)} ms (of 5: ${first.map((v) => v.toFixed(0)).join(', ')})`);
+  console.log(`  of which fetching and compiling the wasm and loading the data: median ${median(ready)} ms (${ready.map((v) => v.toFixed(0)).join(', ')})`);
+
+  const races = Number(process.env.RACES || 3);
+  const context = await browser.createBrowserContext();
+  const page = await openPage(browser, server, `?autoplay&races=${races}&seed=7`, context);
+  const start = Date.now();
+  let heap = 0;
+  const cpu = [];
+  const pre = [];
+  for (;;) {
+    const s = await page.evaluate(() => {
+      const c = window.crossingRush;
+      const out = { races: (c.races || []).length, heap: c.heapBytes, cpu: c.cpuMs.slice(), pre: c.beforeGlMs.slice(), frames: c.frames };
+      c.cpuMs.length = 0;
+      c.beforeGlMs.length = 0;
+      return out;
+    });
+    heap = Math.max(heap, s.heap);
+    cpu.push(...s.cpu);
+    pre.push(...s.pre);
+    if (s.races >= races) break;
+    if (Date.now() - start > 15 * 60 * 1000) throw new Error('the autoplay did not finish');
+    await new Promise((r) => setTimeout(r, 500));
+  }
+  const lines = await page.evaluate(() => window.crossingRush.races);
+  cpu.sort((a, b) => a - b);
+  pre.sort((a, b) => a - b);
+  const at = (list, p) => list[Math.min(list.length - 1, Math.floor(p * list.length))].toFixed(2);
+  const q = (p) => at(cpu, p);
+  console.log(`autoplay: ${lines.length} races in ${((Date.now() - start) / 1000).toFixed(0)} s, ${cpu.length} frames`);
+  for (const l of lines) console.log('  ' + l);
+  console.log(`wasm heap at most ${(heap / 1048576).toFixed(1)} MiB`);
+  console.log(`our frame's CPU time (engine + preparing + issuing GL): median ${q(0.5)} ms, p95 ${q(0.95)} ms, p99 ${q(0.99)} ms, max ${cpu[cpu.length - 1].toFixed(2)} ms`);
+  console.log(`the same without issuing GL (engine + preparing): median ${at(pre, 0.5)} ms, p95 ${at(pre, 0.95)} ms, p99 ${at(pre, 0.99)} ms, max ${pre[pre.length - 1].toFixed(2)} ms`);
+  await context.close();
+} finally {
+  await browser.close();
+  server.close();
+}

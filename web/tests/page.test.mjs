@@ -1,0 +1,235 @@
+// The page in headless chromium, driven like a phone: the menu with PLAY,
+// a tap on it into the first race, the name typed through the phone's
+// keyboard field, holding HOLD runs and lifting stops (a second finger does
+// not), and the profile across a reload, broken entries included.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { serve, launch, openPage, state, where, waitForControl, touch, tap, frames, player, buildWeb, waitFor } from './support.mjs';
+
+let server, browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// The colour of one CSS pixel of the page as the player sees it.
+async function pixel(page, at, shotName) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  if (shotName) {
+    fs.mkdirSync(path.join(buildWeb, 'test-output'), { recursive: true });
+    fs.writeFileSync(path.join(buildWeb, 'test-output', shotName), Buffer.from(png, 'base64'));
+  }
+  return page.evaluate(async (data, x, y) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(img, 0, 0);
+    const k = img.width / window.innerWidth;
+    return Array.from(ctx.getImageData(Math.round(x * k), Math.round(y * k), 1, 1).data);
+  }, png, at.x, at.y);
+}
+
+async function waitForState(page, pred, timeout = 30000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const s = await state(page);
+    if (pred(s)) return s;
+    if (Date.now() > end) throw new Error('state never came: ' + JSON.stringify({ screens: s.screens, racers: s.racers }));
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// Holding HOLD runs; a second finger coming and going does not stop the run;
+// lifting the first finger stops it. 'hurt' when traffic got in the way;
+// either way no finger is left down.
+async function holdWithOneFingerThenTwo(page) {
+  const hold = await waitForControl(page, 'BtnControll');
+  // A mouse resting on the button too (a laptop with a touch screen): a
+  // touch must not also arrive as a mouse press there, or the second
+  // finger's release would come as the mouse's and stop the run.
+  await page.mouse.move(hold.x, hold.y);
+  await touch(page, 'touchStart', [{ ...hold, id: 1 }]);
+  let s = await waitForState(page, (st) => ['MOVE', 'HURT'].includes(player(st).charState), 10000);
+  if (player(s).charState === 'HURT') {
+    await touch(page, 'touchEnd', []);
+    return 'hurt';
+  }
+
+  const other = { x: hold.x - 100, y: hold.y - 200, id: 2 };
+  await touch(page, 'touchStart', [{ ...hold, id: 1 }, other]);
+  await frames(page, 1);
+  await touch(page, 'touchMove', [{ ...hold, id: 1 }]);  // finger 2 lifted
+  await frames(page, 1);
+  const before = player(await state(page)).distanceTravelled;
+  await frames(page, 2);
+  s = await state(page);
+  if (player(s).charState === 'HURT') {
+    await touch(page, 'touchEnd', []);
+    return 'hurt';
+  }
+  assert.equal(player(s).charState, 'MOVE', 'a second finger lifting does not stop the run');
+  assert.ok(player(s).distanceTravelled > before);
+
+  await touch(page, 'touchEnd', []);
+  s = await waitForState(page, (st) => ['STOP', 'HURT'].includes(player(st).charState), 10000);
+  if (player(s).charState === 'HURT') return 'hurt';
+  assert.equal(player(s).charState, 'STOP', 'lifting the finger stops the run');
+  return 'ok';
+}
+
+test('the menu, PLAY, the name on the phone keyboard, holding HOLD with one finger and two', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(browser, server, '?seed=7', context);
+
+  // The canvas fills the portrait viewport at twice its CSS size (the
+  // device's ratio of 3 is capped at 2).
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+  });
+  assert.equal(size.cssH, 640);
+  assert.equal(size.h, 1280);
+  assert.equal(size.w, Math.round(size.cssW * 2));
+
+  const play = await waitForControl(page, 'BtnStart');
+  assert.ok(play.y > 320, `PLAY sits in the lower half: ${JSON.stringify(play)}`);
+  const [r, g, b] = await pixel(page, play, 'menu.png');
+  assert.ok(g > 120 && g > r + 60 && g > b + 60, `PLAY is drawn green where the layout puts it: ${[r, g, b]}`);
+  // ... and it is the button there, not the grass around it.
+  const grass = await pixel(page, { x: play.x, y: play.y + 130 });
+  assert.ok(grass[0] > r + 30, `the grass below PLAY is another green: ${grass} vs ${[r, g, b]}`);
+
+  // A touch is only a touch: with the mouse resting on PLAY, a finger on the
+  // grass presses nothing (GLFW alone would also take it for a mouse click).
+  const menu = (await state(page)).screens;
+  await page.mouse.move(play.x, play.y);
+  await touch(page, 'touchStart', [{ x: play.x, y: play.y + 130, id: 1 }]);
+  await frames(page, 2);
+  await touch(page, 'touchEnd', []);
+  await frames(page, 5);
+  assert.deepEqual((await state(page)).screens, menu, 'a touch on the grass stays on the menu');
+
+  // A browser holds sound back until a touch (headless chromium counts the
+  // test's navigation as one, so the hold is made here): the tap's end wakes it.
+  await page.evaluate(() => Promise.all(Object.values(AL.contexts).map((c) => c.audioCtx.suspend())));
+  const audio = () => page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state));
+  assert.ok((await audio()).length > 0);
+  assert.ok((await audio()).every((st) => st === 'suspended'));
+  await tap(page, 'BtnStart');
+  await waitFor(page, () => Object.values(AL.contexts).every((c) => c.audioCtx.state === 'running'), 5000);
+
+  await tap(page, 'BtnCloseTut');
+  // A quick tap, press and release between two frames, as a thumb does.
+  const field = await waitForControl(page, 'InputName');
+  await touch(page, 'touchStart', [{ ...field, id: 1 }]);
+  await touch(page, 'touchEnd', []);
+  await frames(page, 3);
+  // The tap focused the page's hidden field, as a phone's keyboard needs.
+  assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id), 'text-entry');
+  // A frame between the keys, as a thumb types: a frame handles its text
+  // before its Backspace.
+  for (const k of ['R', 'o', 'w', 'a', 'x', 'Backspace', 'n']) {
+    await page.keyboard.press(k);
+    await frames(page, 2);
+  }
+  await tap(page, 'BtnConfirmName');
+  const named = await waitForState(page, (st) => st.profile.name === 'Rowan');
+  assert.equal(named.profile.name, 'Rowan');
+  // Once the name is confirmed the game takes the focus back: the keyboard goes.
+  await waitFor(page, () => document.activeElement.id !== 'text-entry', 5000);
+
+  // The first race: after the count-down, holding HOLD runs.
+  await waitForState(page, (st) => st.screens.includes('PanelCountDown'));
+  await waitForState(page, (st) => !st.screens.includes('PanelCountDown'));
+  // Traffic can knock the runner down in the middle (HURT, back to the last
+  // checkpoint): that says nothing of the fingers, so the hold starts again.
+  for (let attempt = 1; ; ++attempt) {
+    const outcome = await holdWithOneFingerThenTwo(page);
+    if (outcome === 'ok') break;
+    assert.ok(attempt < 5, 'knocked down by traffic on every attempt');
+    console.log(`# attempt ${attempt}: knocked down by traffic, holding again`);
+    await tap(page, 'BtnControll');  // shown again at the checkpoint; a tap stands the runner up
+    await waitForState(page, (st) => player(st).charState === 'STOP', 10000);
+  }
+  let s = await state(page);
+
+  // The page losing focus pauses the race, as an unfocused window does.
+  assert.notEqual(s.gameTimeScale, 0);
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+  s = await waitForState(page, (st) => st.gameTimeScale === 0, 5000);
+  assert.equal(s.gameTimeScale, 0);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a reload keeps the profile, and a broken entry starts fresh without losing the rest', async () => {
+  const context = await browser.createBrowserContext();
+  let page = await openPage(browser, server, '', context);
+  await tap(page, 'BtnStart');
+  await tap(page, 'BtnCloseTut');
+  await tap(page, 'InputName');
+  await page.keyboard.type('Ada');
+  await tap(page, 'BtnConfirmName');
+  const saved = (await waitForState(page, (st) => st.profile.name === 'Ada')).profile;
+
+  await page.reload();
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+  assert.deepEqual((await state(page)).profile, saved, 'the reloaded page has the same profile');
+
+  // A page cannot quit: the back key (Escape, the browser's back button)
+  // never offers to, and the page stays.
+  const url = page.url();
+  await page.keyboard.press('Escape');
+  await page.evaluate(() => history.back());
+  await frames(page, 5);
+  assert.ok(!(await state(page)).screens.includes('PopUpQuit'));
+  assert.equal(page.url(), url);
+
+  // Entries edited by hand or cut short: each one alone starts fresh.
+  await page.evaluate(() => {
+    localStorage.setItem('crossing-rush:coin', 'i:12x');
+    localStorage.setItem('crossing-rush:music', 'banana');
+    localStorage.setItem('crossing-rush:level', 'i:99999999999');
+  });
+  await page.reload();
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+  const fresh = (await state(page)).profile;
+  assert.equal(fresh.name, 'Ada', 'the name survives its neighbours being broken');
+  assert.equal(fresh.coin ?? 0, 0);
+  assert.equal(fresh.level ?? 0, 0);
+  assert.notEqual(await page.evaluate(() => localStorage.getItem('crossing-rush:coin')), 'i:12x');
+  for (const [key, value] of Object.entries(saved)) {
+    if (!['coin', 'music', 'level'].includes(key)) assert.deepEqual(fresh[key], value, key);
+  }
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('on a desktop browser the mouse plays: a click on PLAY leaves the menu', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.setViewport({ width: 900, height: 700, deviceScaleFactor: 1 });
+  const { port } = server.address();
+  await page.goto(`http://127.0.0.1:${port}/?seed=7`);
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+  const menu = (await state(page)).screens;
+  const play = await waitForControl(page, 'BtnStart');
+  await page.mouse.click(play.x, play.y);
+  await frames(page, 3);
+  assert.notDeepEqual((await state(page)).screens, menu, 'the click left the menu');
+  assert.ok(await where(page, 'BtnCloseTut'), 'the tutorial shows');
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -1,0 +1,109 @@
+// Shared by the browser tests: the build served on 127.0.0.1, Debian's
+// chromium headless with WebGL 2 in software, a phone-sized page with touch,
+// and the page's own test hooks (the state line, where a control is).
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repo = path.resolve(here, '..', '..');
+export const buildWeb = process.env.CR_BUILD_WEB || path.join(repo, 'build-web');
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+// Serves the build folder; only its own files, never a path outside it.
+export function serve() {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(buildWeb, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(buildWeb + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+export async function launch() {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--use-gl=angle',
+      '--autoplay-policy=user-gesture-required', '--disable-background-timer-throttling',
+      '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
+  });
+}
+
+// A phone: 360 × 640 CSS pixels at a device pixel ratio of 3 (drawn at 2).
+export async function openPage(browser, server, query = '', context = null) {
+  const page = await (context || browser).newPage();
+  await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.errors = errors;
+  const { port } = server.address();
+  await page.goto(`http://127.0.0.1:${port}/${query}`);
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+  page.cdp = await page.createCDPSession();
+  return page;
+}
+
+export async function waitFor(page, fn, timeout = 20000, arg) {
+  await page.waitForFunction(fn, { timeout, polling: 50 }, arg);
+}
+
+export async function state(page) {
+  const line = await page.evaluate(() => Module.ccall('cr_web_state', 'string', [], []));
+  return JSON.parse(line);
+}
+
+// Where a control is on the page, in CSS pixels; null when it is not shown.
+export async function where(page, name) {
+  const text = await page.evaluate((n) => Module.ccall('cr_web_where', 'string', ['string'], [n]), name);
+  if (!text) return null;
+  const [x, y] = text.split(' ').map(Number);
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { left: r.left, top: r.top };
+  });
+  return { x: box.left + x, y: box.top + y };
+}
+
+export async function waitForControl(page, name, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const at = await where(page, name);
+    if (at) return at;
+    if (Date.now() > end) throw new Error(`${name} did not show in ${timeout} ms`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// Fingers through the browser's own touch events: `points` are every finger
+// down after this event ({x, y, id}); one missing from the last list lifted.
+export async function touch(page, type, points) {
+  await page.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id })) });
+}
+
+export async function tap(page, name) {
+  const at = await waitForControl(page, name);
+  await touch(page, 'touchStart', [{ ...at, id: 1 }]);
+  await frames(page, 2);
+  await touch(page, 'touchEnd', []);
+  await frames(page, 2);
+  return at;
+}
+
+// Waits until the game has drawn `n` more frames.
+export async function frames(page, n) {
+  const start = await page.evaluate(() => window.crossingRush.frames);
+  await waitFor(page, (s) => window.crossingRush.frames >= s, 20000, start + n);
+}
+
+export function player(s) {
+  return s.racers.find((r) => r.typeChar === 'Human') || s.racers[0];
+}
