@@ -4,6 +4,7 @@
 #include "content/CrownOnHead.h"
 #include "content/HideWhileShown.h"
 #include "content/FinishBanner.h"
+#include "content/FinishedScenery.h"
 #include "content/GoSign.h"
 #include "content/KeyboardRun.h"
 #include "content/MiniMapFill.h"
@@ -208,6 +209,7 @@ void WirePopups(const Screens& ui, GameManager& gm) {
   on("BtnQuitYes", [&gm] { gm.Quit(); });
   on("BtnQuitNo", close(*gm.popUpQuit));
   gm.popUpFinish = &ui.Get("PopUpFinish", "the every-level-finished popup");
+  gm.popUpFinish->AddComponent<FinishedScenery>();
   on("BtnRestartLevels", [&gm] { gm.ResetDataLevel(); });
   on("BtnStepBack", [&gm] { gm.NoReStore(); });
   gm.popUpRate = &ui.Get("PopUpRate", "the rate popup");
