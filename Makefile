@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: run test build bench deps clean install fuzz fuzz-build fuzz-replay web web-deps web-test web-figures serve-web
+.PHONY: run test build bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures serve-web
 
 deps:
 	@scripts/install-deps
@@ -72,5 +72,12 @@ fuzz: fuzz-build
 fuzz-replay: fuzz-build
 	fuzz/run replay
 
+# Line coverage of each reader by the corpus (the campaign's, else the seeds).
+fuzz-coverage: deps
+	cmake -S . -B build-fuzz-cov -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCR_FUZZ=ON -DCR_FUZZ_COVERAGE=ON -DCR_WINDOW=OFF >/dev/null
+	cmake --build build-fuzz-cov --target fuzz -j $(JOBS)
+	fuzz/run coverage
+
 clean:
-	rm -rf build build-debug build-asan build-fuzz build-web
+	rm -rf build build-debug build-asan build-fuzz build-fuzz-cov build-web

@@ -22,9 +22,11 @@ struct Flag {
   const char* rule = nullptr;  // what a good value is, told with a refusal
 };
 
-// Longer runs than this are a typo: a week of frames at 60 per second.
-constexpr double kMaxSeconds = 7.0 * 24 * 3600;  // the rule of --seconds says 604800
+// A week (604800 s, as the rule of --seconds tells): a longer run is a typo,
+// and 1e300 s would not fit a frame count.
+constexpr double kMaxSeconds = 7.0 * 24 * 3600;
 constexpr int kMaxCount = 1000000000;
+constexpr int kMaxPixels = 8192;
 
 // A decimal number, all of it, finite and within min … max ("inf", "nan",
 // "1e300" and "5s" are refused, not read as something else).
@@ -42,10 +44,10 @@ bool Digits(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool ToInt(const std::string& s, int& out, int min) {
+bool ToInt(const std::string& s, int& out, int min, int max = kMaxCount) {
   if (!Digits(s) || s.size() > 10) return false;
   const long long v = std::stoll(s);
-  if (v < min || v > kMaxCount) return false;
+  if (v < min || v > max) return false;
   out = static_cast<int>(v);
   return true;
 }
@@ -101,9 +103,11 @@ const std::vector<Flag>& Flags() {
       {"--size", "WxH", "window or screenshot size in pixels (default 540x960)",
        [](Options& o, const std::string& v) {
          auto x = v.find('x');
-         return x != std::string::npos && ToInt(v.substr(0, x), o.width, 16) &&
-                ToInt(v.substr(x + 1), o.height, 16);
-       }},
+         // Beyond the largest texture a driver gives, a screenshot cannot be made.
+         return x != std::string::npos && ToInt(v.substr(0, x), o.width, 16, kMaxPixels) &&
+                ToInt(v.substr(x + 1), o.height, 16, kMaxPixels);
+       },
+       "WIDTHxHEIGHT, each 16 … 8192"},
       {"--stats", nullptr, "print draw calls and frame time once a second",
        [](Options& o, const std::string&) { return o.stats = true; }},
       {"--gizmos", nullptr, "draw every segment's waypoints, lanes and runner routes over the scene",

@@ -13,9 +13,12 @@
 #include "content/RunnerModel.h"
 #include "content/SettingsCaption.h"
 #include "content/Shapes.h"
+#include "content/ShopCatalogue.h"
+#include "content/ShopScreen.h"
 #include "content/Sounds.h"
 #include "content/TrackScene.h"
 #include "content/UiKit.h"
+#include "menus/SkinController.h"
 #include "menus/SoundController.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/audio/SoundEmitter.h"
@@ -295,13 +298,14 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   gm.mainCamera = &camera;
 
   // The screens, from the layout files; the behaviour is wired by name.
-  const Screens screens = BuildScreens(Layout::Shared(), [&gm](const Screens& ui) {
+  const Screens screens = BuildScreens(Layout::Shared(), [&gm, &player](const Screens& ui) {
     WireSettings(ui, gm);
     WireMenu(ui, gm);
     WireHud(ui, gm);
     WireWayIn(ui, gm);
     WireResult(ui, gm);
     WirePopups(ui, gm);
+    WireShop(ui, gm, *player.node().GetComponent<SkinController>(), ShopCatalogue::Shared());
   });
   WireLevelScreen(screens);
 

@@ -11,6 +11,9 @@
 #include "content/RunnerPose.h"
 #include "content/Settings.h"
 #include "content/TrackLibrary.h"
+#include "content/ShopCatalogue.h"
+#include "menus/SkinController.h"
+#include "menus/SkinRenderer.h"
 #include "content/Shapes.h"
 #include "platform/anim/AnimPlayer.h"
 #include "platform/core/Engine.h"
@@ -42,7 +45,7 @@ void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const 
   if (!j.is_object()) Fail(what + " must be an object");
   for (const auto& [key, value] : j.items()) {
     (void)value;
-    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
+    if (std::none_of(allowed.begin(), allowed.end(), [&k = key](const char* a) { return k == a; }))
       Fail(what + ": unknown key " + Quoted(key));
   }
 }
@@ -233,6 +236,7 @@ CharMovement& MakeRunner(const std::string& name, eng::Node& parent, GameManager
   events.character = &runner;
   events.smoke = &smokeTemplate;
   BuildFigure(model, look);
+  DressFigure(o, model, ShopCatalogue::Shared());
 
   // The leader's crown, shown above whoever is in front.
   auto& crown = eng::NewObject("Leader", &o);
@@ -242,6 +246,138 @@ CharMovement& MakeRunner(const std::string& name, eng::Node& parent, GameManager
   crown.SetOn(false);
   runner.firstPlaceObj = &crown;
   return runner;
+}
+
+}  // namespace content
+
+namespace content {
+
+std::shared_ptr<const eng::AnimGraph> PreviewAnimGraph() {
+  static const std::shared_ptr<const eng::AnimGraph> controller = [] {
+    auto c = std::make_shared<eng::AnimGraph>();
+    c->states = {
+        {"IDLE", 1.6f, true, {}, {}},   {"Run", 0.7f, true, {}, {}},    {"Win", 0.8f, true, {}, {}},
+        {"WinCl1", 1.0f, true, {}, {}}, {"WinCl2", 0.8f, true, {}, {}}, {"WinCl3", 1.2f, true, {}, {}},
+        {"WinCl4", 1.1f, true, {}, {}},
+    };
+    c->transitions = {
+        {"IDLE", "idleTorun", "Run"}, {"", "win", "Win"},       {"", "winCl1", "WinCl1"}, {"", "winCl2", "WinCl2"},
+        {"", "winCl3", "WinCl3"},     {"", "winCl4", "WinCl4"}, {"", "backIdle", "IDLE"},
+    };
+    c->defaultState = "IDLE";
+    return c;
+  }();
+  return controller;
+}
+
+namespace {
+
+void AddCosmeticShape(eng::Node& group, const CosmeticShape& s) {
+  auto& v = AddShape(group, s.shape, s.at, s.size, s.color);
+  v.rotation = s.rotation;
+}
+
+// The figure's parts by role: the first shape of a limb is its sleeve or leg,
+// the second of a leg its shoe; the body's are the shirt and the shorts.
+void AddBodyParts(eng::Node& model, SkinRenderer& body) {
+  auto shapes = [&model](const char* part) {
+    eng::Node* o = model.FindDescendant(part);
+    return o ? o->GetComponents<eng::Visual>() : std::vector<eng::Visual*>{};
+  };
+  const auto torso = shapes("Body");
+  if (torso.size() > 0) body.AddPart("shirt", *torso[0]);
+  if (torso.size() > 1) body.AddPart("shorts", *torso[1]);
+  for (const char* arm : {"ArmL", "ArmR"})
+    if (const auto s = shapes(arm); !s.empty()) body.AddPart("sleeves", *s[0]);
+  for (const char* leg : {"LegL", "LegR"}) {
+    const auto s = shapes(leg);
+    if (s.size() > 0) body.AddPart("legs", *s[0]);
+    if (s.size() > 1) body.AddPart("shoes", *s[1]);
+  }
+}
+
+// One hidden object per item under `holder`, named by the item id.
+std::vector<eng::Ref<eng::Node>> ItemObjects(eng::Node& holder, const std::vector<CosmeticItem>& items) {
+  std::vector<eng::Ref<eng::Node>> out;
+  for (const CosmeticItem& item : items) {
+    auto& o = eng::NewObject(item.id, &holder);
+    for (const CosmeticShape& s : item.shapes) AddCosmeticShape(o, s);
+    o.SetOn(false);
+    out.emplace_back(&o);
+  }
+  return out;
+}
+
+}  // namespace
+
+SkinController& DressFigure(eng::Node& owner, eng::Node& model, const ShopCatalogue& catalogue) {
+  auto& skin = owner.AddComponent<SkinController>();
+  eng::Node* head = model.FindDescendant("Head");
+
+  auto& body = model.AddComponent<SkinRenderer>();
+  AddBodyParts(model, body);
+  // The outfits' patterns and jackets, on the parts they move with.
+  for (const CosmeticItem& item : catalogue.clothes) {
+    for (const CosmeticShape& s : item.shapes) {
+      eng::Node* part = model.FindDescendant(s.on);
+      if (!part) continue;
+      eng::Node* group = nullptr;
+      for (const auto& child : part->children())
+        if (child->name() == item.id) group = child.get();
+      if (!group) {
+        group = &eng::NewObject(item.id, part);
+        group->SetOn(false);
+        body.AddDetail(item.id, *group);
+      }
+      AddCosmeticShape(*group, s);
+    }
+  }
+  skin.Clothes = &body;
+  skin.listClothes = ShopCatalogue::Materials(catalogue.clothes);
+  skin.listColor = ShopCatalogue::Materials(catalogue.colors);
+
+  if (head) {
+    auto& face = eng::NewObject("Face", head);
+    auto& faceRenderer = face.AddComponent<SkinRenderer>();
+    for (const CosmeticItem& item : catalogue.faces) {
+      if (item.shapes.empty()) continue;
+      auto& group = eng::NewObject(item.id, &face);
+      for (const CosmeticShape& s : item.shapes) AddCosmeticShape(group, s);
+      group.SetOn(false);
+      faceRenderer.AddDetail(item.id, group);
+    }
+    face.SetOn(false);
+    skin.Face = &faceRenderer;
+    skin.faceTransform = &face;
+    skin.skinTransform = head;
+  }
+  skin.listFace = ShopCatalogue::Materials(catalogue.faces);
+
+  // The holders stand where the head is; the start attaches them to it.
+  const eng::Vec3 headAt = head ? head->positionInParent() : eng::Vec3(0, 0.95f, 0);
+  auto& hats = eng::NewObject("HatHolder", &model);
+  hats.SetPositionInParent(headAt);
+  skin.hatTransform = &hats;
+  skin.listHat = ItemObjects(hats, catalogue.hats);
+  auto& glasses = eng::NewObject("GlassHolder", &model);
+  glasses.SetPositionInParent(headAt);
+  skin.glassTransform = &glasses;
+  skin.listGlass = ItemObjects(glasses, catalogue.glasses);
+  return skin;
+}
+
+SkinController& MakeShopPreview(const std::string& name, eng::Node* parent, const ShopCatalogue& catalogue) {
+  auto& o = eng::NewObject(name, parent);
+  auto& model = eng::NewObject("Model", &o);
+  model.AddComponent<eng::AnimPlayer>().controller = PreviewAnimGraph();
+  BuildFigure(model, {{0.18f, 0.5f, 0.95f, 1}, {0.1f, 0.16f, 0.35f, 1}, {0.98f, 0.8f, 0.65f, 1}});
+  auto& skin = DressFigure(o, model, catalogue);
+  skin.inShop = true;
+  // It stands in the air in front of the camera: no shadow on the ground below.
+  std::vector<eng::Visual*> shapes;
+  model.GetComponentsBelow(shapes);
+  for (eng::Visual* v : shapes) v->castShadow = false;
+  return skin;
 }
 
 }  // namespace content

@@ -13,6 +13,7 @@
 
 class CharMovement;
 class GameManager;
+class SkinController;
 
 namespace content {
 
@@ -49,5 +50,20 @@ CharMovement& MakeRunner(const std::string& name, eng::Node& parent, GameManager
 
 // A figure (Body, Head, arms, legs) under `model`, posed by RunnerPose.
 void BuildFigure(eng::Node& model, const RunnerLook& look, float scale = 1.0f);
+
+struct ShopCatalogue;
+
+// The shop preview's controller: "IDLE", "idleTorun" to a run, "backIdle"
+// and the five win celebrations, as the runner plays them.
+std::shared_ptr<const eng::AnimGraph> PreviewAnimGraph();
+
+// Gives a built figure under `model` every cosmetic item of the catalogue,
+// all hidden (the authored look), and a SkinController on `owner` that knows
+// them: the body renderer, the face, the hat and glasses holders.
+SkinController& DressFigure(eng::Node& owner, eng::Node& model, const ShopCatalogue& catalogue);
+
+// The shop's turning preview: a dressed figure whose controller has inShop
+// set; its animated part is the child "Model".
+SkinController& MakeShopPreview(const std::string& name, eng::Node* parent, const ShopCatalogue& catalogue);
 
 }  // namespace content

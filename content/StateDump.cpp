@@ -8,9 +8,14 @@
 #include "menus/SoundController.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/audio/SoundEmitter.h"
+#include "menus/ButtonShop.h"
+#include "menus/ShopController.h"
+#include "menus/SkinController.h"
+#include "platform/anim/AnimPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/PagedScrollView.h"
 #include "platform/store/KeyValueStore.h"
+#include "profile/GameData.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
 #include "track/LightTrafficController.h"
@@ -67,6 +72,45 @@ nlohmann::json Ad(eng::Engine& engine) {
           {"countdown", network ? network->secondsLeft() : 0.0}};
 }
 
+// The indices a model shows, read from what is drawn.
+nlohmann::json Skin(const SkinController& skin) {
+  const SkinController::Shown s = skin.shown();
+  return {{"clothes", s.clothes}, {"color", s.color}, {"face", s.face}, {"hat", s.hat}, {"glass", s.glass}};
+}
+
+// Every item the shop offers, by profile id, with its button's marks.
+nlohmann::json Shop(const ShopController& shop, const GameData& data) {
+  static const char* const kTabs[] = {"clothes", "glass", "face", "hat", "color", "winCeleb"};
+  struct Row {
+    const std::vector<eng::Ref<eng::Button>>& buttons;
+    const std::vector<int>& prices;
+    const std::vector<std::string>& ids;
+  };
+  const Row rows[] = {{shop.listBtnClothes, shop.listPriceClothes, data.listItemClothes},
+                      {shop.listBtnGlass, shop.listPriceGlass, data.listItemGlass},
+                      {shop.listBtnFace, shop.listPriceFace, data.listItemFace},
+                      {shop.listBtnHat, shop.listPriceHat, data.listItemHat},
+                      {shop.listBtnColor, shop.listPriceColor, data.listItemColor},
+                      {shop.listWinCeleb, shop.listPriceWinCeleb, data.listItemCelebration}};
+  nlohmann::json items = nlohmann::json::object();
+  for (const Row& row : rows) {
+    for (size_t i = 0; i < row.buttons.size() && i < row.ids.size(); ++i) {
+      const ButtonShop* b = row.buttons[i] ? row.buttons[i]->node().GetComponent<ButtonShop>() : nullptr;
+      if (!b) continue;
+      items[row.ids[i]] = {{"isBuy", b->isBuy},
+                           {"isUse", b->isUse},
+                           {"tick", b->tickUse && b->tickUse->isOn()},
+                           {"badge", b->objPrice && b->objPrice->isOn()},
+                           {"price", i < row.prices.size() ? row.prices[i] : 0},
+                           {"priceText", b->txtPrice ? b->txtPrice->text : std::string()}};
+    }
+  }
+  const int tab = shop.selectedTab();
+  return {{"tab", tab >= 0 && tab < 6 ? kTabs[tab] : ""},
+          {"coinText", shop.txtCoin ? shop.txtCoin->text : std::string()},
+          {"items", items}};
+}
+
 }  // namespace
 
 std::string StateDump::Next(eng::Engine& engine) {
@@ -100,6 +144,7 @@ std::string StateDump::Next(eng::Engine& engine) {
                         {"inRaft", r->inRaft},
                         {"speed", r->speed},
                         {"knockDowns", r->timesDown()}});
+      if (auto* skin = r->node().GetComponent<SkinController>()) racers.back()["skin"] = Skin(*skin);
     }
   }
   j["racers"] = racers;
@@ -131,6 +176,14 @@ std::string StateDump::Next(eng::Engine& engine) {
   audio["played"] = speakers.OneShotsSince(playedSeen_);
   playedSeen_ = speakers.oneShotCount();
   j["audio"] = audio;
+  if (eng::Node* panel = engine.Find("PanelShop"))
+    if (auto* shop = panel->GetComponent<ShopController>(); shop && GameData::Instance)
+      j["shop"] = Shop(*shop, *GameData::Instance);
+  if (eng::Node* preview = engine.Find("ShopPreview"))
+    if (auto* skin = preview->GetComponent<SkinController>()) {
+      j["preview"] = {{"skin", Skin(*skin)}};
+      if (auto* animator = preview->GetComponentBelow<eng::AnimPlayer>()) j["previewState"] = animator->StateName();
+    }
   nlohmann::json log = nlohmann::json::array();
   for (const auto& line : engine.log.LinesSince(logSeen_)) log.push_back(line);
   logSeen_ = engine.log.Count();

@@ -7,7 +7,7 @@
 // are built once per process (Shared) and shared by every scene load, so a
 // reload costs the copies only. Loading checks the files against the limits
 // the game relies on and refuses a broken one with a message that names the
-// file, the entry and the rule.
+// file, the entry and the rule. The readers are in content/track/.
 #pragma once
 
 #include <memory>

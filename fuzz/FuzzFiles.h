@@ -1,6 +1,6 @@
 // What the harnesses share: a scratch folder of their own (one per process,
-// so parallel jobs never meet) holding a copy of the shipped data, into which
-// each input is written as the file under test.
+// under TMPDIR, so parallel jobs never meet) holding a copy of the shipped
+// data, into which each input is written as the file under test.
 #pragma once
 
 #include <unistd.h>
@@ -21,8 +21,7 @@ inline const std::filesystem::path& Scratch() {
     if (!::mkdtemp(pattern.data())) std::abort();
     const std::filesystem::path made(pattern);
     std::filesystem::copy(content::DataDir(), made / "data", std::filesystem::copy_options::recursive);
-    // Removed again at exit; a crash leaves it for the reproduction.
-    std::atexit([] { std::error_code ec; std::filesystem::remove_all(Scratch(), ec); });
+    // fuzz/run gives the harnesses a TMPDIR of their own and removes it.
     return made;
   }();
   return dir;

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Options options;
   if (!ParseCommandLine(static_cast<int>(args.size()), argv.data(), options)) {
     // What parsed is what the runner can run.
-    if (!(options.seconds >= 0 && options.seconds * 60.0 < 1e12) || options.races < 1 || options.frames < 1)
+    if (!(options.seconds >= 0 && options.seconds * 60.0 < 1e12) || options.races < 1 || options.frames < 1 ||
+        options.width > 8192 || options.height > 8192)
       __builtin_trap();
   }
   return 0;

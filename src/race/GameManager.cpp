@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ads/AdService.h"
+#include "menus/SkinController.h"
 #include "menus/SoundController.h"
 #include "platform/core/Engine.h"
 #include "platform/path/PathHolder.h"
@@ -420,7 +421,9 @@ void GameManager::BotRun() {
 }
 
 void GameManager::SkinBot() {
-  // Bots take a new random look once the skins are in the game.
+  for (auto& bot : listBot)
+    if (bot)
+      if (auto* skin = bot->node().GetComponent<SkinController>()) skin->RandomSkinBot();
 }
 
 // ---------------------------------------------------------------------------

@@ -110,6 +110,7 @@ TEST(HeadlessBinaryTest, OutOfRangeValuesAreRefusedNamingTheValue) {
       {"--headless --set adVideoSeconds=1e999", "--set adVideoSeconds: \"1e999\" must be a number of seconds"},
       {"--headless --set adsAppIdentifier=", "--set adsAppIdentifier: \"\" must be a non-empty string"},
       {"--headless --set noSuchSetting=1", "--set: unknown setting \"noSuchSetting\""},
+      {"--size 100000x100000", "bad value for --size: \"100000x100000\" (WIDTHxHEIGHT, each 16 … 8192)"},
       {"--headless --script " + dir.string(), "bad value for --script: \"" + dir.string() + "\" (a script file, not a folder)"},
   };
   for (const Case& c : cases) {

@@ -144,7 +144,7 @@ TEST_F(LayoutFilesTest, ANewScreenFileTakesItsLayerAndItsPagedViewItsPages) {
   for (const auto& child : canvas.children()) order.push_back(child->name());
   // Layer 5 as the result screen, and a file name before result.json: before it.
   const std::vector<std::string> expected = {"PanelStartGame", "PanelInGame", "PanelCountDown", "PanelHowToPlay",
-                                             "PanelName",      "PanelShopTest", "PanelLevel",   "PanelEnd",
+                                             "PanelName",      "PanelShopTest", "PanelLevel",   "PanelEnd",     "PanelShop",
                                              "PanelSetting"};
   EXPECT_EQ(order, expected);
   auto& view = ui.Get<eng::PagedScrollView>("ShopPages", "the shop's pages");

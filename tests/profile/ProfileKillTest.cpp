@@ -238,14 +238,14 @@ TEST_F(ProfileKillTest, RacesKilledBetweenAndInsideTheirWritesLoseNothingAndPayE
     const bool byWrite = launch % 3 != 2;
     const int k = byWrite ? 1 + byWrites++ % 6 : 0;
     const int ms = byWrite ? 0 : std::uniform_int_distribution<int>(5, 120)(random);
-    const Outcome o = Launch(profile, launch == 0 ? 60 : k, launch == 0 ? 0 : ms, 8);
+    const Outcome o = Launch(profile, launch == 0 ? 60 : k, launch == 0 ? 0 : ms, 16);
     kills += o.killed;
     CheckProfile(profile, o.saved,
                  "launch " + std::to_string(launch) + (byWrite ? " after write " + std::to_string(k)
                                                                : " after " + std::to_string(ms) + " ms"));
     if (HasFatalFailure()) return;
   }
-  EXPECT_GE(kills, 12);  // a launch whose pilot loses every race may write too little to be killed
+  EXPECT_GE(kills, 12) << kills << " of 24 launches killed";  // a launch whose pilot loses every race may write too little to be killed
   test::Harness h;
   eng::SqliteStore store(profile);
   EXPECT_GE(store.ReadInt("level"), 3);  // the launches did get on

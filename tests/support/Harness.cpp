@@ -31,6 +31,11 @@ Harness::Harness(Options options) {
     store().WriteInt("_FirstTime", 0);
     store().WriteInt("showTut", 1);
     store().WriteText("name", options.returningPlayer);
+    // What the first launch left: nothing worn but the first colour and
+    // celebration (an absent "clothes" would read 0, the first outfit).
+    for (const char* slot : {"clothes", "glass", "face", "hat"}) store().WriteInt(slot, -1);
+    store().WriteInt("cl1", 1);
+    store().WriteInt("w1", 1);
   }
   if (options.loadRaceScene) {
     content::Settings settings = content::Settings::Load(content::DataDir() + "/settings.json");

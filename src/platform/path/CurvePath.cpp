@@ -178,7 +178,9 @@ CurvePath::CurvePath(const std::vector<Vec3>& points, bool closed, float normals
     for (size_t k = 0; k <= count; ++k) {
       const float start = static_cast<float>(k) / sliceScale_;
       while (i + 1 < count && samples_[i + 1].distance <= start) ++i;
-      slices_[k] = static_cast<unsigned>(i);
+      // A lookup reads the slice's sample and the next one: the last sample
+      // never starts a slice, even where rounding puts a slice start on it.
+      slices_[k] = static_cast<unsigned>(std::min(i, count - 2));
     }
   }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/path/CurvePath.h"
 
@@ -221,6 +222,27 @@ TEST(CurvePathTest, ClosestDistance) {
     const float found = path.ClosestDistance(probe);
     EXPECT_NEAR(eng::Distance(path.PointAt(found, EndOfPath::Stop), probe), best, 1e-3f);
     EXPECT_NEAR(found, bestD, 0.05f);
+  }
+}
+
+// A lookup one step short of the end, where rounding puts the distance in
+// the slice past the last sample, still blends the last two samples. It read
+// one sample past them (found by fuzzing the road files: a lane of length
+// 48.2278976 and the lane surface asking for 48.2278938); the asan preset and
+// the fuzz replay see that read.
+TEST(CurvePathTest, LookupsJustShortOfTheEndStayOnThePath) {
+  const std::vector<Vec3> points = {{-32, 0, 0}, {-12, 0, 0.45f}, {-8, 0, 0},      {-3, 0, -0.45f}, {0, 0, 0},
+                                    {4, 0, 0.45f}, {8, 0, 0},     {12, 0, -0.45f}, {16, 0, 0}};
+  const CurvePath path(points, false, 90.0f);
+  float d = path.length();
+  for (int k = 0; k < 64; ++k) {
+    d = std::nextafter(d, 0.0f);
+    Vec3 p;
+    Quat q;
+    path.PoseAt(d, EndOfPath::Stop, p, q);
+    ASSERT_LT(glm::length(p - points.back()), 0.01f) << d;
+    ASSERT_LT(glm::length(path.PointAt(d, EndOfPath::Stop) - points.back()), 0.01f) << d;
+    ASSERT_GT(path.DirectionAt(d, EndOfPath::Stop).x, 0.5f) << d;
   }
 }
 

@@ -1,0 +1,250 @@
+#include "content/ShopCatalogue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/Settings.h"
+#include "content/TrackLibrary.h"
+
+namespace content {
+
+namespace {
+
+using json = nlohmann::json;
+using eng::Vec3;
+using eng::Vec4;
+
+[[noreturn]] void Fail(const std::string& file, const std::string& what) { throw ContentError(file + ": " + what); }
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// One row per category: where it goes, its id prefix and how many ids the
+// profile keeps (the celebrations: one per win animation of the runner).
+struct Category {
+  const char* key;
+  const char* prefix;
+  size_t most;
+  std::vector<CosmeticItem> ShopCatalogue::*items;
+};
+const Category kCategories[] = {
+    {"clothes", "c", 9, &ShopCatalogue::clothes},  {"colors", "cl", 9, &ShopCatalogue::colors},
+    {"faces", "f", 6, &ShopCatalogue::faces},      {"hats", "h", 6, &ShopCatalogue::hats},
+    {"glasses", "g", 6, &ShopCatalogue::glasses},  {"celebrations", "w", 5, &ShopCatalogue::celebrations},
+};
+
+const char* const kRoles[] = {"shirt", "sleeves", "shorts", "legs", "shoes"};
+const char* const kParts[] = {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR", "Arms", "Legs"};
+
+void CheckKeys(const json& obj, std::initializer_list<const char*> allowed, const std::string& file,
+               const std::string& what) {
+  if (!obj.is_object()) Fail(file, what + " must be an object");
+  for (const auto& [key, value] : obj.items()) {
+    (void)value;
+    if (std::none_of(allowed.begin(), allowed.end(), [&k = key](const char* a) { return k == a; }))
+      Fail(file, what + ": unknown key " + Quoted(key));
+  }
+}
+
+// "#rrggbb" as written, 0 … 1.
+Vec4 Hex(const json& c, const std::string& file, const std::string& what) {
+  const std::string s = c.is_string() ? c.get<std::string>() : std::string();
+  const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                  std::all_of(s.begin() + 1, s.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); });
+  if (!ok) Fail(file, what + " must be \"#rrggbb\" or \"#rrggbbaa\"");
+  auto channel = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+  return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
+}
+
+// The 3D pass wants linear values, like the track's colours.
+Vec4 Linear(const Vec4& c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f), c.a}; }
+
+Vec3 Vector(const json& obj, const char* key, const std::string& file, const std::string& what, Vec3 fallback) {
+  if (!obj.contains(key)) return fallback;
+  const json& v = obj[key];
+  if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const json& n) { return n.is_number(); }))
+    Fail(file, what + " " + Quoted(key) + " must be three numbers [x, y, z]");
+  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+eng::Shape ShapeKind(const json& obj, const std::string& file, const std::string& what) {
+  static const std::pair<const char*, eng::Shape> kinds[] = {
+      {"box", eng::Shape::Box},   {"cylinder", eng::Shape::Cylinder}, {"sphere", eng::Shape::Sphere},
+      {"plane", eng::Shape::Plane}, {"cone", eng::Shape::Cone},       {"wedge", eng::Shape::Wedge}};
+  if (!obj.contains("shape")) return eng::Shape::Box;
+  const std::string name = obj["shape"].is_string() ? obj["shape"].get<std::string>() : std::string();
+  for (const auto& [n, kind] : kinds)
+    if (name == n) return kind;
+  Fail(file, what + ": unknown shape " + Quoted(name) + " (box, cylinder, sphere, plane, cone or wedge)");
+}
+
+eng::Quat Euler(const Vec3& d) {
+  return eng::YawQuat(d.y * eng::kDeg2Rad) * glm::angleAxis(d.x * eng::kDeg2Rad, Vec3(1, 0, 0)) *
+         glm::angleAxis(d.z * eng::kDeg2Rad, Vec3(0, 0, 1));
+}
+
+// Shapes of a look; "Arms" and "Legs" place a shape on both sides, mirrored.
+void ReadShapes(const json& list, bool onParts, const std::string& file, const std::string& what,
+                CosmeticItem& item) {
+  if (!list.is_array()) Fail(file, what + " \"shapes\" must be a list");
+  for (size_t i = 0; i < list.size(); ++i) {
+    const json& s = list[i];
+    const std::string entry = what + " shape " + std::to_string(i + 1);
+    if (onParts)
+      CheckKeys(s, {"on", "shape", "at", "size", "rot", "color"}, file, entry);
+    else
+      CheckKeys(s, {"shape", "at", "size", "rot", "color"}, file, entry);
+    CosmeticShape piece;
+    piece.shape = ShapeKind(s, file, entry);
+    piece.at = Vector(s, "at", file, entry, Vec3(0.0f));
+    piece.size = Vector(s, "size", file, entry, Vec3(0.1f));
+    if (piece.size.x <= 0 || piece.size.y <= 0 || piece.size.z <= 0)
+      Fail(file, entry + " \"size\" must be above 0 on every axis");
+    const Vec3 rot = Vector(s, "rot", file, entry, Vec3(0.0f));
+    piece.rotation = Euler(rot);
+    if (!s.contains("color")) Fail(file, entry + " \"color\" is missing");
+    piece.swatch = Hex(s["color"], file, entry + " \"color\"");
+    piece.color = Linear(piece.swatch);
+    if (!onParts) {
+      item.shapes.push_back(piece);
+      continue;
+    }
+    if (!s.contains("on") || !s["on"].is_string())
+      Fail(file, entry + " \"on\" must name a part (Body, Head, ArmL, ArmR, LegL, LegR, Arms or Legs)");
+    const std::string on = s["on"].get<std::string>();
+    if (std::none_of(std::begin(kParts), std::end(kParts), [&](const char* p) { return on == p; }))
+      Fail(file, entry + ": unknown part " + Quoted(on) + " (Body, Head, ArmL, ArmR, LegL, LegR, Arms or Legs)");
+    if (on == "Arms" || on == "Legs") {
+      const std::string stem = on == "Arms" ? "Arm" : "Leg";
+      CosmeticShape right = piece, left = piece;
+      right.on = stem + "R";
+      left.on = stem + "L";
+      left.at.x = -left.at.x;
+      left.rotation = Euler({rot.x, -rot.y, -rot.z});
+      item.shapes.push_back(left);
+      item.shapes.push_back(right);
+    } else {
+      piece.on = on;
+      item.shapes.push_back(piece);
+    }
+  }
+}
+
+CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int previousPrice, const std::string& file) {
+  const std::string key = cat.key;
+  const std::string what = key + " " + std::to_string(index + 1);
+  if (key == "clothes")
+    CheckKeys(e, {"id", "name", "price", "colors", "shapes"}, file, what);
+  else if (key == "colors")
+    CheckKeys(e, {"id", "name", "price", "color"}, file, what);
+  else if (key == "celebrations")
+    CheckKeys(e, {"id", "name", "price"}, file, what);
+  else
+    CheckKeys(e, {"id", "name", "price", "shapes"}, file, what);
+
+  CosmeticItem item;
+  const std::string expected = cat.prefix + std::to_string(index + 1);
+  if (!e.contains("id") || !e["id"].is_string() || e["id"].get<std::string>() != expected)
+    Fail(file, what + " \"id\" must be " + Quoted(expected) + " (the items stand in profile order)");
+  item.id = expected;
+  if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty())
+    Fail(file, what + " \"name\" must be a non-empty text");
+  item.name = e["name"].get<std::string>();
+  if (!e.contains("price") || !e["price"].is_number_integer() || e["price"].get<long long>() < 0 ||
+      e["price"].get<long long>() > 1000000)
+    Fail(file, what + " \"price\" must be a whole number of coins, 0 … 1000000");
+  item.price = e["price"].get<int>();
+  if (item.price < previousPrice)
+    Fail(file, what + " \"price\" " + std::to_string(item.price) + " is below the item before it (" +
+                   std::to_string(previousPrice) + "): prices rise within a category");
+
+  auto material = std::make_shared<SkinMaterial>();
+  material->name = item.id;
+  if (key == "clothes") {
+    if (!e.contains("colors") || !e["colors"].is_object() || !e["colors"].contains("shirt"))
+      Fail(file, what + " \"colors\" must give at least the \"shirt\" colour");
+    for (const auto& [role, value] : e["colors"].items()) {
+      if (std::none_of(std::begin(kRoles), std::end(kRoles), [&name = role](const char* r) { return name == r; }))
+        Fail(file, what + " \"colors\": unknown part " + Quoted(role) + " (shirt, sleeves, shorts, legs or shoes)");
+      material->colors.emplace_back(role, Linear(Hex(value, file, what + " \"colors\" " + Quoted(role))));
+    }
+    // The card's little figure: shirt, trousers (or shorts), sleeves.
+    auto swatchOf = [&](std::initializer_list<const char*> roles) {
+      for (const char* role : roles)
+        if (e["colors"].contains(role)) return Hex(e["colors"][role], file, what);
+      return Hex(e["colors"]["shirt"], file, what);
+    };
+    item.swatches = {swatchOf({"shirt"}), swatchOf({"legs", "shorts"}), swatchOf({"sleeves"})};
+    if (e.contains("shapes")) ReadShapes(e["shapes"], true, file, what, item);
+    if (!item.shapes.empty()) item.swatches.push_back(item.shapes.front().swatch);
+  } else if (key == "colors") {
+    if (!e.contains("color")) Fail(file, what + " \"color\" is missing");
+    const Vec4 c = Hex(e["color"], file, what + " \"color\"");
+    const Vec4 shade{c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a};
+    material->colors = {{"shirt", Linear(c)}, {"sleeves", Linear(c)}, {"shorts", Linear(shade)}};
+    item.swatches = {c};
+  } else if (key != "celebrations") {
+    if (e.contains("shapes")) ReadShapes(e["shapes"], false, file, what, item);
+    // The first face is the plain look (the face hidden); every other item
+    // must show something.
+    const bool plain = key == "faces" && index == 0;
+    if (plain && !item.shapes.empty())
+      Fail(file, what + " is the plain face, shown by hiding the face: it takes no \"shapes\"");
+    if (!plain && item.shapes.empty()) Fail(file, what + " needs at least one entry in \"shapes\" (its look)");
+    for (const auto& s : item.shapes)
+      if (item.swatches.size() < 2) item.swatches.push_back(s.swatch);
+  }
+  if (key == "clothes" || key == "colors" || key == "faces") item.material = material;
+  return item;
+}
+
+}  // namespace
+
+ShopCatalogue ShopCatalogue::Parse(const std::string& text, const std::string& file) {
+  json j;
+  try {
+    j = json::parse(text);
+  } catch (const json::parse_error& e) {
+    Fail(file, std::string("is not valid JSON (") + e.what() + ")");
+  }
+  CheckKeys(j, {"clothes", "colors", "faces", "hats", "glasses", "celebrations"}, file, "the catalogue");
+  ShopCatalogue out;
+  for (const Category& cat : kCategories) {
+    if (!j.contains(cat.key) || !j[cat.key].is_array())
+      Fail(file, Quoted(cat.key) + " must be a list of items");
+    const json& list = j[cat.key];
+    if (list.empty() || list.size() > cat.most)
+      Fail(file, Quoted(cat.key) + " has " + std::to_string(list.size()) + " items; it takes 1 … " +
+                     std::to_string(cat.most) + (std::string(cat.key) == "celebrations"
+                                                      ? " (one per win animation of the runner)"
+                                                      : " (the ids the profile keeps)"));
+    auto& items = out.*cat.items;
+    for (size_t i = 0; i < list.size(); ++i)
+      items.push_back(ReadItem(list[i], cat, i, items.empty() ? 0 : items.back().price, file));
+  }
+  return out;
+}
+
+ShopCatalogue ShopCatalogue::Load(const std::string& dataDir) {
+  std::ifstream in(dataDir + "/shop.json");
+  if (!in) Fail("shop.json", "cannot be opened");
+  std::stringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), "shop.json");
+}
+
+const ShopCatalogue& ShopCatalogue::Shared() {
+  static const ShopCatalogue catalogue = Load(DataDir());
+  return catalogue;
+}
+
+std::vector<std::shared_ptr<const SkinMaterial>> ShopCatalogue::Materials(const std::vector<CosmeticItem>& items) {
+  std::vector<std::shared_ptr<const SkinMaterial>> out;
+  for (const auto& item : items) out.push_back(item.material);
+  return out;
+}
+
+}  // namespace content

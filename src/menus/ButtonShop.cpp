@@ -1,0 +1,1 @@
+#include "menus/ButtonShop.h"
