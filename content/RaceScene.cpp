@@ -4,6 +4,7 @@
 #include "content/CrownOnHead.h"
 #include "content/HideWhileShown.h"
 #include "content/FinishBanner.h"
+#include "content/FinishedScenery.h"
 #include "content/GoSign.h"
 #include "content/KeyboardRun.h"
 #include "content/MiniMapFill.h"
@@ -211,6 +212,7 @@ void WirePopups(const Screens& ui, GameManager& gm) {
   on("BtnQuitYes", [&gm] { gm.Quit(); });
   on("BtnQuitNo", close(*gm.popUpQuit));
   gm.popUpFinish = &ui.Get("PopUpFinish", "the every-level-finished popup");
+  gm.popUpFinish->AddComponent<FinishedScenery>();
   on("BtnRestartLevels", [&gm] { gm.ResetDataLevel(); });
   on("BtnStepBack", [&gm] { gm.NoReStore(); });
   gm.popUpRate = &ui.Get("PopUpRate", "the rate popup");
@@ -288,8 +290,9 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   // Under an overpass or behind a bus the player would vanish: what is in the
   // way turns see-through instead.
   camera.AddComponent<eng::Camera>().keepInSight = &player.node();
-  camera.SetPositionInParent(eng::Vec3(0.7f, 2.6f, -4.2f));
-  camera.SetRotationInParent(glm::angleAxis(18.0f * eng::kDeg2Rad, eng::Vec3(1, 0, 0)));
+  camera.SetPositionInParent(eng::Vec3(0.7f, 5.2f, -3.6f));
+  // The race keeps this pitch: the camera follows the player by position alone.
+  camera.SetRotationInParent(glm::angleAxis(42.0f * eng::kDeg2Rad, eng::Vec3(1, 0, 0)));
   auto& follow = camera.AddComponent<CameraFollow>();
   follow.character = &player;
   follow.SetEnabled(false);

@@ -178,8 +178,18 @@ std::shared_ptr<const eng::AnimGraph> RunnerAnimGraph() { return RunnerTables::S
 
 std::shared_ptr<const eng::AnimGraph> BystanderAnimGraph() { return RunnerTables::Shared().bystanderAnimGraph; }
 
+namespace {
+// The figure's width against its height and depth: arms stay within a hand of
+// a neighbour 0.3 away.
+constexpr float kSlim = 0.72f;
+}  // namespace
+
 void BuildFigure(eng::Node& model, const RunnerLook& look, float s) {
   const eng::Vec4 dark = RunnerTables::Shared().details;
+  // Slim across: bots run 0.3 to each side of the player, and a figure as
+  // wide as it is deep would sink into its neighbour's. The whole model is
+  // narrowed, so whatever it wears narrows with it.
+  model.SetScaleInParent(model.scaleInParent() * eng::Vec3(kSlim, 1.0f, 1.0f));
   auto& body = eng::NewObject("Body", &model);
   body.SetPositionInParent({0, 0.62f * s, 0});
   AddShape(body, eng::Shape::Box, {0, 0, 0}, eng::Vec3(0.34f, 0.36f, 0.2f) * s, look.shirt).castShadow = true;

@@ -8,6 +8,9 @@ namespace {
 eng::Quat Pitch(float radians) { return glm::angleAxis(radians, eng::Vec3(1, 0, 0)); }
 eng::Quat Roll(float radians) { return glm::angleAxis(radians, eng::Vec3(0, 0, 1)); }
 float Wave(float t) { return std::sin(t * 2.0f * eng::kPi); }
+// How far a car's knock throws a runner back along its way: past half a car's
+// width and half a runner's, so the one lies beside the other.
+constexpr float kKnockBack = 0.7f;
 }  // namespace
 
 void RunnerPose::OnBeforeFirstFrame() {
@@ -28,7 +31,7 @@ void RunnerPose::OnAfterFrame() {
   const float once = std::fmin(t, 1.0f);
   const float cycle = t - std::floor(t);
 
-  float lift = 0, tilt = 0, spin = 0, armSwing = 0, legSwing = 0, armRaise = 0;
+  float lift = 0, tilt = 0, spin = 0, armSwing = 0, legSwing = 0, armRaise = 0, back = 0;
   if (state == "Run") {
     legSwing = 0.75f * Wave(cycle);
     armSwing = -0.6f * Wave(cycle);
@@ -46,6 +49,9 @@ void RunnerPose::OnAfterFrame() {
     tilt = -std::fmin(once / 0.35f, 1.0f) * (eng::kPi / 2);
     lift = 0.15f * std::fmin(once / 0.35f, 1.0f);
     armRaise = 1.2f;
+    // Knocked back off the car's side: lying at the runner's own feet, the
+    // body would sink into the car that stopped there.
+    back = -kKnockBack * std::fmin(once / 0.35f, 1.0f);
   } else if (state == "FallWater") {
     lift = -0.9f * std::fmin(once / 0.6f, 1.0f);
     armRaise = 2.8f + 0.3f * Wave(t * 3.0f);
@@ -71,7 +77,7 @@ void RunnerPose::OnAfterFrame() {
   }
 
   auto& model = node();
-  model.SetPositionInParent({0, lift, 0});
+  model.SetPositionInParent({0, lift, back});
   model.SetRotationInParent(eng::YawQuat(spin) * Pitch(tilt));
   if (legL_) legL_->SetRotationInParent(Pitch(legSwing));
   if (legR_) legR_->SetRotationInParent(Pitch(-legSwing));

@@ -22,6 +22,7 @@ const Schema kShapeFields = {
     {"color", Kind::Colour},
     {"shadow", Kind::Flag},
     {"unlit", Kind::Flag},
+    {"noShadows", Kind::Flag},
     {"repeat", Kind::Object},
 };
 
@@ -95,6 +96,7 @@ void ReadShapes(const json& list, const std::string& file, const std::string& wh
     piece.color = ColourOr(s, "color");
     piece.shadow = FlagOr(s, "shadow");
     piece.unlit = FlagOr(s, "unlit");
+    piece.noShadows = FlagOr(s, "noShadows");
     int count;
     Vec3 step;
     Repeat(s, file, entry, count, step);
@@ -159,6 +161,7 @@ void AddShapes(eng::Node& object, const ShapeList& shapes) {
     mesh.rotation = s.rotation;
     mesh.castShadow = s.shadow;
     mesh.unlit = s.unlit;
+    mesh.noShadowsOn = s.noShadows;
   }
 }
 

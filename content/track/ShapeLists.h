@@ -23,6 +23,7 @@ struct ShapeSpec {
   eng::Vec4 color{1.0f};
   bool shadow = false;
   bool unlit = false;
+  bool noShadows = false;  // no blob shadow falls on it (water)
 };
 
 using ShapeList = std::vector<ShapeSpec>;

@@ -62,4 +62,38 @@ TEST_F(RunnerMarksTest, TheLeadersConeStaysOverTheHeadOfALeaderWhoIsDown) {
   EXPECT_NEAR(cone.y, head->position().y + 0.4f, 0.05f);
 }
 
+// Bots run 0.3 to each side of the player: a figure's width must leave two
+// neighbours overlapping by no more than a hand (0.1).
+TEST_F(RunnerMarksTest, NeighboursOverlapByNoMoreThanAHand) {
+  GameManager& gm = *GameManager::instance;
+  for (const auto& racer : gm.listPlayer) {
+    const eng::Node* model = racer->node().FindDescendant("Model");
+    ASSERT_NE(model, nullptr);
+    std::vector<eng::Visual*> parts;
+    model->GetComponentsBelow(parts);
+    float lo = 1e9f, hi = -1e9f;
+    for (const eng::Visual* v : parts) {
+      if (!v->node().isLive()) continue;  // cosmetics not worn
+      for (int corner = 0; corner < 8; ++corner) {
+        const eng::Vec3 c(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f);
+        const eng::Vec3 world = v->node().ToWorldPoint(v->offset + v->rotation * (c * v->size));
+        lo = std::min(lo, world.x - racer->node().position().x);
+        hi = std::max(hi, world.x - racer->node().position().x);
+      }
+    }
+    EXPECT_LE(hi - lo - 0.3f, 0.1f) << racer->name << " is " << hi - lo << " wide";
+  }
+}
+
+// A car's knock throws the runner back beside the car, not under it.
+TEST_F(RunnerMarksTest, AKnockedDownRunnerLiesBehindWhereItStood) {
+  CharMovement& player = *GameManager::instance->character;
+  const float stood = player.node().position().z;
+  player.Hurt();
+  h->Seconds(0.6);
+  const eng::Node* body = player.node().FindDescendant("Body");
+  ASSERT_NE(body, nullptr);
+  EXPECT_LT(body->position().z, stood - 0.5f);
+}
+
 }  // namespace

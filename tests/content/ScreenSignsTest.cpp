@@ -3,6 +3,7 @@
 // second once the countdown runs out, after the race has started.
 #include <gtest/gtest.h>
 
+#include "platform/core/Visual.h"
 #include "platform/ui/Graphic.h"
 #include "race/GameManager.h"
 #include "track/RoadController.h"
@@ -77,6 +78,29 @@ TEST_F(ScreenSignsTest, FinishShowsAsTheFirstRunnerReachesTheFinishForTwoSeconds
   }
   EXPECT_TRUE(gm.winner);
   EXPECT_NEAR(shownFrames, 120, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Every level won: the popup stands over the finish segment's scenery, not
+// over an empty world, and nothing of a race comes with it.
+TEST(FinishedSceneryTest, TheEveryLevelWonPopupStandsOverTheFinishScenery) {
+  test::Harness::Options o;
+  o.loadRaceScene = true;
+  o.returningPlayer = "Rowan";
+  test::Harness h(o);
+  h.store().WriteInt("level", 40);  // past the shipped catalogue
+  h.Frames(2);
+  ASSERT_TRUE(h.Find("PopUpFinish")->isLive());
+  const eng::Node* scenery = h.Find("FinishedScenery");
+  ASSERT_NE(scenery, nullptr);
+  std::vector<eng::Visual*> looks;
+  scenery->GetComponentsBelow(looks);
+  EXPECT_GT(looks.size(), 50u);
+  EXPECT_TRUE(GameManager::instance->listRoadMap.empty());
+  EXPECT_TRUE(h.engine().AllTagged("Car").empty()) << "scenery only";
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ class Visual : public ComponentT<Visual> {
   Vec4 color{1.0f};      // RGBA, 0 … 1, as it shows in full light
   bool castShadow = false;  // a soft blob shadow on the ground below it
   bool unlit = false;       // drawn at full colour (water glints, fireworks)
+  // No blob shadow is drawn over this shape from above: water, where a dark
+  // disc on the ground's level would float over the surface.
+  bool noShadowsOn = false;
 
   void OnSwitchOn() override;
   void OnSwitchOff() override;

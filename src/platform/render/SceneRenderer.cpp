@@ -296,6 +296,7 @@ void SceneRenderer::Prepare(const Camera* camera, const RenderList* list, Vec2 s
     const float length = glm::length(along);
     sightTo = length > 0.5f ? sightFrom + along * ((length - 0.5f) / length) : sightFrom;
   }
+  noShadowAreas_.clear();
   for (const Visual* mesh : list->meshes()) {
     if (mesh->destroyed()) continue;  // destroyed this frame, removed at its end
     Vec3 size3 = mesh->size;
@@ -318,6 +319,11 @@ void SceneRenderer::Prepare(const Camera* camera, const RenderList* list, Vec2 s
       if (fade > 0.0f && frustum.SeesSphere({centre.x, lighting.shadowHeight, centre.z}, discRadius))
         shadows_.push_back({Vec4(centre.x, centre.z, discRadius, lighting.shadowAlpha * fade)});
     }
+    if (mesh->noShadowsOn) {
+      const float halfX = 0.5f * (std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x));
+      const float halfZ = 0.5f * (std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z));
+      noShadowAreas_.push_back(Vec4(centre.x - halfX, centre.z - halfZ, centre.x + halfX, centre.z + halfZ));
+    }
     if (!frustum.SeesSphere(centre, radius)) {
       ++culled_;
       continue;
@@ -334,6 +340,14 @@ void SceneRenderer::Prepare(const Camera* camera, const RenderList* list, Vec2 s
          Vec4(mesh->unlit ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f)});
     ++drawn_;
   }
+
+  // A disc whose centre lies over a shape that takes no shadows is dropped.
+  if (!noShadowAreas_.empty())
+    std::erase_if(shadows_, [this](const ShadowInstance& sh) {
+      for (const Vec4& a : noShadowAreas_)
+        if (sh.disc.x >= a.x && sh.disc.x <= a.z && sh.disc.y >= a.y && sh.disc.y <= a.w) return true;
+      return false;
+    });
 
   // Translucent meshes draw far to near.
   for (int s = 0; s < kShapeCount; ++s)

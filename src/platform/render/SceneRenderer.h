@@ -90,6 +90,7 @@ class SceneRenderer {
   std::vector<std::pair<float, int>> order_;  // translucent: distance, index; far first
   std::vector<Instance> sketchBalls_, sketchLines_;
   std::vector<ShadowInstance> shadows_;
+  std::vector<Vec4> noShadowAreas_;  // x and z ranges (min x, min z, max x, max z) of shapes that take none
   std::vector<Instance> upload_;
   int drawn_ = 0, culled_ = 0;
 };

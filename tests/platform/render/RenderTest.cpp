@@ -301,6 +301,22 @@ TEST_F(RenderTest, OverlappingShadowsMergeAndHighOnesFade) {
   EXPECT_LT(faded, ground);
 }
 
+// Water takes no blob shadows: a dark disc at the ground's level would float
+// over a surface that lies lower.
+TEST_F(RenderTest, NoShadowFallsOnAShapeThatTakesNone) {
+  REQUIRE_DISPLAY();
+  AddCamera({0, 10, 0}, {0, 0, 0});
+  AddMesh(Shape::Plane, {0, 0, 0}, {40, 1, 40}, {0.8f, 0.8f, 0.8f, 1});
+  eng::Visual& water = AddMesh(Shape::Box, {0, -0.6f, 0}, {6, 0.3f, 6}, {0.2f, 0.5f, 0.8f, 1});
+  AddMesh(Shape::Box, {0, 12, 0}, {1, 1, 1}, {1, 0, 0, 1}, true);
+  window->renderer().lighting().shadowFadeHeight = 100;
+  Render();
+  EXPECT_EQ(window->renderer().stats().shadows, 1);
+  water.noShadowsOn = true;
+  Render();
+  EXPECT_EQ(window->renderer().stats().shadows, 0) << "the shadow over the water is gone";
+}
+
 // Text sits where its alignment puts it inside its rectangle.
 TEST_F(RenderTest, TextAlignsLeftCentreAndRightInItsRectangle) {
   REQUIRE_DISPLAY();
