@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UISystem.h"
 #include "profile/GameData.h"
@@ -175,7 +176,9 @@ void Pilot::Race(eng::Engine& engine) {
   if (run && !holding_) {
     // A person sees the gap a moment before the thumb comes down; letting go
     // is a reflex the look ahead already allows for.
-    if (reactIn_ < 0) reactIn_ = std::uniform_int_distribution<int>(kReactionFrames[0], kReactionFrames[1])(random_);
+    if (reactIn_ < 0)
+      reactIn_ = kReactionFrames[0] +
+                 static_cast<int>(eng::DrawBelow(random_, static_cast<uint64_t>(kReactionFrames[1] - kReactionFrames[0] + 1)));
     if (reactIn_ > 0) {
       --reactIn_;
       return;

@@ -106,14 +106,14 @@ test('the menu, PLAY, the name on the phone keyboard, holding HOLD with one fing
   const [r, g, b] = await pixel(page, play, 'menu.png');
   assert.ok(g > 120 && g > r + 60 && g > b + 60, `PLAY is drawn green where the layout puts it: ${[r, g, b]}`);
   // ... and it is the button there, not the grass around it.
-  const grass = await pixel(page, { x: play.x, y: play.y + 130 });
-  assert.ok(grass[0] > r + 30, `the grass below PLAY is another green: ${grass} vs ${[r, g, b]}`);
+  const grass = await pixel(page, { x: 12, y: play.y });
+  assert.ok(grass[0] > r + 30, `the grass beside PLAY is another green: ${grass} vs ${[r, g, b]}`);
 
   // A touch is only a touch: with the mouse resting on PLAY, a finger on the
   // grass presses nothing (GLFW alone would also take it for a mouse click).
   const menu = (await state(page)).screens;
   await page.mouse.move(play.x, play.y);
-  await touch(page, 'touchStart', [{ x: play.x, y: play.y + 130, id: 1 }]);
+  await touch(page, 'touchStart', [{ x: 12, y: play.y, id: 1 }]);
   await frames(page, 2);
   await touch(page, 'touchEnd', []);
   await frames(page, 5);
