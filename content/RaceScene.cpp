@@ -296,7 +296,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   auto& follow = camera.AddComponent<CameraFollow>();
   follow.character = &player;
   follow.SetEnabled(false);
-  gm.mainCamera = &camera;
+  gm.raceCamera = &camera;
 
   // The screens, from the layout files; the behaviour is wired by name.
   const Screens screens = BuildScreens(Layout::Shared(), [&gm, &player](const Screens& ui) {

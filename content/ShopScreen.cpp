@@ -249,7 +249,7 @@ void WireShop(const Screens& ui, GameManager& gm, SkinController& player, const 
   auto& stage = preview.node().AddComponent<ShopPreviewStage>();
   stage.shop = &panel;
   stage.model = preview.node().FindDescendant("Model");
-  stage.camera = gm.mainCamera;
+  stage.camera = gm.raceCamera;
   if (stage.model) stage.model->SetOn(false);
   shop.skinShop = &preview;
   shop.skinCharacter = &player;

@@ -167,7 +167,7 @@ void GameManager::InitOnStartGame() {
 }
 
 void GameManager::MoveCameraOnStartGame(std::function<void()> callBack) {
-  eng::Node* camera = mainCamera.get();
+  eng::Node* camera = raceCamera.get();
   if (!camera || listRoadMap.empty() || !listRoadMap.back() || !character) {
     // No track to fly over (every level finished): the race does not start.
     return;

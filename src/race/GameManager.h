@@ -82,7 +82,7 @@ class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
   eng::Ref<CharMovement> winner;
 
   // The scene's main camera (the fly-in moves it; CameraFollow trails the player).
-  eng::Ref<eng::Node> mainCamera;
+  eng::Ref<eng::Node> raceCamera;
   // The name entry's text field; SetNamePlayer reads it through txtNamePlayer.
   static constexpr size_t kMaxNameLength = 16;
 
@@ -159,7 +159,7 @@ class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
   void ShowRunButton(bool shown) override;
   void ClearRunButton() override;
   float MiniMapLength() const override;
-  eng::Node* MainCamera() const override { return mainCamera.get(); }
+  eng::Node* RaceCamera() const override { return raceCamera.get(); }
   bool FinishArmed() const override { return checkDis; }
   void ArmFinish() override { checkDis = true; }
   void Finish(CharMovement& finisher) override;

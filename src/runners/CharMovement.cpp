@@ -355,7 +355,7 @@ void CharMovement::UpdateMiniMap() {
 
 void CharMovement::MoveCamToBotWin() {
   RaceDirector* d = Director();
-  eng::Node* camera = d ? d->MainCamera() : nullptr;
+  eng::Node* camera = d ? d->RaceCamera() : nullptr;
   if (!camera) return;
   if (auto* follow = camera->GetComponent<CameraFollow>()) follow->SetEnabled(false);
   eng::MoveTo(*camera, node().position() + CameraFollow::kOffset, 2.0f);

@@ -50,7 +50,7 @@ class RaceDirector : public eng::Component {
 
   // The length of the mini-map bar, from its start to its end.
   virtual float MiniMapLength() const = 0;
-  virtual eng::Node* MainCamera() const = 0;
+  virtual eng::Node* RaceCamera() const = 0;
 
   // The finish: armed while a race is on; the first finisher disarms it.
   virtual bool FinishArmed() const = 0;

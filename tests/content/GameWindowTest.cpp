@@ -170,7 +170,7 @@ TEST_F(GameWindowTest, ARaceShowsTheRoadTheRunnerAndTheCarsWhereTheCameraPutsThe
   bool front = false;
 
   // The player's shirt, blue, at its chest.
-  const eng::Vec2 chest = Project(*gm.mainCamera, gm.character->node().position() + eng::Vec3(0, 0.62f, 0), screen, &front);
+  const eng::Vec2 chest = Project(*gm.raceCamera, gm.character->node().position() + eng::Vec3(0, 0.62f, 0), screen, &front);
   ASSERT_TRUE(front);
   const eng::Vec3 shirt = colour(chest);
   EXPECT_GT(shirt.b, shirt.r + 0.2f) << shirt.r << " " << shirt.g << " " << shirt.b;
@@ -188,7 +188,7 @@ TEST_F(GameWindowTest, ARaceShowsTheRoadTheRunnerAndTheCarsWhereTheCameraPutsThe
   // Every car in view shows a colour of its own model where it is.
   int carsSeen = 0, carsMatching = 0;
   for (eng::Node* car : h->engine().AllTagged("Car")) {
-    const eng::Vec2 at = Project(*gm.mainCamera, car->position() + eng::Vec3(0, 0.3f, 0), screen, &front);
+    const eng::Vec2 at = Project(*gm.raceCamera, car->position() + eng::Vec3(0, 0.3f, 0), screen, &front);
     if (!front || at.x < 20 || at.y < 300 || at.x > screen.x - 20 || at.y > screen.y * 0.7f) continue;
     std::vector<eng::Visual*> parts;
     const eng::Node* root = car;
@@ -233,7 +233,7 @@ TEST_F(GameWindowTest, UnderTheOverpassTheDeckTurnsSeeThroughSoThePlayerStaysInV
   const auto pixels = window->ReadPixels();
   bool front = false;
   const eng::Vec2 chest =
-      Project(*gm.mainCamera, runner.position() + eng::Vec3(0, 0.62f, 0), window->framebufferSize(), &front);
+      Project(*gm.raceCamera, runner.position() + eng::Vec3(0, 0.62f, 0), window->framebufferSize(), &front);
   ASSERT_TRUE(front);
   const eng::Vec3 shirt = Pixel(pixels, static_cast<int>(chest.x), static_cast<int>(chest.y));
   // The shirt's blue shows through the grey deck.

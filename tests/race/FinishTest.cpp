@@ -76,7 +76,7 @@ TEST_F(FinishTest, ThePlayerFinishesWithinReachAndOnlyOnce) {
   EXPECT_FALSE(h->Find("BtnControll")->isOn());
   EXPECT_FALSE(bot.isActiveAI);
   // Fireworks and bystanders come to life; the player's camera keeps following.
-  EXPECT_TRUE(gm().mainCamera->GetComponent<CameraFollow>()->enabled());
+  EXPECT_TRUE(gm().raceCamera->GetComponent<CameraFollow>()->enabled());
   EXPECT_EQ(player.animator->firedTriggers().back(), "win");
   h->Frames(10);
   EXPECT_EQ(gm().winner.get(), &player);
@@ -93,10 +93,10 @@ TEST_F(FinishTest, ABotFinishesWithinItsLaneOffsetAndTheCameraFliesToIt) {
   h->Frames(1);
   ASSERT_EQ(gm().winner.get(), &bot);
   EXPECT_EQ(bot.animator->firedTriggers().back(), "win");
-  EXPECT_FALSE(gm().mainCamera->GetComponent<CameraFollow>()->enabled());
+  EXPECT_FALSE(gm().raceCamera->GetComponent<CameraFollow>()->enabled());
   const eng::Vec3 target = bot.node().position() + CameraFollow::kOffset;
   h->Seconds(2.05);
-  EXPECT_LT(eng::Distance(gm().mainCamera->position(), target), 1e-3f);
+  EXPECT_LT(eng::Distance(gm().raceCamera->position(), target), 1e-3f);
 }
 
 TEST_F(FinishTest, ARunnerDownWhenTheRaceIsWonIsPutBackAndStands) {

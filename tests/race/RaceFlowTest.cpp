@@ -76,7 +76,7 @@ TEST_F(RaceFlowTest, TheVeryFirstRaceShowsTheTutorialThenAsksANameThenFliesIn) {
   EXPECT_EQ(h->store().ReadText("name"), "Anne");
   EXPECT_EQ(gm().character->name, "Anne");
   // The fly-in starts high above the last segment.
-  const eng::Vec3 cam = gm().mainCamera->position();
+  const eng::Vec3 cam = gm().raceCamera->position();
   const eng::Vec3 last = gm().listRoadMap.back()->node().position();
   EXPECT_NEAR(cam.y, 10.5f, 0.6f);
   EXPECT_NEAR(cam.z, last.z, 1.0f);
@@ -91,8 +91,8 @@ TEST_F(RaceFlowTest, FlyInCountdownAndStartRunOnTimeAndZeroIsNeverShown) {
   h->Seconds(3.0);
   ASSERT_TRUE(Active("PanelCountDown"));
   const eng::Vec3 expected = gm().character->node().position() + CameraFollow::kOffset;
-  EXPECT_NEAR(eng::Distance(gm().mainCamera->position(), expected), 0.0f, 1e-3f);
-  EXPECT_TRUE(gm().mainCamera->GetComponent<CameraFollow>()->enabled());
+  EXPECT_NEAR(eng::Distance(gm().raceCamera->position(), expected), 0.0f, 1e-3f);
+  EXPECT_TRUE(gm().raceCamera->GetComponent<CameraFollow>()->enabled());
 
   std::vector<std::string> shown;
   int frames = 0;
@@ -125,7 +125,7 @@ TEST_F(RaceFlowTest, TheTutorialFromTheMenuClosesWithoutARace) {
   EXPECT_TRUE(Active("PanelStartGame"));
   EXPECT_FALSE(Active("PanelName"));
   EXPECT_FALSE(Active("PanelCountDown"));
-  EXPECT_FALSE(gm().mainCamera->GetComponent<CameraFollow>()->enabled());
+  EXPECT_FALSE(gm().raceCamera->GetComponent<CameraFollow>()->enabled());
 }
 
 TEST_F(RaceFlowTest, TheBackKeyOpensTheQuitPromptOnlyInTheMenu) {
