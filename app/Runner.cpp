@@ -109,13 +109,18 @@ eng::WindowOptions WindowFor(const Options& options) {
   return wo;
 }
 
-int RunWindowed(eng::Engine& engine, const Options& options) {
+// A shown window that draws the game and plays its sound.
+void Equip(eng::Engine& engine, eng::Window& window) {
   engine.app.SetHeadless(false);
-  eng::Window window(engine, WindowFor(options));
   window.Use(std::make_unique<eng::Renderer>(engine));
   auto sound = std::make_unique<eng::OpenALOutput>();
   window.UseSound(sound.get());
   engine.GetSystem<eng::AudioSystem>().SetOutput(std::move(sound));
+}
+
+int RunWindowed(eng::Engine& engine, const Options& options) {
+  eng::Window window(engine, WindowFor(options));
+  Equip(engine, window);
   window.onFocusLost = [&engine] { content::PauseOnFocusLost(engine); };
   std::unique_ptr<PilotRun> run;
   if (options.autoplay) {
@@ -131,12 +136,8 @@ int RunWindowed(eng::Engine& engine, const Options& options) {
 
 // A script played in a real window: the window's frames, drawn and shown.
 int RunWindowedScript(eng::Engine& engine, const Options& options) {
-  engine.app.SetHeadless(false);
   eng::Window window(engine, WindowFor(options));
-  window.Use(std::make_unique<eng::Renderer>(engine));
-  auto sound = std::make_unique<eng::OpenALOutput>();
-  window.UseSound(sound.get());
-  engine.GetSystem<eng::AudioSystem>().SetOutput(std::move(sound));
+  Equip(engine, window);
   ScriptHost host;
   host.frame = [&window] { window.Frame(); };
   host.screenshot = [&window](const std::string& path, std::string& error) {

@@ -15,28 +15,12 @@
 #include "platform/window/Window.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
+#include "support/SceneWindow.h"
 
 namespace {
 
-bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
-
-class ScreensWindowTest : public ::testing::Test {
+class ScreensWindowTest : public test::SceneWindowTest {
  protected:
-  void SetUp() override {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
-    test::Harness::Options o;
-    o.loadRaceScene = true;
-    o.track = test::FixtureTrack();
-    o.returningPlayer = "Rowan";
-    h = std::make_unique<test::Harness>(o);
-    eng::WindowOptions wo;
-    wo.offscreen = true;
-    window = std::make_unique<eng::Window>(h->engine(), wo);
-    window->Use(std::make_unique<eng::Renderer>(h->engine()));
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) window->Frame();
-  }
   // The colour drawn at a fraction of a control's rectangle.
   eng::Vec3 ColourIn(const std::string& control, eng::Vec2 fraction) {
     const auto pixels = window->ReadPixels();
@@ -49,8 +33,6 @@ class ScreensWindowTest : public ::testing::Test {
   void Save(const char* name) {
     if (const char* out = std::getenv("CR_RENDER_TEST_OUT")) window->Screenshot(std::string(out) + "/" + name, 1);
   }
-  std::unique_ptr<test::Harness> h;
-  std::unique_ptr<eng::Window> window;
 };
 
 TEST_F(ScreensWindowTest, TheLevelScreenShowsTheUnlockedLevelInColourAndTheLockedOnesGrey) {

@@ -15,28 +15,12 @@
 #include "platform/window/Window.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
+#include "support/SceneWindow.h"
 
 namespace {
 
-bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
-
-class ShopWindowTest : public ::testing::Test {
+class ShopWindowTest : public test::SceneWindowTest {
  protected:
-  void SetUp() override {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
-    test::Harness::Options o;
-    o.loadRaceScene = true;
-    o.track = test::FixtureTrack();
-    o.returningPlayer = "Rowan";
-    h = std::make_unique<test::Harness>(o);
-    eng::WindowOptions wo;
-    wo.offscreen = true;
-    window = std::make_unique<eng::Window>(h->engine(), wo);
-    window->Use(std::make_unique<eng::Renderer>(h->engine()));
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) window->Frame();
-  }
   void Click(const std::string& name) {
     h->Click(name);
     Frames(2);
@@ -53,8 +37,6 @@ class ShopWindowTest : public ::testing::Test {
   void Keep(const std::string& name) {
     if (const char* dir = std::getenv("CR_SHOP_PICTURES")) window->Screenshot(std::string(dir) + "/" + name + ".png", 0);
   }
-  std::unique_ptr<test::Harness> h;
-  std::unique_ptr<eng::Window> window;
 };
 
 TEST_F(ShopWindowTest, ThePreviewStandsAboveTheTabsInThePlayersColourAndTheCardsShowTheirLooks) {
