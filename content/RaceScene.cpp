@@ -290,7 +290,8 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   // Under an overpass or behind a bus the player would vanish: what is in the
   // way turns see-through instead.
   camera.AddComponent<eng::Camera>().keepInSight = &player.node();
-  camera.SetPositionInParent(eng::Vec3(0.7f, 5.2f, -3.6f));
+  // Close behind the start: the racers stand just above the menu's buttons.
+  camera.SetPositionInParent(eng::Vec3(0.7f, 5.2f, -1.8f));
   // The race keeps this pitch: the camera follows the player by position alone.
   camera.SetRotationInParent(glm::angleAxis(42.0f * eng::kDeg2Rad, eng::Vec3(1, 0, 0)));
   auto& follow = camera.AddComponent<CameraFollow>();
