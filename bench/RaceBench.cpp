@@ -44,7 +44,11 @@ std::unique_ptr<eng::Engine> RaceEngine(int level) {
 }
 
 // The game's own frame: the player stands at the start, so every segment of
-// the track is alive with all its cars, and the four bots race.
+// the track is alive with all its cars, and the four bots race. The frames
+// timed are always the same stretch of the race (from 12 s to 62 s of game
+// time, before the first bot is home at about 70 s): left to the library's
+// own count, a faster build would run further into the race, where the bots
+// have finished and a frame costs a quarter less, and so flatter itself.
 void BM_Race_FrameLongestLevel(benchmark::State& state) {
   auto engine = RaceEngine(LongestLevel());
   engine->RunFrame(1.0 / 60.0);
@@ -63,7 +67,7 @@ void BM_Race_FrameLongestLevel(benchmark::State& state) {
   state.counters["cars"] = static_cast<double>(engine->AllTagged("Car").size());
   state.counters["racers"] = static_cast<double>(GameManager::instance->listPlayer.size());
 }
-BENCHMARK(BM_Race_FrameLongestLevel)->Name("Race/FrameLongestLevel");
+BENCHMARK(BM_Race_FrameLongestLevel)->Name("Race/FrameLongestLevel")->Iterations(60 * 50);
 
 void BM_Race_PilotRaceLongestLevel(benchmark::State& state) {
   double gameSeconds = 0, realSeconds = 0;

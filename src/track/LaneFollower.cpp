@@ -20,7 +20,7 @@ void LaneFollower::Place(float distance, eng::EndOfPath end) {
   // A segment keeps its lanes and its cars in one frame of reference: there
   // the path's own samples are the car's local placement, with no
   // conversion per car and frame.
-  const bool sameFrame = lane && parent && lane->localToWorld() == parent->localToWorld();
+  const bool sameFrame = SameFrame(lane, parent);
   if (notFollowRotation) {
     if (sameFrame)
       self.SetPositionInParent(path->path().PointAt(distance, end));
@@ -37,6 +37,24 @@ void LaneFollower::Place(float distance, eng::EndOfPath end) {
     path->PoseAt(distance, end, point, rotation, sampleHint_);
     self.SetPlacement(point, rotation);
   }
+}
+
+bool LaneFollower::SameFrame(const eng::Node* lane, const eng::Node* parent) {
+  if (!lane || !parent) return false;
+  FrameCheck& k = frameCheck_;
+  // A version is read after localToWorld(), while the object is clean: any
+  // move of it or of its parents from then on makes it grow.
+  if (k.lane != lane || k.parent != parent || k.laneVersion != lane->placementVersion() ||
+      k.parentVersion != parent->placementVersion() || k.laneRef.expired() || k.parentRef.expired()) {
+    k.same = lane->localToWorld() == parent->localToWorld();
+    k.lane = lane;
+    k.parent = parent;
+    k.laneRef = lane->weak_from_this();
+    k.parentRef = parent->weak_from_this();
+    k.laneVersion = lane->placementVersion();
+    k.parentVersion = parent->placementVersion();
+  }
+  return k.same;
 }
 
 void LaneFollower::OnSwitchOn() {

@@ -1,6 +1,8 @@
 // Moves a vehicle along its lane's path at a signed speed every frame.
 #pragma once
 
+#include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/path/PathHolder.h"
@@ -29,4 +31,17 @@ class LaneFollower : public eng::ComponentT<LaneFollower> {
   eng::Ref<eng::PathHolder> subscribed_;
   int subscription_ = 0;
   uint32_t sampleHint_ = 0;  // where the last pose was found on the lane
+  // Whether the lane and the car's parent shared a frame, as of the two
+  // objects and their placement versions named here: the segments never move
+  // while their cars drive, so the answer holds from frame to frame.
+  struct FrameCheck {
+    const eng::Node* lane = nullptr;
+    const eng::Node* parent = nullptr;
+    // Held so that neither address can pass to a new object unnoticed.
+    std::weak_ptr<const eng::Node> laneRef, parentRef;
+    uint32_t laneVersion = 0, parentVersion = 0;
+    bool same = false;
+  };
+  bool SameFrame(const eng::Node* lane, const eng::Node* parent);
+  FrameCheck frameCheck_;
 };

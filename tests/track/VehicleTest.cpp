@@ -53,7 +53,7 @@ TEST_F(VehicleTest, AVehicleTurnsWithACurvedLaneUnlessItKeepsItsOrientation) {
 
 // Cars sit in their segment's frame of reference (a car parent beside the
 // lanes), where they are placed from the path's own samples: that must put
-// them where the world path does.
+// them where the world path does, also after the lane or the segment moved.
 TEST_F(VehicleTest, AVehicleInItsLanesFrameIsPlacedWhereTheWorldPathPutsIt) {
   auto& segment = eng::NewObject("Segment");
   segment.SetPosition({3, 0, 7});
@@ -69,6 +69,14 @@ TEST_F(VehicleTest, AVehicleInItsLanesFrameIsPlacedWhereTheWorldPathPutsIt) {
     inside.node().SetParent(&cars, false);
     auto& outside = Vehicle(lane, 3.0f);
     for (int step = 0; step < 8; ++step) {
+      // Midway the cars and then the lane leave the shared frame and come
+      // back, and the segment moves: every frame is placed by what holds now.
+      if (step == 1) cars.SetPositionInParent({1, 0, 0});
+      if (step == 2) cars.SetPositionInParent({0, 0, 0});
+      if (step == 3) laneObject.SetPositionInParent({0, 0, 2});
+      if (step == 4) segment.SetPosition({3, 0, 9});
+      if (step == 5) laneObject.SetPositionInParent({0, 0, 0});
+      if (step == 6) segment.SetRotation(eng::YawQuat(-0.2f));
       h.Seconds(0.5);
       const eng::Node& a = inside.node();
       const eng::Node& b = outside.node();

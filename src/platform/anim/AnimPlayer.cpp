@@ -81,6 +81,14 @@ void AnimPlayer::Advance(float seconds) {
     pending_.clear();
     return;
   }
+  // Most updates only move the clip on: with no new controller, no triggers
+  // and no entry events nothing can call out before the clip's own events,
+  // and FireEvents holds what those need.
+  if (playing_ == controller && state_ >= 0 && static_cast<size_t>(state_) < controller->states.size() &&
+      !entryEventsDue_ && pending_.empty()) {
+    Play(seconds);
+    return;
+  }
   // Held for the whole update: a callback may drop the last other reference to
   // this animator or swap its controller.
   const auto self = shared_from_this();
@@ -113,7 +121,11 @@ void AnimPlayer::Advance(float seconds) {
     if (!StillPlaying(ctrl)) return;
   }
 
-  const AnimState& state = ctrl->states[static_cast<size_t>(state_)];
+  Play(seconds);
+}
+
+void AnimPlayer::Play(float seconds) {
+  const AnimState& state = playing_->states[static_cast<size_t>(state_)];
   const double before = time_;
   double after = before;
   if (seconds > 0 && speed > 0) {
@@ -142,8 +154,7 @@ void AnimPlayer::FireEntryEvents() {
 }
 
 void AnimPlayer::FireEvents(double from, double to) {
-  const auto ctrl = playing_;
-  const AnimState& state = ctrl->states[static_cast<size_t>(state_)];
+  const AnimState& state = playing_->states[static_cast<size_t>(state_)];
   if (state.events.empty()) return;
   // Each event fires when play k's time k + t falls in (from, to]; the slack
   // shifts both ends alike, so every crossing belongs to exactly one update.
@@ -164,6 +175,11 @@ void AnimPlayer::FireEvents(double from, double to) {
       if (at > lo && at <= hi) due.push_back({at, i});
     }
   }
+  if (due.empty()) return;
+  // Held while the events call out: a receiver may drop the last other
+  // reference to this animator or swap its controller.
+  const auto self = shared_from_this();
+  const auto ctrl = playing_;
   std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
   for (const Due& d : due) {
     RaiseEvent(state, state.events[d.index]);

@@ -57,6 +57,8 @@ class AnimPlayer : public ComponentT<AnimPlayer> {
   void Enter(int state);
   // Whether an update begun with `playing` may go on after a callback.
   bool StillPlaying(const std::shared_ptr<const AnimGraph>& playing) const;
+  // Moves the current clip on by `seconds` and fires the events it crosses.
+  void Play(float seconds);
   // Fires the current state's events at 0 when it was just entered.
   void FireEntryEvents();
   // Fires the current state's events whose time lies in (from, to].

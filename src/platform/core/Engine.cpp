@@ -124,14 +124,15 @@ void Engine::RunUpdatePhase(bool late) {
   MergeUpdateAdds();
   // Components that go live meanwhile wait in updateAdds_, so the list does not
   // move under the loop; those that go dead are blanked in place.
+  const uint8_t step = late ? Component::kLateStep : Component::kUpdateStep;
   for (size_t i = 0; i < updateList_.size(); ++i) {
+    if (!(updateList_[i].steps & step)) continue;
     Component* c = updateList_[i].component;
     if (!c || !c->started_ || c->destroyed_) continue;
-    if (late) {
-      if (c->steps_ & Component::kLateStep) c->OnAfterFrame();
-    } else if (c->steps_ & Component::kUpdateStep) {
+    if (late)
+      c->OnAfterFrame();
+    else
       c->OnFrame();
-    }
   }
 }
 
@@ -462,7 +463,7 @@ void Engine::GoLive(Component& c) {
   c.live_ = true;
   c.OnSwitchOn();
   if (!c.live_ || c.destroyed_) return;  // OnSwitchOn may switch it off again
-  if (c.steps_ != 0) updateAdds_.push_back({c.priority_, c.sequence_, &c});
+  if (c.steps_ != 0) updateAdds_.push_back({c.priority_, c.steps_, c.sequence_, &c});
   if (!c.started_) pendingStart_.push_back(&c);
 }
 
@@ -474,7 +475,7 @@ void Engine::GoDead(Component& c) {
 }
 
 void Engine::RemoveFromUpdate(Component& c) {
-  const Entry key{c.priority_, c.sequence_, &c};
+  const Entry key{c.priority_, c.steps_, c.sequence_, &c};
   auto it = std::lower_bound(updateList_.begin(), updateList_.end(), key);
   if (it != updateList_.end() && it->sequence == c.sequence_ && it->component == &c) {
     it->component = nullptr;

@@ -135,6 +135,9 @@ class Engine {
  private:
   struct Entry {
     int priority;
+    // The component's steps_, kept here so that each phase passes over the
+    // components without the step it runs without fetching them.
+    uint8_t steps;
     uint64_t sequence;
     Component* component;
     bool operator<(const Entry& o) const {

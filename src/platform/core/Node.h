@@ -131,28 +131,31 @@ class Node : public std::enable_shared_from_this<Node> {
   void MarkDirty();
   void RefreshActive(bool parentActive);
 
-  std::string name_;
-  std::string tag_;
+  // What the frame reads of every object comes first, side by side: whether
+  // it is live, its parent, whether its world placement is up to date, and
+  // that placement. Asking for a position or walking the colliders then
+  // fetches one or two cache lines of an object instead of four or five.
   bool on_ = true;
   bool live_ = false;  // true once registered and active with its parents
   bool destroyed_ = false;
   bool registered_ = false;         // part of the running world
   bool released_ = false;          // its steps are over for good
-
+  mutable bool worldDirty_ = true;
+  mutable bool inverseDirty_ = true;
+  uint32_t placementVersion_ = 0;
   Node* parent_ = nullptr;
-  Scene* scene_ = nullptr;
-  std::vector<std::shared_ptr<Node>> children_;
-  std::vector<std::shared_ptr<Component>> components_;
-
+  mutable Mat4 world_{1.0f};
+  mutable Quat worldRotation_ = IdentityQuat();
   Vec3 positionInParent_{0.0f};
   Quat rotationInParent_ = IdentityQuat();
   Vec3 scaleInParent_{1.0f};
-  mutable Mat4 world_{1.0f};
+
+  std::string name_;
+  std::string tag_;
+  Scene* scene_ = nullptr;
+  std::vector<std::shared_ptr<Node>> children_;
+  std::vector<std::shared_ptr<Component>> components_;
   mutable Mat4 worldInverse_{1.0f};
-  mutable Quat worldRotation_ = IdentityQuat();
-  mutable bool worldDirty_ = true;
-  uint32_t placementVersion_ = 0;
-  mutable bool inverseDirty_ = true;
 
   int tagSlot_ = -1;                // index in the engine's active-tag list
 };

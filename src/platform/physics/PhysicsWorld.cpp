@@ -62,6 +62,10 @@ struct PhysicsWorld::Impl {
     // and theirs are not made again until their object or box changes.
     Vec3 center{0.0f}, size{0.0f};
     uint32_t placement = 0;
+    // The body found for the object is a matter of its chain of parents and
+    // of the set of body objects alone: it is sought again only when either
+    // changed (a new chain shows in the placement version).
+    uint32_t bodyGeneration = 0;
     bool boundsMade = false;
     bool live = false;             // takes part this step
     bool trigger = false;
@@ -100,6 +104,8 @@ struct PhysicsWorld::Impl {
 
   std::vector<PhysicsBody*> bodies;
   std::vector<Node*> bodyOwners;  // sorted, this step
+  std::vector<Node*> lastBodyOwners;
+  uint32_t bodyGeneration = 1;    // grows when bodyOwners differs from last step's
   uint64_t bodyFilter = 0;              // one bit per body owner, hashed
 
   std::vector<Contact> contacts;  // sorted by (lo, hi)
@@ -171,11 +177,13 @@ struct PhysicsWorld::Impl {
   }
 
   void CollectBodyOwners() {
+    lastBodyOwners.swap(bodyOwners);
     bodyOwners.clear();
     for (PhysicsBody* b : bodies)
       if (!b->destroyed()) bodyOwners.push_back(b->owner());
     std::sort(bodyOwners.begin(), bodyOwners.end());
     bodyOwners.erase(std::unique(bodyOwners.begin(), bodyOwners.end()), bodyOwners.end());
+    if (bodyOwners != lastBodyOwners) ++bodyGeneration;
     bodyFilter = 0;
     for (Node* o : bodyOwners) bodyFilter |= FilterBit(o);
   }
@@ -209,9 +217,15 @@ struct PhysicsWorld::Impl {
       Node* o = e.owner;
       e.live = c.enabled() && !c.destroyed() && o->isLive();
       if (!e.live) continue;
-      e.body = BodyOf(o);
       e.trigger = c.isSensor;
-      if (!e.boundsMade || e.placement != o->placementVersion() || e.center != c.center || e.size != c.size) {
+      // A version is kept only as read after localToWorld(), while the object
+      // is clean: any move or new parent from then on makes it grow.
+      const bool moved = !e.boundsMade || e.placement != o->placementVersion();
+      if (moved || e.bodyGeneration != bodyGeneration) {
+        e.body = BodyOf(o);
+        e.bodyGeneration = bodyGeneration;
+      }
+      if (moved || e.center != c.center || e.size != c.size) {
         e.bounds = WorldBounds::FromLocal(o->localToWorld(), c.center, c.size);
         e.placement = o->placementVersion();
         e.center = c.center;

@@ -32,7 +32,11 @@ class PairRecorder : public eng::ComponentT<PairRecorder> {
   void Hear(eng::HitBox& other) { heard->insert({node().name(), other.node().name()}); }
 };
 
-TEST(BroadphaseTest, SweepFindsWhatTestingEveryPairFinds) {
+// With `regroup`, the crowd also changes what carries what as it goes: boxes
+// without a body are moved under a body's object and back out, and bodies
+// are added to boxes and switched off and on, so a step that kept a
+// collider's body from an earlier one would show.
+void RunCrowd(bool regroup) {
   test::Harness h;
   std::mt19937 rng(12345);
   auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
@@ -69,8 +73,28 @@ TEST(BroadphaseTest, SweepFindsWhatTestingEveryPairFinds) {
     }
   }
 
+  std::vector<eng::Node*> statics;
+  for (eng::HitBox* c : colliders)
+    if (!c->ownerBody() && !c->node().parent()) statics.push_back(&c->node());
+  std::vector<eng::PhysicsBody*> addedBodies;
+
   auto& world = h.engine().GetSystem<eng::PhysicsWorld>();
   for (int step = 0; step < 40; ++step) {
+    if (regroup) {
+      // Steps that change bodies and steps that change parents take turns:
+      // either change alone must be noticed.
+      for (int k = 0; k < 6; ++k) {
+        eng::Node& o = *statics[(step * 31 + k * 13) % statics.size()];
+        if (step % 2 == 0) {
+          o.SetParent(o.parent() ? nullptr : movers[(step + k) % movers.size()]);
+        } else if (k % 2 == 0 && !o.GetComponent<eng::PhysicsBody>()) {
+          addedBodies.push_back(&o.AddComponent<eng::PhysicsBody>());
+        } else if (k % 2 == 1 && !addedBodies.empty()) {
+          eng::PhysicsBody& b = *addedBodies[(step * 5 + k) % addedBodies.size()];
+          b.SetEnabled(!b.enabled());
+        }
+      }
+    }
     for (size_t m = 0; m < movers.size(); ++m) {
       auto& o = *movers[m];
       o.SetPosition(o.position() + Vec3(uniform(-0.2f, 0.2f), 0, m % 2 ? 1.5f : -1.2f));
@@ -107,5 +131,9 @@ TEST(BroadphaseTest, SweepFindsWhatTestingEveryPairFinds) {
     ASSERT_GT(touching, 3u) << "the crowd should keep touching";
   }
 }
+
+TEST(BroadphaseTest, SweepFindsWhatTestingEveryPairFinds) { RunCrowd(false); }
+
+TEST(BroadphaseTest, SweepFollowsBoxesThatChangeBodies) { RunCrowd(true); }
 
 }  // namespace
