@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Settings.h"
+#include "content/track/JsonFields.h"
 #include "content/TrackLibrary.h"
 
 namespace content {
@@ -328,8 +329,9 @@ Layout Layout::Load(const std::string& dataDir) {
     json j;
     try {
       j = json::parse(in);
-    } catch (const json::parse_error& e) {
-      Fail(file, std::string("is not valid JSON (") + e.what() + ")");
+    } catch (const json::exception& e) {
+      // Parse errors, and numbers beyond the range of a double.
+      Fail(file, "is not valid JSON (" + track::JsonErrorText(e.what()) + ")");
     }
     if (!j.is_object() || !j.contains("controls") || !j["controls"].is_array())
       Fail(file, "must be an object with a list \"controls\"");

@@ -10,6 +10,7 @@
 #include "content/CrownOnHead.h"
 #include "content/RunnerPose.h"
 #include "content/Settings.h"
+#include "content/track/JsonFields.h"
 #include "content/TrackLibrary.h"
 #include "content/ShopCatalogue.h"
 #include "menus/SkinController.h"
@@ -141,8 +142,9 @@ RunnerTables RunnerTables::Load(const std::string& dataDir) {
   json j;
   try {
     j = json::parse(in);
-  } catch (const json::parse_error& e) {
-    Fail(std::string("is not valid JSON (") + e.what() + ")");
+  } catch (const json::exception& e) {
+    // Parse errors, and numbers beyond the range of a double.
+    Fail("is not valid JSON (" + track::JsonErrorText(e.what()) + ")");
   }
   CheckKeys(j, {"looks", "details", "crown", "listNameBot", "runnerAnimGraph", "bystanderAnimGraph"}, "the file");
   RunnerTables tables;

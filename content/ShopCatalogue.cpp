@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Settings.h"
+#include "content/track/JsonFields.h"
 #include "content/TrackLibrary.h"
 
 namespace content {
@@ -207,8 +208,9 @@ ShopCatalogue ShopCatalogue::Parse(const std::string& text, const std::string& f
   json j;
   try {
     j = json::parse(text);
-  } catch (const json::parse_error& e) {
-    Fail(file, std::string("is not valid JSON (") + e.what() + ")");
+  } catch (const json::exception& e) {
+    // Parse errors, and numbers beyond the range of a double.
+    Fail(file, "is not valid JSON (" + track::JsonErrorText(e.what()) + ")");
   }
   CheckKeys(j, {"clothes", "colors", "faces", "hats", "glasses", "celebrations"}, file, "the catalogue");
   ShopCatalogue out;

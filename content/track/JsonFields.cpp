@@ -81,6 +81,8 @@ void CheckTriple(const json& v, const Field& f, const std::string& file, const s
 
 }  // namespace
 
+std::string JsonErrorText(const std::string& what) { return LibraryText(what); }
+
 std::string Quoted(const std::string& s) { return "\"" + Clip(s, kMaxQuote) + "\""; }
 
 std::string Cut(const std::string& s) { return Clip(s, kMaxQuote); }

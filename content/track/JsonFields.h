@@ -43,6 +43,10 @@ std::string Entry(const char* kind, size_t index);
 // `what "key"`, or `"key"` at the top level.
 std::string In(const std::string& what, const char* key);
 
+// A JSON library error as a refusal can say it: its own words without its
+// tag, and what it quotes cut to at most 80 characters.
+std::string JsonErrorText(const std::string& what);
+
 // The whole file, parsed; refuses a missing file, a folder, unreadable text
 // and numbers beyond double range with the file's name.
 json ReadJson(const std::string& dir, const std::string& rel);

@@ -108,6 +108,10 @@ TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
        },
        "layout/x.json: control 1 \"Pages\": \"content\" \"PageHolder\" is no control below it"},
       {"not JSON", [](auto& t) { t.Write("popups.json", "{\"controls\": ["); }, "layout/popups.json: is not valid JSON"},
+      {"a number beyond double range", [](auto& t) {
+         t.Write("popups.json", R"({"controls": [{"name": "P", "type": "panel", "parent": "UI", "extent": [1e400, 1]}]})");
+       },
+       "layout/popups.json: is not valid JSON (number overflow parsing '1e400')"},
   };
   for (const Broken& c : cases) {
     SCOPED_TRACE(c.what);

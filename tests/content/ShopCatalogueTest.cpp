@@ -128,11 +128,14 @@ TEST(ShopCatalogueTest, ABrokenCatalogueIsRefusedWithTheFileTheEntryAndTheRule) 
     c.edit(j);
     EXPECT_NE(Refusal(j).find(c.message), std::string::npos) << c.what << ": " << Refusal(j);
   }
-  try {
-    ShopCatalogue::Parse("{\"clothes\": [", "shop.json");
-    ADD_FAILURE() << "broken JSON accepted";
-  } catch (const content::ContentError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("shop.json: is not valid JSON", 0), 0u);
+  // Cut short, or a number beyond double range (it threw past the loader).
+  for (const char* broken : {"{\"clothes\": [", "{\"clothes\": [{\"price\": 1e400}]}"}) {
+    try {
+      ShopCatalogue::Parse(broken, "shop.json");
+      ADD_FAILURE() << "broken JSON accepted: " << broken;
+    } catch (const content::ContentError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("shop.json: is not valid JSON", 0), 0u) << e.what();
+    }
   }
 }
 
