@@ -120,6 +120,9 @@ TEST_F(ShopTest, CoinsOneBelowThePriceShowThePopupAndTheExactPriceBuysAndPutsOn)
     std::vector<std::string> screens = s["screens"];
     EXPECT_NE(std::find(screens.begin(), screens.end(), "PopUpNotCoin"), screens.end());
     EXPECT_NE(std::find(screens.begin(), screens.end(), "PanelPopUp"), screens.end());
+    // The click comes first, popup or not.
+    const std::vector<std::string> played = s["audio"]["played"];
+    EXPECT_NE(std::find(played.begin(), played.end(), "click"), played.end());
     EXPECT_TRUE(s["shop"]["items"] == before) << "marks unchanged";
     EXPECT_EQ(h->Writes().size(), writes) << "the profile is untouched";
     Click("BtnNotCoinOk");
