@@ -14,22 +14,14 @@
 #include "platform/ui/UISystem.h"
 #include "profile/TimePlay.h"
 
+#include "BenchGame.h"
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
 std::unique_ptr<eng::Engine> MenuEngine() {
-  TimePlay::instance.reset();
-  eng::EngineConfig cfg;
-  cfg.echoLog = false;
-  cfg.seed = 5;
-  auto engine = std::make_unique<eng::Engine>(cfg);
-  content::RegisterScenes(*engine, content::Settings::Load(content::DataDir() + "/settings.json"));
-  engine->store().WriteInt("_FirstTime", 0);
-  engine->store().WriteInt("showTut", 1);
-  engine->store().WriteText("name", "Bench");
-  engine->store().WriteInt("level", 12);  // some locked, some not
-  engine->LoadScene(content::kRaceScene);
+  auto engine = bench::BenchGame(12);  // some levels locked, some not
   engine->RunFrame(kFrame);
   return engine;
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "Baseline.h"
+#include "BenchGame.h"
 
 #include "content/Pilot.h"
 #include "content/RaceScene.h"
@@ -28,20 +29,7 @@ int LongestLevel() {
   return static_cast<int>(best);
 }
 
-std::unique_ptr<eng::Engine> RaceEngine(int level) {
-  TimePlay::instance.reset();
-  eng::EngineConfig cfg;
-  cfg.echoLog = false;
-  cfg.seed = 5;
-  auto engine = std::make_unique<eng::Engine>(cfg);
-  content::RegisterScenes(*engine, content::Settings::Load(content::DataDir() + "/settings.json"));
-  engine->store().WriteInt("_FirstTime", 0);
-  engine->store().WriteInt("showTut", 1);
-  engine->store().WriteText("name", "Bench");
-  engine->store().WriteInt("level", level);
-  engine->LoadScene(content::kRaceScene);
-  return engine;
-}
+std::unique_ptr<eng::Engine> RaceEngine(int level) { return bench::BenchGame(level); }
 
 // The game's own frame: the player stands at the start, so every segment of
 // the track is alive with all its cars, and the four bots race. The frames

@@ -15,6 +15,8 @@
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
 
+#include "BenchGame.h"
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -22,28 +24,16 @@ constexpr double kFrame = 1.0 / 60.0;
 // The race scene of the longest level with the most bots, a returning
 // player's profile.
 std::unique_ptr<eng::Engine> ShopEngine(const std::vector<std::pair<std::string, int>>& keys = {}) {
-  TimePlay::instance.reset();
-  eng::EngineConfig cfg;
-  cfg.echoLog = false;
-  cfg.seed = 5;
-  auto engine = std::make_unique<eng::Engine>(cfg);
-  content::RegisterScenes(*engine, content::Settings::Load(content::DataDir() + "/settings.json"));
   const auto& levels = content::TrackLibrary::Shared().levels;
   int level = 0;
   for (size_t i = 0; i < levels.size(); ++i)
     if (std::pair(levels[i].numBot, levels[i].listRoad.size()) >
         std::pair(levels[static_cast<size_t>(level)].numBot, levels[static_cast<size_t>(level)].listRoad.size()))
       level = static_cast<int>(i);
-  auto& store = engine->store();
-  store.WriteInt("_FirstTime", 0);
-  store.WriteInt("showTut", 1);
-  store.WriteText("name", "Bench");
-  store.WriteInt("level", level);
-  for (const char* slot : {"clothes", "glass", "face", "hat"}) store.WriteInt(slot, -1);
-  store.WriteInt("cl1", 1);
-  store.WriteInt("w1", 1);
-  for (const auto& [key, value] : keys) store.WriteInt(key, value);
-  engine->LoadScene(content::kRaceScene);
+  std::vector<std::pair<std::string, int>> profile = {{"clothes", -1}, {"glass", -1}, {"face", -1}, {"hat", -1},
+                                                      {"cl1", 1},      {"w1", 1}};
+  profile.insert(profile.end(), keys.begin(), keys.end());
+  auto engine = bench::BenchGame(level, profile);
   engine->RunFrame(kFrame);
   return engine;
 }
