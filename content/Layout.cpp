@@ -163,7 +163,7 @@ struct Entry {
 
 const eng::Color kInk = eng::Color::Hex(0x1B2433);
 
-void ReadPlacement(const Entry& e, ControlSpec& c) {
+void ReadPlacement(const Entry& e, ControlLayout& c) {
   c.fill = e.Flag("fill", false);
   c.margin = e.Number("margin", 0.0f);
   const bool point = e.Has("anchor");
@@ -182,7 +182,7 @@ void ReadPlacement(const Entry& e, ControlSpec& c) {
   c.extent = e.Pair("extent", eng::Vec2(0.0f));
 }
 
-void ReadFace(const Entry& e, ControlSpec& c, bool imageDefaults) {
+void ReadFace(const Entry& e, ControlLayout& c, bool imageDefaults) {
   c.painted = e.Has("color") || e.Has("icon");
   c.look.color = e.Colour("color", eng::Color{0, 0, 0, 0});
   c.look.radius = e.Number("radius", 0.0f);
@@ -191,8 +191,8 @@ void ReadFace(const Entry& e, ControlSpec& c, bool imageDefaults) {
   c.catchesPointer = e.Flag("catchesPointer", !imageDefaults);
 }
 
-ControlSpec ReadControl(const json& j, const std::string& file, size_t index) {
-  ControlSpec c;
+ControlLayout ReadControl(const json& j, const std::string& file, size_t index) {
+  ControlLayout c;
   c.file = file;
   c.entry = index + 1;
   const std::string counted = "control " + std::to_string(index + 1);
@@ -291,8 +291,8 @@ ControlSpec ReadControl(const json& j, const std::string& file, size_t index) {
 
 // The parent of control i: the closest of that name above it in its own
 // file, else the only one in the other files.
-size_t ResolveParent(const std::vector<ControlSpec>& all, size_t i, const std::string& parentName) {
-  const ControlSpec& c = all[i];
+size_t ResolveParent(const std::vector<ControlLayout>& all, size_t i, const std::string& parentName) {
+  const ControlLayout& c = all[i];
   const std::string what = "control " + std::to_string(c.entry) + " " + Quoted(c.name);
   for (size_t k = i; k-- > 0;)
     if (all[k].file == c.file && all[k].name == parentName) return k;

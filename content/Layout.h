@@ -25,7 +25,7 @@ struct Look {
   eng::Color iconColor{1, 1, 1, 1};
 };
 
-struct ControlSpec {
+struct ControlLayout {
   std::string file;  // "layout/menu.json"
   size_t entry = 0;  // counted from 1
   std::string name;
@@ -72,7 +72,7 @@ struct ControlSpec {
 
 struct Layout {
   // In load order: files by name, entries in file order.
-  std::vector<ControlSpec> controls;
+  std::vector<ControlLayout> controls;
 
   // Reads and checks every layout/*.json under `dataDir`; throws ContentError.
   static Layout Load(const std::string& dataDir);

@@ -143,17 +143,17 @@ eng::Button& AsButton(eng::Node& o) {
   return button;
 }
 
-const ControlSpec& Spec(const Screens& ui, const std::string& name, const std::string& why) {
+const ControlLayout& LaidOut(const Screens& ui, const std::string& name, const std::string& why) {
   ui.Get(name, why);  // refuses a missing or doubled template by name
   const auto& all = Layout::Shared().controls;
-  const auto it = std::find_if(all.begin(), all.end(), [&name](const ControlSpec& c) { return c.name == name; });
+  const auto it = std::find_if(all.begin(), all.end(), [&name](const ControlLayout& c) { return c.name == name; });
   if (it == all.end()) throw ContentError("layout: control \"" + name + "\" (" + why + ") is not in the shipped layout");
   return *it;
 }
 
 // The card template and its parts.
 struct CardLayout {
-  const ControlSpec &card, &name, &icon, &price, &coin, &priceText, &tick;
+  const ControlLayout &card, &name, &icon, &price, &coin, &priceText, &tick;
 };
 
 constexpr int kColumns = 3;
@@ -219,10 +219,10 @@ void WireShop(const Screens& ui, GameManager& gm, SkinController& player, const 
 
   shop.seclect = ui.Get<eng::Image>("ShopTabSelected", "the open tab's look").sprite;
   shop.unSelect = ui.Get<eng::Image>("ShopTabUnselected", "the other tabs' look").sprite;
-  const CardLayout card{Spec(ui, "ShopCard", "an item card"),        Spec(ui, "ShopCardName", "a card's name"),
-                        Spec(ui, "ShopCardIcon", "a card's icon"),   Spec(ui, "ShopCardPrice", "a card's price badge"),
-                        Spec(ui, "ShopCardCoin", "a card's coin"),   Spec(ui, "ShopCardPriceText", "a card's price"),
-                        Spec(ui, "ShopCardTick", "a card's tick")};
+  const CardLayout card{LaidOut(ui, "ShopCard", "an item card"),        LaidOut(ui, "ShopCardName", "a card's name"),
+                        LaidOut(ui, "ShopCardIcon", "a card's icon"),   LaidOut(ui, "ShopCardPrice", "a card's price badge"),
+                        LaidOut(ui, "ShopCardCoin", "a card's coin"),   LaidOut(ui, "ShopCardPriceText", "a card's price"),
+                        LaidOut(ui, "ShopCardTick", "a card's tick")};
   // The hidden template is a card like its copies, standing where the first
   // card of every tab stands.
   AsButton(ui.Get("ShopCard", "an item card"));

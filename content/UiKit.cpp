@@ -63,7 +63,7 @@ eng::Node& Screens::Below(const std::string& name, const std::string& child, con
 
 namespace {
 
-void Place(eng::Node& o, const ControlSpec& c) {
+void Place(eng::Node& o, const ControlLayout& c) {
   auto& rect = o.AddComponent<eng::UIRect>();
   if (c.fill) {
     rect.Stretch(c.margin);
@@ -95,7 +95,7 @@ eng::Node& Child(const std::string& name, eng::Node& parent, eng::Vec2 anchor, e
 
 // The button's face, with the icon at the left end beside a caption (alone,
 // it sits in the middle of the face) and the caption beside it.
-void MakeButtonFace(eng::Node& o, const ControlSpec& c) {
+void MakeButtonFace(eng::Node& o, const ControlLayout& c) {
   const bool iconBeside = !c.text.empty() && !c.look.icon.empty();
   Look face = c.look;
   if (iconBeside) face.icon.clear();
@@ -116,7 +116,7 @@ void MakeButtonFace(eng::Node& o, const ControlSpec& c) {
             c.fontSize, c.textColor, eng::TextAlign::Center, c.bold);
 }
 
-void MakeTextEntry(eng::Node& o, const ControlSpec& c) {
+void MakeTextEntry(eng::Node& o, const ControlLayout& c) {
   Paint(o, c.look);
   auto& input = o.AddComponent<eng::TextInput>();
   const eng::Vec2 inner = c.extent - eng::Vec2(48, 0);
@@ -129,7 +129,7 @@ void MakeTextEntry(eng::Node& o, const ControlSpec& c) {
 
 }  // namespace
 
-eng::Node& MakeControl(const ControlSpec& c, eng::Node* parent) {
+eng::Node& MakeControl(const ControlLayout& c, eng::Node* parent) {
   if (c.type == ControlType::Canvas) return MakeCanvas(c.name, c.sortOrder);
   auto& o = eng::NewObject(c.name, parent);
   Place(o, c);
@@ -176,7 +176,7 @@ Screens BuildScreens(const Layout& layout, const std::function<void(const Screen
   for (size_t i : roots) build(i, nullptr);
 
   for (size_t i = 0; i < all.size(); ++i) {
-    const ControlSpec& c = all[i];
+    const ControlLayout& c = all[i];
     if (c.type == ControlType::PagedView) {
       auto& view = built[i]->AddComponent<eng::PagedScrollView>();
       view.content = built[i]->FindDescendant(c.content);

@@ -50,6 +50,6 @@ Screens BuildScreens(const Layout& layout, const std::function<void(const Screen
 
 // One control under `parent` (a canvas at the scene's root), without its
 // children: for screens that repeat a control from data, such as a row per item.
-eng::Node& MakeControl(const ControlSpec& control, eng::Node* parent);
+eng::Node& MakeControl(const ControlLayout& control, eng::Node* parent);
 
 }  // namespace content

@@ -253,7 +253,7 @@ struct Segment {
       const json& b = j["base"];
       Check(b, kBaseFields, file, "\"base\"");
       const float width = NumberOr(b, "halfWidth", 30.0f);
-      ShapeSpec s;
+      ShapeEntry s;
       s.at = {0.0f, -0.27f, 0.0f};
       s.size = {2.0f * width, 0.5f, 2.0f * half};
       s.color = ColourOr(b, "color");

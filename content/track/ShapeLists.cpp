@@ -88,7 +88,7 @@ void ReadShapes(const json& list, const std::string& file, const std::string& wh
     const json& s = list[i];
     const std::string entry = what + " " + std::to_string(i + 1);
     Check(s, kShapeFields, file, entry);
-    ShapeSpec piece;
+    ShapeEntry piece;
     piece.shape = ShapeKind(TextOr(s, "shape", "box"), file, entry);
     piece.at = PointOr(s, "at");
     piece.size = PointOr(s, "size", Vec3(1.0f));
@@ -124,7 +124,7 @@ void PlaceProp(const ShapeList& prop, const Vec3& at, float yawDegrees, const Ve
                ShapeList& out) {
   MakeRoom(out, prop.size(), file, "placing its props");
   const Quat yaw = eng::YawQuat(yawDegrees * eng::kDeg2Rad);
-  for (ShapeSpec s : prop) {
+  for (ShapeEntry s : prop) {
     s.at = at + yaw * (s.at * scale);
     s.size *= scale;
     s.rotation = yaw * s.rotation;
@@ -156,7 +156,7 @@ void ReadScenery(const json& list, const PropTable& props, const std::string& fi
 }
 
 void AddShapes(eng::Node& object, const ShapeList& shapes) {
-  for (const ShapeSpec& s : shapes) {
+  for (const ShapeEntry& s : shapes) {
     auto& mesh = AddShape(object, s.shape, s.at, s.size, s.color);
     mesh.rotation = s.rotation;
     mesh.castShadow = s.shadow;
@@ -165,9 +165,9 @@ void AddShapes(eng::Node& object, const ShapeList& shapes) {
   }
 }
 
-ShapeSpec Slab(const Vec3& a, const Vec3& b, float width, float thickness, float lift, const Vec4& colour,
+ShapeEntry Slab(const Vec3& a, const Vec3& b, float width, float thickness, float lift, const Vec4& colour,
                float extra) {
-  ShapeSpec s;
+  ShapeEntry s;
   const Vec3 d = b - a;
   s.at = (a + b) * 0.5f + Vec3(0.0f, lift - thickness * 0.5f, 0.0f);
   s.size = {width, thickness, glm::length(d) + extra};
@@ -196,7 +196,7 @@ void Strip(const std::vector<Vec3>& line, float width, float thickness, float li
       const Vec3 along = glm::normalize(d);
       // Where the path bends, a disc fills the wedge between two slabs.
       if (direction != Vec3(0.0f) && glm::dot(direction, along) < 0.9994f) {
-        ShapeSpec disc;
+        ShapeEntry disc;
         disc.shape = eng::Shape::Cylinder;
         disc.at = previous + Vec3(0.0f, lift - thickness * 0.5f, 0.0f);
         disc.size = {width, thickness, width};

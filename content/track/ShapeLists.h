@@ -15,7 +15,7 @@
 
 namespace content::track {
 
-struct ShapeSpec {
+struct ShapeEntry {
   eng::Shape shape = eng::Shape::Box;
   eng::Vec3 at{0.0f};
   eng::Vec3 size{1.0f};
@@ -26,7 +26,7 @@ struct ShapeSpec {
   bool noShadows = false;  // no blob shadow falls on it (water)
 };
 
-using ShapeList = std::vector<ShapeSpec>;
+using ShapeList = std::vector<ShapeEntry>;
 using PropTable = std::map<std::string, ShapeList>;
 
 // The most shapes one template or prop may hold: far above any drawn so far,
@@ -47,7 +47,7 @@ void ReadScenery(const json& list, const PropTable& props, const std::string& fi
 void AddShapes(eng::Node& object, const ShapeList& shapes);
 
 // A flat box from `a` to `b` (lengthened by `extra`), its top `lift` above them.
-ShapeSpec Slab(const eng::Vec3& a, const eng::Vec3& b, float width, float thickness, float lift,
+ShapeEntry Slab(const eng::Vec3& a, const eng::Vec3& b, float width, float thickness, float lift,
                const eng::Vec4& colour, float extra = 0.0f);
 // A flat strip `width` wide along the smooth curve through `line`, where it
 // lies on the ground (y within 0.05 of 0): short slabs along the curve with a
