@@ -48,11 +48,7 @@ std::string Describe(const eng::Node& o, const eng::Rect& r) {
 }
 
 TEST(LayoutOverlapTest, NoControlOverlapsAnotherOnAnyScreenAtThreeSizes) {
-  test::Harness::Options o;
-  o.loadRaceScene = true;
-  o.track = test::FixtureTrack();
-  o.returningPlayer = "Rowan";
-  test::Harness h(o);
+  test::Harness h(test::FixtureRace());
   // A level with every racer: the leaderboard is sized for five rows.
   h.store().WriteInt("level", 1);
   h.Frames(1);

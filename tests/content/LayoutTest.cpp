@@ -16,6 +16,7 @@
 #include "content/UiKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PagedScrollView.h"
+#include "support/DataCopy.h"
 #include "support/Harness.h"
 
 namespace {
@@ -23,29 +24,13 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-class LayoutFilesTest : public ::testing::Test {
+class LayoutFilesTest : public test::DataCopyTest {
  public:
-  fs::path dir;
-
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("cr-layout-" + std::to_string(::getpid()) + "-" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy(fs::path(content::DataDir()) / "layout", dir / "layout", fs::copy_options::recursive);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
+  // Names of files in the copy's layout folder.
   void Edit(const std::string& file, const std::function<void(json&)>& change) const {
-    json j;
-    {
-      std::ifstream in(dir / "layout" / file);
-      j = json::parse(in);
-    }
-    change(j);
-    std::ofstream(dir / "layout" / file) << j.dump(2);
+    DataCopyTest::Edit("layout/" + file, change);
   }
-  void Write(const std::string& file, const std::string& text) const { std::ofstream(dir / "layout" / file) << text; }
+  void Write(const std::string& file, const std::string& text) const { WriteText("layout/" + file, text); }
   // The control of the shipped file with this name.
   static json& Control(json& j, const std::string& name) {
     for (auto& c : j["controls"])

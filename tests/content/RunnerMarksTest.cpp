@@ -13,11 +13,7 @@ namespace {
 class RunnerMarksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::Harness::Options o;
-    o.loadRaceScene = true;
-    o.track = test::FixtureTrack();
-    o.returningPlayer = "Rowan";
-    h = std::make_unique<test::Harness>(o);
+    h = std::make_unique<test::Harness>(test::FixtureRace());
     h->store().WriteInt("level", 1);  // a fixture level with bots
     h->Frames(1);
     h->Click("BtnStart");

@@ -15,11 +15,7 @@ namespace {
 class ScreenSignsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::Harness::Options o;
-    o.loadRaceScene = true;
-    o.track = test::FixtureTrack();
-    o.returningPlayer = "Rowan";
-    h = std::make_unique<test::Harness>(o);
+    h = std::make_unique<test::Harness>(test::FixtureRace());
     h->Frames(1);
   }
   std::string TextBelow(const std::string& node, const std::string& child) {

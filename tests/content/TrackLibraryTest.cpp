@@ -21,6 +21,7 @@
 #include "track/LaneFollower.h"
 #include "track/RaftShuttle.h"
 #include "track/RoadController.h"
+#include "support/DataCopy.h"
 
 namespace {
 
@@ -146,28 +147,8 @@ TEST(TrackContentTest, SegmentsCarryTheirHazardsAndPointsWhereTheRunnersLookForT
 // ---------------------------------------------------------------------------
 // Broken files.
 
-class BrokenContentTest : public ::testing::Test {
+class BrokenContentTest : public test::DataCopyTest {
  public:
-  fs::path dir;
-
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("cr-track-" + std::to_string(::getpid()) + "-" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::copy(content::DataDir(), dir, fs::copy_options::recursive);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  json Read(const std::string& rel) const {
-    std::ifstream in(dir / rel);
-    return json::parse(in);
-  }
-  void Write(const std::string& rel, const json& j) const { std::ofstream(dir / rel) << j.dump(2); }
-  void Edit(const std::string& rel, const std::function<void(json&)>& change) const {
-    json j = Read(rel);
-    change(j);
-    Write(rel, j);
-  }
   std::string LoadError() const {
     try {
       content::TrackLibrary::Load(dir.string());

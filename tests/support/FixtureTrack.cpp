@@ -56,4 +56,12 @@ content::TrackProvider FixtureTrack() {
   };
 }
 
+Harness::Options FixtureRace() {
+  Harness::Options o;
+  o.loadRaceScene = true;
+  o.track = FixtureTrack();
+  o.returningPlayer = "Rowan";
+  return o;
+}
+
 }  // namespace test

@@ -21,11 +21,7 @@ class SceneWindowTest : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
       GTEST_SKIP() << "no display: run under scripts/with-display";
-    Harness::Options o;
-    o.loadRaceScene = true;
-    o.track = FixtureTrack();
-    o.returningPlayer = "Rowan";
-    h = std::make_unique<Harness>(o);
+    h = std::make_unique<Harness>(FixtureRace());
     eng::WindowOptions wo;
     wo.offscreen = true;
     window = std::make_unique<eng::Window>(h->engine(), wo);
