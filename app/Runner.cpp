@@ -209,8 +209,9 @@ std::unique_ptr<eng::Engine> MakeEngine(const Options& options) {
   config.seed = SeedFor(options);
   config.headless = true;
   auto engine = std::make_unique<eng::Engine>(config);
+  // Asked for and not written, a log would be missed only when it is needed.
   if (!options.logFile.empty() && !engine->log.OpenFile(options.logFile))
-    std::fprintf(stderr, "crossing-rush: cannot write the log file %s\n", options.logFile.c_str());
+    throw CommandLineError("cannot write the log file " + options.logFile);
   return engine;
 }
 
