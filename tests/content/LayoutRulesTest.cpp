@@ -3,7 +3,6 @@
 // and their units are those of content/LayoutSurvey.h.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,11 +26,6 @@ TEST(LayoutRulesTest, EveryScreenKeepsTheRulesAtEveryShape) {
   int screens = 0;
   test::TourScreens([&](test::Harness& h, const std::string& screen) {
     ++screens;
-    if (std::getenv("CR_LAYOUT_DEBUG")) {
-      std::string on;
-      for (const auto& c : content::SurveyLayout(h.engine()).controls) on += c.name + " ";
-      printf("%s: %s\n", screen.c_str(), on.c_str());
-    }
 #ifdef CR_HAVE_WINDOW
     eng::UseAtlasToMeasureText(h.engine());
 #endif
