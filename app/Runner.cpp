@@ -216,7 +216,7 @@ std::unique_ptr<eng::Engine> MakeEngine(const Options& options) {
 #ifdef CR_HAVE_WINDOW
   eng::UseAtlasToMeasureText(*engine);
 #endif
->>>>>>> hub/issue-24
+  // Asked for and not written, a log would be missed only when it is needed.
   if (!options.logFile.empty() && !engine->log.OpenFile(options.logFile))
     throw CommandLineError("cannot write the log file " + options.logFile);
   return engine;
