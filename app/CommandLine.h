@@ -26,7 +26,9 @@ struct Options {
   bool gizmos = false;
   int levelInfo = 0;  // 0: none; else the level (from 1) to report
   std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE
+  bool verbose = false;  // the system's own log lines on stderr too
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv; returns the error text for a bad command line.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/GameFiles.h"
+#include "app/ProfilePlace.h"
 #include "app/ScriptRunner.h"
 #include "content/Balance.h"
 #include "content/FocusPause.h"
@@ -186,8 +187,9 @@ std::unique_ptr<eng::KeyValueStore> MakeStore(const Options& options) {
   if (eng::WebStore::Available()) return std::make_unique<eng::WebStore>();
   return std::make_unique<eng::MemoryStore>();
 #else
-  return std::make_unique<eng::SqliteStore>(options.profile.empty() ? eng::DefaultProfilePath()
-                                                                    : options.profile);
+  const ProfilePlace profile = ChooseProfile(options);
+  if (profile.throwaway()) return std::make_unique<eng::MemoryStore>();
+  return std::make_unique<eng::SqliteStore>(profile.path);
 #endif
 }
 
@@ -209,6 +211,7 @@ std::unique_ptr<eng::Engine> MakeEngine(const Options& options) {
   config.seed = SeedFor(options);
   config.headless = true;
   auto engine = std::make_unique<eng::Engine>(config);
+  engine->log.SetVerbose(options.verbose);
   if (!options.logFile.empty() && !engine->log.OpenFile(options.logFile))
     std::fprintf(stderr, "crossing-rush: cannot write the log file %s\n", options.logFile.c_str());
   return engine;
