@@ -413,7 +413,7 @@ void UIRenderer::DrawText(const Text& text, const Rect& pixels, const Vec4& clip
 
 void UIRenderer::LogUnknownIcon(const std::string& name) {
   if (!unknownIcons_.insert(name).second) return;
-  if (Engine::Current()) Log("ui: no icon named \"" + name + "\"; the image shows without it");
+  if (Engine::Current()) Notice("ui: no icon named \"" + name + "\"; the image shows without it");
 }
 
 int UIRenderer::Submit() {
