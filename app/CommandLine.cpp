@@ -97,7 +97,7 @@ const std::vector<Flag>& Flags() {
       {"--frames", "N", "frames before the screenshot (default 120)",
        [](Options& o, const std::string& v) { return ToInt(v, o.frames, 1); },
        "a whole number 1 … 1000000000"},
-      {"--size", "WxH", "window or screenshot size in pixels (default 540x960)",
+      {"--size", "WxH", "window, screenshot or headless screen size in pixels (default 540x960)",
        [](Options& o, const std::string& v) {
          auto x = v.find('x');
          // Beyond the largest texture a driver gives, a screenshot cannot be made.
