@@ -252,6 +252,9 @@ int RunGame(const Options& options) {
   }
   std::unique_ptr<eng::Engine> game = MakeGame(options);
   eng::Engine& engine = *game;
+  // Only a script's state lines read the log back; a game played for days
+  // keeps none of it in memory (it still goes to stderr and --log).
+  if (options.script.empty()) engine.log.KeepLines(0);
   if (!options.script.empty() && options.headless) return RunScript(engine, options.script, std::cout, std::cerr);
   if (options.headless) return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
 #ifdef CR_HAVE_WINDOW
