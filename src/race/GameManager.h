@@ -55,6 +55,13 @@ class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
   eng::Ref<eng::Node> popUpFinish;
   eng::Ref<eng::Node> popUpRate;
   eng::Ref<eng::Node> popUpError;
+  // What the back key closes before it may ask to quit, topmost first: while
+  // `shown` is live, the key runs `close` (the screen's own way out).
+  struct BackStep {
+    eng::Ref<eng::Node> shown;
+    std::function<void()> close;
+  };
+  std::vector<BackStep> backSteps;
   eng::Ref<eng::Node> panelPopUp;
   eng::Ref<eng::UIRect> leaderBoard;
   eng::Ref<eng::Text> txtNamePlayer;
