@@ -40,6 +40,13 @@ class GameManager : public eng::ComponentT<GameManager, RaceBoard> {
   eng::Ref<eng::Node> panelCountDown;
   eng::Ref<eng::Node> panelInGame;
   eng::Ref<eng::Node> popUpQuit;
+  // What the back key closes before it may ask to quit, topmost first: while
+  // `shown` is live, the key runs `close` (the screen's own way out).
+  struct BackStep {
+    eng::Ref<eng::Node> shown;
+    std::function<void()> close;
+  };
+  std::vector<BackStep> backSteps;
   eng::Ref<eng::Text> txtNamePlayer;
   eng::Ref<eng::Text> txtLV;
   eng::Ref<eng::Text> txtCountDown;

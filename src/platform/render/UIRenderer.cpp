@@ -298,7 +298,7 @@ void UIRenderer::Visit(const Node& object, const Rect& parent, const Vec4& clip,
   if (button) {
     const Image* target = button->faceImage.get();
     if (!target) target = image;
-    if (target) imageStates_[target] = {button->pressed(), !button->acceptsInput};
+    if (target) imageStates_[target] = {button->pressed(), !button->acceptsInput && button->greyWhenInert};
   }
   State state;
   if (image) {
