@@ -11,6 +11,7 @@
 #include "app/Runner.h"
 #include "app/Version.h"
 #include "platform/store/ProfileLock.h"
+#include "platform/store/SqliteStore.h"
 
 int main(int argc, char** argv) {
   // A file-size limit is a full disk to the game: the write that passes it
