@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: run test build game bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures serve-web
+.PHONY: run test build game bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures figures serve-web
 
 deps:
 	@scripts/install-deps
@@ -48,6 +48,11 @@ web-test: web
 
 web-figures: web
 	cd web && node figures.mjs
+
+# Measures what docs/performance.md and docs/reliability.md report and
+# rewrites their tables with the commit (scripts/figures; a few minutes).
+figures: build web fuzz-build
+	scripts/with-display scripts/figures
 
 # Serves build-web/ on HOST:PORT (127.0.0.1 by default). For a phone on the
 # same network: make serve-web HOST=0.0.0.0, then open the printed address.

@@ -136,9 +136,13 @@ int RunWindowed(eng::Engine& engine, const Options& options) {
   return run && run->stuck ? 1 : 0;
 }
 
-// A script played in a real window: the window's frames, drawn and shown.
+// A script played in a real window: the window's frames, drawn and shown,
+// each 1/60 s of play as headless, so that the script plays the same race
+// however fast the machine draws.
 int RunWindowedScript(eng::Engine& engine, const Options& options) {
-  eng::Window window(engine, WindowFor(options));
+  eng::WindowOptions wo = WindowFor(options);
+  wo.fixedFrames = true;
+  eng::Window window(engine, wo);
   Equip(engine, window);
   ScriptHost host;
   host.frame = [&window] { window.Frame(); };
