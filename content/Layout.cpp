@@ -24,9 +24,8 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-[[noreturn]] void Fail(const std::string& file, const std::string& what) { throw ContentError(file + ": " + what); }
-
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+using track::Fail;
+using track::Quoted;
 
 // The keys every control may have, then those of each type.
 const std::vector<std::string> kPlacementKeys = {"name", "type", "parent", "layer", "shown", "fill", "margin",
@@ -76,34 +75,29 @@ struct Entry {
   const std::string& file;
   std::string what;  // control 3 "TitleBand"
 
-  [[noreturn]] void Fail(const std::string& rule) const { content::Fail(file, what + ": " + rule); }
+  [[noreturn]] void Fail(const std::string& rule) const { track::Fail(file, what + ": " + rule); }
   [[noreturn]] void FailKey(const char* key, const std::string& rule) const { Fail(Quoted(key) + " " + rule); }
   bool Has(const char* key) const { return j.contains(key); }
+  // The key's value checked against its kind and range, as every content
+  // file's values are; a key left out is not checked.
+  bool Checked(const char* key, track::Kind kind, track::Range range = {}) const {
+    if (!Has(key)) return false;
+    track::CheckValue(j[key], {key, kind, range}, file, what + ": " + Quoted(key));
+    return true;
+  }
 
-  float Number(const char* key, float fallback) const {
-    if (!Has(key)) return fallback;
-    if (!j[key].is_number()) FailKey(key, "must be a number");
-    return j[key].get<float>();
+  float Number(const char* key, float fallback, track::Range range = {}) const {
+    return Checked(key, track::Kind::Number, range) ? j[key].get<float>() : fallback;
   }
-  float Size(const char* key, float fallback) const {
-    const float v = Number(key, fallback);
-    if (v <= 0) FailKey(key, "must be above 0");
-    return v;
-  }
-  int Whole(const char* key, int fallback) const {
-    const float v = Number(key, static_cast<float>(fallback));
-    if (std::fabs(v) > 1e6f || v != std::floor(v)) FailKey(key, "must be a whole number");
-    return static_cast<int>(v);
+  float Size(const char* key, float fallback) const { return Number(key, fallback, track::Above(0)); }
+  int Whole(const char* key, int fallback, track::Range range = track::Within(1e6)) const {
+    return Checked(key, track::Kind::Whole, range) ? static_cast<int>(j[key].get<double>()) : fallback;
   }
   bool Flag(const char* key, bool fallback) const {
-    if (!Has(key)) return fallback;
-    if (!j[key].is_boolean()) FailKey(key, "must be true or false");
-    return j[key].get<bool>();
+    return Checked(key, track::Kind::Flag) ? j[key].get<bool>() : fallback;
   }
   std::string Text(const char* key, const std::string& fallback = {}) const {
-    if (!Has(key)) return fallback;
-    if (!j[key].is_string()) FailKey(key, "must be a string");
-    return j[key].get<std::string>();
+    return Checked(key, track::Kind::Text) ? j[key].get<std::string>() : fallback;
   }
   eng::Vec2 Pair(const char* key, eng::Vec2 fallback) const {
     if (!Has(key)) return fallback;
@@ -112,17 +106,11 @@ struct Entry {
       FailKey(key, "must be two numbers [x, y]");
     return {v[0].get<float>(), v[1].get<float>()};
   }
-  eng::Color Colour(const json& v, const std::string& key) const {
-    const std::string s = v.is_string() ? v.get<std::string>() : std::string();
-    const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                    std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-    if (!ok) Fail(Quoted(key) + " must be \"#rrggbb\" or \"#rrggbbaa\"");
-    const uint32_t rgb = static_cast<uint32_t>(std::stoul(s.substr(1, 6), nullptr, 16));
-    const float alpha = s.size() == 9 ? static_cast<float>(std::stoul(s.substr(7, 2), nullptr, 16)) / 255.0f : 1.0f;
-    return eng::Color::Hex(rgb, alpha);
-  }
+  // The interface is drawn in sRGB, as picked.
   eng::Color Colour(const char* key, eng::Color fallback) const {
-    return Has(key) ? Colour(j[key], key) : fallback;
+    if (!Has(key)) return fallback;
+    const eng::Vec4 c = track::ColourOf(j[key], file, what + ": " + Quoted(key));
+    return {c.r, c.g, c.b, c.a};
   }
   // {"color", "radius", "icon", "iconColor"}, for a paged view's points.
   Look LookAt(const char* key) const {

@@ -65,7 +65,7 @@ std::string Rule(const Entry& e) {
 }
 
 bool TextOk(const std::string& s) { return !s.empty() && s.size() <= kMaxTextLength; }
-bool SecondsOk(double v) { return std::isfinite(v) && v >= 0.0 && v <= kMaxAdSeconds; }
+bool SecondsOk(double v) { return track::InRange(v, track::Between(0.0, kMaxAdSeconds)); }
 
 // The text of an override as a switch: true/1 or false/0.
 std::optional<bool> ParseFlag(const std::string& value) {

@@ -147,7 +147,7 @@ const ControlLayout& LaidOut(const Screens& ui, const std::string& name, const s
   ui.Get(name, why);  // refuses a missing or doubled template by name
   const auto& all = Layout::Shared().controls;
   const auto it = std::find_if(all.begin(), all.end(), [&name](const ControlLayout& c) { return c.name == name; });
-  if (it == all.end()) throw ContentError("layout: control \"" + name + "\" (" + why + ") is not in the shipped layout");
+  if (it == all.end()) Screens::Refuse(name, why, "is not in the shipped layout");
   return *it;
 }
 
