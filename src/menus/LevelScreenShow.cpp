@@ -12,7 +12,7 @@
 namespace {
 int UnlockedUpTo() {
   const GameData* data = GameData::Instance.get();
-  return (data ? data->GetLevel() : 0) + 1;
+  return data ? profile::SaturatingAdd(data->GetLevel(), 1) : 1;
 }
 }  // namespace
 
