@@ -5,12 +5,14 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "content/Settings.h"
 #include "content/track/JsonFields.h"
 #include "content/TrackLibrary.h"
+#include "menus/ShopController.h"
 
 namespace content {
 
@@ -26,19 +28,7 @@ using track::Fail;
 using track::Linear;
 using track::Quoted;
 
-// One row per category: where it goes, its id prefix and how many ids the
-// profile keeps (the celebrations: one per win animation of the runner).
-struct Category {
-  const char* key;
-  const char* prefix;
-  size_t most;
-  std::vector<CosmeticItem> ShopCatalogue::*items;
-};
-const Category kCategories[] = {
-    {"clothes", "c", 9, &ShopCatalogue::clothes},  {"colors", "cl", 9, &ShopCatalogue::colors},
-    {"faces", "f", 6, &ShopCatalogue::faces},      {"hats", "h", 6, &ShopCatalogue::hats},
-    {"glasses", "g", 6, &ShopCatalogue::glasses},  {"celebrations", "w", 5, &ShopCatalogue::celebrations},
-};
+using Category = ShopController::Category;
 
 const char* const kRoles[] = {"shirt", "sleeves", "shorts", "legs", "shoes"};
 const char* const kParts[] = {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR", "Arms", "Legs"};
@@ -112,7 +102,7 @@ void ReadShapes(const json& list, bool onParts, const std::string& file, const s
 }
 
 CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int previousPrice, const std::string& file) {
-  const std::string key = cat.key;
+  const std::string key = cat.catalogueKey;
   const std::string what = key + " " + std::to_string(index + 1);
   if (key == "clothes")
     CheckKeys(e, {"id", "name", "price", "colors", "shapes"}, file, what);
@@ -124,7 +114,7 @@ CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int prev
     CheckKeys(e, {"id", "name", "price", "shapes"}, file, what);
 
   CosmeticItem item;
-  const std::string expected = cat.prefix + std::to_string(index + 1);
+  const std::string expected = cat.idPrefix + std::to_string(index + 1);
   if (!e.contains("id") || !e["id"].is_string() || e["id"].get<std::string>() != expected)
     Fail(file, what + " \"id\" must be " + Quoted(expected) + " (the items stand in profile order)");
   item.id = expected;
@@ -191,20 +181,34 @@ ShopCatalogue ShopCatalogue::Parse(const std::string& text, const std::string& f
   }
   CheckKeys(j, {"clothes", "colors", "faces", "hats", "glasses", "celebrations"}, file, "the catalogue");
   ShopCatalogue out;
-  for (const Category& cat : kCategories) {
-    if (!j.contains(cat.key) || !j[cat.key].is_array())
-      Fail(file, Quoted(cat.key) + " must be a list of items");
-    const json& list = j[cat.key];
+  for (const Category& cat : ShopController::kCategories) {
+    const char* key = cat.catalogueKey;
+    if (!j.contains(key) || !j[key].is_array()) Fail(file, Quoted(key) + " must be a list of items");
+    const json& list = j[key];
     if (list.empty() || list.size() > cat.most)
-      Fail(file, Quoted(cat.key) + " has " + std::to_string(list.size()) + " items; it takes 1 … " +
-                     std::to_string(cat.most) + (std::string(cat.key) == "celebrations"
+      Fail(file, Quoted(key) + " has " + std::to_string(list.size()) + " items; it takes 1 … " +
+                     std::to_string(cat.most) + (std::string(key) == "celebrations"
                                                       ? " (one per win animation of the runner)"
                                                       : " (the ids the profile keeps)"));
-    auto& items = out.*cat.items;
+    auto& items = out.Items(key);
     for (size_t i = 0; i < list.size(); ++i)
       items.push_back(ReadItem(list[i], cat, i, items.empty() ? 0 : items.back().price, file));
   }
   return out;
+}
+
+const std::vector<CosmeticItem>& ShopCatalogue::Items(const std::string& key) const {
+  if (key == "clothes") return clothes;
+  if (key == "colors") return colors;
+  if (key == "faces") return faces;
+  if (key == "hats") return hats;
+  if (key == "glasses") return glasses;
+  if (key == "celebrations") return celebrations;
+  throw ContentError("shop.json: no category " + Quoted(key));
+}
+
+std::vector<CosmeticItem>& ShopCatalogue::Items(const std::string& key) {
+  return const_cast<std::vector<CosmeticItem>&>(std::as_const(*this).Items(key));
 }
 
 ShopCatalogue ShopCatalogue::Load(const std::string& dataDir) {
