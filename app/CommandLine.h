@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,12 @@ struct Options {
   bool verbose = false;  // the system's own log lines on stderr too
   bool help = false;
   bool version = false;
+};
+
+// A command line that parsed but names what cannot be used (a log file that
+// cannot be written): the game stops with its message and exit code 2.
+struct CommandLineError : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // Parses argv; returns the error text for a bad command line.

@@ -29,6 +29,7 @@
 #include "platform/audio/SoundEmitter.h"
 #include "platform/render/Font.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextMeasure.h"
 #include "platform/window/Window.h"
 #endif
 
@@ -215,9 +216,16 @@ std::unique_ptr<eng::Engine> MakeEngine(const Options& options) {
   config.seed = SeedFor(options);
   config.headless = true;
   auto engine = std::make_unique<eng::Engine>(config);
+  // A headless run lays its screens out for the shape it is told, so scripts
+  // can read the layout of every phone; a window sets its own size.
+  engine->input.screenSize = eng::Vec2(static_cast<float>(options.width), static_cast<float>(options.height));
+#ifdef CR_HAVE_WINDOW
+  eng::UseAtlasToMeasureText(*engine);
+#endif
   engine->log.SetVerbose(options.verbose);
+  // Asked for and not written, a log would be missed only when it is needed.
   if (!options.logFile.empty() && !engine->log.OpenFile(options.logFile))
-    std::fprintf(stderr, "crossing-rush: cannot write the log file %s\n", options.logFile.c_str());
+    throw CommandLineError("cannot write the log file " + options.logFile);
   return engine;
 }
 
@@ -248,6 +256,9 @@ int RunGame(const Options& options) {
   }
   std::unique_ptr<eng::Engine> game = MakeGame(options);
   eng::Engine& engine = *game;
+  // Only a script's state lines read the log back; a game played for days
+  // keeps none of it in memory (it still goes to stderr and --log).
+  if (options.script.empty()) engine.log.KeepLines(0);
   if (!options.script.empty() && options.headless) return RunScript(engine, options.script, std::cout, std::cerr);
   if (options.headless) return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
 #ifdef CR_HAVE_WINDOW

@@ -1,5 +1,6 @@
 // Crossing Rush: the executable. Parses the command line and runs the game in
 // a window, headless, or to render one screenshot.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -10,8 +11,12 @@
 #include "app/Runner.h"
 #include "app/Version.h"
 #include "platform/store/ProfileLock.h"
+#include "platform/store/SqliteStore.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit is a full disk to the game: the write that passes it
+  // fails and is kept for later, instead of the signal ending the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   if (auto error = ParseCommandLine(argc, argv, options)) {
     std::fprintf(stderr, "crossing-rush: %s\n%s", error->c_str(), Usage().c_str());
@@ -31,6 +36,12 @@ int main(int argc, char** argv) {
   const ProfilePlace profile = ChooseProfile(options);
   std::optional<eng::ProfileLock> lock;
   if (!profile.throwaway()) {
+    // Checked before anything is made beside it: a FIFO would hang the game,
+    // and a device would get a lock file next to it.
+    if (const std::string problem = eng::ProfilePathProblem(profile.path); !problem.empty()) {
+      std::fprintf(stderr, "crossing-rush: the profile %s %s; it must be a file\n", profile.path.c_str(), problem.c_str());
+      return 2;
+    }
     lock.emplace(profile.path);
     if (lock->heldElsewhere()) {
       std::fprintf(stderr,
@@ -45,6 +56,9 @@ int main(int argc, char** argv) {
   }
   try {
     return RunGame(options);
+  } catch (const CommandLineError& e) {
+    std::fprintf(stderr, "crossing-rush: %s\n", e.what());
+    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "crossing-rush: %s\n", e.what());
     return 1;
