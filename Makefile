@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: run test build bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures serve-web
+.PHONY: run test build bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures serve-web format
 
 deps:
 	@scripts/install-deps
@@ -81,3 +81,8 @@ fuzz-coverage: deps
 
 clean:
 	rm -rf build build-debug build-asan build-fuzz build-fuzz-cov build-web
+
+# Lays out every C++ file of the tree as .clang-format describes.
+format:
+	@scripts/install-deps format
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
