@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: run test build game bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures figures serve-web
+.PHONY: run test build game bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures figures serve-web format
 
 deps:
 	@scripts/install-deps
@@ -95,3 +95,8 @@ fuzz-coverage: deps
 
 clean:
 	rm -rf build build-debug build-asan build-fuzz build-fuzz-cov build-web
+
+# Lays out every C++ file of the tree as .clang-format describes.
+format:
+	@scripts/install-deps format
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
