@@ -29,6 +29,7 @@
 #include "runners/CharController.h"
 #include "runners/CharMovement.h"
 #include "runners/Character.h"
+#include "track/Bystander.h"
 
 namespace content {
 
@@ -40,7 +41,7 @@ constexpr const char* kFile = "runners.json";
 
 [[noreturn]] void Fail(const std::string& what) { throw ContentError(std::string(kFile) + ": " + what); }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+using track::Quoted;
 
 void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& what) {
   if (!j.is_object()) Fail(what + " must be an object");
@@ -79,7 +80,20 @@ std::shared_ptr<eng::StateHook> Hook(const std::string& name, const std::string&
   Fail(what + ": unknown hook " + Quoted(name) + " (AnimationFinish)");
 }
 
-std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* key) {
+// The component that takes a graph's clip events, and whether it has the
+// operation an event names (a misspelt call would do nothing, every time).
+struct Receiver {
+  const char* name;
+  bool (*has)(const std::string& operation);
+};
+
+template <class T>
+bool Operates(const std::string& operation) {
+  { T registers; }  // a type's operations are listed when the first one is made
+  return eng::OperationRegistry::Global().Find(typeid(T), operation) != nullptr;
+}
+
+std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* key, const Receiver& receiver) {
   const std::string graphWhat = Quoted(key);
   const json& j = Required(root, key, "");
   CheckKeys(j, {"defaultState", "states", "transitions"}, graphWhat);
@@ -107,7 +121,10 @@ std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* ke
       const json& at = Required(events[e], "at", eventWhat);
       if (!at.is_number() || at.get<float>() < 0 || at.get<float>() > 1)
         Fail(eventWhat + " \"at\" must be a fraction of the clip, 0 … 1");
-      state.events.push_back({at.get<float>(), Text(events[e], "call", eventWhat)});
+      const std::string call = Text(events[e], "call", eventWhat);
+      if (!receiver.has(call))
+        Fail(eventWhat + " \"call\" " + Quoted(call) + " is no operation of " + receiver.name);
+      state.events.push_back({at.get<float>(), call});
     }
     const json& hooks = s.value("hooks", json::array());
     if (!hooks.is_array()) Fail(what + " \"hooks\" must be a list");
@@ -162,12 +179,15 @@ RunnerTables RunnerTables::Load(const std::string& dataDir) {
   if (!names.is_array() || names.empty()) Fail("\"listNameBot\" must be a non-empty list of names");
   // Kept as written: a name may stand twice, and then is drawn twice as often.
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!names[i].is_string() || names[i].get<std::string>().empty())
-      Fail("\"listNameBot\" entry " + std::to_string(i + 1) + " must be a non-empty string");
+    // A name is shown over the runner and on the board, on one line.
+    if (!names[i].is_string() || names[i].get<std::string>().empty() ||
+        track::Characters(names[i].get<std::string>()) > track::kMaxNameLength)
+      Fail("\"listNameBot\" entry " + std::to_string(i + 1) + " must be a non-empty string of at most " +
+           std::to_string(track::kMaxNameLength) + " characters");
     tables.listNameBot.push_back(names[i].get<std::string>());
   }
-  tables.runnerAnimGraph = ReadGraph(j, "runnerAnimGraph");
-  tables.bystanderAnimGraph = ReadGraph(j, "bystanderAnimGraph");
+  tables.runnerAnimGraph = ReadGraph(j, "runnerAnimGraph", {"AnimationController", &Operates<AnimationController>});
+  tables.bystanderAnimGraph = ReadGraph(j, "bystanderAnimGraph", {"Bystander", &Operates<Bystander>});
   return tables;
 }
 
