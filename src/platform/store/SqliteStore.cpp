@@ -83,8 +83,8 @@ std::string Shape(const char* sql) {
 // What the file holds besides the profile table would run on the game's
 // writes (a trigger that empties it) or change what they do: triggers, views
 // and indexes are dropped, each named in `dropped`. A profile table of another
-// shape is not ours: returns false with the reason. Other tables stay, they
-// cannot touch ours.
+// shape is not ours: `foreign` says so. Other tables stay, they cannot touch
+// ours. Returns SQLite's result code.
 int VetSchema(sqlite3* db, std::vector<std::string>& dropped, std::string& foreign) {
   static const std::string kOurs = [] {
     std::string s = Shape(kSchema);
@@ -106,7 +106,8 @@ int VetSchema(sqlite3* db, std::vector<std::string>& dropped, std::string& forei
     };
     const std::string type = text(0), name = text(1), sql = text(2);
     if (type == "table") {
-      if (name == "profile" && Shape(sql.c_str()) != kOurs) foreign = "the table profile has another shape";
+      if (sqlite3_stricmp(name.c_str(), "profile") == 0 && Shape(sql.c_str()) != kOurs)
+        foreign = "the table profile has another shape";
     } else if (type == "trigger" || type == "view" || (type == "index" && !sql.empty())) {
       extra.push_back({type, name});  // an index without SQL is a table's own key
     }
