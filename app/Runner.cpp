@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/GameFiles.h"
+#include "app/ProfilePlace.h"
 #include "app/ScriptRunner.h"
 #include "content/Balance.h"
 #include "content/FocusPause.h"
@@ -187,8 +188,9 @@ std::unique_ptr<eng::KeyValueStore> MakeStore(const Options& options) {
   if (eng::WebStore::Available()) return std::make_unique<eng::WebStore>();
   return std::make_unique<eng::MemoryStore>();
 #else
-  return std::make_unique<eng::SqliteStore>(options.profile.empty() ? eng::DefaultProfilePath()
-                                                                    : options.profile);
+  const ProfilePlace profile = ChooseProfile(options);
+  if (profile.throwaway()) return std::make_unique<eng::MemoryStore>();
+  return std::make_unique<eng::SqliteStore>(profile.path);
 #endif
 }
 
@@ -216,6 +218,7 @@ std::unique_ptr<eng::Engine> MakeEngine(const Options& options) {
 #ifdef CR_HAVE_WINDOW
   eng::UseAtlasToMeasureText(*engine);
 #endif
+  engine->log.SetVerbose(options.verbose);
   // Asked for and not written, a log would be missed only when it is needed.
   if (!options.logFile.empty() && !engine->log.OpenFile(options.logFile))
     throw CommandLineError("cannot write the log file " + options.logFile);

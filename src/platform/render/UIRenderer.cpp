@@ -298,7 +298,7 @@ void UIRenderer::Visit(const Node& object, const Rect& parent, const Vec4& clip,
   if (button) {
     const Image* target = button->faceImage.get();
     if (!target) target = image;
-    if (target) imageStates_[target] = {button->pressed(), !button->acceptsInput};
+    if (target) imageStates_[target] = {button->pressed(), !button->acceptsInput && button->greyWhenInert};
   }
   State state;
   if (image) {
@@ -407,7 +407,7 @@ void UIRenderer::DrawText(const Text& text, const Rect& pixels, const Vec4& clip
 
 void UIRenderer::LogUnknownIcon(const std::string& name) {
   if (!unknownIcons_.insert(name).second) return;
-  if (Engine::Current()) Log("ui: no icon named \"" + name + "\"; the image shows without it");
+  if (Engine::Current()) Notice("ui: no icon named \"" + name + "\"; the image shows without it");
 }
 
 int UIRenderer::Submit() {
