@@ -125,9 +125,19 @@ std::optional<Vec3> RouteCrossing(const std::vector<Vec3>& route, const eng::Cur
   if (route.size() < 2) return std::nullopt;
   float best = 1e30f;
   Vec3 at(0.0f);
+  // Every point of the lane lies in the box of its samples: a route point
+  // farther from that box (on the ground, with room for rounding) than the
+  // best so far cannot come closer, and its search along the lane is spared.
+  Vec3 lo(0.0f), hi(0.0f);
+  const bool boxed = lane.SampleBounds(lo, hi);
   for (size_t i = 0; i + 1 < route.size(); ++i) {
     for (int k = 0; k <= 20; ++k) {
       const Vec3 p = glm::mix(route[i], route[i + 1], static_cast<float>(k) / 20.0f);
+      if (boxed) {
+        const float dx = std::max(std::max(lo.x - p.x, p.x - hi.x), 0.0f);
+        const float dz = std::max(std::max(lo.z - p.z, p.z - hi.z), 0.0f);
+        if (std::sqrt(dx * dx + dz * dz) > best + 1e-3f) continue;
+      }
       const Vec3 q = lane.PointAt(lane.ClosestDistance(p), eng::EndOfPath::Stop);
       const float d = glm::length(Vec3(p.x - q.x, 0.0f, p.z - q.z));
       if (d < best) {
