@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -35,16 +36,27 @@ class ScreensWindowTest : public test::SceneWindowTest {
   }
 };
 
-TEST_F(ScreensWindowTest, TheLevelScreenShowsTheUnlockedLevelInColourAndTheLockedOnesGrey) {
+TEST_F(ScreensWindowTest, TheLevelScreenShowsLevelsWonTheNextOneAndTheLockedOnesApart) {
+  h->store().WriteInt("level", 1);
   Frames(2);
   h->Click("BtnLevels");
   Frames(3);
-  const eng::Vec3 open = ColourIn("Level1", {0.5f, 0.12f});
-  EXPECT_GT(open.b, open.r + 0.3f);  // the blue button
-  const eng::Vec3 locked = ColourIn("Level2", {0.5f, 0.12f});
+  // The faces between the caption along the foot and the big number.
+  const eng::Vec3 won = ColourIn("Level1", {0.2f, 0.3f});
+  EXPECT_GT(won.b, won.r + 0.3f);  // the blue button
+  const eng::Vec3 tick = ColourIn("Level1", {0.847f, 0.8f});
+  EXPECT_GT(tick.g, tick.r + 0.3f);  // its green tick
+  const eng::Vec3 next = ColourIn("Level2", {0.2f, 0.3f});
+  EXPECT_GT(next.r, next.b + 0.3f);  // the orange of the level to play
+  const eng::Vec3 locked = ColourIn("Level3", {0.2f, 0.3f});
   EXPECT_LT(std::abs(locked.r - locked.b), 0.2f);  // grey
-  const eng::Vec3 padlock = ColourIn("Level2", {0.5f, 0.5f});
-  EXPECT_GT(padlock.r + padlock.g + padlock.b, locked.r + locked.g + locked.b + 0.3f);  // white lock
+  // The white number stands on the locked button too, under the padlock.
+  float brightest = 0.0f;
+  for (float y = 0.35f; y <= 0.7f; y += 0.01f) {
+    const eng::Vec3 c = ColourIn("Level3", {0.5f, y});
+    brightest = std::max(brightest, c.r + c.g + c.b);
+  }
+  EXPECT_GT(brightest, locked.r + locked.g + locked.b + 0.3f);
   Save("levels.png");
 }
 

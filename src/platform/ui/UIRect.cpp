@@ -10,13 +10,22 @@ namespace eng {
 
 Rect UIRect::FullCanvas() { return Rect{Vec2(0.0f), Canvas::CurrentSize()}; }
 
+bool UIRect::WideScreen() {
+  const Vec2 size = Canvas::CurrentSize();
+  return size.x > size.y;
+}
+
 Rect UIRect::RectIn(const Rect& parent) const {
-  const Vec2 lo = parent.min + anchorFrom * parent.size();
-  const Vec2 hi = parent.min + anchorTo * parent.size();
-  const Vec2 size = (hi - lo) + extent;
-  const Vec2 pivotPoint = lo + (hi - lo) * pivot + offset;
+  const bool useWide = wide && WideScreen();
+  const Vec2& from = useWide ? wide->anchorFrom : anchorFrom;
+  const Vec2& to = useWide ? wide->anchorTo : anchorTo;
+  const Vec2& pin = useWide ? wide->pivot : pivot;
+  const Vec2 lo = parent.min + from * parent.size();
+  const Vec2 hi = parent.min + to * parent.size();
+  const Vec2 size = (hi - lo) + (useWide ? wide->extent : extent);
+  const Vec2 pivotPoint = lo + (hi - lo) * pin + (useWide ? wide->offset : offset);
   Rect r;
-  r.min = pivotPoint - size * pivot;
+  r.min = pivotPoint - size * pin;
   r.max = r.min + size;
   return r;
 }
