@@ -29,14 +29,11 @@ constexpr int kMaxCount = 1000000000;
 constexpr int kMaxPixels = 8192;
 
 // A decimal number, all of it, finite and within min … max ("inf", "nan",
-// "1e300" and "5s" are refused, not read as something else).
+// "0x10", "1e300" and "5s" are refused, not read as something else).
 bool ToDouble(const std::string& s, double& out, double min, double max) {
-  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (errno == ERANGE || !end || *end != '\0' || !std::isfinite(v) || v < min || v > max) return false;
-  out = v;
+  const auto v = content::ReadDecimal(s);
+  if (!v || *v < min || *v > max) return false;
+  out = *v;
   return true;
 }
 

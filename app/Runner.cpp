@@ -216,8 +216,9 @@ std::unique_ptr<eng::Engine> MakeEngine(const Options& options) {
 #ifdef CR_HAVE_WINDOW
   eng::UseAtlasToMeasureText(*engine);
 #endif
+  // Asked for and not written, a log would be missed only when it is needed.
   if (!options.logFile.empty() && !engine->log.OpenFile(options.logFile))
-    std::fprintf(stderr, "crossing-rush: cannot write the log file %s\n", options.logFile.c_str());
+    throw CommandLineError("cannot write the log file " + options.logFile);
   return engine;
 }
 

@@ -204,7 +204,8 @@ std::string StateDump::Next(eng::Engine& engine) {
   for (const auto& line : engine.log.LinesSince(logSeen_)) log.push_back(line);
   logSeen_ = engine.log.Count();
   j["log"] = log;
-  return j.dump();
+  // A text that is not UTF-8 (a log line quoting a path) shows replaced, never stops the dump.
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace content

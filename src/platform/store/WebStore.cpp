@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 
 namespace eng {
 
@@ -84,7 +85,8 @@ std::string WebStore::Encode(const StoreValue& value) {
 std::optional<StoreValue> WebStore::Decode(const std::string& text) {
   if (text.size() < 2 || text[1] != ':') return std::nullopt;
   const std::string body = text.substr(2);
-  if (text[0] == 't') return StoreValue(body);
+  // The page's storage may hold what is not UTF-8 (a lone surrogate).
+  if (text[0] == 't') return StoreValue(ValidUtf8(body));
   if (body.empty()) return std::nullopt;
   char* end = nullptr;
   errno = 0;
