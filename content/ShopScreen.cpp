@@ -6,6 +6,7 @@
 
 #include "content/Layout.h"
 #include "content/RunnerModel.h"
+#include "content/ScreenMotion.h"
 #include "content/ShopCatalogue.h"
 #include "content/TrackLibrary.h"
 #include "content/UiKit.h"
@@ -210,6 +211,8 @@ eng::Button& ItemCard(eng::Node& panel, const CardLayout& t, const Tab& tab, con
   card.GetComponent<eng::UIRect>()->offset =
       t.card.offset + Vec2((t.card.extent.x + kGap.x) * column, -(t.card.extent.y + kGap.y) * row);
   eng::Button& button = AsButton(card);
+  // The cards of a tab ripple in as it opens.
+  card.AddComponent<PopInOnShow>().delay = 0.025f * static_cast<float>(index);
 
   eng::Node& name = MakeControl(t.name, &card);
   name.SetName("Name");

@@ -40,7 +40,7 @@ TEST_F(ScreensWindowTest, TheLevelScreenShowsLevelsWonTheNextOneAndTheLockedOnes
   h->store().WriteInt("level", 1);
   Frames(2);
   h->Click("BtnLevels");
-  Frames(3);
+  Frames(30);  // the card has popped in
   // The faces between the caption along the foot and the big number.
   const eng::Vec3 won = ColourIn("Level1", {0.2f, 0.3f});
   EXPECT_GT(won.b, won.r + 0.3f);  // the blue button
