@@ -9,6 +9,9 @@
 #include <memory>
 
 #include "ads/AdService.h"
+#include "race/GameManager.h"
+#include "runners/CharMovement.h"
+#include "track/RoadController.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
@@ -58,6 +61,36 @@ TEST_F(ScreensWindowTest, TheLevelScreenShowsLevelsWonTheNextOneAndTheLockedOnes
   }
   EXPECT_GT(brightest, locked.r + locked.g + locked.b + 0.3f);
   Save("levels.png");
+}
+
+// The result's rows arrive after the board, one after another: the player's
+// highlighted row is not there in the result's first frame and is a moment
+// later, and the board, sized for the two racers, holds both rows.
+TEST_F(ScreensWindowTest, TheResultsRowsArriveOneAfterAnotherOnABoardThatFitsThem) {
+  h->Frames(1);
+  h->Click("BtnStart");
+  h->Seconds(7.2);
+  GameManager& gm = *GameManager::instance;
+  for (const auto& r : gm.listPlayer) {
+    r->isActiveAI = false;
+    r->Stop();
+  }
+  gm.listPlayer[0]->node().SetPosition(gm.listRoadMap.back()->winPoint->position());
+  while (!h->Find("PanelEnd")->isLive()) h->Frames(1);
+  Frames(1);
+  const eng::Vec3 before = ColourIn("Rank0", {0.03f, 0.5f});
+  EXPECT_FALSE(before.r > 0.9f && before.b < 0.7f) << "the row is there at once";
+  Frames(30);
+  const eng::Vec3 after = ColourIn("Rank0", {0.03f, 0.5f});
+  EXPECT_LT(after.b, 0.7f);  // the yellow of the player's row
+  EXPECT_GT(after.r, 0.9f);
+  const eng::Rect board = h->Get("LeaderBoard").GetComponent<eng::UIRect>()->CanvasRect();
+  for (const char* row : {"Rank0", "Rank1"}) {
+    const eng::Rect r = h->Get(row).GetComponent<eng::UIRect>()->CanvasRect();
+    EXPECT_GE(r.min.y, board.min.y + 12) << row;
+    EXPECT_LE(r.max.y, board.max.y - 12) << row;
+  }
+  Save("result.png");
 }
 
 TEST_F(ScreensWindowTest, TheVideoCoversTheScreenWithItsProgressBarAndCloseButton) {
