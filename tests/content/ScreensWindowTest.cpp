@@ -9,9 +9,6 @@
 #include <memory>
 
 #include "ads/AdService.h"
-#include "race/GameManager.h"
-#include "runners/CharMovement.h"
-#include "track/RoadController.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
@@ -20,6 +17,7 @@
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
 #include "support/SceneWindow.h"
+#include "support/ScreenTour.h"
 
 namespace {
 
@@ -70,13 +68,7 @@ TEST_F(ScreensWindowTest, TheResultsRowsArriveOneAfterAnotherOnABoardThatFitsThe
   h->Frames(1);
   h->Click("BtnStart");
   h->Seconds(7.2);
-  GameManager& gm = *GameManager::instance;
-  for (const auto& r : gm.listPlayer) {
-    r->isActiveAI = false;
-    r->Stop();
-  }
-  gm.listPlayer[0]->node().SetPosition(gm.listRoadMap.back()->winPoint->position());
-  while (!h->Find("PanelEnd")->isLive()) h->Frames(1);
+  test::FinishRace(*h, 0);
   Frames(1);
   const eng::Vec3 before = ColourIn("Rank0", {0.03f, 0.5f});
   EXPECT_FALSE(before.r > 0.9f && before.b < 0.7f) << "the row is there at once";
