@@ -8,6 +8,7 @@
 #include "content/GoSign.h"
 #include "content/KeyboardRun.h"
 #include "content/MiniMapFill.h"
+#include "content/ScreenMotion.h"
 #include "content/LevelScreen.h"
 #include "content/PlayerRing.h"
 #include "content/RunnerModel.h"
@@ -328,6 +329,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   });
   WireLevelScreen(screens);
   WireBackKey(screens, gm);
+  WireScreenMotion(screens, eng::NewObject("ScreenMotion"));
 
   player.playerMiniMap = gm.listPlayerMiniMap[0];
   {
