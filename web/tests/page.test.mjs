@@ -187,13 +187,22 @@ test('a reload keeps the profile, and a broken entry starts fresh without losing
   assert.deepEqual((await state(page)).profile, saved, 'the reloaded page has the same profile');
 
   // A page cannot quit: the back key (Escape, the browser's back button)
-  // never offers to, and the page stays.
+  // never offers to. Over a screen the back button stays on the page; from
+  // the bare menu it leaves it, and the page put no second entry to refill.
   const url = page.url();
   await page.keyboard.press('Escape');
-  await page.evaluate(() => history.back());
   await frames(page, 5);
   assert.ok(!(await state(page)).screens.includes('PopUpQuit'));
-  assert.equal(page.url(), url);
+  await tap(page, 'BtnHowToPlay');
+  await waitForState(page, (st) => st.screens.length > 1);
+  await page.evaluate(() => history.back());
+  await frames(page, 5);
+  assert.equal(page.url(), url, 'back over a screen stays');
+  await page.evaluate(() => history.back());
+  await frames(page, 5);
+  assert.equal(page.url(), url, 'and again');
+  await page.reload();
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
 
   // Entries edited by hand or cut short: each one alone starts fresh.
   await page.evaluate(() => {
@@ -212,6 +221,10 @@ test('a reload keeps the profile, and a broken entry starts fresh without losing
     if (!['coin', 'music', 'level'].includes(key)) assert.deepEqual(fresh[key], value, key);
   }
   assert.deepEqual(page.errors, []);
+
+  // From the bare menu the back button leaves the page.
+  await Promise.all([page.waitForNavigation({ timeout: 10000 }), page.evaluate(() => history.back())]);
+  assert.notEqual(page.url(), url);
   await context.close();
 });
 
