@@ -29,14 +29,11 @@ constexpr int kMaxCount = 1000000000;
 constexpr int kMaxPixels = 8192;
 
 // A decimal number, all of it, finite and within min … max ("inf", "nan",
-// "1e300" and "5s" are refused, not read as something else).
+// "0x10", "1e300" and "5s" are refused, not read as something else).
 bool ToDouble(const std::string& s, double& out, double min, double max) {
-  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (errno == ERANGE || !end || *end != '\0' || !std::isfinite(v) || v < min || v > max) return false;
-  out = v;
+  const auto v = content::ReadDecimal(s);
+  if (!v || *v < min || *v > max) return false;
+  out = *v;
   return true;
 }
 
@@ -100,7 +97,7 @@ const std::vector<Flag>& Flags() {
       {"--frames", "N", "frames before the screenshot (default 120)",
        [](Options& o, const std::string& v) { return ToInt(v, o.frames, 1); },
        "a whole number 1 … 1000000000"},
-      {"--size", "WxH", "window or screenshot size in pixels (default 540x960)",
+      {"--size", "WxH", "window, screenshot or headless screen size in pixels (default 540x960)",
        [](Options& o, const std::string& v) {
          auto x = v.find('x');
          // Beyond the largest texture a driver gives, a screenshot cannot be made.

@@ -28,6 +28,7 @@
 #include "platform/audio/SoundEmitter.h"
 #include "platform/render/Font.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextMeasure.h"
 #include "platform/window/Window.h"
 #endif
 
@@ -212,8 +213,15 @@ std::unique_ptr<eng::Engine> MakeEngine(const Options& options) {
   config.seed = SeedFor(options);
   config.headless = true;
   auto engine = std::make_unique<eng::Engine>(config);
+  // A headless run lays its screens out for the shape it is told, so scripts
+  // can read the layout of every phone; a window sets its own size.
+  engine->input.screenSize = eng::Vec2(static_cast<float>(options.width), static_cast<float>(options.height));
+#ifdef CR_HAVE_WINDOW
+  eng::UseAtlasToMeasureText(*engine);
+#endif
+  // Asked for and not written, a log would be missed only when it is needed.
   if (!options.logFile.empty() && !engine->log.OpenFile(options.logFile))
-    std::fprintf(stderr, "crossing-rush: cannot write the log file %s\n", options.logFile.c_str());
+    throw CommandLineError("cannot write the log file " + options.logFile);
   return engine;
 }
 

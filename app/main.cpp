@@ -1,5 +1,6 @@
 // Crossing Rush: the executable. Parses the command line and runs the game in
 // a window, headless, or to render one screenshot.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,6 +11,9 @@
 #include "platform/store/SqliteStore.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit is a full disk to the game: the write that passes it
+  // fails and is kept for later, instead of the signal ending the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   if (auto error = ParseCommandLine(argc, argv, options)) {
     std::fprintf(stderr, "crossing-rush: %s\n%s", error->c_str(), Usage().c_str());
@@ -22,6 +26,12 @@ int main(int argc, char** argv) {
   // One game per profile: a second one would overwrite the first one's
   // progress. The lock is held until the process ends.
   const std::string profile = options.profile.empty() ? eng::DefaultProfilePath() : options.profile;
+  // Checked before anything is made beside it: a FIFO would hang the game,
+  // and a device would get a lock file next to it.
+  if (const std::string problem = eng::ProfilePathProblem(profile); !problem.empty()) {
+    std::fprintf(stderr, "crossing-rush: the profile %s %s; it must be a file\n", profile.c_str(), problem.c_str());
+    return 2;
+  }
   eng::ProfileLock lock(profile);
   if (lock.heldElsewhere()) {
     std::fprintf(stderr,
@@ -35,6 +45,9 @@ int main(int argc, char** argv) {
                  lock.lockPath().c_str(), lock.problem().c_str());
   try {
     return RunGame(options);
+  } catch (const CommandLineError& e) {
+    std::fprintf(stderr, "crossing-rush: %s\n", e.what());
+    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "crossing-rush: %s\n", e.what());
     return 1;

@@ -6,13 +6,13 @@
 #include "platform/ui/Button.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
-#include "race/GameManager.h"
+#include "race/RaceDirector.h"
 #include "track/LevelController.h"
 
 namespace {
 int UnlockedUpTo() {
   const GameData* data = GameData::Instance.get();
-  return (data ? data->GetLevel() : 0) + 1;
+  return data ? profile::SaturatingAdd(data->GetLevel(), 1) : 1;
 }
 }  // namespace
 
@@ -59,9 +59,9 @@ void LevelScreenShow::OnSwitchOn() {
 }
 
 void LevelScreenShow::OnClickLevel(ButtonLevel& btn) {
-  GameManager* gm = GameManager::instance.get();
+  ScreenAsks* gm = RaceDirector::ForScreen();
   // A second pick before the new scene is in place would count a second race.
-  if (btn.locked() || !gm || gm->reloadUnderWay()) return;
+  if (btn.locked() || !gm || gm->ReloadUnderWay()) return;
   if (TimePlay* counter = TimePlay::instance.get()) {
     counter->isClickLevel = true;
     counter->time += 1;

@@ -9,7 +9,7 @@
 #include "platform/core/Log.h"
 #include "profile/GameData.h"
 #include "profile/SafeValues.h"
-#include "race/GameManager.h"
+#include "race/RaceDirector.h"
 
 namespace {
 
@@ -162,10 +162,7 @@ void ShopController::Tap(const Row& row, eng::Button& b) {
     if (!s->isBuy) {
       const int price = prices[static_cast<size_t>(i)];
       if (nowCoin < price) {
-        if (GameManager* gm = GameManager::instance.get()) {
-          Show(gm->popUpNotCoin, true);
-          Show(gm->panelPopUp, true);
-        }
+        if (ScreenAsks* gm = RaceDirector::ForScreen()) gm->ShowNotEnoughCoins();
         return;
       }
       nowCoin -= price;
@@ -194,7 +191,7 @@ void ShopController::ClickBuyWinCeleb(eng::Button& b) { Tap(kWinCeleb, b); }
 
 namespace {
 void SkinBot() {
-  if (GameManager* gm = GameManager::instance.get()) gm->SkinBot();
+  if (ScreenAsks* gm = RaceDirector::ForScreen()) gm->SkinBot();
 }
 }  // namespace
 

@@ -11,7 +11,6 @@
 #include "platform/tween/Tween.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
-#include "runners/ButtonControll.h"
 #include "runners/CameraFollow.h"
 #include "runners/CharController.h"
 #include "track/LevelController.h"
@@ -40,8 +39,7 @@ void GameManager::OnCreate() {
     eng::Destroy(node());
     return;
   }
-  instance = this;
-  RaceDirector::current = this;
+  live_ = this;
 }
 
 // ---------------------------------------------------------------------------
@@ -528,17 +526,36 @@ void GameManager::RateApp() {
 }
 
 // ---------------------------------------------------------------------------
-// What the runners and the track ask of the director.
+// What the runners, the track and the screens ask of the director.
 
 void GameManager::ShowEveryLevelWon() {
   Show(popUpFinish, true);
   Show(panelPopUp, true);
 }
 
-void GameManager::ShowRunButton(bool shown) { Show(btnControll, shown); }
+bool GameManager::EveryRacer(const std::function<bool(const eng::Vec3&)>& passed) const {
+  for (const auto& racer : listPlayer)
+    if (racer && !passed(racer->node().position())) return false;
+  return true;
+}
 
-void GameManager::ClearRunButton() {
-  if (auto* button = btnControll ? btnControll->GetComponent<ButtonControll>() : nullptr) button->ClearLatches();
+void GameManager::LayField(std::vector<eng::Ref<RoadController>> track) {
+  checkDis = true;
+  listRoadMap = std::move(track);
+  InitWayPointCharacter();
+  InitListPlayer([] {
+    if (GameManager* director = instance.get()) director->CreatWayPointBot();
+  });
+}
+
+void GameManager::ShowNotEnoughCoins() {
+  Show(popUpNotCoin, true);
+  Show(panelPopUp, true);
+}
+
+void GameManager::ShowAdError() {
+  Show(panelPopUp, true);
+  Show(popUpError, true);
 }
 
 namespace {
@@ -551,8 +568,21 @@ float AnchoredX(const eng::Ref<eng::Node>& o) {
 float GameManager::MiniMapLength() const { return std::abs(AnchoredX(posStart) - AnchoredX(posEnd)); }
 
 void GameManager::Finish(CharMovement& finisher) {
+  EndWin();
+  Show(btnControll, false);
   winner = &finisher;
   checkDis = false;
+}
+
+void GameManager::ShowResult(bool playerWon) {
+  ShowPanelEnd();
+  SortListPLayer();
+  if (playerWon)
+    Win();
+  else
+    Lose();
+  ShowRanks();
+  ShowRate();
 }
 
 void GameManager::ShowPanelEnd() { Show(panelEnd, true); }

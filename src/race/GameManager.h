@@ -16,8 +16,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"
+#include "race/RaceDirector.h"
 #include "runners/CharMovement.h"
-#include "runners/RaceDirector.h"
 
 class RoadController;
 
@@ -31,7 +31,14 @@ struct RankRow {
 
 class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
  public:
-  static inline eng::Ref<GameManager> instance;
+  // The live director: RaceDirector's one handle, read as the whole director.
+  struct Live {
+    GameManager* get() const;
+    GameManager* operator->() const { return get(); }
+    GameManager& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+  };
+  static constexpr Live instance{};
 
   eng::Ref<eng::Node> btnStart;
   eng::Ref<eng::Node> btnControll;
@@ -122,25 +129,27 @@ class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
   eng::Routine CountDown(std::function<void()> callBack);
   void StartGame();
   void CheckQuit();
-  eng::Routine LoadYourAsyncScene();
+  eng::Routine LoadYourAsyncScene() override;
   // A background reload has started: the buttons that start one do nothing more.
-  bool reloadUnderWay() const { return reloading_; }
+  bool ReloadUnderWay() const override { return reloading_; }
 
   // The field.
-  void InitWayPointCharacter() override;
-  void InitListPlayer(std::function<void()> callBack) override;
-  void CreatWayPointBot() override;
+  void InitWayPointCharacter();
+  void InitListPlayer(std::function<void()> callBack);
+  void CreatWayPointBot();
   void BotRun();
-  void SkinBot();
+  void SkinBot() override;
 
   // Standings and results.
   void SetSizeLeaderBoard();
   int PosTheFirst();
-  void EndWin() override;
-  void SortListPLayer() override;
-  void Win() override;
-  void Lose() override;
-  void ShowRate() override;
+  void EndWin();
+  void SortListPLayer();
+  void Win();
+  void Lose();
+  void ShowRate();
+  void ShowPanelEnd();
+  void ShowRanks();
   void RateApp();
 
   // The store page address prefix (a setting).
@@ -152,21 +161,26 @@ class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
 
   static void RegisterOperations(eng::OperationTable<GameManager>& ops);
 
-  // What the runners and the track ask of the director (RaceDirector).
+  // What a runner asks.
   CharMovement* Player() const override { return character.get(); }
   const std::vector<eng::Ref<CharMovement>>& Bots() const override { return listBot; }
   const std::vector<eng::Ref<CharMovement>>& Racers() const override { return listPlayer; }
-  std::vector<eng::Ref<RoadController>>& RoadMap() override { return listRoadMap; }
-  void ShowEveryLevelWon() override;
-  void ShowRunButton(bool shown) override;
-  void ClearRunButton() override;
+  const std::vector<eng::Ref<RoadController>>& Roads() const override { return listRoadMap; }
+  eng::Node* RunButton() const override { return btnControll.get(); }
   float MiniMapLength() const override;
   eng::Node* RaceCamera() const override { return raceCamera.get(); }
   bool FinishArmed() const override { return checkDis; }
-  void ArmFinish() override { checkDis = true; }
   void Finish(CharMovement& finisher) override;
-  void ShowPanelEnd() override;
-  void ShowRanks() override;
+  void ShowResult(bool playerWon) override;
+
+  // What a road asks.
+  bool EveryRacer(const std::function<bool(const eng::Vec3&)>& passed) const override;
+  void ShowEveryLevelWon() override;
+  void LayField(std::vector<eng::Ref<RoadController>> track) override;
+
+  // What a screen asks (with SkinBot, LoadYourAsyncScene and ReloadUnderWay).
+  void ShowNotEnoughCoins() override;
+  void ShowAdError() override;
 
  private:
   bool loadNextAtStart_ = false;
@@ -187,3 +201,5 @@ class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
   static void Show(const eng::Ref<eng::Node>& o, bool shown);
   static bool Shown(const eng::Ref<eng::Node>& o);
 };
+
+inline GameManager* GameManager::Live::get() const { return static_cast<GameManager*>(live_.get()); }

@@ -1,7 +1,7 @@
 #include "runners/AIController.h"
 
 #include "platform/core/Engine.h"
-#include "runners/RaceDirector.h"
+#include "race/RaceDirector.h"
 #include "runners/CharMovement.h"
 
 float AIController::Distance(const eng::Node& obj) const {
@@ -10,7 +10,7 @@ float AIController::Distance(const eng::Node& obj) const {
 
 void AIController::OnFrame() {
   CharMovement* bot = node().GetComponent<CharMovement>();
-  RaceDirector* gm = gameManager.get();
+  RunnerAsks* gm = gameManager.get();
   if (!bot || !gm) return;
   CharMovement* player = gm->Player();
   CharController* playerController = player ? player->node().GetComponent<CharController>() : nullptr;

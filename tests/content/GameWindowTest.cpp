@@ -65,9 +65,9 @@ TEST_F(GameWindowTest, TheMenuIsDrawnWithItsGreenPlayButton) {
   for (size_t i = 0; i < pixels.size(); i += 4 * 97)
     colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
   EXPECT_GT(colours.size(), 20u);  // not blank
-  // Beside the caption, inside the button's rounded body.
+  // Below the caption, inside the button's rounded body.
   const eng::Rect r = h->Get("BtnStart").GetComponent<eng::UIRect>()->CanvasRect();
-  const eng::Vec2 at = eng::Canvas::CanvasToScreen({r.min.x + r.size().x * 0.12f, r.center().y}, window->framebufferSize());
+  const eng::Vec2 at = eng::Canvas::CanvasToScreen({r.center().x, r.min.y + r.size().y * 0.12f}, window->framebufferSize());
   const eng::Vec3 play = Pixel(pixels, static_cast<int>(at.x), static_cast<int>(at.y));
   EXPECT_GT(play.g, play.r + 0.25f);
   EXPECT_GT(play.g, play.b + 0.2f);

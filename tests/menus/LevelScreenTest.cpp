@@ -4,6 +4,7 @@
 // the buttons are pressed before the new scene is in place.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -105,6 +106,19 @@ TEST_F(LevelScreenTest, LevelsPastTheProgressAreLockedAndDoNotReact) {
     EXPECT_FALSE(TimePlay::instance->isClickLevel);
     EXPECT_TRUE(h->Find("PanelLevel")->isLive());
   }
+}
+
+// A progress at the int limit has every level unlocked; one past it must not
+// wrap around and lock them all.
+TEST_F(LevelScreenTest, AProgressAtTheIntLimitUnlocksEveryLevel) {
+  Launch(3, std::numeric_limits<int32_t>::max());
+  // The every-level-won popup covers the menu: the screen is opened directly.
+  LevelScreenShow* levels = h->FindComponent<LevelScreenShow>();
+  ASSERT_NE(levels, nullptr);
+  levels->node().SetOn(true);
+  h->Frames(1);
+  ASSERT_EQ(levels->listBtnLV.size(), 3u);
+  for (const auto& b : levels->listBtnLV) EXPECT_FALSE(LooksLocked(*b)) << "level " << b->idLV;
 }
 
 // The director's start raises the progress to an earlier pick; the screen,

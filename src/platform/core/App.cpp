@@ -17,14 +17,12 @@ namespace eng {
 
 #ifdef __EMSCRIPTEN__
 namespace {
-// A new tab, cut off from the game's page; false when the browser blocked it.
+// A new tab, cut off from the game's page (no opener, no referrer); false
+// when the browser would block it. A tab opened with noopener is never handed
+// back, so a block is told by the missing tap instead.
 EM_JS(int, OpenTab, (const char* address), {
-  var tab = window.open(UTF8ToString(address), '_blank');
-  if (!tab) return 0;
-  try {
-    tab.opener = null;
-  } catch (e) {
-  }
+  if (navigator.userActivation && !navigator.userActivation.isActive) return 0;
+  window.open(UTF8ToString(address), '_blank', 'noopener,noreferrer');
   return 1;
 });
 }  // namespace

@@ -36,6 +36,9 @@ Engine::~Engine() {
     if (r.handle) r.handle.destroy();
   routines_.clear();
   systems_.clear();
+  // Closed while the engine still runs: what the profile says about its last
+  // saves goes to this log (and its file).
+  store_.reset();
   current_ = nullptr;
 }
 

@@ -6,19 +6,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/Utf8.h"
+
 namespace eng::webentry {
 
 namespace {
 
 constexpr const char* kBatchHead = "batch1\n";
 
-// %XX for the bytes that would break the text around them (and, for a
-// string that is no UTF-8, every byte beyond ASCII).
-std::string Escape(const std::string& bytes, bool everyNonAscii) {
+// %XX for the bytes that would break a batch's lines.
+std::string Escape(const std::string& bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (unsigned char c : bytes) {
-    const bool special = c == '%' || c == '=' || c == '\n' || c < 0x20 || c == 0x7f || (everyNonAscii && c >= 0x80);
+    const bool special = c == '%' || c == '=' || c == '\n' || c < 0x20 || c == 0x7f;
     if (special) {
       char buf[4];
       std::snprintf(buf, sizeof buf, "%%%02X", c);
@@ -56,36 +57,6 @@ std::optional<std::string> Unescape(const std::string& text) {
 
 }  // namespace
 
-bool IsUtf8(const std::string& bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    size_t len = 0;
-    uint32_t code = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c >> 5) == 6) {
-      len = 2, code = c & 0x1F;
-    } else if ((c >> 4) == 14) {
-      len = 3, code = c & 0x0F;
-    } else if ((c >> 3) == 30) {
-      len = 4, code = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > bytes.size()) return false;
-    for (size_t k = 1; k < len; ++k) {
-      const auto d = static_cast<unsigned char>(bytes[i + k]);
-      if ((d >> 6) != 2) return false;
-      code = (code << 6) | (d & 0x3F);
-    }
-    static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[len] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += len;
-  }
-  return true;
-}
-
 std::string Encode(const StoreValue& value) {
   if (const auto* i = std::get_if<int32_t>(&value)) return "i:" + std::to_string(*i);
   if (const auto* f = std::get_if<float>(&value)) {
@@ -93,22 +64,16 @@ std::string Encode(const StoreValue& value) {
     std::snprintf(text, sizeof text, "f:%.9g", static_cast<double>(*f));
     return text;
   }
-  const auto& s = std::get<std::string>(value);
-  // The browser keeps UTF-16 text: bytes that are no UTF-8 would come back
-  // replaced, so such a string is stored escaped, every byte kept.
-  if (IsUtf8(s)) return "t:" + s;
-  return "b:" + Escape(s, true);
+  // The browser keeps UTF-16 text: bytes that are no UTF-8 are replaced
+  // here as any store's reader replaces them, so what is stored is what
+  // reads back.
+  return "t:" + ValidUtf8(std::get<std::string>(value));
 }
 
 std::optional<StoreValue> Decode(const std::string& text) {
   if (text.size() < 2 || text[1] != ':') return std::nullopt;
   const std::string body = text.substr(2);
-  if (text[0] == 't') return StoreValue(body);
-  if (text[0] == 'b') {
-    auto bytes = Unescape(body);
-    if (!bytes) return std::nullopt;
-    return StoreValue(std::move(*bytes));
-  }
+  if (text[0] == 't') return StoreValue(ValidUtf8(body));
   if (body.empty() || body.find('\0') != std::string::npos) return std::nullopt;
   char* end = nullptr;
   errno = 0;
@@ -128,7 +93,7 @@ std::optional<StoreValue> Decode(const std::string& text) {
 
 std::string EncodeBatch(const std::vector<std::pair<std::string, std::string>>& entries) {
   std::string out = kBatchHead;
-  for (const auto& [key, entry] : entries) out += Escape(key, false) + "=" + Escape(entry, false) + "\n";
+  for (const auto& [key, entry] : entries) out += Escape(key) + "=" + Escape(entry) + "\n";
   // The count last: a batch cut anywhere reads as broken, never as a shorter one.
   out += "end " + std::to_string(entries.size()) + "\n";
   return out;
