@@ -1,6 +1,7 @@
 #include "platform/render/Font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -37,27 +38,28 @@ struct Bitmap {
 };
 
 // Bakes one face's glyphs; returns the bitmaps for the caller to pack.
+// Metrics are written in kBakePixels units (`unit` per raster pixel).
 std::vector<Bitmap> BakeFace(const std::vector<unsigned char>& ttf, const std::string& path,
-                             FontFace& face, stbtt_fontinfo& info) {
+                             FontFace& face, stbtt_fontinfo& info, float pixels, int padding, float unit) {
   if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
     throw std::runtime_error("not a TrueType font: " + path);
-  const float scale = stbtt_ScaleForPixelHeight(&info, FontAtlas::kBakePixels);
+  const float scale = stbtt_ScaleForPixelHeight(&info, pixels);
+  const float metric = scale * unit;
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-  face.ascent = ascent * scale;
-  face.descent = descent * scale;
-  face.lineGap = gap * scale;
+  face.ascent = ascent * metric;
+  face.descent = descent * metric;
+  face.lineGap = gap * metric;
   face.glyphs.assign(kGlyphCount, GlyphInfo{});
   std::vector<Bitmap> bitmaps;
   for (int i = 0; i < kGlyphCount; ++i) {
     const int cp = i < kAsciiCount ? kAsciiFirst + i : kLatinFirst + (i - kAsciiCount);
     int advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&info, cp, &advance, &bearing);
-    face.glyphs[i].advance = advance * scale;
+    face.glyphs[i].advance = advance * metric;
     Bitmap b{cp, 0, 0, 0, 0, nullptr};
-    const float edgeScale = 128.0f / FontAtlas::kPadding;
-    b.data = stbtt_GetCodepointSDF(&info, scale, cp, FontAtlas::kPadding, 128, edgeScale, &b.w, &b.h,
-                                   &b.xoff, &b.yoff);
+    const float edgeScale = 128.0f / static_cast<float>(padding);
+    b.data = stbtt_GetCodepointSDF(&info, scale, cp, padding, 128, edgeScale, &b.w, &b.h, &b.xoff, &b.yoff);
     if (b.data) bitmaps.push_back(b);
   }
   face.kerning.assign(kAsciiCount * kAsciiCount, 0.0f);
@@ -65,21 +67,26 @@ std::vector<Bitmap> BakeFace(const std::vector<unsigned char>& ttf, const std::s
     for (int a = 0; a < kAsciiCount; ++a)
       for (int b = 0; b < kAsciiCount; ++b)
         face.kerning[a * kAsciiCount + b] =
-            stbtt_GetCodepointKernAdvance(&info, kAsciiFirst + a, kAsciiFirst + b) * scale;
+            stbtt_GetCodepointKernAdvance(&info, kAsciiFirst + a, kAsciiFirst + b) * metric;
   return bitmaps;
 }
 
 }  // namespace
 
-std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& directory) {
+std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& directory, float pixels) {
+  if (!(pixels >= 8.0f && pixels <= kBakePixels * 4))
+    throw std::runtime_error("a font atlas is baked at 8 to " + std::to_string(kBakePixels * 4) + " pixels");
+  // The distance field's reach keeps its size in kBakePixels units.
+  const float unit = kBakePixels / pixels;
+  const int padding = std::max(2, static_cast<int>(std::lround(kPadding / unit)));
   auto atlas = std::make_unique<FontAtlas>();
   const std::string regularPath = directory + "/DejaVuSans.ttf";
   const std::string boldPath = directory + "/DejaVuSans-Bold.ttf";
   const std::vector<unsigned char> regularTtf = ReadFile(regularPath);
   const std::vector<unsigned char> boldTtf = ReadFile(boldPath);
   stbtt_fontinfo regularInfo, boldInfo;
-  std::vector<Bitmap> faces[2] = {BakeFace(regularTtf, regularPath, atlas->regular, regularInfo),
-                                  BakeFace(boldTtf, boldPath, atlas->bold, boldInfo)};
+  std::vector<Bitmap> faces[2] = {BakeFace(regularTtf, regularPath, atlas->regular, regularInfo, pixels, padding, unit),
+                                  BakeFace(boldTtf, boldPath, atlas->bold, boldInfo, pixels, padding, unit)};
 
   // Shelf packing, tallest first, one pixel apart.
   struct Slot {
@@ -119,8 +126,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& directory) {
     GlyphInfo& g = face.glyphs[FontAtlas::GlyphIndex(static_cast<uint32_t>(b.codepoint))];
     g.uv = Vec4(static_cast<float>(px) / kAtlasWidth, static_cast<float>(py) / height,
                 static_cast<float>(px + b.w) / kAtlasWidth, static_cast<float>(py + b.h) / height);
-    g.offset = Vec2(static_cast<float>(b.xoff), static_cast<float>(b.yoff));
-    g.size = Vec2(static_cast<float>(b.w), static_cast<float>(b.h));
+    g.offset = Vec2(static_cast<float>(b.xoff), static_cast<float>(b.yoff)) * unit;
+    g.size = Vec2(static_cast<float>(b.w), static_cast<float>(b.h)) * unit;
     g.visible = true;
   }
   for (auto& list : faces)
