@@ -222,9 +222,14 @@ test('a reload keeps the profile, and a broken entry starts fresh without losing
   }
   assert.deepEqual(page.errors, []);
 
-  // From the bare menu the back button leaves the page.
-  await Promise.all([page.waitForNavigation({ timeout: 10000 }), page.evaluate(() => history.back())]);
-  assert.notEqual(page.url(), url);
+  // From the bare menu the back button leaves the page for the one before.
+  const before = `http://127.0.0.1:${server.address().port}/elsewhere`;
+  await page.goto(before);
+  await page.goto(url);
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+  await page.evaluate(() => history.back());
+  for (const end = Date.now() + 10000; page.url() !== before && Date.now() < end;) await new Promise((r) => setTimeout(r, 50));
+  assert.equal(page.url(), before);
   await context.close();
 });
 
@@ -314,5 +319,29 @@ test('a first launch cut short after its first write keeps every default', async
   await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
   assert.deepEqual((await state(page)).profile, full, 'the reload finished the first launch');
   assert.equal(await page.evaluate(() => localStorage.getItem('crossing-rush:~batch')), null);
+  await context.close();
+});
+
+// Held sideways the game fills the screen as the window build does, its
+// controls on the canvas; a full-screen button waits for the player.
+test('held sideways the page is the whole screen and the menu is on it', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const { port } = server.address();
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+  await frames(page, 3);
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.clientWidth, h: c.clientHeight, fw: c.width, fh: c.height };
+  });
+  assert.deepEqual([box.w, box.h], [844, 390]);
+  assert.deepEqual([box.fw, box.fh], [844 * 2, 390 * 2]);
+  for (const name of ['BtnStart', 'BtnSettings', 'BtnShop']) {
+    const at = await waitForControl(page, name);
+    assert.ok(at.x > 0 && at.x < 844 && at.y > 0 && at.y < 390, `${name} on the screen: ${JSON.stringify(at)}`);
+  }
+  assert.equal(await page.$eval('#fullscreen', (b) => b.getAttribute('aria-label')), 'Full screen');
   await context.close();
 });

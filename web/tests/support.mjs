@@ -15,13 +15,18 @@ export const site = path.join(buildWeb, 'site');
 
 // The site as make serve-web serves it (web/serve.mjs), on an ephemeral port.
 // Every request is counted by path, and `hooks.fail(path)` may answer one
-// with an error or cut it short, as a bad connection would.
+// with an error ('status'), cut it short ('cut') or drop the connection
+// ('drop'), as a bad connection or none would.
 export function serve(hooks = {}) {
   const inner = createSiteServer(site);
   const server = http.createServer((req, res) => {
     const name = new URL(req.url, 'http://x').pathname;
     server.requests.push(name);
     const failure = hooks.fail && hooks.fail(name);
+    if (failure === 'drop') {  // no network at all
+      req.socket.destroy();
+      return;
+    }
     if (failure === 'status') {
       res.writeHead(503).end();
       return;

@@ -35,6 +35,10 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
 struct Bitmap {
   int codepoint, w, h, xoff, yoff;
   unsigned char* data;
+  // The box the glyph's quad covers, in kBakePixels units: the box a bake at
+  // kBakePixels would rasterise, so layout and measurement come out the same
+  // whatever the atlas's size.
+  int boxX, boxY, boxW, boxH;
 };
 
 // Bakes one face's glyphs; returns the bitmaps for the caller to pack.
@@ -57,10 +61,24 @@ std::vector<Bitmap> BakeFace(const std::vector<unsigned char>& ttf, const std::s
     int advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&info, cp, &advance, &bearing);
     face.glyphs[i].advance = advance * metric;
-    Bitmap b{cp, 0, 0, 0, 0, nullptr};
+    Bitmap b{cp, 0, 0, 0, 0, nullptr, 0, 0, 0, 0};
     const float edgeScale = 128.0f / static_cast<float>(padding);
     b.data = stbtt_GetCodepointSDF(&info, scale, cp, padding, 128, edgeScale, &b.w, &b.h, &b.xoff, &b.yoff);
-    if (b.data) bitmaps.push_back(b);
+    if (!b.data) continue;
+    const float full = scale * unit;  // the scale of a bake at kBakePixels
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&info, cp, full, full, &x0, &y0, &x1, &y1);
+    if (x0 == x1 || y0 == y1) {  // ink only at this size: its own box
+      x0 = static_cast<int>(std::lround((b.xoff + padding) * unit));
+      y0 = static_cast<int>(std::lround((b.yoff + padding) * unit));
+      x1 = x0 + static_cast<int>(std::lround((b.w - 2 * padding) * unit));
+      y1 = y0 + static_cast<int>(std::lround((b.h - 2 * padding) * unit));
+    }
+    b.boxX = x0 - FontAtlas::kPadding;
+    b.boxY = y0 - FontAtlas::kPadding;
+    b.boxW = x1 - x0 + 2 * FontAtlas::kPadding;
+    b.boxH = y1 - y0 + 2 * FontAtlas::kPadding;
+    bitmaps.push_back(b);
   }
   face.kerning.assign(kAsciiCount * kAsciiCount, 0.0f);
   if (info.kern || info.gpos)
@@ -124,10 +142,12 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& directory, float p
                   atlas->pixels.begin() + static_cast<std::ptrdiff_t>((py + row) * kAtlasWidth + px));
     FontFace& face = order[i].face == 0 ? atlas->regular : atlas->bold;
     GlyphInfo& g = face.glyphs[FontAtlas::GlyphIndex(static_cast<uint32_t>(b.codepoint))];
-    g.uv = Vec4(static_cast<float>(px) / kAtlasWidth, static_cast<float>(py) / height,
-                static_cast<float>(px + b.w) / kAtlasWidth, static_cast<float>(py + b.h) / height);
-    g.offset = Vec2(static_cast<float>(b.xoff), static_cast<float>(b.yoff)) * unit;
-    g.size = Vec2(static_cast<float>(b.w), static_cast<float>(b.h)) * unit;
+    // The quad covers the full-size box; its corners are found in this
+    // raster (within a raster pixel of its own box, inside the field's margin).
+    const float u0 = px + (b.boxX - b.xoff * unit) / unit, v0 = py + (b.boxY - b.yoff * unit) / unit;
+    g.uv = Vec4(u0 / kAtlasWidth, v0 / height, (u0 + b.boxW / unit) / kAtlasWidth, (v0 + b.boxH / unit) / height);
+    g.offset = Vec2(static_cast<float>(b.boxX), static_cast<float>(b.boxY));
+    g.size = Vec2(static_cast<float>(b.boxW), static_cast<float>(b.boxH));
     g.visible = true;
   }
   for (auto& list : faces)

@@ -62,9 +62,9 @@ TEST(FontTest, AMissingFontNamesTheFile) {
   }
 }
 
-// The browser's atlas is rasterised at fewer pixels: half the pixels, the
-// same pen positions, and each glyph's box within one of its raster pixels
-// (boxes are whole raster pixels at either size).
+// The browser's atlas is rasterised at fewer pixels: half the pixels, and
+// every glyph placed in the same box, so text is laid out and measured the
+// same in both builds.
 TEST(FontTest, ASmallerAtlasLaysOutTheSameTextInTheSamePlaces) {
   const auto full = FontAtlas::Bake(std::string(CR_SOURCE_DIR) + "/fonts");
   const auto small = FontAtlas::Bake(std::string(CR_SOURCE_DIR) + "/fonts", 24);
@@ -76,10 +76,11 @@ TEST(FontTest, ASmallerAtlasLaysOutTheSameTextInTheSamePlaces) {
     ASSERT_EQ(a.glyphs.size(), b.glyphs.size());
     EXPECT_NEAR(a.end.x, b.end.x, 0.01f);
     EXPECT_NEAR(a.lineHeight, b.lineHeight, 0.01f);
-    const float rasterPixel = 64.0f / 24.0f;
     for (size_t i = 0; i < a.glyphs.size(); ++i) {
-      EXPECT_NEAR(a.glyphs[i].min.x, b.glyphs[i].min.x, rasterPixel) << i;
-      EXPECT_NEAR(a.glyphs[i].max.y, b.glyphs[i].max.y, rasterPixel) << i;
+      EXPECT_NEAR(a.glyphs[i].min.x, b.glyphs[i].min.x, 1e-3f) << i;
+      EXPECT_NEAR(a.glyphs[i].min.y, b.glyphs[i].min.y, 1e-3f) << i;
+      EXPECT_NEAR(a.glyphs[i].max.x, b.glyphs[i].max.x, 1e-3f) << i;
+      EXPECT_NEAR(a.glyphs[i].max.y, b.glyphs[i].max.y, 1e-3f) << i;
     }
   }
   EXPECT_THROW((void)FontAtlas::Bake(std::string(CR_SOURCE_DIR) + "/fonts", 2), std::runtime_error);
