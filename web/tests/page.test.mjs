@@ -313,8 +313,8 @@ test('a first launch cut short after its first write keeps every default', async
   const { port } = server.address();
   await page.goto(`http://127.0.0.1:${port}/`);
   await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
-  // Storage refused the rest: the page says once that progress is not being saved.
-  assert.equal(await page.$eval('#not-saving', (e) => getComputedStyle(e).display), 'block');
+  // Storage refused the rest: the page says that progress is not being saved.
+  assert.equal(await page.$eval('#not-saving', (e) => e.dataset.said), '1');
   await page.reload();
   await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
   assert.deepEqual((await state(page)).profile, full, 'the reload finished the first launch');
@@ -342,6 +342,30 @@ test('held sideways the page is the whole screen and the menu is on it', async (
     const at = await waitForControl(page, name);
     assert.ok(at.x > 0 && at.x < 844 && at.y > 0 && at.y < 390, `${name} on the screen: ${JSON.stringify(at)}`);
   }
-  assert.equal(await page.$eval('#fullscreen', (b) => b.getAttribute('aria-label')), 'Full screen');
+  // The first tap asks for full screen; once there, the button goes.
+  page.cdp = await page.createCDPSession();
+  assert.equal(await page.$eval('#fullscreen', (b) => getComputedStyle(b).display), 'block');
+  await touch(page, 'touchStart', [{ x: 20, y: 380, id: 1 }]);
+  await touch(page, 'touchEnd', []);
+  await waitFor(page, () => document.fullscreenElement === document.documentElement, 5000);
+  await waitFor(page, () => getComputedStyle(document.getElementById('fullscreen')).display === 'none', 5000);
+  await context.close();
+});
+
+// Storage that refuses every write: the game plays on, and says once that
+// progress is not being saved.
+test('blocked storage is said once and the game plays on', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    Storage.prototype.setItem = function () { throw new DOMException('blocked', 'SecurityError'); };
+  });
+  const { port } = server.address();
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+  const s = await state(page);
+  assert.equal(await page.$eval('#not-saving', (e) => e.dataset.said), '1');
+  assert.deepEqual(s.screens, ['PanelStartGame']);
+  assert.equal(s.log.filter((l) => /progress is not being saved/.test(l)).length, 1);
   await context.close();
 });
