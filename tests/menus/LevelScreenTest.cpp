@@ -223,7 +223,13 @@ TEST_F(LevelScreenTest, ASwipeMovesWholePagesAndMarksThePagesPoint) {
   EXPECT_EQ(view().currentPage(), 1);
   EXPECT_FLOAT_EQ(view().scroll(), 1.0f);
   EXPECT_EQ(marked(), std::vector<int>{1});
-  h->Drag("LevelPage", -200);  // less than half a page: back to where it was
+  h->DragOver("LevelPage", -200, 0.5);  // less than half a page, slowly: back to where it was
+  h->Seconds(0.5);
+  EXPECT_EQ(view().currentPage(), 1);
+  h->Drag("LevelPage", 200);  // a quick flick of as much turns the page
+  h->Seconds(0.5);
+  EXPECT_EQ(view().currentPage(), 0);
+  h->Drag("LevelPage", -600);
   h->Seconds(0.5);
   EXPECT_EQ(view().currentPage(), 1);
   h->Drag("LevelPage", -700);
