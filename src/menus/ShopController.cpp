@@ -78,8 +78,9 @@ void ShopController::Select(int k) {
   auto& tab = listBtnChoose[static_cast<size_t>(k)];
   if (tab) {
     if (tab->faceImage) tab->faceImage->swapSprite = seclect;
-    // The open tab cannot be pressed again.
+    // The open tab cannot be pressed again, yet keeps its own colour.
     tab->acceptsInput = false;
+    tab->greyWhenInert = false;
   }
   if (Inside(listPanelItem, k)) Show(listPanelItem[static_cast<size_t>(k)], true);
   selectedTab_ = k;
@@ -209,8 +210,12 @@ void ShopController::TakeOff(const Category& row, ButtonShop& s) {
 
 void ShopController::PutOn(const Category& row, int i) {
   if (row.underClothes) {
-    // While clothes are worn the colour is kept for later: the body shows the clothes.
-    if (GameData::Instance->GetClothes() == -1) Dress(row.dress, i);
+    // While clothes are worn the colour is kept for later: the body shows the
+    // clothes. A stored clothes index outside the list is no clothes the body
+    // can show (it shows the colour, as the skins do at start), so the colour
+    // goes on at once.
+    const int clothes = GameData::Instance->GetClothes();
+    if (clothes < 0 || static_cast<size_t>(clothes) >= listBtnClothes.size()) Dress(row.dress, i);
   } else if (row.dress) {
     Dress(row.dress, i);
   } else {

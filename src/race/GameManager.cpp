@@ -78,6 +78,13 @@ void GameManager::OnFrame() {
 
 void GameManager::CheckQuit() {
   if (!eng::WentDown(eng::Key::Escape)) return;
+  // A phone's back key closes what is open first (a popup, settings, the
+  // level screen, the shop); only the bare menu asks to quit.
+  for (const BackStep& step : backSteps)
+    if (step.shown && step.shown->isLive()) {
+      if (step.close) step.close();
+      return;
+    }
   if (!eng::Engine::Get().app.canQuit()) return;  // a web page cannot close itself
   if (Shown(panelStartGame) && panelStartGame->isLive() && !Shown(panelInGame)) {
     Show(panelPopUp, true);

@@ -40,6 +40,13 @@ class GameManager : public eng::ComponentT<GameManager, RaceBoard> {
   eng::Ref<eng::Node> panelCountDown;
   eng::Ref<eng::Node> panelInGame;
   eng::Ref<eng::Node> popUpQuit;
+  // What the back key closes before it may ask to quit, topmost first: while
+  // `shown` is live, the key runs `close` (the screen's own way out).
+  struct BackStep {
+    eng::Ref<eng::Node> shown;
+    std::function<void()> close;
+  };
+  std::vector<BackStep> backSteps;
   eng::Ref<eng::Text> txtNamePlayer;
   eng::Ref<eng::Text> txtLV;
   eng::Ref<eng::Text> txtCountDown;
@@ -67,6 +74,8 @@ class GameManager : public eng::ComponentT<GameManager, RaceBoard> {
   void ShowPanelName();
   void SetNamePlayer();
   void PauseGame(bool isPause);
+  // The resume countdown is on: the game is still frozen but about to run.
+  bool CountingToResume() const { return counting_ == Counting::Resume; }
   void CheckIsEnd(bool value);
   void ExitSetting();
   void Replay();
