@@ -245,7 +245,7 @@ ControlLayout ReadControl(const json& j, const std::string& file, size_t index) 
     case ControlType::Panel:
       ReadFace(e, c, false);
       // A template's copies, laid in a grid from its place.
-      c.columns = e.Whole("columns", 1, track::Between(1, 100));
+      c.columns = e.Whole("columns", 1, 1, 100);
       c.gap = e.Pair("gap", eng::Vec2(0.0f));
       break;
     case ControlType::Image:
