@@ -77,8 +77,9 @@ void ShopController::Select(int k) {
   auto& tab = listBtnChoose[static_cast<size_t>(k)];
   if (tab) {
     if (tab->faceImage) tab->faceImage->swapSprite = seclect;
-    // The open tab cannot be pressed again.
+    // The open tab cannot be pressed again, yet keeps its own colour.
     tab->acceptsInput = false;
+    tab->greyWhenInert = false;
   }
   if (Inside(listPanelItem, k)) Show(listPanelItem[static_cast<size_t>(k)], true);
   selectedTab_ = k;
@@ -247,8 +248,12 @@ void ShopController::PutOnHat(int i) {
 }
 
 void ShopController::PutOnColor(int i) {
-  // While clothes are worn the colour is kept for later: the body shows the clothes.
-  if (GameData::Instance->GetClothes() == -1) {
+  // While clothes are worn the colour is kept for later: the body shows the
+  // clothes. A stored clothes index outside the list is no clothes the body
+  // can show (it shows the colour, as the skins do at start), so the colour
+  // goes on at once.
+  const int clothes = GameData::Instance->GetClothes();
+  if (clothes < 0 || static_cast<size_t>(clothes) >= listBtnClothes.size()) {
     if (skinShop) skinShop->SetColor(i);
     if (skinCharacter) skinCharacter->SetColor(i);
   }

@@ -15,7 +15,7 @@ constinit thread_local std::vector<RefFixup>* tlsRefFixups = nullptr;
 }  // namespace detail
 
 void Routine::promise_type::unhandled_exception() {
-  Log("a routine ended with an exception");
+  Notice("a routine ended with an exception");
   throw;
 }
 

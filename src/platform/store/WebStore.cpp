@@ -113,7 +113,7 @@ WebStore::WebStore() {
     if (auto value = Decode(text)) {
       values_[key] = std::move(*value);
     } else {
-      Log("profile: the stored \"" + key + "\" could not be read; it starts fresh");
+      Notice("profile: the stored \"" + key + "\" could not be read; it starts fresh");
       cr_storage_remove(Full(key).c_str());
     }
   }
@@ -124,7 +124,7 @@ void WebStore::Put(const std::string& key, StoreValue value) {
   const std::string text = Encode(value);
   MemoryStore::Put(key, std::move(value));
   if (!cr_storage_set(Full(key).c_str(), text.c_str()))
-    Log("profile: could not save \"" + key + "\" in the browser's storage");
+    Notice("profile: could not save \"" + key + "\" in the browser's storage");
 }
 
 void WebStore::Erase(const std::string& key) {
