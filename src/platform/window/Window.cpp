@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ProcessClock.h"
 #include "platform/render/Gl.h"
 #include "platform/render/PngWriter.h"
 #include "platform/audio/AudioOutput.h"
@@ -227,6 +228,14 @@ bool Window::Frame() {
   if (renderer_) stats_.render = renderer_->stats();
   if (!options_.offscreen && visible) Present();
   stats_.presentMs = Ms(Now() - drawn);
+  if (!options_.offscreen && visible && !presented_) {
+    presented_ = true;
+    if (options_.printStats) {
+      std::printf("first frame presented %.0f ms after start\n", Ms(SecondsSinceProcessStart()));
+      std::fflush(stdout);
+    }
+    if (afterFirstPicture) afterFirstPicture();
+  }
 
   Report();
 #ifndef __EMSCRIPTEN__
