@@ -226,16 +226,20 @@ bool Window::Frame() {
   const double drawn = Now();
   stats_.drawMs = Ms(drawn - ran);
   if (renderer_) stats_.render = renderer_->stats();
-  if (!options_.offscreen && visible) Present();
-  stats_.presentMs = Ms(Now() - drawn);
-  if (!options_.offscreen && visible && !presented_) {
-    presented_ = true;
-    if (options_.printStats) {
-      std::printf("first frame presented %.0f ms after start\n", Ms(SecondsSinceProcessStart()));
-      std::fflush(stdout);
+  if (!options_.offscreen && visible) {
+    Present();
+    // The moment a player first sees the game, for whoever times the start,
+    // counted from the process's own start; what could wait for it starts now.
+    if (!presentedOnce_) {
+      presentedOnce_ = true;
+      if (options_.printStats) {
+        std::printf("stats: first frame presented %.0f ms after start\n", Ms(SecondsSinceProcessStart()));
+        std::fflush(stdout);
+      }
+      if (afterFirstPicture) afterFirstPicture();
     }
-    if (afterFirstPicture) afterFirstPicture();
   }
+  stats_.presentMs = Ms(Now() - drawn);
 
   Report();
 #ifndef __EMSCRIPTEN__
