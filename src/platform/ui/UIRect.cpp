@@ -16,16 +16,17 @@ bool UIRect::WideScreen() {
 }
 
 Rect UIRect::RectIn(const Rect& parent) const {
-  const bool useWide = wide && WideScreen();
-  const Vec2& from = useWide ? wide->anchorFrom : anchorFrom;
-  const Vec2& to = useWide ? wide->anchorTo : anchorTo;
-  const Vec2& pin = useWide ? wide->pivot : pivot;
+  if (wide && WideScreen()) return Placed(parent, wide->anchorFrom, wide->anchorTo, wide->pivot, wide->offset, wide->extent);
+  return Placed(parent, anchorFrom, anchorTo, pivot, offset, extent);
+}
+
+Rect UIRect::Placed(const Rect& parent, Vec2 from, Vec2 to, Vec2 pivotAt, Vec2 shift, Vec2 beyond) {
   const Vec2 lo = parent.min + from * parent.size();
   const Vec2 hi = parent.min + to * parent.size();
-  const Vec2 size = (hi - lo) + (useWide ? wide->extent : extent);
-  const Vec2 pivotPoint = lo + (hi - lo) * pin + (useWide ? wide->offset : offset);
+  const Vec2 size = (hi - lo) + beyond;
+  const Vec2 pivotPoint = lo + (hi - lo) * pivotAt + shift;
   Rect r;
-  r.min = pivotPoint - size * pin;
+  r.min = pivotPoint - size * pivotAt;
   r.max = r.min + size;
   return r;
 }
