@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: run test build bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures web-audit serve-web
+.PHONY: run test build game bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures web-audit figures serve-web
 
 deps:
 	@scripts/install-deps
@@ -16,7 +16,13 @@ build: deps
 	cmake --preset release $(WERROR)
 	cmake --build --preset release -j $(JOBS)
 
-run: build
+# The game alone, with the font baker whose atlas it draws with: no tests,
+# no benchmarks.
+game: deps
+	cmake --preset release $(WERROR)
+	cmake --build --preset release -j $(JOBS) --target crossing-rush
+
+run: game
 	@scripts/run-game
 
 # The drawing tests need a display: a virtual one (Xvfb) when there is none.
@@ -51,6 +57,11 @@ web-figures: web
 # Lighthouse's four scores for the page as a phone sees it (web/audit.mjs).
 web-audit: web
 	cd web && node audit.mjs
+
+# Measures what docs/performance.md and docs/reliability.md report and
+# rewrites their tables with the commit (scripts/figures; a few minutes).
+figures: build web fuzz-build
+	scripts/with-display scripts/figures
 
 # Serves the site (build-web/site/ only, web/serve.mjs) on HOST:PORT,
 # 127.0.0.1 by default. For a phone on the same network:

@@ -20,6 +20,7 @@ struct Flag {
   const char* help;
   std::function<bool(Options&, const std::string&)> apply;
   const char* rule = nullptr;  // what a good value is, told with a refusal
+  const char* shortName = nullptr;
 };
 
 // A week (604800 s, as the rule of --seconds tells): a longer run is a typo,
@@ -82,6 +83,8 @@ const std::vector<Flag>& Flags() {
        [](Options& o, const std::string& v) { o.profile = v; return !v.empty(); }},
       {"--log", "FILE", "also write the engine log to FILE",
        [](Options& o, const std::string& v) { o.logFile = v; return !v.empty(); }},
+      {"--verbose", nullptr, "print the engine log on stderr too (errors and profile notices always print)",
+       [](Options& o, const std::string&) { return o.verbose = true; }},
       {"--autoplay", nullptr, "a pilot plays: starts races, holds and releases the run button",
        [](Options& o, const std::string&) { return o.autoplay = true; }},
       {"--races", "N", "with --autoplay: play N races, then exit",
@@ -107,7 +110,7 @@ const std::vector<Flag>& Flags() {
        "WIDTHxHEIGHT, each 16 … 8192"},
       {"--scene-only", nullptr, "a screenshot of the 3D scene without the screens' controls (the icons)",
        [](Options& o, const std::string&) { return o.sceneOnly = true; }},
-      {"--stats", nullptr, "print draw calls and frame time once a second",
+      {"--stats", nullptr, "print draw calls and frame time once a second, and when the first frame is shown",
        [](Options& o, const std::string&) { return o.stats = true; }},
       {"--gizmos", nullptr, "draw every segment's waypoints, lanes and runner routes over the scene",
        [](Options& o, const std::string&) { return o.gizmos = true; }},
@@ -123,7 +126,9 @@ const std::vector<Flag>& Flags() {
          return true;
        }},
       {"--help", nullptr, "show this help",
-       [](Options& o, const std::string&) { return o.help = true; }},
+       [](Options& o, const std::string&) { return o.help = true; }, nullptr, "-h"},
+      {"--version", nullptr, "print the name, version and commit of this build",
+       [](Options& o, const std::string&) { return o.version = true; }},
   };
   return flags;
 }
@@ -137,7 +142,8 @@ std::string Usage() {
   std::ostringstream out;
   out << "usage: crossing-rush [flags]\n";
   for (const auto& f : Flags()) {
-    std::string left = std::string("  ") + f.name + (f.arg ? std::string(" ") + f.arg : "");
+    std::string left = std::string("  ") + (f.shortName ? std::string(f.shortName) + ", " : "") + f.name +
+                       (f.arg ? std::string(" ") + f.arg : "");
     out << left << std::string(left.size() < 24 ? 24 - left.size() : 1, ' ') << f.help << "\n";
   }
   return out.str();
@@ -148,7 +154,7 @@ std::optional<std::string> ParseCommandLine(int argc, char** argv, Options& out)
     const std::string arg = argv[i];
     const Flag* flag = nullptr;
     for (const auto& f : Flags())
-      if (arg == f.name) flag = &f;
+      if (arg == f.name || (f.shortName && arg == f.shortName)) flag = &f;
     if (!flag) return "unknown flag: " + Shown(arg);
     std::string value;
     if (flag->arg) {

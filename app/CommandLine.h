@@ -28,7 +28,9 @@ struct Options {
   bool gizmos = false;
   int levelInfo = 0;  // 0: none; else the level (from 1) to report
   std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE
+  bool verbose = false;  // the system's own log lines on stderr too
   bool help = false;
+  bool version = false;
 };
 
 // A command line that parsed but names what cannot be used (a log file that

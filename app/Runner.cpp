@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/GameFiles.h"
+#include "app/ProfilePlace.h"
 #include "app/ScriptRunner.h"
 #include "content/Balance.h"
 #include "content/FocusPause.h"
@@ -135,9 +136,13 @@ int RunWindowed(eng::Engine& engine, const Options& options) {
   return run && run->stuck ? 1 : 0;
 }
 
-// A script played in a real window: the window's frames, drawn and shown.
+// A script played in a real window: the window's frames, drawn and shown,
+// each 1/60 s of play as headless, so that the script plays the same race
+// however fast the machine draws.
 int RunWindowedScript(eng::Engine& engine, const Options& options) {
-  eng::Window window(engine, WindowFor(options));
+  eng::WindowOptions wo = WindowFor(options);
+  wo.fixedFrames = true;
+  eng::Window window(engine, wo);
   Equip(engine, window);
   ScriptHost host;
   host.frame = [&window] { window.Frame(); };
@@ -190,8 +195,9 @@ std::unique_ptr<eng::KeyValueStore> MakeStore(const Options& options) {
   eng::WebStore::WarnNotSaving();
   return std::make_unique<eng::MemoryStore>();
 #else
-  return std::make_unique<eng::SqliteStore>(options.profile.empty() ? eng::DefaultProfilePath()
-                                                                    : options.profile);
+  const ProfilePlace profile = ChooseProfile(options);
+  if (profile.throwaway()) return std::make_unique<eng::MemoryStore>();
+  return std::make_unique<eng::SqliteStore>(profile.path);
 #endif
 }
 
@@ -219,6 +225,7 @@ std::unique_ptr<eng::Engine> MakeEngine(const Options& options) {
 #ifdef CR_HAVE_WINDOW
   eng::UseAtlasToMeasureText(*engine);
 #endif
+  engine->log.SetVerbose(options.verbose);
   // Asked for and not written, a log would be missed only when it is needed.
   if (!options.logFile.empty() && !engine->log.OpenFile(options.logFile))
     throw CommandLineError("cannot write the log file " + options.logFile);
@@ -252,6 +259,9 @@ int RunGame(const Options& options) {
   }
   std::unique_ptr<eng::Engine> game = MakeGame(options);
   eng::Engine& engine = *game;
+  // Only a script's state lines read the log back; a game played for days
+  // keeps none of it in memory (it still goes to stderr and --log).
+  if (options.script.empty()) engine.log.KeepLines(0);
   if (!options.script.empty() && options.headless) return RunScript(engine, options.script, std::cout, std::cerr);
   if (options.headless) return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
 #ifdef CR_HAVE_WINDOW

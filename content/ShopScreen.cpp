@@ -68,10 +68,51 @@ void Blob(const std::string& name, eng::Node& parent, Vec2 at, Vec2 size, eng::C
 }
 
 const eng::Color kSkin = eng::Color::Hex(0xF7D2B0);
-const eng::Color kDark = eng::Color::Hex(0x1F2226);
+
+// An item worn on the head (a face, a hat, glasses) seen from the front:
+// its shapes flattened onto the card, back to front, round where a ball or
+// a disc faces the viewer, over the head they sit on, all of it scaled to fit
+// the icon's `room`. The head ball is 0.26 across at the shapes' origin.
+void HeadIcon(eng::Node& icon, const CosmeticItem& item, Vec2 room) {
+  struct Flat {
+    Vec2 at, size;
+    float depth;
+    bool round;
+    eng::Color color;
+  };
+  constexpr float kHead = 0.26f;
+  std::vector<Flat> flats;
+  flats.push_back({Vec2(0.0f), Vec2(kHead), -1.0f, true, kSkin});
+  for (const CosmeticShape& shape : item.shapes) {
+    // The shape's box turned as worn, measured along the card's axes.
+    const glm::mat3 turn = glm::mat3_cast(shape.rotation);
+    eng::Vec3 half(0.0f);
+    for (int axis = 0; axis < 3; ++axis) half += glm::abs(turn[axis] * (shape.size[axis] * 0.5f));
+    const eng::Vec3 facing = glm::abs(turn[1]);  // a cylinder's or cone's axis
+    const bool round = shape.shape == eng::Shape::Sphere ||
+                       ((shape.shape == eng::Shape::Cylinder || shape.shape == eng::Shape::Cone) && facing.z > 0.7f);
+    flats.push_back({Vec2(shape.at.x, shape.at.y), 2.0f * Vec2(half.x, half.y), shape.at.z + half.z, round,
+                     Swatch(shape.swatch)});
+  }
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (const Flat& f : flats) {
+    lo = glm::min(lo, f.at - f.size * 0.5f);
+    hi = glm::max(hi, f.at + f.size * 0.5f);
+  }
+  const Vec2 span = glm::max(hi - lo, Vec2(1e-3f));
+  const float scale = std::min(room.x / span.x, room.y / span.y);
+  const Vec2 middle = (lo + hi) * 0.5f;
+  std::stable_sort(flats.begin(), flats.end(), [](const Flat& a, const Flat& b) { return a.depth < b.depth; });
+  int n = 0;
+  for (const Flat& f : flats) {
+    const Vec2 size = glm::max(f.size * scale, Vec2(3.0f));
+    const float radius = f.round ? std::min(size.x, size.y) * 0.5f : std::min(size.x, size.y) * 0.2f;
+    Blob("Part" + std::to_string(n++), icon, (f.at - middle) * scale, size, f.color, radius);
+  }
+}
 
 // The icon of an item, drawn from its look: a little figure in the outfit,
-// a colour swatch, a face, a hat, a pair of glasses, a star.
+// a colour swatch, the head with the face, hat or glasses on, a star.
 void ItemIcon(eng::Node& icon, const std::string& category, const CosmeticItem& item) {
   auto sw = [&item](size_t k) {
     return item.swatches.empty() ? eng::Color{1, 1, 1, 1} : Swatch(item.swatches[std::min(k, item.swatches.size() - 1)]);
@@ -87,21 +128,9 @@ void ItemIcon(eng::Node& icon, const std::string& category, const CosmeticItem& 
     Blob("LegR", icon, {20, -44}, {36, 64}, sw(1), 10);
   } else if (category == "colors") {
     Blob("Swatch", icon, {0, 0}, {130, 130}, sw(0), 65);
-  } else if (category == "faces") {
-    Blob("Head", icon, {0, 0}, {130, 130}, kSkin, 65);
-    Blob("EyeL", icon, {-24, 14}, {16, 16}, kDark, 8);
-    Blob("EyeR", icon, {24, 14}, {16, 16}, kDark, 8);
-    if (!item.shapes.empty()) {
-      Blob("Feature", icon, {0, -28}, {60, 16}, sw(0), 8);
-      Blob("Accent", icon, {0, 40}, {70, 12}, sw(1), 6);
-    }
-  } else if (category == "hats") {
-    Blob("Crown", icon, {0, 12}, {96, 84}, sw(1), 24);
-    Blob("Brim", icon, {0, -30}, {160, 24}, sw(0), 12);
-  } else if (category == "glasses") {
-    Blob("LensL", icon, {-40, 0}, {68, 54}, sw(0), 22);
-    Blob("LensR", icon, {40, 0}, {68, 54}, sw(0), 22);
-    Blob("Bridge", icon, {0, 8}, {30, 10}, sw(0), 5);
+  } else if (category == "faces" || category == "hats" || category == "glasses") {
+    // A face fills the plate; a hat or glasses show with the head they sit on.
+    HeadIcon(icon, item, category == "faces" ? Vec2(120.0f) : Vec2(136.0f, 126.0f));
   } else {
     // A star on a colour of its own for each celebration.
     static const uint32_t kStage[] = {0x7FD3FF, 0xFF8FA3, 0x9BE36B, 0xB69CFF, 0xFFB65C};
@@ -110,31 +139,7 @@ void ItemIcon(eng::Node& icon, const std::string& category, const CosmeticItem& 
   }
 }
 
-// One row per tab, in tab order: clothes, glasses, face, hat, colour, win
-// celebration.
-struct Tab {
-  const char* control;
-  const char* panel;
-  const char* category;
-  const std::vector<CosmeticItem> ShopCatalogue::*items;
-  std::vector<eng::Ref<eng::Button>> ShopController::*buttons;
-  std::vector<int> ShopController::*prices;
-  void (ShopController::*tap)(eng::Button&);
-};
-const Tab kTabs[] = {
-    {"TabClothes", "ShopItemsClothes", "clothes", &ShopCatalogue::clothes, &ShopController::listBtnClothes,
-     &ShopController::listPriceClothes, &ShopController::ClickBuyClothes},
-    {"TabGlass", "ShopItemsGlass", "glasses", &ShopCatalogue::glasses, &ShopController::listBtnGlass,
-     &ShopController::listPriceGlass, &ShopController::ClickBuyGlass},
-    {"TabFace", "ShopItemsFace", "faces", &ShopCatalogue::faces, &ShopController::listBtnFace,
-     &ShopController::listPriceFace, &ShopController::ClickBuyFace},
-    {"TabHat", "ShopItemsHat", "hats", &ShopCatalogue::hats, &ShopController::listBtnHat,
-     &ShopController::listPriceHat, &ShopController::ClickBuyHat},
-    {"TabColor", "ShopItemsColor", "colors", &ShopCatalogue::colors, &ShopController::listBtnColor,
-     &ShopController::listPriceColor, &ShopController::ClickBuyColor},
-    {"TabWinCeleb", "ShopItemsWinCeleb", "celebrations", &ShopCatalogue::celebrations, &ShopController::listWinCeleb,
-     &ShopController::listPriceWinCeleb, &ShopController::ClickBuyWinCeleb},
-};
+using Tab = ShopController::Category;
 
 // Makes a painted panel of the layout press like a button.
 eng::Button& AsButton(eng::Node& o) {
@@ -147,7 +152,7 @@ const ControlLayout& LaidOut(const Screens& ui, const std::string& name, const s
   ui.Get(name, why);  // refuses a missing or doubled template by name
   const auto& all = Layout::Shared().controls;
   const auto it = std::find_if(all.begin(), all.end(), [&name](const ControlLayout& c) { return c.name == name; });
-  if (it == all.end()) throw ContentError("layout: control \"" + name + "\" (" + why + ") is not in the shipped layout");
+  if (it == all.end()) Screens::Refuse(name, why, "is not in the shipped layout");
   return *it;
 }
 
@@ -174,7 +179,7 @@ eng::Button& ItemCard(eng::Node& panel, const CardLayout& t, const Tab& tab, con
   name.GetComponent<eng::Text>()->text = item.name;
   eng::Node& icon = MakeControl(t.icon, &card);
   icon.SetName("Icon");
-  ItemIcon(icon, tab.category, item);
+  ItemIcon(icon, tab.catalogueKey, item);
   eng::Node& badge = MakeControl(t.price, &card);
   badge.SetName("Price");
   MakeControl(t.coin, &badge).SetName("Coin");
@@ -226,8 +231,8 @@ void WireShop(const Screens& ui, GameManager& gm, SkinController& player, const 
   // The hidden template is a card like its copies, standing where the first
   // card of every tab stands.
   AsButton(ui.Get("ShopCard", "an item card"));
-  for (const Tab& tab : kTabs) {
-    eng::Button& button = AsButton(ui.Get(tab.control, "a shop tab"));
+  for (const Tab& tab : ShopController::kCategories) {
+    eng::Button& button = AsButton(ui.Get(tab.tab, "a shop tab"));
     eng::Ref<eng::Button> self(&button);
     button.whenClicked.push_back([shopRef, self] {
       if (shopRef && self) shopRef->ClickChoosePanel(*self);
@@ -235,7 +240,7 @@ void WireShop(const Screens& ui, GameManager& gm, SkinController& player, const 
     shop.listBtnChoose.emplace_back(&button);
     eng::Node& items = ui.Get(tab.panel, "a shop tab's items");
     shop.listPanelItem.emplace_back(&items);
-    const auto& list = catalogue.*tab.items;
+    const auto& list = catalogue.Items(tab.catalogueKey);
     for (size_t i = 0; i < list.size(); ++i) {
       (shop.*tab.buttons).emplace_back(&ItemCard(items, card, tab, list[i], i, shopRef));
       (shop.*tab.prices).push_back(list[i].price);

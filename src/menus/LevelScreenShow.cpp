@@ -41,8 +41,10 @@ void LevelScreenShow::LoadLevelScreen() {
       if (!btn) continue;
       listBtnLV.emplace_back(btn);
       if (btn->txtLv) btn->txtLv->text = "LEVEL " + std::to_string(n);
+      if (btn->txtNumber) btn->txtNumber->text = std::to_string(n);
       btn->idLV = n;
       if (n > unlocked) btn->Lock();
+      btn->MarkProgress(n < unlocked, n == unlocked);
       eng::Ref<ButtonLevel> target(btn);
       if (eng::Button* b = btn->button())
         b->whenClicked.push_back([self, target] {
@@ -54,8 +56,11 @@ void LevelScreenShow::LoadLevelScreen() {
 
 void LevelScreenShow::OnSwitchOn() {
   const int unlocked = UnlockedUpTo();
-  for (const auto& btn : listBtnLV)
-    if (btn && btn->idLV > unlocked) btn->Lock();
+  for (const auto& btn : listBtnLV) {
+    if (!btn) continue;
+    if (btn->idLV > unlocked) btn->Lock();
+    btn->MarkProgress(btn->idLV < unlocked, btn->idLV == unlocked);
+  }
 }
 
 void LevelScreenShow::OnClickLevel(ButtonLevel& btn) {

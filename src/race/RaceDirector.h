@@ -35,8 +35,10 @@ class RunnerAsks {
   virtual const std::vector<eng::Ref<CharMovement>>& Racers() const = 0;
   // The segments in track order (a removed one stays listed, empty).
   virtual const std::vector<eng::Ref<RoadController>>& Roads() const = 0;
-  // The hold-to-run button, which the player's runner shows, hides and clears.
-  virtual eng::Node* RunButton() const = 0;
+  // The hold-to-run button: shown or hidden, and its press and release
+  // latches cleared so that the next press and release are both handled.
+  virtual void ShowRunButton(bool shown) = 0;
+  virtual void ClearRunButton() = 0;
   // The length of the mini-map bar, from its start to its end.
   virtual float MiniMapLength() const = 0;
   virtual eng::Node* RaceCamera() const = 0;
@@ -59,9 +61,9 @@ class RoadAsks {
   virtual bool EveryRacer(const std::function<bool(const eng::Vec3&)>& passed) const = 0;
   // Every level is won: the popup says so.
   virtual void ShowEveryLevelWon() = 0;
-  // The track is built: the finish is armed and the racers are set up on
-  // these segments, in track order.
-  virtual void LayField(std::vector<eng::Ref<RoadController>> track) = 0;
+  // The track is built: the finish is armed and the player and `numBot` bots
+  // are set up on these segments, in track order.
+  virtual void LayField(std::vector<eng::Ref<RoadController>> track, int numBot) = 0;
 
  protected:
   ~RoadAsks() = default;

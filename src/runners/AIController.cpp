@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "race/RaceDirector.h"
 #include "runners/CharMovement.h"
+#include "track/TrafficMap.h"
 
 float AIController::Distance(const eng::Node& obj) const {
   return eng::Distance(node().position(), obj.position());
@@ -26,7 +27,15 @@ void AIController::OnFrame() {
       c.Raft = c.bo = nullptr;
     }
   } forget{*this};
-  listCar = eng::AllTagged("Car");
+  if (scanEveryCar) {
+    listCar = eng::AllTagged("Car");
+  } else {
+    listCar.clear();
+    TrafficMap::Of(eng::Engine::Get()).AnyNear(node().position().z, kCarStop, [this](eng::Node& car) {
+      listCar.push_back(&car);
+      return false;
+    });
+  }
   Raft = eng::FirstTagged("Raft");
   bo = eng::FirstTagged("bo");
 

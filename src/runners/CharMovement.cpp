@@ -11,7 +11,6 @@
 #include "platform/ui/UIRect.h"
 #include "profile/GameData.h"
 #include "race/RaceDirector.h"
-#include "runners/ButtonControll.h"
 #include "runners/AnimationController.h"
 #include "runners/CameraFollow.h"
 #include "runners/WaypointPathBuilder.h"
@@ -117,8 +116,7 @@ void CharMovement::SetContactVolume(bool on) {
 }
 
 void CharMovement::ShowButton(bool shown) {
-  RunnerAsks* d = Director();
-  if (eng::Node* button = d ? d->RunButton() : nullptr) button->SetOn(shown);
+  if (RunnerAsks* d = Director()) d->ShowRunButton(shown);
 }
 
 void CharMovement::Move() {
@@ -166,8 +164,7 @@ void CharMovement::Trigger(eng::HitBox& other) {
     speed = typeChar == TypeCharacter::Human ? 2.0f : 1.9f;
   } else if (tag == "Jump" || tag == "Jump1") {
     if (typeChar == TypeCharacter::Human)
-      if (RunnerAsks* d = Director(); d && d->RunButton())
-        if (auto* latches = d->RunButton()->GetComponent<ButtonControll>()) latches->ClearLatches();
+      if (RunnerAsks* d = Director()) d->ClearRunButton();
     const bool du = tag == "Jump1";
     Fire(du ? jumpDu : jump);
     charState = du ? CharState::JUMPDU : CharState::JUMP;

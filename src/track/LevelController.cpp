@@ -76,5 +76,5 @@ void LevelController::LoadLevel(int id) {
     if (road) ExitX(*road, x);
   }
 
-  if (gm) gm->LayField(std::move(track));
+  if (gm) gm->LayField(std::move(track), level.numBot);
 }

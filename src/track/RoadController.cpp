@@ -7,8 +7,11 @@
 #include "race/RaceDirector.h"
 #include "track/CarController.h"
 #include "track/LaneFollower.h"
+#include "track/TrafficMap.h"
 
 void RoadController::OnBeforeFirstFrame() {
+  // From the first car on, the physics step knows where the traffic can be.
+  TrafficMap::Of(eng::Engine::Get());
   InitCarPerLand();
   for (const ListCar& lane : listCar) StartRoutine(StartMove(lane.listCarPerLand));
 }

@@ -7,29 +7,18 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/store/SqliteStore.h"
+#include "support/GameBinary.h"
 
 namespace {
 
-struct Result {
-  int code;
-  std::string output;
-};
+using Result = test::GameRun;
 
-Result RunBinary(const std::string& args, const std::string& env = "") {
-  std::string cmd = env + std::string(CR_GAME_BINARY) + " " + args + " 2>&1";
-  Result r{-1, {}};
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+Result RunBinary(const std::string& args, const std::string& env = "") { return test::RunGameBinary(args, env); }
 
 TEST(HeadlessBinaryTest, RunsTheFrameLoopAndExitsZero) {
   auto dir = std::filesystem::temp_directory_path() / "cr-headless-bin";
@@ -40,6 +29,45 @@ TEST(HeadlessBinaryTest, RunsTheFrameLoopAndExitsZero) {
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_TRUE(std::filesystem::exists(profile));
   std::filesystem::remove_all(dir);
+}
+
+// The system's own lines go to the log; the terminal gets them only with
+// --verbose, while a notice about the profile always reaches it.
+TEST(HeadlessBinaryTest, TheTerminalHearsTheLogOnlyWhenVerboseButAlwaysHearsProfileNotices) {
+  const auto dir = std::filesystem::temp_directory_path() / ("cr-quiet-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto log = (dir / "log.txt").string();
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+    std::filesystem::remove(log);
+    const Result r = RunBinary(std::string("--headless --autoplay --races 1 --log ") + log + (verbose ? " --verbose" : ""));
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("race: level 1"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("load done") != std::string::npos, verbose) << r.output;
+    EXPECT_EQ(r.output.find("event received") != std::string::npos, verbose) << r.output;
+    std::ifstream in(log);
+    const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("load done\n"), std::string::npos) << logged.substr(0, 400);
+  }
+  const auto profile = (dir / "p.db").string();
+  std::ofstream(profile) << "not a profile at all";
+  const Result r = RunBinary("--headless --seconds 1 --profile " + profile);
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("profile " + profile + " is not a profile"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("load done"), std::string::npos) << r.output;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessBinaryTest, VersionNamesTheGameAndItsCommitAndDashHIsHelp) {
+  const Result version = RunBinary("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.output.rfind("Crossing Rush ", 0), 0u) << version.output;
+  EXPECT_NE(version.output.find(" (commit "), std::string::npos) << version.output;
+  const Result shortHelp = RunBinary("-h"), help = RunBinary("--help");
+  EXPECT_EQ(shortHelp.code, 0);
+  EXPECT_EQ(shortHelp.output, help.output);
+  EXPECT_NE(help.output.find("usage: crossing-rush"), std::string::npos);
+  EXPECT_NE(help.output.find("-h, --help"), std::string::npos);
 }
 
 TEST(HeadlessBinaryTest, BadFlagsGetUsageAndExitTwo) {

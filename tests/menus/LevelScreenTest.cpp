@@ -121,6 +121,32 @@ TEST_F(LevelScreenTest, AProgressAtTheIntLimitUnlocksEveryLevel) {
   for (const auto& b : levels->listBtnLV) EXPECT_FALSE(LooksLocked(*b)) << "level " << b->idLV;
 }
 
+// Every button shows its number, a locked one too; the levels won show a
+// tick, the next one its own look, and the marks follow the progress when
+// the screen is shown again.
+TEST_F(LevelScreenTest, NumbersOnEveryButtonTicksOnLevelsWonAndTheNextOneMarked) {
+  Launch(40, 4);
+  Open();
+  for (int n = 1; n <= 40; ++n) {
+    ButtonLevel& b = button(n);
+    EXPECT_EQ(b.txtNumber->text, std::to_string(n));
+    EXPECT_TRUE(b.txtNumber->node().isOn()) << n;
+    EXPECT_EQ(b.iconCleared->isOn(), n <= 4) << n;
+    EXPECT_EQ(b.current(), n == 5) << n;
+    const auto& shown = b.button()->faceImage->swapSprite;
+    EXPECT_EQ(shown, n == 5 ? b.currentLook : n > 5 ? b.unOpen : nullptr) << n;
+  }
+  h->Click("BtnCloseLevels");
+  h->Frames(1);
+  h->store().WriteInt("level", 2);
+  Open();
+  EXPECT_TRUE(button(2).iconCleared->isOn());
+  EXPECT_FALSE(button(3).iconCleared->isOn());
+  EXPECT_TRUE(button(3).current());
+  EXPECT_TRUE(LooksLocked(button(5)));
+  EXPECT_FALSE(button(5).current());
+}
+
 // The director's start raises the progress to an earlier pick; the screen,
 // built when first shown, unlocks up to it.
 TEST_F(LevelScreenTest, TheProgressRaisedAtTheStartUnlocksUpToThePick) {

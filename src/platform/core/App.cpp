@@ -54,7 +54,7 @@ void AppServices::OpenAddress(const std::string& address) {
 #else
   const pid_t pid = SpawnWithArgument(opener_, address);
   if (pid < 0) {
-    Log("could not start " + opener_ + " for " + address);
+    Notice("could not start " + opener_ + " for " + address);
     return;
   }
   openers_.push_back({pid, opener_, address});
@@ -71,9 +71,9 @@ size_t AppServices::ReapOpeners() {
     if (done == 0) return false;  // still running
     if (done < 0) return true;    // nothing left to collect
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-      Log(o.program + " failed for " + o.address + " (exit status " + std::to_string(WEXITSTATUS(status)) + ")");
+      Notice(o.program + " failed for " + o.address + " (exit status " + std::to_string(WEXITSTATUS(status)) + ")");
     else if (WIFSIGNALED(status))
-      Log(o.program + " failed for " + o.address + " (killed by signal " + std::to_string(WTERMSIG(status)) + ")");
+      Notice(o.program + " failed for " + o.address + " (killed by signal " + std::to_string(WTERMSIG(status)) + ")");
     return true;
   });
   return openers_.size();

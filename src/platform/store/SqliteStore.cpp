@@ -214,7 +214,7 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     readFile_ = !exists && !probe ? true : ReadCopy(values_);
     if (!readFile_) values_.clear();
     failing_ = true;
-    Log("profile " + path_ + " cannot be opened now (" + why + "); playing on from " +
+    Notice("profile " + path_ + " cannot be opened now (" + why + "); playing on from " +
         (readFile_ ? (exists ? "a copy of what could be read" : "a fresh profile")
                    : "a blank profile until it can be read") +
         ", saving is retried");
@@ -232,7 +232,7 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     Close();
     setAside_.clear();
     retry_ = false;
-    Log("profile " + path_ + " is not a profile (" + notAProfile + ") and could not be moved aside (" +
+    Notice("profile " + path_ + " is not a profile (" + notAProfile + ") and could not be moved aside (" +
         ec.message() + "); the profile lives in memory for this run");
     return;
   }
@@ -242,14 +242,14 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
   }
   Close();
   if (Open(values_, kOpenBusyMs, why) == Opened::Ok) {
-    Log("profile " + path_ + " is not a profile (" + notAProfile + "); moved it to " + setAside_ +
+    Notice("profile " + path_ + " is not a profile (" + notAProfile + "); moved it to " + setAside_ +
         " and started a fresh profile");
     return;
   }
   Close();
   values_.clear();
   failing_ = true;
-  Log("profile " + path_ + " is not a profile (" + notAProfile + "); moved it to " + setAside_ +
+  Notice("profile " + path_ + " is not a profile (" + notAProfile + "); moved it to " + setAside_ +
       " but a fresh one cannot be made now (" + why + "); playing on a fresh profile, saving is retried");
 }
 
@@ -272,7 +272,7 @@ void SqliteStore::SaveOnExit() {
     std::this_thread::sleep_for(kExitRetryEvery);
   }
   if (pending_.empty()) {
-    if (waited) Log("profile " + path_ + ": " + std::to_string(changes) + " changes saved on exit, after waiting for the file");
+    if (waited) Notice("profile " + path_ + ": " + std::to_string(changes) + " changes saved on exit, after waiting for the file");
     return;
   }
   std::set<std::string> keys;
@@ -285,7 +285,7 @@ void SqliteStore::SaveOnExit() {
     }
     lost += (lost.empty() ? "" : ", ") + key;
   }
-  Log("profile " + path_ + ": " + std::to_string(pending_.size()) + " changes could not be saved on exit" +
+  Notice("profile " + path_ + ": " + std::to_string(pending_.size()) + " changes could not be saved on exit" +
       (why.empty() ? std::string() : " (" + why + ")") + "; lost: " + lost + "; the file keeps what it held before");
 }
 
@@ -336,7 +336,7 @@ SqliteStore::Opened SqliteStore::Open(std::map<std::string, StoreValue>& into, i
   if (!dropped.empty()) {
     std::string list;
     for (const auto& d : dropped) list += (list.empty() ? "" : ", ") + d;
-    Log("profile " + path_ + " held what the game never made (" + list + "); dropped it");
+    Notice("profile " + path_ + " held what the game never made (" + list + "); dropped it");
   }
   // A table of that name but another shape is somebody else's data.
   auto shape = [&](int code) {
@@ -432,12 +432,12 @@ void SqliteStore::Save() {
   }
   std::string why;
   if (Flush(why)) {
-    if (failing_) Log("profile " + path_ + ": saving works again; every change is saved");
+    if (failing_) Notice("profile " + path_ + ": saving works again; every change is saved");
     failing_ = false;
     return;
   }
   if (!failing_)
-    Log("profile " + path_ + ": could not save (" + why + "); keeping the changes and trying again");
+    Notice("profile " + path_ + ": could not save (" + why + "); keeping the changes and trying again");
   failing_ = true;
   nextRetry_ = std::chrono::steady_clock::now() + kRetryEvery;
 }
@@ -498,13 +498,13 @@ bool SqliteStore::Reconnect() {
     pending_.clear();
     readFile_ = true;
     failing_ = false;
-    Log("profile " + path_ + " can be read again; its saved values replace this run's changes");
+    Notice("profile " + path_ + " can be read again; its saved values replace this run's changes");
     return true;
   }
   readFile_ = true;
   if (!Flush(why)) return false;
   failing_ = false;
-  Log("profile " + path_ + ": saving works again; every change is saved");
+  Notice("profile " + path_ + ": saving works again; every change is saved");
   return true;
 }
 
@@ -520,7 +520,7 @@ void SqliteStore::RetrySaves() {
   std::string why;
   if (Flush(why)) {
     failing_ = false;
-    Log("profile " + path_ + ": saving works again; every change is saved");
+    Notice("profile " + path_ + ": saving works again; every change is saved");
   }
 }
 

@@ -101,7 +101,7 @@ bool WebStore::Available() { return cr_storage_available() != 0; }
 void WebStore::WarnNotSaving() {
   if (warned) return;
   warned = true;
-  if (cr_storage_warn()) Log("profile: the browser does not keep this page's storage; progress is not being saved");
+  if (cr_storage_warn()) Notice("profile: the browser does not keep this page's storage; progress is not being saved");
 }
 
 WebStore::WebStore() {
@@ -125,7 +125,7 @@ WebStore::WebStore() {
     } else if (auto value = webentry::Decode(text)) {
       values_[key] = std::move(*value);
     } else {
-      Log("profile: the stored \"" + key + "\" could not be read; it starts fresh");
+      Notice("profile: the stored \"" + key + "\" could not be read; it starts fresh");
       cr_storage_remove(Full(key).c_str());
     }
   }

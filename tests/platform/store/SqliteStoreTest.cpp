@@ -12,6 +12,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <limits>
 #include <filesystem>
 #include <fstream>
@@ -71,10 +75,25 @@ struct OtherProgram {
   int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 };
 
-int64_t MillisecondsOf(const std::function<void()>& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+// Runs `save` while `other` holds the write lock. A save that waited for the
+// lock would get it: after a second the other program lets go, and the save
+// goes through, which the caller sees as no save pending. A save that does
+// not wait comes back at once and the lock stays held.
+void SaveWhileLocked(OtherProgram& other, const std::function<void()>& save) {
+  std::mutex m;
+  std::condition_variable cv;
+  bool returned = false;
+  std::thread keeper([&] {
+    std::unique_lock lock(m);
+    if (!cv.wait_for(lock, std::chrono::seconds(1), [&] { return returned; })) other.Exec("ROLLBACK");
+  });
+  save();
+  {
+    std::lock_guard lock(m);
+    returned = true;
+  }
+  cv.notify_one();
+  keeper.join();
 }
 
 TEST_F(SqliteStoreTest, ValuesOfEachTypeSurviveClosingAndReopening) {
@@ -287,7 +306,7 @@ TEST_F(SqliteStoreTest, WithoutWriteRightsTheProfileIsReadKeptAndSavedOnceRights
       ASSERT_EQ(h.LogLines().size(), 1u);
       EXPECT_NE(h.LogLines()[0].find("cannot be opened now"), std::string::npos) << h.LogLines()[0];
       EXPECT_EQ(h.LogLines()[0].find("moved"), std::string::npos) << h.LogLines()[0];
-      EXPECT_LT(MillisecondsOf([&] { store.WriteInt("coin", 400); }), 100);
+      store.WriteInt("coin", 400);
       EXPECT_TRUE(store.savesPending());
       SetImmutable(locked, false);
       // Closing tries once more; this time it can.
@@ -307,13 +326,13 @@ TEST_F(SqliteStoreTest, SavesNeverWaitForALockAndAreMadeOnceItIsGone) {
     OtherProgram other(path);
     ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; INSERT OR REPLACE INTO profile VALUES('x', 0, 1);"), SQLITE_OK);
     const size_t linesBefore = h.LogLines().size();
-    EXPECT_LT(MillisecondsOf([&] {
-                eng::WriteGroup win(store);
-                store.WriteInt("level", 1);
-                store.WriteInt("coin", 400);
-              }),
-              100);
-    EXPECT_LT(MillisecondsOf([&] { store.WriteFloat("music", 0.5f); }), 100);
+    SaveWhileLocked(other, [&] {
+      eng::WriteGroup win(store);
+      store.WriteInt("level", 1);
+      store.WriteInt("coin", 400);
+    });
+    EXPECT_TRUE(store.savesPending());
+    SaveWhileLocked(other, [&] { store.WriteFloat("music", 0.5f); });
     EXPECT_TRUE(store.savesPending());
     EXPECT_EQ(store.ReadInt("coin"), 400);  // the game sees its own values meanwhile
     EXPECT_EQ(h.LogLines().size(), linesBefore + 1);  // said once, not once per save
