@@ -34,6 +34,8 @@ float FrameSeconds();
 float RealFrameSeconds();
 float GameTimeScale();
 void SetGameTimeScale(float scale);
+// Seconds of real time since start, for what the player times by hand (a flick).
+double RealTime();
 uint64_t FrameCount();
 
 }  // namespace eng
