@@ -14,6 +14,8 @@
 #include "menus/SkinController.h"
 #include "platform/anim/AnimPlayer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Particles.h"
+#include "platform/core/SightKeeper.h"
 #include "platform/ui/PagedScrollView.h"
 #include "platform/store/KeyValueStore.h"
 #include "profile/GameData.h"
@@ -138,7 +140,16 @@ std::string StateDump::Next(eng::Engine& engine) {
   }
   j["gameTimeScale"] = engine.clock.gameTimeScale();
   j["screens"] = OpenScreens(engine);
-  if (eng::Node* camera = engine.FirstTagged("RaceCamera")) j["camera"] = Vec(camera->position());
+  if (eng::Node* camera = engine.FirstTagged("RaceCamera")) {
+    j["camera"] = Vec(camera->position());
+    if (const auto* sight = camera->GetComponent<eng::SightKeeper>())
+      j["playerVisible"] = std::round(static_cast<double>(sight->visibleFraction()) * 1e3) / 1e3;
+  }
+  nlohmann::json effects = nlohmann::json::array();
+  if (const auto* particles = engine.FindSystem<eng::ParticleSystem>())
+    for (const auto& burst : particles->bursts())
+      effects.push_back({{"kind", burst->kind}, {"particles", burst->particles.size()}});
+  j["effects"] = effects;
   nlohmann::json racers = nlohmann::json::array();
   if (GameManager* gm = GameManager::instance.get()) {
     for (const auto& r : gm->listPlayer) {
