@@ -34,6 +34,21 @@ eng::SoundClip Click() {
   return Render(tick, "click");
 }
 
+// The countdown: a wood-block tick for each digit, a bright chord for GO.
+eng::SoundClip Tick() {
+  Tone knock{Wave::Sine, 1100, 900, 0.08f, 0.8f, {0.001f, 0.02f, 0.2f, 0.05f}, 1};
+  Tone click{Wave::Triangle, 2400, 2000, 0.03f, 0.4f, {0.001f, 0.01f, 0.2f, 0.02f}, 1};
+  auto a = Render(knock), b = Render(click);
+  return Mix({{&a, 0.8f, 0}, {&b, 0.4f, 0}}, "tick");
+}
+
+eng::SoundClip Go() {
+  Tone root{Wave::Square, 784, 0, 0.3f, 0.3f, {0.003f, 0.05f, 0.6f, 0.15f}, 1};
+  Tone fifth{Wave::Triangle, 1175, 0, 0.3f, 0.5f, {0.003f, 0.05f, 0.6f, 0.15f}, 1};
+  auto a = Render(root), b = Render(fifth);
+  return Mix({{&a, 0.5f, 0}, {&b, 0.6f, 0}}, "go");
+}
+
 eng::SoundClip Jump() {
   Tone boing{Wave::Square, 330, 880, 0.28f, 0.35f, {0.005f, 0.05f, 0.7f, 0.1f}, 1};
   Tone body{Wave::Sine, 220, 660, 0.28f, 0.6f, {0.005f, 0.05f, 0.7f, 0.1f}, 1};
@@ -77,6 +92,8 @@ const SoundBank& SoundBank::Shared() {
     b.carbreak = Keep("carbreak", CarBreak);
     b.click = Keep("click", Click);
     b.jump = Keep("jump", Jump);
+    b.tick = Keep("tick", Tick);
+    b.go = Keep("go", Go);
     b.water = Keep("water", Water);
     b.win = Keep("win", Win);
     b.music.push_back(Keep("Sunny Crossing", [] { return Track("Sunny Crossing",

@@ -11,6 +11,7 @@ namespace content {
 
 struct SoundBank {
   std::shared_ptr<const eng::SoundClip> carbreak, click, jump, water, win;
+  std::shared_ptr<const eng::SoundClip> tick, go;  // the countdown's
   std::vector<std::shared_ptr<const eng::SoundClip>> music;
   static const SoundBank& Shared();
 };

@@ -10,10 +10,10 @@ using eng::Vec4;
 
 namespace {
 
-const Vec4 kAsphalt = {0.105f, 0.115f, 0.135f, 1.0f};
+const Vec4 kAsphalt = {0.074f, 0.083f, 0.111f, 1.0f};  // #4d525e
 const Vec4 kKerb = {0.58f, 0.58f, 0.56f, 1.0f};
 const Vec4 kPaint = {0.90f, 0.90f, 0.86f, 1.0f};
-const Vec4 kYellow = {0.88f, 0.60f, 0.04f, 1.0f};
+const Vec4 kYellow = {0.888f, 0.533f, 0.076f, 1.0f};  // #f2c14e
 const Vec4 kGravel = {0.26f, 0.23f, 0.20f, 1.0f};
 const Vec4 kSleeper = {0.19f, 0.10f, 0.045f, 1.0f};
 const Vec4 kRail = {0.45f, 0.48f, 0.52f, 1.0f};
