@@ -51,7 +51,7 @@ struct TypeRow {
 const std::vector<TypeRow>& TypeTable() {
   static const std::vector<TypeRow> rows = {
       {"canvas", ControlType::Canvas, {"name", "type", "sortOrder", "shown"}},
-      {"panel", ControlType::Panel, {"color", "radius", "icon", "iconColor", "catchesPointer"}},
+      {"panel", ControlType::Panel, {"color", "radius", "icon", "iconColor", "catchesPointer", "columns", "gap"}},
       {"image", ControlType::Image, {"color", "radius", "icon", "iconColor", "catchesPointer"}},
       {"label", ControlType::Label, {"text", "fontSize", "color", "align", "font", "outline", "outlineWidth"}},
       {"button", ControlType::Button, {"color", "radius", "icon", "caption", "captionColor", "fontSize", "font"}},
@@ -270,7 +270,12 @@ ControlLayout ReadControl(const json& j, const std::string& file, size_t index) 
 
   switch (c.type) {
     case ControlType::Canvas: break;
-    case ControlType::Panel: ReadFace(e, c, false); break;
+    case ControlType::Panel:
+      ReadFace(e, c, false);
+      // A template's copies, laid in a grid from its place.
+      c.columns = e.Whole("columns", 1, 1, 100);
+      c.gap = e.Pair("gap", eng::Vec2(0.0f));
+      break;
     case ControlType::Image:
       ReadFace(e, c, true);
       if (!c.painted) e.Fail("an image needs an \"icon\" or a \"color\"");

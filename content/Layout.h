@@ -58,6 +58,11 @@ struct ControlLayout {
   eng::Color outline{0, 0, 0, 0};  // a label's outline (none while transparent)
   float outlineWidth = 0.0f;
 
+  // A panel that is a template: its copies stand in rows of `columns`,
+  // `gap` apart.
+  int columns = 1;
+  eng::Vec2 gap{0.0f};
+
   float value = 1.0f;  // slider
 
   // Text entry.

@@ -175,17 +175,15 @@ struct CardLayout {
   const ControlLayout &card, &name, &icon, &price, &coin, &priceText, &tick;
 };
 
-constexpr int kColumns = 3;
-constexpr Vec2 kGap{30.0f, 20.0f};
-
 // One item card, a copy of the template at its place in the grid.
 eng::Button& ItemCard(eng::Node& panel, const CardLayout& t, const Tab& tab, const CosmeticItem& item, size_t index,
                       eng::Ref<ShopController> shop) {
   eng::Node& card = MakeControl(t.card, &panel);
   card.SetName("Shop_" + item.id);
-  const int column = static_cast<int>(index) % kColumns, row = static_cast<int>(index) / kColumns;
+  const int columns = t.card.columns;
+  const int column = static_cast<int>(index) % columns, row = static_cast<int>(index) / columns;
   card.GetComponent<eng::UIRect>()->offset =
-      t.card.offset + Vec2((t.card.extent.x + kGap.x) * column, -(t.card.extent.y + kGap.y) * row);
+      t.card.offset + Vec2((t.card.extent.x + t.card.gap.x) * column, -(t.card.extent.y + t.card.gap.y) * row);
   eng::Button& button = AsButton(card);
   // The cards of a tab ripple in as it opens.
   card.AddComponent<PopInOnShow>().delay = 0.025f * static_cast<float>(index);

@@ -16,7 +16,8 @@ bool UIRect::WideScreen() {
 }
 
 Rect UIRect::RectIn(const Rect& parent) const {
-  if (wide && WideScreen()) return Placed(parent, wide->anchorFrom, wide->anchorTo, wide->pivot, wide->offset, wide->extent);
+  if (wide && WideScreen())
+    return Placed(parent, wide->anchorFrom, wide->anchorTo, wide->pivot, wide->offset, wide->extent);
   return Placed(parent, anchorFrom, anchorTo, pivot, offset, extent);
 }
 
