@@ -156,7 +156,9 @@ int RunScreenshot(eng::Engine& engine, const Options& options) {
   eng::WindowOptions wo = WindowFor(options);
   wo.offscreen = true;
   eng::Window window(engine, wo);
-  window.Use(std::make_unique<eng::Renderer>(engine));
+  auto renderer = std::make_unique<eng::Renderer>(engine);
+  renderer->drawUi = !options.sceneOnly;
+  window.Use(std::move(renderer));
   std::unique_ptr<PilotRun> run;
   if (options.autoplay) {
     run = std::make_unique<PilotRun>(1000, options.seed);
@@ -190,6 +192,7 @@ std::unique_ptr<eng::KeyValueStore> MakeStore(const Options& options) {
   // headless under node has none and plays on a fresh profile in memory.
   (void)options;
   if (eng::WebStore::Available()) return std::make_unique<eng::WebStore>();
+  eng::WebStore::WarnNotSaving();
   return std::make_unique<eng::MemoryStore>();
 #else
   const ProfilePlace profile = ChooseProfile(options);
