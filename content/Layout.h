@@ -12,6 +12,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UIRect.h"
 
 namespace content {
 
@@ -39,6 +40,9 @@ struct ControlLayout {
   bool fill = false;
   float margin = 0.0f;
   eng::Vec2 anchorFrom{0.5f}, anchorTo{0.5f}, pivot{0.5f}, offset{0.0f}, extent{0.0f};
+  // The placement on a canvas wider than tall, when the layout gives one.
+  bool hasWide = false;
+  eng::Placement wide;
 
   // The face: painted when `painted`.
   bool painted = false;

@@ -117,6 +117,15 @@ TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
        },
        "layout/menu.json: control 3 \"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT…\": "
        "\"fontSize\" 0 must be between 1 and 400"},
+      {"a wide placement with a typo", [](auto& t) {
+         t.Edit("hud.json", [](json& j) { Control(j, "BtnPause")["wide"] = {{"ofset", {0, 0}}}; });
+       },
+       "layout/hud.json: control 11 \"BtnPause\": \"wide\" has an unknown key \"ofset\""},
+      {"a wide placement for a fill", [](auto& t) {
+         t.Edit("hud.json", [](json& j) { Control(j, "PanelInGame")["wide"] = {{"anchor", {0, 0}}}; });
+       },
+       "layout/hud.json: control 1 \"PanelInGame\": \"fill\" covers the parent in any shape: it takes no \"wide\" "
+       "placement"},
       {"not JSON", [](auto& t) { t.Write("popups.json", "{\"controls\": ["); }, "layout/popups.json: is not valid JSON"},
       {"a number beyond double range", [](auto& t) {
          t.Write("popups.json", R"({"controls": [{"name": "P", "type": "panel", "parent": "UI", "extent": [1e400, 1]}]})");
