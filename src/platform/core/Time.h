@@ -34,6 +34,7 @@ float FrameSeconds();
 float RealFrameSeconds();
 float GameTimeScale();
 void SetGameTimeScale(float scale);
+double RealTime();
 uint64_t FrameCount();
 
 }  // namespace eng
