@@ -205,24 +205,34 @@ void BuildFigure(eng::Node& model, const RunnerLook& look, float s) {
   model.SetScaleInParent(model.scaleInParent() * eng::Vec3(kSlim, 1.0f, 1.0f));
   auto& body = eng::NewObject("Body", &model);
   body.SetPositionInParent({0, 0.62f * s, 0});
-  AddShape(body, eng::Shape::Box, {0, 0, 0}, eng::Vec3(0.34f, 0.36f, 0.2f) * s, look.shirt).castShadow = true;
-  AddShape(body, eng::Shape::Box, {0, -0.2f * s, 0}, eng::Vec3(0.32f, 0.1f, 0.19f) * s, look.shorts);
+  // Rounded, not boxy: a bevelled torso, capsule limbs, a head a third of
+  // the height with a face.
+  AddShape(body, eng::Shape::Bevel, {0, 0, 0}, eng::Vec3(0.34f, 0.36f, 0.2f) * s, look.shirt).castShadow = true;
+  AddShape(body, eng::Shape::Bevel, {0, -0.2f * s, 0}, eng::Vec3(0.32f, 0.1f, 0.19f) * s, look.shorts);
   auto& head = eng::NewObject("Head", &model);
   head.SetPositionInParent({0, 0.95f * s, 0});
   AddShape(head, eng::Shape::Sphere, {0, 0, 0}, eng::Vec3(0.26f) * s, look.skin);
-  AddShape(head, eng::Shape::Box, {0, 0.09f * s, -0.02f * s}, eng::Vec3(0.27f, 0.09f, 0.24f) * s, dark);
-  AddShape(head, eng::Shape::Box, {0.05f * s, 0.02f * s, 0.12f * s}, eng::Vec3(0.04f) * s, dark);
-  AddShape(head, eng::Shape::Box, {-0.05f * s, 0.02f * s, 0.12f * s}, eng::Vec3(0.04f) * s, dark);
+  AddShape(head, eng::Shape::Bevel, {0, 0.09f * s, -0.02f * s}, eng::Vec3(0.27f, 0.09f, 0.24f) * s, dark);
+  AddShape(head, eng::Shape::Sphere, {0.05f * s, 0.02f * s, 0.12f * s}, eng::Vec3(0.045f) * s, dark);
+  AddShape(head, eng::Shape::Sphere, {-0.05f * s, 0.02f * s, 0.12f * s}, eng::Vec3(0.045f) * s, dark);
+  // A small smile under the eyes.
+  AddShape(head, eng::Shape::Capsule, {0, -0.055f * s, 0.118f * s}, eng::Vec3(0.018f, 0.07f, 0.02f) * s,
+           eng::Vec4(0.55f, 0.12f, 0.1f, 1.0f))
+      .rotation = glm::angleAxis(eng::kPi / 2.0f, eng::Vec3(0, 0, 1));
   for (int side : {-1, 1}) {
     auto& arm = eng::NewObject(side < 0 ? "ArmL" : "ArmR", &model);
     arm.SetPositionInParent({0.22f * s * side, 0.76f * s, 0});
-    AddShape(arm, eng::Shape::Box, {0, -0.15f * s, 0}, eng::Vec3(0.09f, 0.32f, 0.09f) * s, look.shirt);
+    AddShape(arm, eng::Shape::Capsule, {0, -0.15f * s, 0}, eng::Vec3(0.09f, 0.34f, 0.09f) * s, look.shirt);
     AddShape(arm, eng::Shape::Sphere, {0, -0.33f * s, 0}, eng::Vec3(0.09f) * s, look.skin);
     auto& leg = eng::NewObject(side < 0 ? "LegL" : "LegR", &model);
     leg.SetPositionInParent({0.09f * s * side, 0.4f * s, 0});
-    AddShape(leg, eng::Shape::Box, {0, -0.18f * s, 0}, eng::Vec3(0.11f, 0.36f, 0.11f) * s, look.skin);
-    AddShape(leg, eng::Shape::Box, {0, -0.37f * s, 0.03f * s}, eng::Vec3(0.12f, 0.06f, 0.18f) * s, dark);
+    AddShape(leg, eng::Shape::Capsule, {0, -0.18f * s, 0}, eng::Vec3(0.11f, 0.38f, 0.11f) * s, look.skin);
+    AddShape(leg, eng::Shape::Bevel, {0, -0.37f * s, 0.03f * s}, eng::Vec3(0.12f, 0.06f, 0.18f) * s, dark);
   }
+  // A rim in the runner's own colour round the whole figure.
+  std::vector<eng::Visual*> shapes;
+  model.GetComponentsBelow(shapes);
+  for (eng::Visual* v : shapes) v->rim = eng::Vec3(look.shirt);
   model.AddComponent<RunnerPose>();
 }
 

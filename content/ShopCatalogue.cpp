@@ -43,7 +43,8 @@ Vec3 Vector(const json& obj, const char* key, const std::string& file, const std
 eng::Shape ShapeKind(const json& obj, const std::string& file, const std::string& what) {
   static const std::pair<const char*, eng::Shape> kinds[] = {
       {"box", eng::Shape::Box},   {"cylinder", eng::Shape::Cylinder}, {"sphere", eng::Shape::Sphere},
-      {"plane", eng::Shape::Plane}, {"cone", eng::Shape::Cone},       {"wedge", eng::Shape::Wedge}};
+      {"plane", eng::Shape::Plane}, {"cone", eng::Shape::Cone},       {"wedge", eng::Shape::Wedge},
+      {"bevel", eng::Shape::Bevel}, {"capsule", eng::Shape::Capsule}};
   if (!obj.contains("shape")) return eng::Shape::Box;
   const std::string name = obj["shape"].is_string() ? obj["shape"].get<std::string>() : std::string();
   for (const auto& [n, kind] : kinds)

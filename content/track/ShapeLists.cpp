@@ -42,7 +42,8 @@ const Schema kSceneryFields = {
 eng::Shape ShapeKind(const std::string& name, const std::string& file, const std::string& what) {
   static const std::map<std::string, eng::Shape> kinds = {
       {"box", eng::Shape::Box},       {"cylinder", eng::Shape::Cylinder}, {"sphere", eng::Shape::Sphere},
-      {"plane", eng::Shape::Plane},   {"cone", eng::Shape::Cone},         {"wedge", eng::Shape::Wedge}};
+      {"plane", eng::Shape::Plane},   {"cone", eng::Shape::Cone},         {"wedge", eng::Shape::Wedge},
+      {"bevel", eng::Shape::Bevel}, {"capsule", eng::Shape::Capsule}};
   auto it = kinds.find(name);
   if (it == kinds.end())
     Fail(file, what + ": unknown shape " + Quoted(name) + " (box, cylinder, sphere, plane, cone or wedge)");

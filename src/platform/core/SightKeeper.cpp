@@ -261,11 +261,15 @@ void SightKeeper::OnAfterFrame() {
     if (centre.y + 0.5f * (std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y)) < lowest) return;
     const float radius = 0.5f * std::sqrt(glm::dot(ax, ax) + glm::dot(ay, ay) + glm::dot(az, az));
     const CubeView cube(m, eye);
+    // What stands right beside the subject moves with it (a runner at its
+    // side) and fades only once truly in the way; what is further up the
+    // lines (a deck overhead, a car coming) is seen coming.
+    const float ahead = anticipation * std::clamp((glm::length(centre - middle) - radius - 0.3f) / 2.0f, 0.0f, 1.0f);
     uint32_t near = 0, on = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
       const auto& [a, b] = lines[i];
-      if (!SegmentNearSphere(a, b, centre, radius + anticipation)) continue;
-      if (!cube.Hits(b, a, anticipation)) continue;
+      if (!SegmentNearSphere(a, b, centre, radius + ahead)) continue;
+      if (!cube.Hits(b, a, ahead)) continue;
       near |= 1u << i;
       if (cube.Hits(b, a, 0.0f)) on |= 1u << i;
     }

@@ -8,7 +8,7 @@
 
 namespace eng {
 
-enum class Shape { Box, Cylinder, Sphere, Plane, Cone, Wedge };
+enum class Shape { Box, Cylinder, Sphere, Plane, Cone, Wedge, Bevel, Capsule };
 
 class Visual : public ComponentT<Visual> {
  public:

@@ -120,6 +120,72 @@ std::vector<MeshVertex> Wedge() {
   return m.Take();
 }
 
+// A box with its edges and corners cut at a tenth of the side: a face per
+// side, a slanted strip per edge, a small triangle per corner.
+std::vector<MeshVertex> Bevel() {
+  constexpr float kIn = 0.4f;  // where the cut begins, from the centre
+  MeshBuilder m({0, 0, 0});
+  for (int axis = 0; axis < 3; ++axis) {
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    for (float side : {-0.5f, 0.5f}) {
+      std::array<Vec3, 4> p;
+      const float us[4] = {-kIn, kIn, kIn, -kIn}, vs[4] = {-kIn, -kIn, kIn, kIn};
+      for (int k = 0; k < 4; ++k) {
+        p[k][axis] = side;
+        p[k][u] = us[k];
+        p[k][v] = vs[k];
+      }
+      m.Quad(p[0], p[1], p[2], p[3]);
+    }
+  }
+  // Edges: along axis k, between the faces of axes a and b.
+  for (int k = 0; k < 3; ++k) {
+    const int a = (k + 1) % 3, b = (k + 2) % 3;
+    for (float sa : {-1.0f, 1.0f})
+      for (float sb : {-1.0f, 1.0f}) {
+        Vec3 p0, p1, p2, p3;
+        p0[a] = p1[a] = 0.5f * sa;
+        p0[b] = p1[b] = kIn * sb;
+        p2[a] = p3[a] = kIn * sa;
+        p2[b] = p3[b] = 0.5f * sb;
+        p0[k] = p3[k] = -kIn;
+        p1[k] = p2[k] = kIn;
+        m.Quad(p0, p1, p2, p3);
+      }
+  }
+  for (float sx : {-1.0f, 1.0f})
+    for (float sy : {-1.0f, 1.0f})
+      for (float sz : {-1.0f, 1.0f})
+        m.Tri({0.5f * sx, kIn * sy, kIn * sz}, {kIn * sx, 0.5f * sy, kIn * sz}, {kIn * sx, kIn * sy, 0.5f * sz});
+  return m.Take();
+}
+
+// A round column with domed ends: the domes take a fifth of the height each,
+// whatever the scale, so a long thin limb keeps its round tips.
+std::vector<MeshVertex> Capsule() {
+  constexpr float kBody = 0.3f;  // the straight part runs -kBody … kBody
+  constexpr int kRings = 3;      // per dome
+  MeshBuilder m({0, 0, 0});
+  auto at = [](int i, int ring) {
+    // ring 0 is the dome's foot, kRings its tip.
+    const float a = 0.5f * kPi * static_cast<float>(ring) / kRings;
+    const Vec3 r = Ring(i, 0.0f) * std::cos(a);
+    return Vec3(r.x, (0.5f - kBody) * std::sin(a), r.z);
+  };
+  for (int i = 0; i < kRoundSides; ++i) {
+    m.Quad(Ring(i, -kBody), Ring(i + 1, -kBody), Ring(i + 1, kBody), Ring(i, kBody));
+    for (float side : {-1.0f, 1.0f})
+      for (int ring = 0; ring < kRings; ++ring) {
+        auto lift = [side](Vec3 p) { return Vec3(p.x, side * (kBody + p.y), p.z); };
+        const Vec3 a = lift(at(i, ring)), b = lift(at(i + 1, ring));
+        const Vec3 c = lift(at(i + 1, ring + 1)), d = lift(at(i, ring + 1));
+        if (ring + 1 == kRings) m.Tri(a, b, c);
+        else m.Quad(a, b, c, d);
+      }
+  }
+  return m.Take();
+}
+
 }  // namespace
 
 std::vector<MeshVertex> BuildShapeMesh(Shape shape) {
@@ -130,6 +196,8 @@ std::vector<MeshVertex> BuildShapeMesh(Shape shape) {
     case Shape::Plane: return Plane();
     case Shape::Cone: return Cone();
     case Shape::Wedge: return Wedge();
+    case Shape::Bevel: return Bevel();
+    case Shape::Capsule: return Capsule();
   }
   return {};
 }
