@@ -77,6 +77,8 @@ void WireLevelScreen(const Screens& ui) {
   level.open = button.faceImage ? button.faceImage->sprite : nullptr;
   level.unOpen = ui.Get<eng::Image>("LevelLockedLook", "the locked level look").sprite;
   level.iconLock = &ui.Below("LevelButtonTemplate", "IconLock", "the level button's padlock");
+  for (const char* star : {"Star1", "Star2", "Star3"})
+    level.listStar.emplace_back(&ui.Below<eng::Image>("LevelButtonTemplate", star, "a level button's star"));
 
   auto& screen = panel.AddComponent<LevelScreenShow>();
   screen.listLVContain = &ui.Get("LevelPages", "the level pages");

@@ -17,7 +17,9 @@
 #include "platform/store/KeyValueStore.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
+#include "race/BestTimes.h"
 #include "race/GameManager.h"
+#include "race/GhostRunner.h"
 #include "track/LightTrafficController.h"
 #include "track/RoadController.h"
 
@@ -57,7 +59,9 @@ nlohmann::json LevelScreen(eng::Engine& engine) {
     buttons.push_back({{"id", b->idLV},
                        {"caption", b->txtLv ? b->txtLv->text : std::string()},
                        {"locked", b->locked()},
-                       {"padlock", b->iconLock && b->iconLock->isOn()}});
+                       {"padlock", b->iconLock && b->iconLock->isOn()},
+                       {"best", b->best},
+                       {"stars", b->stars}});
   }
   return {{"pages", screen->pageCount()}, {"points", points}, {"page", page}, {"buttons", buttons}};
 }
@@ -147,8 +151,23 @@ std::string StateDump::Next(eng::Engine& engine) {
       if (auto* skin = r->node().GetComponent<SkinController>()) racers.back()["skin"] = Skin(*skin);
     }
   }
+  // The ghost of the best run shows beside the racers, though it is none.
+  for (const auto& root : engine.activeScene().roots())
+    if (const GhostRunner* ghost = root->GetComponentBelow<GhostRunner>(); ghost && ghost->shown()) {
+      racers.push_back({{"name", "Ghost"},
+                        {"typeChar", "Ghost"},
+                        {"charState", ghost->finished() ? "FINISH" : ghost->moving() ? "MOVE" : "STOP"},
+                        {"position", Vec(ghost->node().position())},
+                        {"tick", ghost->tick()}});
+      break;
+    }
   j["racers"] = racers;
   if (GameManager* gm = GameManager::instance.get(); gm && gm->txtCountDown) j["countDown"] = gm->txtCountDown->text;
+  // Once the race is settled: its time, the stars the player earned, a new best.
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->bestTimes && gm->bestTimes->result().settled) {
+    const BestTimes::Result& r = gm->bestTimes->result();
+    j["result"] = {{"time", r.time}, {"stars", r.stars}, {"newBest", r.newBest}};
+  }
   // Every live light, segment by segment along the track, so scripts can follow the cycle.
   nlohmann::json lights = nlohmann::json::array();
   if (GameManager* gm = GameManager::instance.get()) {

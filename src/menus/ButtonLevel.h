@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -20,6 +21,10 @@ class ButtonLevel : public eng::ComponentT<ButtonLevel> {
   std::shared_ptr<const eng::Sprite> open;
   std::shared_ptr<const eng::Sprite> unOpen;
   eng::Ref<eng::Node> iconLock;
+  // The three stars under the caption, lit for what the best time earned.
+  std::vector<eng::Ref<eng::Image>> listStar;
+  float best = 0.0f;  // the level's best time; 0: none yet
+  int stars = 0;
 
   // Locking is one way: the screen never unlocks a button (a new scene does).
   void Lock();

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
+#include "race/BestTimes.h"
 #include "race/GameManager.h"
 #include "track/LevelController.h"
 
@@ -42,6 +43,9 @@ void LevelScreenShow::LoadLevelScreen() {
       listBtnLV.emplace_back(btn);
       if (btn->txtLv) btn->txtLv->text = "LEVEL " + std::to_string(n);
       btn->idLV = n;
+      btn->best = GameData::Instance ? GameData::Instance->GetBest(n - 1) : 0.0f;
+      btn->stars = BestTimes::StarsOfBest(n - 1);
+      BestTimes::ShowStars(btn->listStar, btn->stars);
       if (n > unlocked) btn->Lock();
       eng::Ref<ButtonLevel> target(btn);
       if (eng::Button* b = btn->button())

@@ -11,6 +11,7 @@
 #include "platform/tween/Tween.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
+#include "race/BestTimes.h"
 #include "runners/ButtonControll.h"
 #include "runners/CameraFollow.h"
 #include "runners/CharController.h"
@@ -494,6 +495,7 @@ void GameManager::Win() {
     else
       data->SetLevel(profile::SaturatingAdd(a, 1));
     data->SetCoin(profile::SaturatingAdd(data->GetCoin(), 100));
+    if (bestTimes) bestTimes->Settle(a, true);
   }
   Show(btnNext, true);
   Show(btnReplay, false);
@@ -508,6 +510,7 @@ int GameManager::LevelCount() {
 
 void GameManager::Lose() {
   Show(objLose, true);
+  if (bestTimes && LevelController::instance) bestTimes->Settle(LevelController::instance->RacedLevel(), false);
   if (txtCoin && Profile()) txtCoin->text = std::to_string(Profile()->GetCoin());
   Show(btnNext, false);
   Show(btnReplay, true);

@@ -19,6 +19,7 @@
 #include "runners/CharMovement.h"
 #include "runners/RaceDirector.h"
 
+class BestTimes;
 class RoadController;
 
 // One row of the leaderboard: the highlight shown on the player's row, and
@@ -80,6 +81,9 @@ class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
   std::vector<eng::Ref<CharMovement>> listTmp;
   // The runner that triggered the finish: ranked first on the result screen.
   eng::Ref<CharMovement> winner;
+
+  // The race's time, its stars and the best times.
+  eng::Ref<BestTimes> bestTimes;
 
   // The scene's main camera (the fly-in moves it; CameraFollow trails the player).
   eng::Ref<eng::Node> raceCamera;

@@ -122,6 +122,8 @@ class Engine {
   RandomSource random;
   InputState input;
   AppServices app;
+  // The seed this run's random numbers started from.
+  uint64_t seed() const { return seed_; }
   void SetStore(std::unique_ptr<KeyValueStore> store);
   KeyValueStore& store();
 
@@ -133,6 +135,7 @@ class Engine {
   size_t liveComponentCount() const { return updateList_.size() + updateAdds_.size(); }
 
  private:
+  uint64_t seed_ = 1;
   struct Entry {
     int priority;
     // The component's steps_, kept here so that each phase passes over the
