@@ -11,6 +11,7 @@
 #include "content/LevelScreen.h"
 #include "content/PlayerRing.h"
 #include "content/RunnerModel.h"
+#include "content/SettingSwitches.h"
 #include "content/SettingsCaption.h"
 #include "content/Shapes.h"
 #include "content/ShopCatalogue.h"
@@ -320,6 +321,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
     WireWayIn(ui, gm);
     WireResult(ui, gm);
     WirePopups(ui, gm);
+    WireSettingSwitches(ui);
     WireShop(ui, gm, *player.node().GetComponent<SkinController>(), ShopCatalogue::Shared());
   });
   WireLevelScreen(screens);

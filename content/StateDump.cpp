@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdService.h"
+#include "content/SettingSwitches.h"
 #include "menus/LevelScreenShow.h"
 #include "menus/SoundController.h"
 #include "platform/ads/SimulatedAdNetwork.h"
@@ -203,6 +204,13 @@ std::string StateDump::Next(eng::Engine& engine) {
       j["preview"] = {{"skin", Skin(*skin)}};
       if (auto* animator = preview->GetComponentBelow<eng::AnimPlayer>()) j["previewState"] = animator->StateName();
     }
+  if (const GameData* data = GameData::Instance.get())
+    j["settings"] = {{"ghost", data->GetGhost()},
+                     {"haptics", data->GetHaptics()},
+                     {"leftHanded", data->GetLeftHanded()},
+                     {"reducedMotion", data->GetReducedMotion()},
+                     {"language", ChosenLanguage(*data, engine.app)}};
+  j["haptics"] = engine.app.TakePulses();
   nlohmann::json log = nlohmann::json::array();
   for (const auto& line : engine.log.LinesSince(logSeen_)) log.push_back(line);
   logSeen_ = engine.log.Count();
