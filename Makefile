@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: run test build bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures serve-web
+.PHONY: run test build game bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures serve-web
 
 deps:
 	@scripts/install-deps
@@ -16,7 +16,13 @@ build: deps
 	cmake --preset release $(WERROR)
 	cmake --build --preset release -j $(JOBS)
 
-run: build
+# The game alone, with the font baker whose atlas it draws with: no tests,
+# no benchmarks.
+game: deps
+	cmake --preset release $(WERROR)
+	cmake --build --preset release -j $(JOBS) --target crossing-rush
+
+run: game
 	@scripts/run-game
 
 # The drawing tests need a display: a virtual one (Xvfb) when there is none.

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/GameFiles.h"
+#include "app/ProfilePlace.h"
 #include "app/ScriptRunner.h"
 #include "content/Balance.h"
 #include "content/FocusPause.h"
@@ -30,6 +31,7 @@
 #include "platform/audio/SoundEmitter.h"
 #include "platform/render/Font.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextMeasure.h"
 #include "platform/window/Window.h"
 #endif
 
@@ -196,8 +198,9 @@ std::unique_ptr<eng::KeyValueStore> MakeStore(const Options& options) {
   if (eng::WebStore::Available()) return std::make_unique<eng::WebStore>();
   return std::make_unique<eng::MemoryStore>();
 #else
-  return std::make_unique<eng::SqliteStore>(options.profile.empty() ? eng::DefaultProfilePath()
-                                                                    : options.profile);
+  const ProfilePlace profile = ChooseProfile(options);
+  if (profile.throwaway()) return std::make_unique<eng::MemoryStore>();
+  return std::make_unique<eng::SqliteStore>(profile.path);
 #endif
 }
 
@@ -219,8 +222,16 @@ std::unique_ptr<eng::Engine> MakeEngine(const Options& options) {
   config.seed = SeedFor(options);
   config.headless = true;
   auto engine = std::make_unique<eng::Engine>(config);
+  // A headless run lays its screens out for the shape it is told, so scripts
+  // can read the layout of every phone; a window sets its own size.
+  engine->input.screenSize = eng::Vec2(static_cast<float>(options.width), static_cast<float>(options.height));
+#ifdef CR_HAVE_WINDOW
+  eng::UseAtlasToMeasureText(*engine);
+#endif
+  engine->log.SetVerbose(options.verbose);
+  // Asked for and not written, a log would be missed only when it is needed.
   if (!options.logFile.empty() && !engine->log.OpenFile(options.logFile))
-    std::fprintf(stderr, "crossing-rush: cannot write the log file %s\n", options.logFile.c_str());
+    throw CommandLineError("cannot write the log file " + options.logFile);
   return engine;
 }
 
@@ -251,6 +262,9 @@ int RunGame(const Options& options) {
   }
   std::unique_ptr<eng::Engine> game = MakeGame(options);
   eng::Engine& engine = *game;
+  // Only a script's state lines read the log back; a game played for days
+  // keeps none of it in memory (it still goes to stderr and --log).
+  if (options.script.empty()) engine.log.KeepLines(0);
   if (!options.script.empty() && options.headless) return RunScript(engine, options.script, std::cout, std::cerr);
   if (options.headless) return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
 #ifdef CR_HAVE_WINDOW

@@ -238,6 +238,23 @@ void WirePopups(const Screens& ui, GameManager& gm) {
   on("BtnErrorOk", close(*gm.popUpError));
 }
 
+// What the back key closes, topmost first, by pressing the screen's own way
+// out as a player would.
+void WireBackKey(const Screens& ui, GameManager& gm) {
+  static const std::pair<const char*, const char*> kSteps[] = {
+      {"PopUpQuit", "BtnQuitNo"},         {"PopUpNotCoin", "BtnNotCoinOk"}, {"PopUpError", "BtnErrorOk"},
+      {"PopUpRate", "BtnRateLater"},      {"PopUpFinish", "BtnStepBack"},   {"PanelSetting", "BtnResume"},
+      {"PanelLevel", "BtnCloseLevels"},   {"PanelShop", "BtnCloseShop"},    {"PanelHowToPlay", "BtnCloseTut"}};
+  for (const auto& [screen, way] : kSteps) {
+    eng::Ref<eng::Button> button(&ui.Get<eng::Button>(way, "a way out for the back key"));
+    gm.backSteps.push_back({&ui.Get(screen, "a screen the back key closes"), [button] {
+                              if (!button || !button->acceptsInput || !button->node().isLive()) return;
+                              const auto actions = button->whenClicked;  // they may add or drop handlers
+                              for (const auto& action : actions) action();
+                            }});
+  }
+}
+
 void BuildSound() {
   auto& o = eng::NewObject("SoundController");
   o.AddComponent<eng::SoundEmitter>();
@@ -325,6 +342,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
     WireShop(ui, gm, *player.node().GetComponent<SkinController>(), ShopCatalogue::Shared());
   });
   WireLevelScreen(screens);
+  WireBackKey(screens, gm);
 
   player.playerMiniMap = gm.listPlayerMiniMap[0];
   {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "content/Languages.h"
 #include "content/UiKit.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -19,17 +20,6 @@ class Text;
 }  // namespace eng
 
 namespace content {
-
-// The languages BtnLanguage cycles through, in this order.
-struct Language {
-  const char* code;
-  const char* name;  // as the button shows it, in the language itself
-};
-inline constexpr Language kLanguages[] = {{"en", "English"}, {"es", "Español"}, {"fr", "Français"}, {"de", "Deutsch"}};
-
-// The language the screens speak: the player's choice, else the system's when
-// it is one of ours ("de_AT.UTF-8" is German), else English.
-std::string ChosenLanguage(const GameData& data, const eng::AppServices& app);
 
 // Places the HOLD button for the hand the profile names: where the layout put
 // it, or in the bottom-left corner for a left-handed player.

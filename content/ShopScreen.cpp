@@ -68,10 +68,51 @@ void Blob(const std::string& name, eng::Node& parent, Vec2 at, Vec2 size, eng::C
 }
 
 const eng::Color kSkin = eng::Color::Hex(0xF7D2B0);
-const eng::Color kDark = eng::Color::Hex(0x1F2226);
+
+// An item worn on the head (a face, a hat, glasses) seen from the front:
+// its shapes flattened onto the card, back to front, round where a ball or
+// a disc faces the viewer, over the head they sit on, all of it scaled to fit
+// the icon's `room`. The head ball is 0.26 across at the shapes' origin.
+void HeadIcon(eng::Node& icon, const CosmeticItem& item, Vec2 room) {
+  struct Flat {
+    Vec2 at, size;
+    float depth;
+    bool round;
+    eng::Color color;
+  };
+  constexpr float kHead = 0.26f;
+  std::vector<Flat> flats;
+  flats.push_back({Vec2(0.0f), Vec2(kHead), -1.0f, true, kSkin});
+  for (const CosmeticShape& shape : item.shapes) {
+    // The shape's box turned as worn, measured along the card's axes.
+    const glm::mat3 turn = glm::mat3_cast(shape.rotation);
+    eng::Vec3 half(0.0f);
+    for (int axis = 0; axis < 3; ++axis) half += glm::abs(turn[axis] * (shape.size[axis] * 0.5f));
+    const eng::Vec3 facing = glm::abs(turn[1]);  // a cylinder's or cone's axis
+    const bool round = shape.shape == eng::Shape::Sphere ||
+                       ((shape.shape == eng::Shape::Cylinder || shape.shape == eng::Shape::Cone) && facing.z > 0.7f);
+    flats.push_back({Vec2(shape.at.x, shape.at.y), 2.0f * Vec2(half.x, half.y), shape.at.z + half.z, round,
+                     Swatch(shape.swatch)});
+  }
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (const Flat& f : flats) {
+    lo = glm::min(lo, f.at - f.size * 0.5f);
+    hi = glm::max(hi, f.at + f.size * 0.5f);
+  }
+  const Vec2 span = glm::max(hi - lo, Vec2(1e-3f));
+  const float scale = std::min(room.x / span.x, room.y / span.y);
+  const Vec2 middle = (lo + hi) * 0.5f;
+  std::stable_sort(flats.begin(), flats.end(), [](const Flat& a, const Flat& b) { return a.depth < b.depth; });
+  int n = 0;
+  for (const Flat& f : flats) {
+    const Vec2 size = glm::max(f.size * scale, Vec2(3.0f));
+    const float radius = f.round ? std::min(size.x, size.y) * 0.5f : std::min(size.x, size.y) * 0.2f;
+    Blob("Part" + std::to_string(n++), icon, (f.at - middle) * scale, size, f.color, radius);
+  }
+}
 
 // The icon of an item, drawn from its look: a little figure in the outfit,
-// a colour swatch, a face, a hat, a pair of glasses, a star.
+// a colour swatch, the head with the face, hat or glasses on, a star.
 void ItemIcon(eng::Node& icon, const std::string& category, const CosmeticItem& item) {
   auto sw = [&item](size_t k) {
     return item.swatches.empty() ? eng::Color{1, 1, 1, 1} : Swatch(item.swatches[std::min(k, item.swatches.size() - 1)]);
@@ -87,21 +128,9 @@ void ItemIcon(eng::Node& icon, const std::string& category, const CosmeticItem& 
     Blob("LegR", icon, {20, -44}, {36, 64}, sw(1), 10);
   } else if (category == "colors") {
     Blob("Swatch", icon, {0, 0}, {130, 130}, sw(0), 65);
-  } else if (category == "faces") {
-    Blob("Head", icon, {0, 0}, {130, 130}, kSkin, 65);
-    Blob("EyeL", icon, {-24, 14}, {16, 16}, kDark, 8);
-    Blob("EyeR", icon, {24, 14}, {16, 16}, kDark, 8);
-    if (!item.shapes.empty()) {
-      Blob("Feature", icon, {0, -28}, {60, 16}, sw(0), 8);
-      Blob("Accent", icon, {0, 40}, {70, 12}, sw(1), 6);
-    }
-  } else if (category == "hats") {
-    Blob("Crown", icon, {0, 12}, {96, 84}, sw(1), 24);
-    Blob("Brim", icon, {0, -30}, {160, 24}, sw(0), 12);
-  } else if (category == "glasses") {
-    Blob("LensL", icon, {-40, 0}, {68, 54}, sw(0), 22);
-    Blob("LensR", icon, {40, 0}, {68, 54}, sw(0), 22);
-    Blob("Bridge", icon, {0, 8}, {30, 10}, sw(0), 5);
+  } else if (category == "faces" || category == "hats" || category == "glasses") {
+    // A face fills the plate; a hat or glasses show with the head they sit on.
+    HeadIcon(icon, item, category == "faces" ? Vec2(120.0f) : Vec2(136.0f, 126.0f));
   } else {
     // A star on a colour of its own for each celebration.
     static const uint32_t kStage[] = {0x7FD3FF, 0xFF8FA3, 0x9BE36B, 0xB69CFF, 0xFFB65C};

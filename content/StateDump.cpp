@@ -4,7 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdService.h"
-#include "content/SettingSwitches.h"
+#include "content/Languages.h"
+#include "content/LayoutSurvey.h"
 #include "menus/LevelScreenShow.h"
 #include "menus/SoundController.h"
 #include "platform/ads/SimulatedAdNetwork.h"
@@ -116,6 +117,20 @@ nlohmann::json Shop(const ShopController& shop, const GameData& data) {
           {"items", items}};
 }
 
+// Every visible control as [x, y, w, h] in canvas units, and the ones whose
+// text does not fit.
+nlohmann::json Layout(eng::Engine& engine) {
+  const LayoutSurvey survey = SurveyLayout(engine);
+  auto round = [](float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; };
+  nlohmann::json out = nlohmann::json::object();
+  for (const LaidControl& c : survey.controls) {
+    const eng::Vec2 size = c.rect.size();
+    out[c.name] = {round(c.rect.min.x), round(c.rect.min.y), round(size.x), round(size.y)};
+  }
+  out["clipped"] = survey.clipped;
+  return out;
+}
+
 }  // namespace
 
 std::string StateDump::Next(eng::Engine& engine) {
@@ -211,11 +226,13 @@ std::string StateDump::Next(eng::Engine& engine) {
                      {"reducedMotion", data->GetReducedMotion()},
                      {"language", ChosenLanguage(*data, engine.app)}};
   j["haptics"] = engine.app.TakePulses();
+  j["layout"] = Layout(engine);
   nlohmann::json log = nlohmann::json::array();
   for (const auto& line : engine.log.LinesSince(logSeen_)) log.push_back(line);
   logSeen_ = engine.log.Count();
   j["log"] = log;
-  return j.dump();
+  // A text that is not UTF-8 (a log line quoting a path) shows replaced, never stops the dump.
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace content

@@ -14,6 +14,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Runner.h"
+#include "app/Version.h"
 #include "content/FocusPause.h"
 #include "content/Pilot.h"
 #include "content/StateDump.h"
@@ -193,6 +194,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
       std::fputs(Usage().c_str(), stdout);
+      return 0;
+    }
+    if (options.version) {
+      std::fputs(VersionLine().c_str(), stdout);
       return 0;
     }
     if (!options.headless && options.script.empty()) options.headless = true;  // node has no window

@@ -15,4 +15,13 @@ void ButtonLevel::Lock() {
   if (txtLv) txtLv->node().SetOn(false);
   for (const auto& star : listStar)
     if (star) star->node().SetOn(false);
+  MarkProgress(false, false);
+}
+
+void ButtonLevel::MarkProgress(bool cleared, bool current) {
+  current_ = current && !locked_;
+  if (iconCleared) iconCleared->SetOn(cleared && !locked_);
+  if (locked_) return;
+  if (eng::Button* b = button())
+    if (eng::Image* face = b->faceImage.get()) face->swapSprite = current_ ? currentLook : nullptr;
 }

@@ -9,7 +9,7 @@
 #include "platform/core/Log.h"
 #include "profile/GameData.h"
 #include "profile/SafeValues.h"
-#include "race/GameManager.h"
+#include "race/RaceDirector.h"
 
 namespace {
 
@@ -77,8 +77,9 @@ void ShopController::Select(int k) {
   auto& tab = listBtnChoose[static_cast<size_t>(k)];
   if (tab) {
     if (tab->faceImage) tab->faceImage->swapSprite = seclect;
-    // The open tab cannot be pressed again.
+    // The open tab cannot be pressed again, yet keeps its own colour.
     tab->acceptsInput = false;
+    tab->greyWhenInert = false;
   }
   if (Inside(listPanelItem, k)) Show(listPanelItem[static_cast<size_t>(k)], true);
   selectedTab_ = k;
@@ -162,10 +163,7 @@ void ShopController::Tap(const Row& row, eng::Button& b) {
     if (!s->isBuy) {
       const int price = prices[static_cast<size_t>(i)];
       if (nowCoin < price) {
-        if (GameManager* gm = GameManager::instance.get()) {
-          Show(gm->popUpNotCoin, true);
-          Show(gm->panelPopUp, true);
-        }
+        if (ScreenAsks* gm = RaceDirector::ForScreen()) gm->ShowNotEnoughCoins();
         return;
       }
       nowCoin -= price;
@@ -194,7 +192,7 @@ void ShopController::ClickBuyWinCeleb(eng::Button& b) { Tap(kWinCeleb, b); }
 
 namespace {
 void SkinBot() {
-  if (GameManager* gm = GameManager::instance.get()) gm->SkinBot();
+  if (ScreenAsks* gm = RaceDirector::ForScreen()) gm->SkinBot();
 }
 }  // namespace
 
@@ -250,8 +248,12 @@ void ShopController::PutOnHat(int i) {
 }
 
 void ShopController::PutOnColor(int i) {
-  // While clothes are worn the colour is kept for later: the body shows the clothes.
-  if (GameData::Instance->GetClothes() == -1) {
+  // While clothes are worn the colour is kept for later: the body shows the
+  // clothes. A stored clothes index outside the list is no clothes the body
+  // can show (it shows the colour, as the skins do at start), so the colour
+  // goes on at once.
+  const int clothes = GameData::Instance->GetClothes();
+  if (clothes < 0 || static_cast<size_t>(clothes) >= listBtnClothes.size()) {
     if (skinShop) skinShop->SetColor(i);
     if (skinCharacter) skinCharacter->SetColor(i);
   }

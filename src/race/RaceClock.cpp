@@ -4,7 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "runners/CharMovement.h"
-#include "runners/RaceDirector.h"
+#include "race/RaceDirector.h"
 
 int RaceClock::ticks() const { return static_cast<int>(std::lround(seconds_ * RunTimeline::kTicksPerSecond)); }
 

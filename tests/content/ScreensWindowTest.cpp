@@ -35,13 +35,14 @@ class ScreensWindowTest : public test::SceneWindowTest {
   }
 };
 
-TEST_F(ScreensWindowTest, TheLevelScreenShowsTheUnlockedLevelInColourAndTheLockedOnesGrey) {
+TEST_F(ScreensWindowTest, TheLevelScreenShowsTheNextLevelInItsWarmColourAndTheLockedOnesGrey) {
   Frames(2);
   h->Click("BtnLevels");
   Frames(3);
-  const eng::Vec3 open = ColourIn("Level1", {0.5f, 0.12f});
-  EXPECT_GT(open.b, open.r + 0.3f);  // the blue button
-  const eng::Vec3 locked = ColourIn("Level2", {0.5f, 0.12f});
+  // A first launch has won nothing: level 1 is the one to play next.
+  const eng::Vec3 next = ColourIn("Level1", {0.15f, 0.5f});  // beside the number
+  EXPECT_GT(next.r, next.b + 0.3f);  // the orange button
+  const eng::Vec3 locked = ColourIn("Level2", {0.15f, 0.5f});
   EXPECT_LT(std::abs(locked.r - locked.b), 0.2f);  // grey
   const eng::Vec3 padlock = ColourIn("Level2", {0.5f, 0.5f});
   EXPECT_GT(padlock.r + padlock.g + padlock.b, locked.r + locked.g + locked.b + 0.3f);  // white lock

@@ -4,6 +4,7 @@
 // the buttons are pressed before the new scene is in place.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -105,6 +106,45 @@ TEST_F(LevelScreenTest, LevelsPastTheProgressAreLockedAndDoNotReact) {
     EXPECT_FALSE(TimePlay::instance->isClickLevel);
     EXPECT_TRUE(h->Find("PanelLevel")->isLive());
   }
+}
+
+// A progress at the int limit has every level unlocked; one past it must not
+// wrap around and lock them all.
+TEST_F(LevelScreenTest, AProgressAtTheIntLimitUnlocksEveryLevel) {
+  Launch(3, std::numeric_limits<int32_t>::max());
+  // The every-level-won popup covers the menu: the screen is opened directly.
+  LevelScreenShow* levels = h->FindComponent<LevelScreenShow>();
+  ASSERT_NE(levels, nullptr);
+  levels->node().SetOn(true);
+  h->Frames(1);
+  ASSERT_EQ(levels->listBtnLV.size(), 3u);
+  for (const auto& b : levels->listBtnLV) EXPECT_FALSE(LooksLocked(*b)) << "level " << b->idLV;
+}
+
+// Every button shows its number, a locked one too; the levels won show a
+// tick, the next one its own look, and the marks follow the progress when
+// the screen is shown again.
+TEST_F(LevelScreenTest, NumbersOnEveryButtonTicksOnLevelsWonAndTheNextOneMarked) {
+  Launch(40, 4);
+  Open();
+  for (int n = 1; n <= 40; ++n) {
+    ButtonLevel& b = button(n);
+    EXPECT_EQ(b.txtNumber->text, std::to_string(n));
+    EXPECT_TRUE(b.txtNumber->node().isOn()) << n;
+    EXPECT_EQ(b.iconCleared->isOn(), n <= 4) << n;
+    EXPECT_EQ(b.current(), n == 5) << n;
+    const auto& shown = b.button()->faceImage->swapSprite;
+    EXPECT_EQ(shown, n == 5 ? b.currentLook : n > 5 ? b.unOpen : nullptr) << n;
+  }
+  h->Click("BtnCloseLevels");
+  h->Frames(1);
+  h->store().WriteInt("level", 2);
+  Open();
+  EXPECT_TRUE(button(2).iconCleared->isOn());
+  EXPECT_FALSE(button(3).iconCleared->isOn());
+  EXPECT_TRUE(button(3).current());
+  EXPECT_TRUE(LooksLocked(button(5)));
+  EXPECT_FALSE(button(5).current());
 }
 
 // The director's start raises the progress to an earlier pick; the screen,

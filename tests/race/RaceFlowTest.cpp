@@ -144,6 +144,48 @@ TEST_F(RaceFlowTest, TheBackKeyOpensTheQuitPromptOnlyInTheMenu) {
   EXPECT_FALSE(Active("PopUpQuit"));
 }
 
+// The back key closes what is open over the menu before anything else: a
+// second press on the bare menu then asks to quit, and a third closes that.
+TEST_F(RaceFlowTest, TheBackKeyClosesWhatIsOpenFirstAndAsksToQuitOnlyFromTheBareMenu) {
+  struct Case {
+    const char* open;
+    const char* shown;
+  };
+  for (const Case c : {Case{"BtnLevels", "PanelLevel"}, Case{"BtnShop", "PanelShop"},
+                       Case{"BtnSettings", "PanelSetting"}, Case{"BtnHowToPlay", "PanelHowToPlay"}}) {
+    SCOPED_TRACE(c.open);
+    Veteran();
+    h->Click(c.open);
+    h->Frames(1);
+    ASSERT_TRUE(Active(c.shown));
+    h->Back();
+    h->Frames(1);
+    EXPECT_FALSE(Active(c.shown));
+    EXPECT_TRUE(Active("PanelStartGame"));
+    EXPECT_FALSE(Active("PopUpQuit"));
+    h->Back();
+    h->Frames(1);
+    EXPECT_TRUE(Active("PopUpQuit"));
+    h->Back();
+    h->Frames(1);
+    EXPECT_FALSE(Active("PopUpQuit"));
+    EXPECT_FALSE(Active("PanelPopUp"));
+    EXPECT_FALSE(h->engine().app.quitRequested());
+  }
+  // Paused in a race, the back key resumes through the countdown.
+  Veteran();
+  h->Click("BtnStart");
+  h->Seconds(7);
+  h->Click("BtnPause");
+  h->Frames(1);
+  ASSERT_TRUE(Active("PanelSetting"));
+  h->Back();
+  h->Frames(1);
+  EXPECT_FALSE(Active("PanelSetting"));
+  EXPECT_TRUE(Active("PanelCountDown"));
+  EXPECT_FALSE(Active("PopUpQuit"));
+}
+
 TEST_F(RaceFlowTest, PauseFreezesTheGameAndResumeCountsDownInRealTimeUnlessAtTheEnd) {
   Veteran();
   h->Click("BtnStart");

@@ -3,9 +3,21 @@
 // and the page's own test hooks (the state line, where a control is).
 import http from 'node:http';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
+
+// Nothing a test starts writes into the user's home: the games, chromium and
+// their caches get a home of their own, removed when the tests end.
+export const testHome = fs.mkdtempSync(path.join(os.tmpdir(), 'cr-web-home-'));
+Object.assign(process.env, {
+  HOME: testHome,
+  XDG_DATA_HOME: path.join(testHome, '.local', 'share'),
+  XDG_CONFIG_HOME: path.join(testHome, '.config'),
+  XDG_CACHE_HOME: path.join(testHome, '.cache'),
+});
+process.on('exit', () => fs.rmSync(testHome, { recursive: true, force: true }));
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repo = path.resolve(here, '..', '..');

@@ -31,7 +31,7 @@ ALCdevice* OpenQuietly(const char* name) {
 }
 
 void Say(const std::string& line) {
-  if (Engine::Current()) Log(line);
+  if (Engine::Current()) Notice(line);
 }
 
 #ifdef __EMSCRIPTEN__

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/PagedScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextInput.h"
@@ -203,14 +204,7 @@ const T* AsWidget(const Component& c, std::string_view) {
 
 }  // namespace
 
-int UIRenderer::IconId(const std::string& name) {
-  static const std::unordered_map<std::string, int> ids = {
-      {"lock", 1}, {"star", 2},   {"coin", 3},   {"play", 4},   {"pause", 5},  {"home", 6},
-      {"replay", 7}, {"next", 8}, {"video", 9}, {"check", 10}, {"gear", 11}, {"close", 12},
-      {"speaker", 13}, {"note", 14}};
-  auto it = ids.find(name);
-  return it == ids.end() ? 0 : it->second;
-}
+int UIRenderer::IconId(const std::string& name) { return IconIndex(name); }
 
 UIRenderer::UIRenderer() : atlas_(FontAtlas::Get()) {
   program_ = gl::LinkProgram("ui", kVertex, kFragment);
@@ -304,7 +298,7 @@ void UIRenderer::Visit(const Node& object, const Rect& parent, const Vec4& clip,
   if (button) {
     const Image* target = button->faceImage.get();
     if (!target) target = image;
-    if (target) imageStates_[target] = {button->pressed(), !button->acceptsInput};
+    if (target) imageStates_[target] = {button->pressed(), !button->acceptsInput && button->greyWhenInert};
   }
   State state;
   if (image) {
@@ -413,7 +407,7 @@ void UIRenderer::DrawText(const Text& text, const Rect& pixels, const Vec4& clip
 
 void UIRenderer::LogUnknownIcon(const std::string& name) {
   if (!unknownIcons_.insert(name).second) return;
-  if (Engine::Current()) Log("ui: no icon named \"" + name + "\"; the image shows without it");
+  if (Engine::Current()) Notice("ui: no icon named \"" + name + "\"; the image shows without it");
 }
 
 int UIRenderer::Submit() {

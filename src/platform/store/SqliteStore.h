@@ -63,6 +63,8 @@ class SqliteStore : public MemoryStore {
   void Close();
   void Queue(std::string key, std::optional<StoreValue> value);
   void Save();
+  // The last chance: retries a busy file for a while, then says what was lost.
+  void SaveOnExit();
   bool Flush(std::string& why);
   bool Reconnect();
 
@@ -81,5 +83,9 @@ class SqliteStore : public MemoryStore {
 // The profile file: $XDG_DATA_HOME/crossing-rush/profile.db, else
 // ~/.local/share/crossing-rush/profile.db.
 std::string DefaultProfilePath();
+
+// Why `path` cannot be a profile file (a folder, a FIFO, a device), or "" when
+// it can (a plain file, or nothing there yet).
+std::string ProfilePathProblem(const std::string& path);
 
 }  // namespace eng

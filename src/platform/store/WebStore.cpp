@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 
 namespace eng {
 
@@ -84,7 +85,8 @@ std::string WebStore::Encode(const StoreValue& value) {
 std::optional<StoreValue> WebStore::Decode(const std::string& text) {
   if (text.size() < 2 || text[1] != ':') return std::nullopt;
   const std::string body = text.substr(2);
-  if (text[0] == 't') return StoreValue(body);
+  // The page's storage may hold what is not UTF-8 (a lone surrogate).
+  if (text[0] == 't') return StoreValue(ValidUtf8(body));
   if (body.empty()) return std::nullopt;
   char* end = nullptr;
   errno = 0;
@@ -111,7 +113,7 @@ WebStore::WebStore() {
     if (auto value = Decode(text)) {
       values_[key] = std::move(*value);
     } else {
-      Log("profile: the stored \"" + key + "\" could not be read; it starts fresh");
+      Notice("profile: the stored \"" + key + "\" could not be read; it starts fresh");
       cr_storage_remove(Full(key).c_str());
     }
   }
@@ -122,7 +124,7 @@ void WebStore::Put(const std::string& key, StoreValue value) {
   const std::string text = Encode(value);
   MemoryStore::Put(key, std::move(value));
   if (!cr_storage_set(Full(key).c_str(), text.c_str()))
-    Log("profile: could not save \"" + key + "\" in the browser's storage");
+    Notice("profile: could not save \"" + key + "\" in the browser's storage");
 }
 
 void WebStore::Erase(const std::string& key) {

@@ -10,13 +10,15 @@ namespace eng {
 
 Rect UIRect::FullCanvas() { return Rect{Vec2(0.0f), Canvas::CurrentSize()}; }
 
-Rect UIRect::RectIn(const Rect& parent) const {
-  const Vec2 lo = parent.min + anchorFrom * parent.size();
-  const Vec2 hi = parent.min + anchorTo * parent.size();
-  const Vec2 size = (hi - lo) + extent;
-  const Vec2 pivotPoint = lo + (hi - lo) * pivot + offset;
+Rect UIRect::RectIn(const Rect& parent) const { return Placed(parent, anchorFrom, anchorTo, pivot, offset, extent); }
+
+Rect UIRect::Placed(const Rect& parent, Vec2 from, Vec2 to, Vec2 pivotAt, Vec2 shift, Vec2 beyond) {
+  const Vec2 lo = parent.min + from * parent.size();
+  const Vec2 hi = parent.min + to * parent.size();
+  const Vec2 size = (hi - lo) + beyond;
+  const Vec2 pivotPoint = lo + (hi - lo) * pivotAt + shift;
   Rect r;
-  r.min = pivotPoint - size * pivot;
+  r.min = pivotPoint - size * pivotAt;
   r.max = r.min + size;
   return r;
 }

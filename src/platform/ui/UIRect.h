@@ -32,6 +32,8 @@ class UIRect : public ComponentT<UIRect> {
   Rect CanvasRect() const;
   // This rectangle inside a given parent rectangle.
   Rect RectIn(const Rect& parent) const;
+  // The rectangle these placement values give inside `parent`.
+  static Rect Placed(const Rect& parent, Vec2 from, Vec2 to, Vec2 pivotAt, Vec2 shift, Vec2 beyond);
   static Rect ParentRectOf(const Node& object);
   static Rect FullCanvas();
   // Convenience: anchors and pivot at one point.

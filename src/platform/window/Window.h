@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FramePacer.h"
 #include "platform/core/Math.h"
 #include "platform/render/Renderer.h"
 
@@ -39,6 +40,10 @@ struct WindowOptions {
   bool vsync = true;        // besides, frames are limited to the app's target frame rate
   int samples = 4;          // multisampling of the 3D edges (0: none)
   bool printStats = false;  // one line of frame statistics a second on stdout
+  // Every frame advances the game by 1/60 s whatever the clock says, as an
+  // offscreen window's do: a shown window whose test counts frames plays
+  // the same on a loaded machine as on an idle one.
+  bool fixedFrames = false;
 };
 
 // What the last frame cost; the printed line averages a second of them.
@@ -130,7 +135,7 @@ class Window {
   bool pointerDown_ = false;
   bool focused_ = true;
   double lastFrame_ = -1;
-  double deadline_ = 0;
+  FramePacer pacer_;
   FrameStats stats_;
   // The running second of the printed statistics.
   double reportStart_ = -1;

@@ -174,6 +174,22 @@ TEST(SoundEmitterTest, SwitchedOffSourcesAreSilent) {
   EXPECT_FALSE(Silent().Playing(voice)) << "destroying the source ends its voices";
 }
 
+// A game that plays for days keeps a bounded record: the newest plays.
+TEST(SilentOutputTest, KeepsOnlyTheNewestPlays) {
+  SilentOutput out;
+  const auto clip = Clip("jump", 0.1f);
+  const size_t n = 5 * SilentOutput::kKeptPlays + 3;
+  int last = 0;
+  for (size_t i = 0; i < n; ++i) {
+    last = out.StartVoice(clip, 1.0f, false);
+    out.Tick(0.2f);
+  }
+  EXPECT_GE(out.plays().size(), SilentOutput::kKeptPlays);
+  EXPECT_LT(out.plays().size(), 2 * SilentOutput::kKeptPlays);
+  EXPECT_EQ(out.plays().back().voice, last);
+  EXPECT_EQ(out.plays().front().voice, last - static_cast<int>(out.plays().size()) + 1);
+}
+
 TEST(SoundEmitterTest, CopiesDoNotShareVoices) {
   Fixture f;
   f.source.clip = Clip("music", 5.0f);
