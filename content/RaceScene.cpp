@@ -11,6 +11,7 @@
 #include "content/LevelScreen.h"
 #include "content/PlayerRing.h"
 #include "content/RunnerModel.h"
+#include "content/ScreenText.h"
 #include "content/SettingSwitches.h"
 #include "content/SettingsCaption.h"
 #include "content/Shapes.h"
@@ -56,6 +57,8 @@ void SetExecutionOrder() {
   eng::ExecutionOrder::Set<RaceClock>(20);
   // The ghost replays the ticks the clock has counted.
   eng::ExecutionOrder::Set<GhostRunner>(21);
+  // The screens' words go into the player's language after every label is set.
+  eng::ExecutionOrder::Set<content::ScreenText>(1000);
 }
 
 namespace {
@@ -342,6 +345,9 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
     WireShop(ui, gm, *player.node().GetComponent<SkinController>(), ShopCatalogue::Shared());
   });
   WireLevelScreen(screens);
+  // Every language's strings are read (and checked) before the first frame.
+  for (const Language& language : kLanguages) ScreenStrings::Shared(language.code);
+  eng::NewObject("ScreenText").AddComponent<ScreenText>();
   WireBackKey(screens, gm);
 
   player.playerMiniMap = gm.listPlayerMiniMap[0];

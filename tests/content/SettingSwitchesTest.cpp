@@ -61,18 +61,20 @@ TEST_F(SettingSwitchesTest, EverySettingFlipsAndOutlivesARelaunch) {
   // Without a device that buzzes there is no vibration to switch.
   EXPECT_FALSE(h->Get("ToggleHaptics").isLive());
   for (const char* control : {"ToggleGhost", "ToggleLeftHanded", "ToggleReducedMotion"}) h->Click(control);
-  h->Click("BtnLanguage");
   h->Frames(1);
   EXPECT_EQ(Caption("ToggleGhost"), "OFF");
   EXPECT_EQ(Caption("ToggleLeftHanded"), "ON");
+  h->Click("BtnLanguage");
+  h->Frames(1);
   EXPECT_EQ(Caption("BtnLanguage"), "Español");
+  EXPECT_EQ(Caption("ToggleGhost"), "NO") << "the switches speak the new language";
 
   Launch();
   settings = State()["settings"];
   EXPECT_EQ(settings, (nlohmann::json{{"ghost", false}, {"haptics", true}, {"leftHanded", true},
                                       {"reducedMotion", true}, {"language", "es"}}));
   OpenSettings();
-  EXPECT_EQ(Caption("ToggleReducedMotion"), "ON");
+  EXPECT_EQ(Caption("ToggleReducedMotion"), "SÍ");
   // The button goes round the four languages and back.
   std::vector<std::string> names;
   for (int k = 0; k < 4; ++k) {
