@@ -14,6 +14,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UISystem.h"
 #include "profile/GameData.h"
+#include "race/GameManager.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
 
@@ -132,6 +133,45 @@ TEST_F(SettingSwitchesTest, ALeftHandedHoldSitsBottomLeftAndVibrationBuzzesOnAWi
   h->Press("BtnControll");
   for (int i = 0; i < 60 * 30 && !h->Get("PanelEnd").isLive(); ++i) h->Frames(1);
   EXPECT_EQ(buzzes.size(), 1u);
+}
+
+TEST_F(SettingSwitchesTest, APurchaseBuzzesOnceAndAKnockDownToo) {
+  Launch([](eng::Engine& e) { e.app.SetVibrator([](int) {}); });
+  h->store().WriteInt("coin", 5000);
+  h->Click("BtnShop");
+  h->Frames(1);
+  h->Click("TabHat");
+  h->Frames(1);
+  h->Click("Shop_h1");
+  h->Frames(1);
+  EXPECT_EQ(State()["haptics"], nlohmann::json::array({"purchase"}));
+  // Owned now: a tap wears it and spends nothing.
+  h->Click("Shop_h1");
+  h->Frames(1);
+  EXPECT_EQ(State()["haptics"], nlohmann::json::array());
+}
+
+TEST_F(SettingSwitchesTest, AKnockDownBuzzes) {
+  test::Harness::Options o;
+  o.loadRaceScene = true;
+  o.returningPlayer = "Rowan";
+  test::Harness game(o);
+  game.engine().app.SetVibrator([](int) {});
+  game.store().WriteInt("level", 9);
+  game.Frames(1);
+  game.Click("BtnStart");
+  for (int i = 0; i < 600 && !game.Get("BtnControll").isLive(); ++i) game.Frames(1);
+  // Running blind over the busy lanes of level 10 meets a car soon enough.
+  game.Press("BtnControll");
+  CharMovement& player = *GameManager::instance->character;
+  for (int i = 0; i < 60 * 60 && player.timesDown() == 0; ++i) {
+    if (game.Get("BtnControll").isLive() && player.charState == CharState::STOP) game.Press("BtnControll");
+    game.Frames(1);
+  }
+  ASSERT_GT(player.timesDown(), 0) << "no car came";
+  game.Frames(1);
+  EXPECT_EQ(nlohmann::json::parse(content::StateDump().Next(game.engine()))["haptics"],
+            nlohmann::json::array({"hit"}));
 }
 
 }  // namespace
