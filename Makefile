@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: run test build game bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures serve-web
+.PHONY: run test build game bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures figures serve-web
 
 deps:
 	@scripts/install-deps
@@ -39,9 +39,14 @@ test: build fuzz-build
 web-deps:
 	@scripts/install-deps web
 
+# build-web/site/ is what a player downloads (web/site.mjs): the page, the
+# game's files under content-hashed names, the service worker, the manifest
+# and the icons the native build renders from the game's own scene.
 web: build web-deps
 	NODE_PATH=/usr/share/nodejs cmake --preset web $(WERROR)
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+	scripts/render-icons build/bin/crossing-rush build-web/icons
+	node web/site.mjs build-web build-web/icons
 
 web-test: web
 	cd web && node --test tests/
@@ -49,13 +54,16 @@ web-test: web
 web-figures: web
 	cd web && node figures.mjs
 
-# Serves build-web/ on HOST:PORT (127.0.0.1 by default). For a phone on the
-# same network: make serve-web HOST=0.0.0.0, then open the printed address.
+# Measures what docs/performance.md and docs/reliability.md report and
+# rewrites their tables with the commit (scripts/figures; a few minutes).
+figures: build web fuzz-build
+	scripts/with-display scripts/figures
+
+# Serves the site (build-web/site/ only, web/serve.mjs) on HOST:PORT,
+# 127.0.0.1 by default. For a phone on the same network:
+# make serve-web HOST=0.0.0.0, then open the printed address.
 serve-web: web
-	@if [ "$(HOST)" = "0.0.0.0" ]; then \
-	  for ip in $$(hostname -I 2>/dev/null); do echo "Crossing Rush: http://$$ip:$(PORT)/"; done; \
-	else echo "Crossing Rush: http://$(HOST):$(PORT)/"; fi
-	cd build-web && python3 -m http.server $(PORT) --bind $(HOST)
+	node web/serve.mjs --host $(HOST) --port $(PORT)
 
 # A relocatable copy: PREFIX/bin/crossing-rush with PREFIX/share/crossing-rush.
 install: build

@@ -21,6 +21,7 @@ struct Options {
   bool balance = false;
   std::string script;
   std::string screenshot;
+  bool sceneOnly = false;  // the screenshot without the UI
   int frames = 120;
   int width = 540, height = 960;
   bool stats = false;

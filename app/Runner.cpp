@@ -146,9 +146,13 @@ int RunWindowed(eng::Engine& engine, const Options& options) {
   return run && run->stuck ? 1 : 0;
 }
 
-// A script played in a real window: the window's frames, drawn and shown.
+// A script played in a real window: the window's frames, drawn and shown,
+// each 1/60 s of play as headless, so that the script plays the same race
+// however fast the machine draws.
 int RunWindowedScript(eng::Engine& engine, const Options& options) {
-  eng::Window window(engine, WindowFor(options));
+  eng::WindowOptions wo = WindowFor(options);
+  wo.fixedFrames = true;
+  eng::Window window(engine, wo);
   Equip(engine, window);
   ScriptHost host;
   host.frame = [&window] { window.Frame(); };
@@ -162,7 +166,9 @@ int RunScreenshot(eng::Engine& engine, const Options& options) {
   eng::WindowOptions wo = WindowFor(options);
   wo.offscreen = true;
   eng::Window window(engine, wo);
-  window.Use(std::make_unique<eng::Renderer>(engine));
+  auto renderer = std::make_unique<eng::Renderer>(engine);
+  renderer->drawUi = !options.sceneOnly;
+  window.Use(std::move(renderer));
   std::unique_ptr<PilotRun> run;
   if (options.autoplay) {
     run = std::make_unique<PilotRun>(1000, options.seed);
@@ -196,6 +202,7 @@ std::unique_ptr<eng::KeyValueStore> MakeStore(const Options& options) {
   // headless under node has none and plays on a fresh profile in memory.
   (void)options;
   if (eng::WebStore::Available()) return std::make_unique<eng::WebStore>();
+  eng::WebStore::WarnNotSaving();
   return std::make_unique<eng::MemoryStore>();
 #else
   const ProfilePlace profile = ChooseProfile(options);

@@ -28,8 +28,7 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-[[noreturn]] void Fail(const std::string& file, const std::string& what) { throw ContentError(file + ": " + what); }
-
+using track::Fail;
 using track::Quoted;
 
 // Canvas units: the canvas is 1080 × 1920, nothing sits ten canvases away.
@@ -86,37 +85,36 @@ struct Entry {
   const std::string& file;
   std::string what;  // control 3 "TitleBand"
 
-  [[noreturn]] void Fail(const std::string& rule) const { content::Fail(file, what + ": " + rule); }
+  [[noreturn]] void Fail(const std::string& rule) const { track::Fail(file, what + ": " + rule); }
   [[noreturn]] void FailKey(const char* key, const std::string& rule) const { Fail(Quoted(key) + " " + rule); }
   bool Has(const char* key) const { return j.contains(key); }
+  // The key's value checked against its kind and range, as every content
+  // file's values are; a key left out is not checked.
+  bool Checked(const char* key, track::Kind kind, track::Range range = {}) const {
+    if (!Has(key)) return false;
+    track::CheckValue(j[key], {key, kind, range}, file, what + ": " + Quoted(key));
+    return true;
+  }
 
   // Checked as the double it is, before it is narrowed: 1e39 is no float.
   float Number(const char* key, float fallback, double lo = -kMaxCanvas, double hi = kMaxCanvas) const {
-    if (!Has(key)) return fallback;
-    if (!j[key].is_number()) FailKey(key, "must be a number");
-    const double v = j[key].get<double>();
-    if (!(v >= lo && v <= hi)) FailKey(key, "must be a number " + track::Num(lo) + " … " + track::Num(hi));
-    return static_cast<float>(v);
+    return Checked(key, track::Kind::Number, track::Between(lo, hi)) ? static_cast<float>(j[key].get<double>())
+                                                                      : fallback;
   }
   float Size(const char* key, float fallback, double hi = kMaxCanvas) const {
-    if (Has(key) && j[key].is_number() && !(j[key].get<double>() > 0)) FailKey(key, "must be above 0");
-    return Number(key, fallback, 0.0, hi);
+    return Checked(key, track::Kind::Number, track::Above(0, hi)) ? static_cast<float>(j[key].get<double>())
+                                                                   : fallback;
   }
   float FontSize(const char* key, float fallback) const { return Number(key, fallback, 1.0, 400.0); }
   int Whole(const char* key, int fallback, double lo = -1e6, double hi = 1e6) const {
-    const float v = Number(key, static_cast<float>(fallback), lo, hi);
-    if (v != std::floor(v)) FailKey(key, "must be a whole number");
-    return static_cast<int>(v);
+    return Checked(key, track::Kind::Whole, track::Between(lo, hi)) ? static_cast<int>(j[key].get<double>())
+                                                                     : fallback;
   }
   bool Flag(const char* key, bool fallback) const {
-    if (!Has(key)) return fallback;
-    if (!j[key].is_boolean()) FailKey(key, "must be true or false");
-    return j[key].get<bool>();
+    return Checked(key, track::Kind::Flag) ? j[key].get<bool>() : fallback;
   }
   std::string Text(const char* key, const std::string& fallback = {}) const {
-    if (!Has(key)) return fallback;
-    if (!j[key].is_string()) FailKey(key, "must be a string");
-    return j[key].get<std::string>();
+    return Checked(key, track::Kind::Text) ? j[key].get<std::string>() : fallback;
   }
   eng::Vec2 Pair(const char* key, eng::Vec2 fallback, double limit = kMaxCanvas) const {
     if (!Has(key)) return fallback;
@@ -125,7 +123,7 @@ struct Entry {
       FailKey(key, "must be two numbers [x, y]");
     const double x = v[0].get<double>(), y = v[1].get<double>();
     if (!(std::fabs(x) <= limit && std::fabs(y) <= limit))
-      FailKey(key, "must be two numbers [x, y], each " + track::Num(-limit) + " … " + track::Num(limit));
+      FailKey(key, "must be two numbers [x, y], each within ±" + track::Num(limit));
     return {static_cast<float>(x), static_cast<float>(y)};
   }
   std::string Icon(const char* key) const {
@@ -134,17 +132,11 @@ struct Entry {
       FailKey(key, "is an unknown icon " + Quoted(icon) + " (" + eng::IconNames() + ")");
     return icon;
   }
-  eng::Color Colour(const json& v, const std::string& key) const {
-    const std::string s = v.is_string() ? v.get<std::string>() : std::string();
-    const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                    std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-    if (!ok) Fail(Quoted(key) + " must be \"#rrggbb\" or \"#rrggbbaa\"");
-    const uint32_t rgb = static_cast<uint32_t>(std::stoul(s.substr(1, 6), nullptr, 16));
-    const float alpha = s.size() == 9 ? static_cast<float>(std::stoul(s.substr(7, 2), nullptr, 16)) / 255.0f : 1.0f;
-    return eng::Color::Hex(rgb, alpha);
-  }
+  // The interface is drawn in sRGB, as picked.
   eng::Color Colour(const char* key, eng::Color fallback) const {
-    return Has(key) ? Colour(j[key], key) : fallback;
+    if (!Has(key)) return fallback;
+    const eng::Vec4 c = track::ColourOf(j[key], file, what + ": " + Quoted(key));
+    return {c.r, c.g, c.b, c.a};
   }
   // {"color", "radius", "icon", "iconColor"}, for a paged view's points.
   Look LookAt(const char* key) const {

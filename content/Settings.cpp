@@ -82,7 +82,7 @@ bool AddressOk(const std::string& s) {
   return true;
 }
 bool TextOk(const Entry& e, const std::string& s) { return e.address ? AddressOk(s) : TextOk(s); }
-bool SecondsOk(double v) { return std::isfinite(v) && v >= 0.0 && v <= kMaxAdSeconds; }
+bool SecondsOk(double v) { return track::InRange(v, track::Between(0.0, kMaxAdSeconds)); }
 
 // The text of an override as a switch: true/1 or false/0.
 std::optional<bool> ParseFlag(const std::string& value) {

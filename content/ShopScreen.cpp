@@ -139,31 +139,7 @@ void ItemIcon(eng::Node& icon, const std::string& category, const CosmeticItem& 
   }
 }
 
-// One row per tab, in tab order: clothes, glasses, face, hat, colour, win
-// celebration.
-struct Tab {
-  const char* control;
-  const char* panel;
-  const char* category;
-  const std::vector<CosmeticItem> ShopCatalogue::*items;
-  std::vector<eng::Ref<eng::Button>> ShopController::*buttons;
-  std::vector<int> ShopController::*prices;
-  void (ShopController::*tap)(eng::Button&);
-};
-const Tab kTabs[] = {
-    {"TabClothes", "ShopItemsClothes", "clothes", &ShopCatalogue::clothes, &ShopController::listBtnClothes,
-     &ShopController::listPriceClothes, &ShopController::ClickBuyClothes},
-    {"TabGlass", "ShopItemsGlass", "glasses", &ShopCatalogue::glasses, &ShopController::listBtnGlass,
-     &ShopController::listPriceGlass, &ShopController::ClickBuyGlass},
-    {"TabFace", "ShopItemsFace", "faces", &ShopCatalogue::faces, &ShopController::listBtnFace,
-     &ShopController::listPriceFace, &ShopController::ClickBuyFace},
-    {"TabHat", "ShopItemsHat", "hats", &ShopCatalogue::hats, &ShopController::listBtnHat,
-     &ShopController::listPriceHat, &ShopController::ClickBuyHat},
-    {"TabColor", "ShopItemsColor", "colors", &ShopCatalogue::colors, &ShopController::listBtnColor,
-     &ShopController::listPriceColor, &ShopController::ClickBuyColor},
-    {"TabWinCeleb", "ShopItemsWinCeleb", "celebrations", &ShopCatalogue::celebrations, &ShopController::listWinCeleb,
-     &ShopController::listPriceWinCeleb, &ShopController::ClickBuyWinCeleb},
-};
+using Tab = ShopController::Category;
 
 // Makes a painted panel of the layout press like a button.
 eng::Button& AsButton(eng::Node& o) {
@@ -176,7 +152,7 @@ const ControlLayout& LaidOut(const Screens& ui, const std::string& name, const s
   ui.Get(name, why);  // refuses a missing or doubled template by name
   const auto& all = Layout::Shared().controls;
   const auto it = std::find_if(all.begin(), all.end(), [&name](const ControlLayout& c) { return c.name == name; });
-  if (it == all.end()) throw ContentError("layout: control \"" + name + "\" (" + why + ") is not in the shipped layout");
+  if (it == all.end()) Screens::Refuse(name, why, "is not in the shipped layout");
   return *it;
 }
 
@@ -203,7 +179,7 @@ eng::Button& ItemCard(eng::Node& panel, const CardLayout& t, const Tab& tab, con
   name.GetComponent<eng::Text>()->text = item.name;
   eng::Node& icon = MakeControl(t.icon, &card);
   icon.SetName("Icon");
-  ItemIcon(icon, tab.category, item);
+  ItemIcon(icon, tab.catalogueKey, item);
   eng::Node& badge = MakeControl(t.price, &card);
   badge.SetName("Price");
   MakeControl(t.coin, &badge).SetName("Coin");
@@ -255,8 +231,8 @@ void WireShop(const Screens& ui, GameManager& gm, SkinController& player, const 
   // The hidden template is a card like its copies, standing where the first
   // card of every tab stands.
   AsButton(ui.Get("ShopCard", "an item card"));
-  for (const Tab& tab : kTabs) {
-    eng::Button& button = AsButton(ui.Get(tab.control, "a shop tab"));
+  for (const Tab& tab : ShopController::kCategories) {
+    eng::Button& button = AsButton(ui.Get(tab.tab, "a shop tab"));
     eng::Ref<eng::Button> self(&button);
     button.whenClicked.push_back([shopRef, self] {
       if (shopRef && self) shopRef->ClickChoosePanel(*self);
@@ -264,7 +240,7 @@ void WireShop(const Screens& ui, GameManager& gm, SkinController& player, const 
     shop.listBtnChoose.emplace_back(&button);
     eng::Node& items = ui.Get(tab.panel, "a shop tab's items");
     shop.listPanelItem.emplace_back(&items);
-    const auto& list = catalogue.*tab.items;
+    const auto& list = catalogue.Items(tab.catalogueKey);
     for (size_t i = 0; i < list.size(); ++i) {
       (shop.*tab.buttons).emplace_back(&ItemCard(items, card, tab, list[i], i, shopRef));
       (shop.*tab.prices).push_back(list[i].price);

@@ -86,33 +86,24 @@ nlohmann::json Skin(const SkinController& skin) {
 
 // Every item the shop offers, by profile id, with its button's marks.
 nlohmann::json Shop(const ShopController& shop, const GameData& data) {
-  static const char* const kTabs[] = {"clothes", "glass", "face", "hat", "color", "winCeleb"};
-  struct Row {
-    const std::vector<eng::Ref<eng::Button>>& buttons;
-    const std::vector<int>& prices;
-    const std::vector<std::string>& ids;
-  };
-  const Row rows[] = {{shop.listBtnClothes, shop.listPriceClothes, data.listItemClothes},
-                      {shop.listBtnGlass, shop.listPriceGlass, data.listItemGlass},
-                      {shop.listBtnFace, shop.listPriceFace, data.listItemFace},
-                      {shop.listBtnHat, shop.listPriceHat, data.listItemHat},
-                      {shop.listBtnColor, shop.listPriceColor, data.listItemColor},
-                      {shop.listWinCeleb, shop.listPriceWinCeleb, data.listItemCelebration}};
   nlohmann::json items = nlohmann::json::object();
-  for (const Row& row : rows) {
-    for (size_t i = 0; i < row.buttons.size() && i < row.ids.size(); ++i) {
-      const ButtonShop* b = row.buttons[i] ? row.buttons[i]->node().GetComponent<ButtonShop>() : nullptr;
+  for (const ShopController::Category& row : ShopController::kCategories) {
+    const auto& buttons = shop.*row.buttons;
+    const auto& prices = shop.*row.prices;
+    const auto& ids = data.*row.itemIds;
+    for (size_t i = 0; i < buttons.size() && i < ids.size(); ++i) {
+      const ButtonShop* b = buttons[i] ? buttons[i]->node().GetComponent<ButtonShop>() : nullptr;
       if (!b) continue;
-      items[row.ids[i]] = {{"isBuy", b->isBuy},
+      items[ids[i]] = {{"isBuy", b->isBuy},
                            {"isUse", b->isUse},
                            {"tick", b->tickUse && b->tickUse->isOn()},
                            {"badge", b->objPrice && b->objPrice->isOn()},
-                           {"price", i < row.prices.size() ? row.prices[i] : 0},
+                           {"price", i < prices.size() ? prices[i] : 0},
                            {"priceText", b->txtPrice ? b->txtPrice->text : std::string()}};
     }
   }
   const int tab = shop.selectedTab();
-  return {{"tab", tab >= 0 && tab < 6 ? kTabs[tab] : ""},
+  return {{"tab", tab >= 0 && tab < 6 ? ShopController::kCategories[tab].name : ""},
           {"coinText", shop.txtCoin ? shop.txtCoin->text : std::string()},
           {"items", items}};
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "content/TrackLibrary.h"
+#include "content/track/JsonFields.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -15,8 +16,6 @@
 namespace content {
 
 namespace {
-
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::shared_ptr<const eng::Sprite> RoundRect(const Look& look) {
   auto s = std::make_shared<eng::Sprite>();
@@ -44,7 +43,7 @@ eng::Node& MakeCanvas(const std::string& name, int sortOrder) {
 }  // namespace
 
 void Screens::Refuse(const std::string& name, const std::string& why, const std::string& what) {
-  throw ContentError("layout: control " + Quoted(name) + " (" + why + ") " + what);
+  track::Fail("layout", "control " + track::Quoted(name) + " (" + why + ") " + what);
 }
 
 eng::Node& Screens::Get(const std::string& name, const std::string& why) const {

@@ -74,6 +74,8 @@ class GameManager : public eng::ComponentT<GameManager, RaceBoard> {
   void ShowPanelName();
   void SetNamePlayer();
   void PauseGame(bool isPause);
+  // The resume countdown is on: the game is still frozen but about to run.
+  bool CountingToResume() const { return counting_ == Counting::Resume; }
   void CheckIsEnd(bool value);
   void ExitSetting();
   void Replay();

@@ -12,26 +12,13 @@
 #include <string>
 
 #include "platform/store/SqliteStore.h"
+#include "support/GameBinary.h"
 
 namespace {
 
-struct Result {
-  int code;
-  std::string output;
-};
+using Result = test::GameRun;
 
-Result RunBinary(const std::string& args, const std::string& env = "") {
-  std::string cmd = env + std::string(CR_GAME_BINARY) + " " + args + " 2>&1";
-  Result r{-1, {}};
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+Result RunBinary(const std::string& args, const std::string& env = "") { return test::RunGameBinary(args, env); }
 
 TEST(HeadlessBinaryTest, RunsTheFrameLoopAndExitsZero) {
   auto dir = std::filesystem::temp_directory_path() / "cr-headless-bin";

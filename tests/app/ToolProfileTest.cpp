@@ -51,8 +51,11 @@ TEST_F(ToolProfileTest, ToolsRunBesideThePlayersGameAndWriteNothingOfTheirs) {
   ASSERT_FALSE(playersGame.heldElsewhere());
   const fs::path script = scripts / "menu.txt";
   std::ofstream(script) << "frames 2\nclick BtnSettings\nstate\n";
-  for (const std::string& args : std::vector<std::string>{"--level-info 1", "--headless --seconds 1", "--headless --script " + script.string(),
-                                 "--headless --autoplay --races 1 --seed 2"}) {
+  std::vector<std::string> tools = {"--level-info 1", "--headless --seconds 1", "--headless --script " + script.string(),
+                                    "--headless --autoplay --races 1 --seed 2"};
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+    tools.push_back("--screenshot " + (scripts / "shot.png").string() + " --frames 2 --size 64x64");
+  for (const std::string& args : tools) {
     SCOPED_TRACE(args);
     const test::GameRun r = test::RunGameBinary(args, env);
     EXPECT_EQ(r.code, 0) << r.output.substr(0, 2000);

@@ -77,7 +77,11 @@ TEST_F(GameWindowTest, TheMenuIsDrawnWithItsGreenPlayButton) {
   EXPECT_LT(window->stats().render.drawCalls, 100);
 }
 
-TEST_F(GameWindowTest, AMousePressOnTheRunButtonRunsAndReleasingStops) {
+// A window on screen (a suite named Shown…Window…: ctest never runs two at once,
+// since a new window takes the focus, and with it the press, from the last).
+class ShownGameWindowTest : public GameWindowTest {};
+
+TEST_F(ShownGameWindowTest, AMousePressOnTheRunButtonRunsAndReleasingStops) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
   Open(false);
   Frames(2);

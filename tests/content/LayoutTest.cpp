@@ -95,19 +95,19 @@ TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
       {"a size beyond float range", [](auto& t) {
          t.Edit("menu.json", [](json& j) { Control(j, "BtnStart")["extent"] = {1e39, 5}; });
        },
-       "layout/menu.json: control 5 \"BtnStart\": \"extent\" must be two numbers [x, y], each -10000 … 10000"},
+       "layout/menu.json: control 5 \"BtnStart\": \"extent\" must be two numbers [x, y], each within ±10000"},
       {"an offset ten canvases away", [](auto& t) {
          t.Edit("menu.json", [](json& j) { Control(j, "BtnSettings")["offset"] = {110, -20000}; });
        },
-       "layout/menu.json: control 7 \"BtnSettings\": \"offset\" must be two numbers [x, y], each -10000 … 10000"},
+       "layout/menu.json: control 7 \"BtnSettings\": \"offset\" must be two numbers [x, y], each within ±10000"},
       {"a font too large to draw", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "Title")["fontSize"] = 5000; }); },
-       "layout/menu.json: control 3 \"Title\": \"fontSize\" must be a number 1 … 400"},
+       "layout/menu.json: control 3 \"Title\": \"fontSize\" 5000 must be between 1 and 400"},
       {"a negative radius", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "BtnStart")["radius"] = -4; }); },
-       "layout/menu.json: control 5 \"BtnStart\": \"radius\" must be a number 0 … 10000"},
+       "layout/menu.json: control 5 \"BtnStart\": \"radius\" -4 must be between 0 and 10000"},
       {"a name field of a million letters", [](auto& t) {
          t.Edit("menu.json", [](json& j) { Control(j, "InputName")["maxLength"] = 1e6; });
        },
-       "layout/menu.json: control 37 \"InputName\": \"maxLength\" must be a number 1 … 256"},
+       "layout/menu.json: control 37 \"InputName\": \"maxLength\" 1000000 must be a whole number 1 … 256"},
       {"an icon the renderer has not", [](auto& t) { t.Edit("hud.json", [](json& j) { Control(j, "BtnPause")["icon"] = "paws"; }); },
        "layout/hud.json: control 11 \"BtnPause\": \"icon\" is an unknown icon \"paws\" (lock, star, coin, play, pause, "},
       {"PLAY off the canvas", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "BtnStart")["offset"] = {0, 5000}; }); },
@@ -121,7 +121,7 @@ TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
          t.Edit("menu.json", [](json& j) { Control(j, "Title")["name"] = std::string(500, 'T'); Control(j, std::string(500, 'T'))["fontSize"] = 0; });
        },
        "layout/menu.json: control 3 \"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT…\": "
-       "\"fontSize\" must be a number 1 … 400"},
+       "\"fontSize\" 0 must be between 1 and 400"},
       {"not JSON", [](auto& t) { t.Write("popups.json", "{\"controls\": ["); }, "layout/popups.json: is not valid JSON"},
       {"a number beyond double range", [](auto& t) {
          t.Write("popups.json", R"({"controls": [{"name": "P", "type": "panel", "parent": "UI", "extent": [1e400, 1]}]})");

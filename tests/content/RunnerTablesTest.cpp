@@ -45,7 +45,7 @@ TEST(RunnerTablesTest, ABrokenFileIsRefusedWithTheEntryAndTheRule) {
   };
   const Case cases[] = {
       {"a bad colour", [](json& j) { j["looks"][2]["skin"] = "#fde9d"; },
-       "runners.json: look 3 \"skin\" must be \"#rrggbb\""},
+       "runners.json: look 3 \"skin\" must be \"#rrggbb\" or \"#rrggbbaa\""},
       {"a bot without a look", [](json& j) { j["looks"].erase(4); },
        "runners.json: \"looks\" must list 5 looks: the player's, then the 4 bots'"},
       {"an empty name", [](json& j) { j["listNameBot"][13] = ""; },
@@ -55,7 +55,7 @@ TEST(RunnerTablesTest, ABrokenFileIsRefusedWithTheEntryAndTheRule) {
       {"an unknown hook", [](json& j) { j["runnerAnimGraph"]["states"][4]["hooks"][0] = "Finish"; },
        "runners.json: \"runnerAnimGraph\" state 5: unknown hook \"Finish\" (AnimationFinish)"},
       {"an event past the clip", [](json& j) { j["runnerAnimGraph"]["states"][1]["events"][0]["at"] = 1.5; },
-       "runners.json: \"runnerAnimGraph\" state 2 event 1 \"at\" must be a fraction of the clip, 0 … 1"},
+       "runners.json: \"runnerAnimGraph\" state 2 event 1 \"at\" 1.5 must be between 0 and 1 (a fraction of the clip)"},
       {"a typo in a key", [](json& j) { j["bystanderAnimGraph"]["states"][0]["lenght"] = 1; },
        "runners.json: \"bystanderAnimGraph\" state 1: unknown key \"lenght\""},
   };
@@ -80,6 +80,25 @@ TEST(RunnerTablesTest, ABrokenFileIsRefusedWithTheEntryAndTheRule) {
     EXPECT_EQ(error, c.message);
   }
   fs::remove_all(dir);
+}
+
+// Colours take an alpha here as in every other content file.
+TEST(RunnerTablesTest, AColourMayCarryAnAlpha) {
+  const fs::path dir = fs::temp_directory_path() / ("cr-runners-alpha-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  json j;
+  {
+    std::ifstream in(fs::path(content::DataDir()) / "runners.json");
+    j = json::parse(in);
+  }
+  j["looks"][0]["shirt"] = "#ffffff80";
+  j["crown"] = "#000000";
+  std::ofstream(dir / "runners.json") << j.dump(2);
+  const content::RunnerTables tables = content::RunnerTables::Load(dir.string());
+  fs::remove_all(dir);
+  EXPECT_FLOAT_EQ(tables.looks[0].shirt.r, 1.0f);
+  EXPECT_FLOAT_EQ(tables.looks[0].shirt.a, 128.0f / 255.0f);
+  EXPECT_FLOAT_EQ(tables.crown.a, 1.0f);
 }
 
 }  // namespace

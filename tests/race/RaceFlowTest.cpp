@@ -5,6 +5,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextInput.h"
+#include "content/FocusPause.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
@@ -235,6 +236,28 @@ TEST_F(RaceFlowTest, APauseDuringTheResumeCountdownWinsAndTheGameStaysFrozen) {
   h->Seconds(0.3);
   EXPECT_EQ(eng::GameTimeScale(), 1.0f);
   EXPECT_FALSE(Active("PanelCountDown"));
+}
+
+TEST_F(RaceFlowTest, LosingFocusDuringTheResumeCountdownPausesAgain) {
+  Veteran();
+  h->Click("BtnStart");
+  h->Seconds(7);
+  ASSERT_TRUE(Active("BtnControll"));
+  content::PauseOnFocusLost(h->engine());
+  h->Frames(1);
+  ASSERT_EQ(eng::GameTimeScale(), 0.0f);
+  content::PauseOnFocusLost(h->engine());  // paused already: nothing more
+  h->Frames(1);
+  EXPECT_TRUE(Active("PanelSetting"));
+  h->Click("BtnResume");
+  h->Seconds(1.5);
+  ASSERT_TRUE(Active("PanelCountDown"));
+  content::PauseOnFocusLost(h->engine());
+  h->Frames(1);
+  EXPECT_FALSE(Active("PanelCountDown"));
+  EXPECT_TRUE(Active("PanelSetting"));
+  h->Seconds(3);
+  EXPECT_EQ(eng::GameTimeScale(), 0.0f) << "the race does not start while the player is away";
 }
 
 TEST_F(RaceFlowTest, APauseHoldsTheOpeningCountdownAndResumingGoesOnFromIt) {

@@ -7,8 +7,12 @@
 namespace eng {
 
 int FrameClock::Advance(double realSeconds) {
-  unscaledDelta_ = std::clamp(realSeconds, 0.0, kMaxFrame);
-  delta_ = unscaledDelta_ * scale_;
+  // Real time is what the player waits through (a video's countdown, an
+  // overlay, real-second waits): it follows the wall clock at any frame rate.
+  // Game time takes at most kMaxFrame a frame, so a stall never throws the
+  // race a huge physics step.
+  unscaledDelta_ = std::max(realSeconds, 0.0);
+  delta_ = std::min(unscaledDelta_, kMaxFrame) * scale_;
   unscaledTime_ += unscaledDelta_;
   time_ += delta_;
   ++frames_;

@@ -53,6 +53,7 @@ void Renderer::Draw(Vec2 size) {
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   scene_.Prepare(camera_, engine_.FindSystem<RenderList>(), size);
   scene_.PrepareSketch(engine_.FindSystem<Sketch>());
+  if (!drawUi) canvases_.clear();
   ui_.Prepare(canvases_, size, engine_.clock.unscaledTime());
   stats_.prepareMs = MsSince(start);
 

@@ -225,7 +225,15 @@ bool Window::Frame() {
   const double drawn = Now();
   stats_.drawMs = Ms(drawn - ran);
   if (renderer_) stats_.render = renderer_->stats();
-  if (!options_.offscreen && visible) Present();
+  if (!options_.offscreen && visible) {
+    Present();
+    // The moment a player first sees the game, for whoever times the start.
+    if (options_.printStats && !presentedOnce_) {
+      std::printf("stats: first frame presented\n");
+      std::fflush(stdout);
+    }
+    presentedOnce_ = true;
+  }
   stats_.presentMs = Ms(Now() - drawn);
 
   Report();

@@ -39,7 +39,9 @@ struct WindowOptions {
   bool offscreen = false;
   bool vsync = true;        // besides, frames are limited to the app's target frame rate
   int samples = 4;          // multisampling of the 3D edges (0: none)
-  bool printStats = false;  // one line of frame statistics a second on stdout
+  // One line of frame statistics a second on stdout, and a line when the
+  // first frame reaches the screen.
+  bool printStats = false;
   // Every frame advances the game by 1/60 s whatever the clock says, as an
   // offscreen window's do: a shown window whose test counts frames plays
   // the same on a loaded machine as on an idle one.
@@ -133,6 +135,7 @@ class Window {
   int fbWidth_ = 0, fbHeight_ = 0;  // the picture's size
   int targetWidth_ = 0, targetHeight_ = 0;
   bool pointerDown_ = false;
+  bool presentedOnce_ = false;
   bool focused_ = true;
   double lastFrame_ = -1;
   FramePacer pacer_;

@@ -110,7 +110,7 @@ TEST_F(WindowTest, LosingFocusCallsTheHookOnceAndEndsTheOpenPress) {
 }
 
 // A window on screen: frames reach the screen without GL errors and --stats
-// prints its line once a second. The frame rate itself is the pacer's
+// says when the first one did, then prints its line once a second. The frame rate itself is the pacer's
 // (FramePacerTest), which needs no real clock.
 TEST(ShownWindowTest, FramesReachTheScreenAndPrintStats) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
@@ -125,7 +125,7 @@ TEST(ShownWindowTest, FramesReachTheScreenAndPrintStats) {
   // Paced at 60 a second, the line comes after about 60 frames; a loaded
   // machine draws fewer a second, so it comes sooner by count.
   std::string out;
-  for (int frames = 0; frames < 600 && out.find("stats: ") == std::string::npos; ++frames) {
+  for (int frames = 0; frames < 600 && out.find(" draw calls") == std::string::npos; ++frames) {
     ASSERT_TRUE(window.Frame());
     if (frames % 30 == 29) {
       out += testing::internal::GetCapturedStdout();
@@ -134,8 +134,11 @@ TEST(ShownWindowTest, FramesReachTheScreenAndPrintStats) {
   }
   out += testing::internal::GetCapturedStdout();
   EXPECT_EQ(eng::gl::TakeErrors(), "");
-  EXPECT_NE(out.find("stats: "), std::string::npos) << out;
+  EXPECT_NE(out.find(" fps | frame "), std::string::npos) << out;
   EXPECT_NE(out.find(" draw calls"), std::string::npos) << out;
+  const std::string shown = "stats: first frame presented\n";
+  EXPECT_EQ(out.find(shown), 0u) << out;
+  EXPECT_EQ(out.find("first frame", shown.size()), std::string::npos) << out;
 
   h.engine().app.Quit();
   EXPECT_FALSE(window.Frame());
