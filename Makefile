@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: run test build game bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures figures serve-web
+.PHONY: run test build game bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures web-audit figures serve-web format
 
 deps:
 	@scripts/install-deps
@@ -59,14 +59,20 @@ web-figures: web
 figures: build web fuzz-build
 	scripts/with-display scripts/figures
 
+# Lighthouse's four scores for the page as a phone sees it (web/audit.mjs).
+web-audit: web
+	cd web && node audit.mjs
+
 # Serves the site (build-web/site/ only, web/serve.mjs) on HOST:PORT,
 # 127.0.0.1 by default. For a phone on the same network:
 # make serve-web HOST=0.0.0.0, then open the printed address.
 serve-web: web
 	node web/serve.mjs --host $(HOST) --port $(PORT)
 
-# A relocatable copy: PREFIX/bin/crossing-rush with PREFIX/share/crossing-rush.
+# A relocatable copy: PREFIX/bin/crossing-rush with PREFIX/share/crossing-rush,
+# and a desktop entry with the game's icon (share/applications, share/icons).
 install: build
+	scripts/render-icons build/bin/crossing-rush build/icons
 	cmake --install build --prefix $(PREFIX)
 
 bench: build
@@ -95,3 +101,8 @@ fuzz-coverage: deps
 
 clean:
 	rm -rf build build-debug build-asan build-fuzz build-fuzz-cov build-web
+
+# Lays out every C++ file of the tree as .clang-format describes.
+format:
+	@scripts/install-deps format
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i

@@ -15,6 +15,7 @@
 #include "content/Settings.h"
 #include "content/TrackLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/KeyValueStore.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
@@ -55,6 +56,7 @@ void TimeRaceFrames(benchmark::State& state, std::unique_ptr<eng::Engine> engine
   state.counters["perBaseline"] = frame / std::min(before, after);
   state.counters["cars"] = static_cast<double>(engine->AllTagged("Car").size());
   state.counters["racers"] = static_cast<double>(GameManager::instance->listPlayer.size());
+  state.counters["colliders"] = static_cast<double>(engine->GetSystem<eng::PhysicsWorld>().colliderCount());
 }
 
 void BM_Race_FrameLongestLevel(benchmark::State& state) { TimeRaceFrames(state, RaceEngine(LongestLevel())); }

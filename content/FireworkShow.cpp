@@ -3,21 +3,73 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/Particles.h"
 #include "platform/core/Time.h"
 #include "platform/core/Visual.h"
+#include "race/GameManager.h"
 
 namespace {
 // The finish grows a firework from its small authored scale to a large one.
 constexpr float kSetOffScale = 0.8f;
+// How far in front of the camera the shells open: their sparks spread about
+// 3 units, a third of the picture's height there.
+constexpr float kDistance = 10.0f;
+constexpr float kRocketSeconds = 0.6f;
 }  // namespace
 
 void FireworkShow::OnBeforeFirstFrame() {
   for (eng::Visual* v : node().GetComponents<eng::Visual>()) {
-    const float len = glm::length(v->offset);
-    sparks_.push_back({v, len > 1e-4f ? v->offset / len : eng::Vec3(0.0f), v->size, v->color});
+    colours_.push_back(v->color);
+    v->SetEnabled(false);
   }
-  Place(0.0f);
+  if (colours_.empty()) colours_.push_back({1.0f, 0.85f, 0.4f, 1.0f});
+  // Fireworks of a finish are set off one after another: the delay orders them.
+  index_ = static_cast<int>(std::lround(delaySeconds / 0.35f));
+}
+
+eng::Vec3 FireworkShow::BurstPoint(const eng::Vec3& eye, const eng::Quat& look, int index) {
+  const eng::Vec3 forward = look * eng::Vec3(0, 0, 1);
+  const eng::Vec3 right = look * eng::Vec3(1, 0, 0);
+  const eng::Vec3 up = look * eng::Vec3(0, 1, 0);
+  // Across a portrait picture's middle (the narrowest there is), a little
+  // above its centre: under the HUD's top bar, over the runners.
+  static const float kAcross[] = {-1.1f, 1.1f, -0.45f, 0.55f, 0.0f};
+  static const float kUp[] = {1.3f, 1.5f, 2.1f, 1.9f, 1.1f};
+  const int k = index % 5;
+  return eye + forward * kDistance + right * kAcross[k] + up * kUp[k];
+}
+
+void FireworkShow::Launch() {
+  const GameManager* gm = GameManager::instance.get();
+  const eng::Node* eye = gm ? gm->raceCamera.get() : nullptr;
+  if (!eye) return;
+  auto& fx = eng::Engine::Get().GetSystem<eng::ParticleSystem>();
+  auto& shell = fx.Start("fireworks", eng::SparkLook::Streak);
+  shell.glow = true;
+  // Real time: the finish slows nothing, but the show goes on while the
+  // result screen waits, paused or not.
+  shell.realTime = true;
+  shell.gravity = {0, -2.6f, 0};
+  shell.drag = 1.1f;
+  shell.stretch = 0.07f;
+  shell.fadeFrom = 0.45f;
+  shell.burstColors = colours_;
+  const eng::Vec3 burst = BurstPoint(eye->position(), eye->rotation(), index_ + launched_);
+  const eng::Vec3 up = eye->rotation() * eng::Vec3(0, 1, 0);
+  eng::Particle rocket;
+  rocket.at = burst - up * rise;
+  // Drag and gravity hold it back over its climb: start fast enough to arrive.
+  rocket.velocity = up * (1.35f * rise / kRocketSeconds) + eng::Vec3(0, 2.6f * kRocketSeconds * 0.5f, 0);
+  rocket.color = {1.0f, 0.95f, 0.8f, 1.0f};
+  rocket.size = 0.06f;
+  rocket.life = kRocketSeconds;
+  rocket.burstInto = sparks;
+  rocket.burstSpeed = 3.6f;
+  rocket.burstLife = 1.3f;
+  fx.Add(shell, rocket);
+  ++launched_;
 }
 
 void FireworkShow::OnFrame() {
@@ -25,37 +77,8 @@ void FireworkShow::OnFrame() {
     if (node().scaleInParent().x < kSetOffScale) return;
     setOff_ = true;
     clock_ = -delaySeconds;
+    launched_ = 0;
   }
-  // Real time: the finish slows nothing, but the show goes on while the
-  // result screen waits, paused or not.
   clock_ += eng::RealFrameSeconds();
-  Place(clock_ < 0.0f ? 0.0f : std::fmod(clock_, shellSeconds) / shellSeconds);
-}
-
-// t runs 0 … 1 through one shell: 0 … 0.25 the rise, then the burst opens
-// and the sparks drift down, shrinking and fading out by 1.
-void FireworkShow::Place(float t) {
-  const bool shown = setOff_ && clock_ >= 0.0f;
-  for (const Spark& s : sparks_) {
-    eng::Visual& v = *s.visual;
-    if (!shown) {
-      v.offset = eng::Vec3(0.0f);
-      v.size = eng::Vec3(0.0f);
-      continue;
-    }
-    if (t < 0.25f) {
-      const float up = t / 0.25f;
-      v.offset = eng::Vec3(0.0f, -rise * (1.0f - up * (2.0f - up)), 0.0f);  // slowing as it climbs
-      v.size = s.direction == eng::Vec3(0.0f) ? s.size * 0.5f : eng::Vec3(0.0f);
-      v.color = s.color;
-      continue;
-    }
-    const float open = (t - 0.25f) / 0.75f;  // 0 … 1
-    const float spread = 1.0f - (1.0f - open) * (1.0f - open) * (1.0f - open);
-    const float fall = 0.9f * open * open;
-    v.offset = s.direction * (0.9f * spread) - eng::Vec3(0.0f, fall, 0.0f);
-    const float fade = open < 0.6f ? 1.0f : 1.0f - (open - 0.6f) / 0.4f;
-    v.size = s.size * std::max(0.0f, 0.35f + 0.65f * fade);
-    v.color = eng::Vec4(eng::Vec3(s.color), s.color.a * std::max(0.0f, fade));
-  }
+  if (clock_ >= static_cast<float>(launched_) * shellSeconds) Launch();
 }

@@ -39,7 +39,8 @@ constexpr double kMaxSeconds = 60.0;
 
 // The keys every control may have, then those of each type.
 const std::vector<std::string> kPlacementKeys = {"name", "type", "parent", "layer", "shown", "fill", "margin",
-                                                 "anchor", "anchorFrom", "anchorTo", "pivot", "offset", "extent"};
+                                                 "anchor", "anchorFrom", "anchorTo", "pivot", "offset", "extent",
+                                                 "wide"};
 
 struct TypeRow {
   const char* name;
@@ -50,7 +51,7 @@ struct TypeRow {
 const std::vector<TypeRow>& TypeTable() {
   static const std::vector<TypeRow> rows = {
       {"canvas", ControlType::Canvas, {"name", "type", "sortOrder", "shown"}},
-      {"panel", ControlType::Panel, {"color", "radius", "icon", "iconColor", "catchesPointer"}},
+      {"panel", ControlType::Panel, {"color", "radius", "icon", "iconColor", "catchesPointer", "columns", "gap"}},
       {"image", ControlType::Image, {"color", "radius", "icon", "iconColor", "catchesPointer"}},
       {"label", ControlType::Label, {"text", "fontSize", "color", "align", "font", "outline", "outlineWidth"}},
       {"button", ControlType::Button, {"color", "radius", "icon", "caption", "captionColor", "fontSize", "font"}},
@@ -177,6 +178,31 @@ struct Entry {
 
 const eng::Color kInk = eng::Color::Hex(0x1B2433);
 
+// "wide": the placement on a canvas wider than tall; what it leaves out is
+// the upright placement's.
+void ReadWidePlacement(const Entry& e, ControlLayout& c) {
+  if (!e.Has("wide")) return;
+  const json& v = e.j["wide"];
+  if (!v.is_object()) e.FailKey("wide", "must be an object of \"anchor\", \"pivot\", \"offset\" and \"extent\"");
+  static const std::vector<std::string> keys = {"anchor", "anchorFrom", "anchorTo", "pivot", "offset", "extent"};
+  for (const auto& [key, value] : v.items()) {
+    (void)value;
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) e.FailKey("wide", "has an unknown key " + Quoted(key));
+  }
+  const Entry w{v, e.file, e.what + " \"wide\""};
+  if (w.Has("anchor") && (w.Has("anchorFrom") || w.Has("anchorTo")))
+    w.Fail("\"anchor\" is one point: give it or \"anchorFrom\"/\"anchorTo\", not both");
+  c.hasWide = true;
+  eng::Placement& p = c.wide;
+  p.anchorFrom = w.Pair("anchor", c.anchorFrom);
+  p.anchorTo = w.Pair("anchor", c.anchorTo);
+  p.anchorFrom = w.Pair("anchorFrom", p.anchorFrom);
+  p.anchorTo = w.Pair("anchorTo", p.anchorTo);
+  p.pivot = w.Pair("pivot", c.pivot);
+  p.offset = w.Pair("offset", c.offset);
+  p.extent = w.Pair("extent", c.extent);
+}
+
 void ReadPlacement(const Entry& e, ControlLayout& c) {
   c.fill = e.Flag("fill", false);
   c.margin = e.Number("margin", 0.0f);
@@ -185,6 +211,7 @@ void ReadPlacement(const Entry& e, ControlLayout& c) {
   if (c.fill && (point || span || e.Has("offset") || e.Has("extent") || e.Has("pivot")))
     e.Fail("\"fill\" stretches over the parent: it takes no anchor, pivot, offset or extent");
   if (!c.fill && e.Has("margin")) e.Fail("\"margin\" goes with \"fill\"");
+  if (c.fill && e.Has("wide")) e.Fail("\"fill\" covers the parent in any shape: it takes no \"wide\" placement");
   if (point && span) e.Fail("\"anchor\" is one point: give it or \"anchorFrom\"/\"anchorTo\", not both");
   if (c.fill) return;
   if (!e.Has("extent")) e.Fail("\"extent\" is missing (the size, beyond the anchors' span)");
@@ -194,6 +221,7 @@ void ReadPlacement(const Entry& e, ControlLayout& c) {
   c.pivot = e.Pair("pivot", eng::Vec2(0.5f), kMaxFraction);
   c.offset = e.Pair("offset", eng::Vec2(0.0f));
   c.extent = e.Pair("extent", eng::Vec2(0.0f));
+  ReadWidePlacement(e, c);
 }
 
 void ReadFace(const Entry& e, ControlLayout& c, bool imageDefaults) {
@@ -242,7 +270,12 @@ ControlLayout ReadControl(const json& j, const std::string& file, size_t index) 
 
   switch (c.type) {
     case ControlType::Canvas: break;
-    case ControlType::Panel: ReadFace(e, c, false); break;
+    case ControlType::Panel:
+      ReadFace(e, c, false);
+      // A template's copies, laid in a grid from its place.
+      c.columns = e.Whole("columns", 1, 1, 100);
+      c.gap = e.Pair("gap", eng::Vec2(0.0f));
+      break;
     case ControlType::Image:
       ReadFace(e, c, true);
       if (!c.painted) e.Fail("an image needs an \"icon\" or a \"color\"");

@@ -22,7 +22,17 @@ eng::Node& AddPlayerRing(eng::Node& runner, eng::Vec4 colour) {
     part.rotation = eng::YawQuat(a);  // its long side along the circle
     part.unlit = true;  // bright on dark asphalt and in the shadow of a bus alike
   }
+  if (eng::Node* body = runner.FindDescendant("Body")) ring.AddComponent<RingUnderBody>().body = body;
   return ring;
+}
+
+void RingUnderBody::OnAfterFrame() {
+  const eng::Node* torso = body.get();
+  if (!torso) return;
+  const eng::Vec3 at = torso->position();
+  // Without a probe, the runner's own height: where its route runs.
+  const float floor = ground ? ground->groundHeight() : node().parent()->position().y;
+  node().SetPosition({at.x, floor + lift, at.z});
 }
 
 }  // namespace content

@@ -1,15 +1,19 @@
 #include "content/RaceScene.h"
 
 #include "ads/AdService.h"
+#include "content/CountdownPunch.h"
 #include "content/CrownOnHead.h"
+#include "content/DustPuff.h"
 #include "content/HideWhileShown.h"
 #include "content/FinishBanner.h"
 #include "content/FinishedScenery.h"
 #include "content/GoSign.h"
 #include "content/KeyboardRun.h"
 #include "content/MiniMapFill.h"
+#include "content/ScreenMotion.h"
 #include "content/LevelScreen.h"
 #include "content/PlayerRing.h"
+#include "content/RaceEffects.h"
 #include "content/RunnerModel.h"
 #include "content/ScreenText.h"
 #include "content/SettingSwitches.h"
@@ -26,6 +30,7 @@
 #include "platform/audio/SoundEmitter.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SightKeeper.h"
 #include "platform/core/Visual.h"
 #include "platform/path/PathHolder.h"
 #include "platform/ui/Button.h"
@@ -53,10 +58,14 @@ void SetExecutionOrder() {
   eng::ExecutionOrder::Set<GameManager>(-40);
   // The leader's cone follows the head once the pose of the frame is set.
   eng::ExecutionOrder::Set<CrownOnHead>(10);
+  // After the camera has followed: the ring goes under the posed body, then
+  // the camera's sight of the player is tested.
+  eng::ExecutionOrder::Set<RingUnderBody>(20);
+  eng::ExecutionOrder::Set<eng::SightKeeper>(30);
   // The race clock notes where the player got to this frame.
-  eng::ExecutionOrder::Set<RaceClock>(20);
+  eng::ExecutionOrder::Set<RaceClock>(22);
   // The ghost replays the ticks the clock has counted.
-  eng::ExecutionOrder::Set<GhostRunner>(21);
+  eng::ExecutionOrder::Set<GhostRunner>(23);
   // The screens' words go into the player's language after every label is set.
   eng::ExecutionOrder::Set<content::ScreenText>(1000);
 }
@@ -136,6 +145,14 @@ void WireHud(const Screens& ui, GameManager& gm) {
   go.countDown = gm.panelCountDown.get();
   go.digits = gm.txtCountDown.get();
   go.sign = &ui.Get("TxtGo", "the GO! sign");
+  auto& punch = ui.Get("UI", "the screens' canvas").AddComponent<CountdownPunch>();
+  punch.countDown = gm.panelCountDown.get();
+  punch.digits = gm.txtCountDown.get();
+  punch.go = &ui.Get<eng::Text>("TxtGo", "the GO! sign");
+  punch.tick = SoundBank::Shared().tick;
+  punch.goSound = SoundBank::Shared().go;
+  auto& effects = eng::NewObject("RaceEffects").AddComponent<RaceEffects>();
+  effects.goSign = &ui.Get("TxtGo", "the GO! sign");
   ui.Get("UI", "the screens' canvas").AddComponent<FinishBanner>().banner = &ui.Get("TxtFinish", "the finish banner");
 }
 
@@ -290,7 +307,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   auto& ground = eng::NewObject("Ground");
   // Behind the start only: the segments bring their own ground, with the
   // river and the jumps' trenches below this height.
-  AddShape(ground, eng::Shape::Box, {0, -0.08f, -58}, {400, 0.1f, 124}, {0.42f, 0.74f, 0.35f, 1});
+  AddShape(ground, eng::Shape::Box, {0, -0.08f, -58}, {400, 0.1f, 124}, {0.202f, 0.527f, 0.102f, 1});  // #7cc05a
 
   AddTrack(track ? track() : SourceOf(TrackLibrary::Shared()));
 
@@ -303,9 +320,11 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   pathTemplate.AddComponent<WaypointPathBuilder>().closedLoop = false;
   gm.pathMoveTemp = &pathTemplate;
 
-  // A dust puff for the run cycle, copied under the runner's model.
+  // A dust puff for the run cycle, copied under the runner's model: its
+  // particles stay where the foot was.
   auto& smoke = eng::NewObject("Smoke");
-  AddShape(smoke, eng::Shape::Sphere, {0, 0.06f, -0.15f}, {0.22f, 0.14f, 0.22f}, {0.86f, 0.82f, 0.74f, 0.8f});
+  smoke.SetPositionInParent({0, 0, -0.15f});
+  smoke.AddComponent<DustPuff>();
   smoke.SetOn(false);
 
   auto& runners = eng::NewObject("Runners");
@@ -313,7 +332,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   const std::vector<RunnerLook>& looks = runnerTables.looks;
   gm.listNameBot = runnerTables.listNameBot;
   auto& player = MakeRunner("Player", runners, gm, false, looks[0], smoke);
-  AddPlayerRing(player.node(), looks[0].shirt);
+  eng::Node& ring = AddPlayerRing(player.node(), looks[0].shirt);
   player.path = &playerCreator;
   gm.character = &player;
   for (int k = 1; k <= 4; ++k)
@@ -321,9 +340,29 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
 
   auto& camera = eng::NewObject("RaceCamera");
   camera.SetTag("RaceCamera");
+  auto& lens = camera.AddComponent<eng::Camera>();
+  // A sky from #9fd6ff at the horizon (where the fog melts the far edge into
+  // it) up to #5aa9f0.
+  lens.fogColor = {0.624f, 0.839f, 1.0f, 1.0f};
+  lens.clearColor = lens.fogColor;
+  lens.skyColor = {0.353f, 0.663f, 0.941f, 1.0f};
   // Under an overpass or behind a bus the player would vanish: what is in the
-  // way turns see-through instead.
-  camera.AddComponent<eng::Camera>().keepInSight = &player.node();
+  // way turns see-through instead, and the player's outline shows meanwhile.
+  auto& sight = camera.AddComponent<eng::SightKeeper>();
+  sight.subject = &player.node();
+  {
+    eng::Node& model = *player.node().FindDescendant("Model");
+    auto point = [&model](const char* part, eng::Vec3 offset) {
+      return eng::SightKeeper::Point{model.FindDescendant(part), offset};
+    };
+    sight.points = {point("Head", {0, 0, 0}),        point("Body", {0, 0.1f, 0}),
+                    point("Body", {0, -0.2f, 0}),    point("LegL", {0, -0.36f, 0}),
+                    point("LegR", {0, -0.36f, 0}),   {&ring, {0, 0.08f, 0}}};
+    sight.groundProbe = model.FindDescendant("Body");
+    const eng::Vec4 shirt = looks[0].shirt;
+    sight.silhouetteColor = eng::Vec4(glm::min(eng::Vec3(shirt) * 1.4f + 0.15f, eng::Vec3(1.0f)), 0.6f);
+  }
+  if (auto* under = ring.GetComponent<RingUnderBody>()) under->ground = &sight;
   // Close behind the start: the racers stand just above the menu's buttons.
   camera.SetPositionInParent(eng::Vec3(0.7f, 5.2f, -1.8f));
   // The race keeps this pitch: the camera follows the player by position alone.
@@ -349,6 +388,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   for (const Language& language : kLanguages) ScreenStrings::Shared(language.code);
   eng::NewObject("ScreenText").AddComponent<ScreenText>();
   WireBackKey(screens, gm);
+  WireScreenMotion(screens, eng::NewObject("ScreenMotion"));
 
   player.playerMiniMap = gm.listPlayerMiniMap[0];
   {

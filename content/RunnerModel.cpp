@@ -29,6 +29,7 @@
 #include "runners/CharController.h"
 #include "runners/CharMovement.h"
 #include "runners/Character.h"
+#include "track/Bystander.h"
 
 namespace content {
 
@@ -74,7 +75,20 @@ std::shared_ptr<eng::StateHook> Hook(const std::string& name, const std::string&
   Fail(what + ": unknown hook " + Quoted(name) + " (AnimationFinish)");
 }
 
-std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* key) {
+// The component that takes a graph's clip events, and whether it has the
+// operation an event names (a misspelt call would do nothing, every time).
+struct Receiver {
+  const char* name;
+  bool (*has)(const std::string& operation);
+};
+
+template <class T>
+bool Operates(const std::string& operation) {
+  { T registers; }  // a type's operations are listed when the first one is made
+  return eng::OperationRegistry::Global().Find(typeid(T), operation) != nullptr;
+}
+
+std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* key, const Receiver& receiver) {
   const std::string graphWhat = Quoted(key);
   const json& j = Required(root, key, "");
   CheckKeys(j, {"defaultState", "states", "transitions"}, graphWhat);
@@ -98,7 +112,10 @@ std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* ke
       const std::string eventWhat = what + " event " + std::to_string(e + 1);
       CheckKeys(events[e], {"at", "call"}, eventWhat);
       const float at = Number(events[e], "at", track::Between(0, 1), "a fraction of the clip", eventWhat);
-      state.events.push_back({at, Text(events[e], "call", eventWhat)});
+      const std::string call = Text(events[e], "call", eventWhat);
+      if (!receiver.has(call))
+        Fail(eventWhat + " \"call\" " + Quoted(call) + " is no operation of " + receiver.name);
+      state.events.push_back({at, call});
     }
     const json& hooks = s.value("hooks", json::array());
     if (!hooks.is_array()) Fail(what + " \"hooks\" must be a list");
@@ -153,12 +170,15 @@ RunnerTables RunnerTables::Load(const std::string& dataDir) {
   if (!names.is_array() || names.empty()) Fail("\"listNameBot\" must be a non-empty list of names");
   // Kept as written: a name may stand twice, and then is drawn twice as often.
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!names[i].is_string() || names[i].get<std::string>().empty())
-      Fail("\"listNameBot\" entry " + std::to_string(i + 1) + " must be a non-empty string");
+    // A name is shown over the runner and on the board, on one line.
+    if (!names[i].is_string() || names[i].get<std::string>().empty() ||
+        track::Characters(names[i].get<std::string>()) > track::kMaxNameLength)
+      Fail("\"listNameBot\" entry " + std::to_string(i + 1) + " must be a non-empty string of at most " +
+           std::to_string(track::kMaxNameLength) + " characters");
     tables.listNameBot.push_back(names[i].get<std::string>());
   }
-  tables.runnerAnimGraph = ReadGraph(j, "runnerAnimGraph");
-  tables.bystanderAnimGraph = ReadGraph(j, "bystanderAnimGraph");
+  tables.runnerAnimGraph = ReadGraph(j, "runnerAnimGraph", {"AnimationController", &Operates<AnimationController>});
+  tables.bystanderAnimGraph = ReadGraph(j, "bystanderAnimGraph", {"Bystander", &Operates<Bystander>});
   return tables;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UIMotion.h"
 #include "profile/GameData.h"
 #include "race/GameManager.h"
 
@@ -32,8 +33,8 @@ size_t LanguageIndex(const std::string& code) {
   return 0;
 }
 
-// Keeps the switches' captions and the language button's name in step with
-// the profile, whatever changed it.
+// Keeps the switches' captions, the language button's name and the screens'
+// reduced motion in step with the profile, whatever changed it.
 class SwitchCaptions : public eng::ComponentT<SwitchCaptions> {
  public:
   struct Shown {
@@ -57,6 +58,7 @@ class SwitchCaptions : public eng::ComponentT<SwitchCaptions> {
     for (const Shown& s : switches)
       if (s.caption) s.caption->text = (data->*s.get)() ? "ON" : "OFF";
     if (language) language->text = kLanguages[LanguageIndex(ChosenLanguage(*data, eng::Engine::Get().app))].name;
+    eng::Engine::Get().GetSystem<eng::UIMotion>().SetReduced(data->GetReducedMotion());
   }
 };
 

@@ -118,8 +118,11 @@ CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int prev
   if (!e.contains("id") || !e["id"].is_string() || e["id"].get<std::string>() != expected)
     Fail(file, what + " \"id\" must be " + Quoted(expected) + " (the items stand in profile order)");
   item.id = expected;
-  if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty())
-    Fail(file, what + " \"name\" must be a non-empty text");
+  // A name is shown on one line of a card.
+  if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty() ||
+      track::Characters(e["name"].get<std::string>()) > track::kMaxNameLength)
+    Fail(file, what + " \"name\" must be a non-empty text of at most " + std::to_string(track::kMaxNameLength) +
+                   " characters");
   item.name = e["name"].get<std::string>();
   if (!e.contains("price")) Fail(file, what + " has no \"price\"");
   track::CheckValue(e["price"], {"price", track::Kind::Whole, track::Between(0, 1000000), track::Need::Required, "coins"},

@@ -6,13 +6,16 @@
 
 #include "content/Layout.h"
 #include "content/RunnerModel.h"
+#include "content/ScreenMotion.h"
 #include "content/ShopCatalogue.h"
 #include "content/TrackLibrary.h"
 #include "content/UiKit.h"
 #include "menus/ButtonShop.h"
 #include "menus/ShopController.h"
 #include "menus/SkinController.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIRect.h"
@@ -35,6 +38,9 @@ class ShopPreviewStage : public eng::ComponentT<ShopPreviewStage> {
   // Camera space: ahead, and up so that the model stands in the open band
   // between the top bar and the tabs.
   eng::Vec3 standAt{0.0f, 0.8f, 4.4f};
+  // On a screen wider than tall the shop has two panes: the model stands in
+  // the left one, its feet at these fractions of the screen, as far ahead.
+  Vec2 wideFeet{0.3f, 0.3f};
   float degreesPerSecond = 45.0f;
 
   void OnAfterFrame() override {
@@ -43,10 +49,18 @@ class ShopPreviewStage : public eng::ComponentT<ShopPreviewStage> {
     if (!shown || !camera) return;
     angle_ = std::fmod(angle_ + degreesPerSecond * eng::Engine::Get().clock.realFrameSeconds(), 360.0f);
     const eng::Quat facing = camera->rotation() * eng::YawQuat((180.0f + angle_) * eng::kDeg2Rad);
-    node().SetPlacement(camera->position() + camera->rotation() * standAt, facing);
+    node().SetPlacement(camera->position() + camera->rotation() * StandAt(), facing);
   }
 
  private:
+  eng::Vec3 StandAt() const {
+    const eng::Camera* lens = camera ? camera->GetComponent<eng::Camera>() : nullptr;
+    if (!lens || !eng::UIRect::WideScreen()) return standAt;
+    const Vec2 screen = eng::Canvas::CurrentSize();
+    const float aspect = screen.x / screen.y;
+    const float tanUp = std::tan(0.5f * lens->VerticalViewFor(aspect)), tanSide = tanUp * aspect;
+    return {(2.0f * wideFeet.x - 1.0f) * standAt.z * tanSide, (2.0f * wideFeet.y - 1.0f) * standAt.z * tanUp, standAt.z};
+  }
   float angle_ = 0.0f;
 };
 
@@ -161,18 +175,18 @@ struct CardLayout {
   const ControlLayout &card, &name, &icon, &price, &coin, &priceText, &tick;
 };
 
-constexpr int kColumns = 3;
-constexpr Vec2 kGap{30.0f, 20.0f};
-
 // One item card, a copy of the template at its place in the grid.
 eng::Button& ItemCard(eng::Node& panel, const CardLayout& t, const Tab& tab, const CosmeticItem& item, size_t index,
                       eng::Ref<ShopController> shop) {
   eng::Node& card = MakeControl(t.card, &panel);
   card.SetName("Shop_" + item.id);
-  const int column = static_cast<int>(index) % kColumns, row = static_cast<int>(index) / kColumns;
+  const int columns = t.card.columns;
+  const int column = static_cast<int>(index) % columns, row = static_cast<int>(index) / columns;
   card.GetComponent<eng::UIRect>()->offset =
-      t.card.offset + Vec2((t.card.extent.x + kGap.x) * column, -(t.card.extent.y + kGap.y) * row);
+      t.card.offset + Vec2((t.card.extent.x + t.card.gap.x) * column, -(t.card.extent.y + t.card.gap.y) * row);
   eng::Button& button = AsButton(card);
+  // The cards of a tab ripple in as it opens.
+  card.AddComponent<PopInOnShow>().delay = 0.025f * static_cast<float>(index);
 
   eng::Node& name = MakeControl(t.name, &card);
   name.SetName("Name");

@@ -1,4 +1,4 @@
-// The game's sounds, synthesized once per process: five effects (car brakes,
+// The game's sounds, each synthesized once per process on first use: five effects (car brakes,
 // click, jump, splash, win fanfare) and two cheerful background tracks.
 #pragma once
 
@@ -11,6 +11,7 @@ namespace content {
 
 struct SoundBank {
   std::shared_ptr<const eng::SoundClip> carbreak, click, jump, water, win;
+  std::shared_ptr<const eng::SoundClip> tick, go;  // the countdown's
   std::vector<std::shared_ptr<const eng::SoundClip>> music;
   static const SoundBank& Shared();
 };

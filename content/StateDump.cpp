@@ -15,6 +15,8 @@
 #include "menus/SkinController.h"
 #include "platform/anim/AnimPlayer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Particles.h"
+#include "platform/core/SightKeeper.h"
 #include "platform/ui/PagedScrollView.h"
 #include "platform/store/KeyValueStore.h"
 #include "profile/GameData.h"
@@ -35,12 +37,12 @@ nlohmann::json Vec(const eng::Vec3& v) { return {v.x, v.y, v.z}; }
 double Volume(float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; }
 
 // Panels and popups are the director's screens whose names say so.
-void OpenScreens(const eng::Node& o, nlohmann::json& out) {
+void CollectScreens(const eng::Node& o, std::vector<std::string>& out) {
   for (const auto& child : o.children()) {
     if (!child->isLive()) continue;
     const std::string& n = child->name();
     if (n.rfind("Panel", 0) == 0 || n.rfind("PopUp", 0) == 0) out.push_back(n);
-    OpenScreens(*child, out);
+    CollectScreens(*child, out);
   }
 }
 
@@ -124,6 +126,13 @@ nlohmann::json Layout(eng::Engine& engine) {
 
 }  // namespace
 
+std::vector<std::string> OpenScreens(eng::Engine& engine) {
+  std::vector<std::string> screens;
+  for (const auto& root : engine.activeScene().roots())
+    if (root->isLive()) CollectScreens(*root, screens);
+  return screens;
+}
+
 std::string StateDump::Next(eng::Engine& engine) {
   nlohmann::json j;
   nlohmann::json profile = nlohmann::json::object();
@@ -135,11 +144,17 @@ std::string StateDump::Next(eng::Engine& engine) {
     j["isClickLevel"] = t->isClickLevel;
   }
   j["gameTimeScale"] = engine.clock.gameTimeScale();
-  nlohmann::json screens = nlohmann::json::array();
-  for (const auto& root : engine.activeScene().roots())
-    if (root->isLive()) OpenScreens(*root, screens);
-  j["screens"] = screens;
-  if (eng::Node* camera = engine.FirstTagged("RaceCamera")) j["camera"] = Vec(camera->position());
+  j["screens"] = OpenScreens(engine);
+  if (eng::Node* camera = engine.FirstTagged("RaceCamera")) {
+    j["camera"] = Vec(camera->position());
+    if (const auto* sight = camera->GetComponent<eng::SightKeeper>())
+      j["playerVisible"] = std::round(static_cast<double>(sight->visibleFraction()) * 1e3) / 1e3;
+  }
+  nlohmann::json effects = nlohmann::json::array();
+  if (const auto* particles = engine.FindSystem<eng::ParticleSystem>())
+    for (const auto& burst : particles->bursts())
+      effects.push_back({{"kind", burst->kind}, {"particles", burst->particles.size()}});
+  j["effects"] = effects;
   nlohmann::json racers = nlohmann::json::array();
   if (GameManager* gm = GameManager::instance.get()) {
     for (const auto& r : gm->listPlayer) {

@@ -75,6 +75,7 @@ void Place(eng::Node& o, const ControlLayout& c) {
   rect.pivot = c.pivot;
   rect.offset = c.offset;
   rect.extent = c.extent;
+  if (c.hasWide) rect.wide = c.wide;
 }
 
 eng::Text& AddText(eng::Node& o, const std::string& text, float fontSize, eng::Color color, eng::TextAlign align,

@@ -1,30 +1,39 @@
 // The browser build's figures for docs/performance.md (make web-figures):
-// what a player downloads (raw, gzip -9, brotli -q 11), the first menu frame
+// what a first visit downloads (raw, gzip -9, brotli -q 11), the first menu frame
 // after the page's script starts, and the wasm heap and our frame's CPU time
 // through a three-race autoplay, all in Debian's headless chromium.
 // With --json the lines go to stderr and one JSON line of every figure to
 // stdout (what scripts/figures reads).
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
-import { serve, launch, openPage, buildWeb } from './tests/support.mjs';
+import { serve, launch, openPage, site } from './tests/support.mjs';
 
 const json = process.argv.includes('--json');
 const say = json ? console.error : console.log;
 const figures = { files: [] };
 const kb = (n) => (n / 1024).toFixed(1) + ' KB';
-const files = ['index.html', 'game.js', 'game.wasm', 'game.data'];
+// What a first visit fetches: the page, the game's three files under their
+// hashed names, the favicon, the manifest and the service worker (the large
+// icons come only when the game is installed).
+const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+const listed = JSON.parse(/var files = (\{.*?\});/.exec(page)[1]);
+const favicon = (/<link rel="icon"[^>]*href="([^"]+)"/.exec(page) || [])[1];
+const files = ['index.html', listed.js.name, listed.wasm.name, listed.data.name, favicon, 'manifest.webmanifest', 'sw.js']
+  .filter((f) => f && fs.existsSync(path.join(site, f)));
 let raw = 0, gz = 0, br = 0;
-say('| file | raw | gzip -9 | brotli -q 11 |\n|---|---|---|---|');
+say('| file | raw | gzip -9 | brotli -q 11 (as served) |\n|---|---|---|---|');
 for (const f of files) {
-  const bytes = fs.readFileSync(path.join(buildWeb, f));
-  const g = zlib.gzipSync(bytes, { level: 9 }).length;
-  const b = zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  const bytes = fs.readFileSync(path.join(site, f));
+  // What the server sends: the .br and .gz the build wrote, or the file itself.
+  const sent = (ext) => (fs.existsSync(path.join(site, f + ext)) ? fs.statSync(path.join(site, f + ext)).size : bytes.length);
+  const g = sent('.gz');
+  const b = sent('.br');
   raw += bytes.length; gz += g; br += b;
   figures.files.push({ file: f, raw: bytes.length, gzip: g, brotli: b });
   say(`| ${f} | ${bytes.length} | ${g} | ${b} |`);
 }
 say(`| all | ${raw} (${kb(raw)}) | ${gz} (${kb(gz)}) | ${br} (${kb(br)}) |`);
+say(`first visit, brotli: ${br} bytes`);
 
 const server = await serve();
 const browser = await launch();

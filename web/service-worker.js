@@ -24,13 +24,13 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   if (request.mode === 'navigate') {
+    const kept = () => caches.open(CACHE).then((cache) => cache.match('./'));
     event.respondWith(fetch(request).then((response) => {
-      if (response.ok) {
-        const copy = response.clone();
-        caches.open(CACHE).then((cache) => cache.put('./', copy));
-      }
+      if (!response.ok) return kept().then((hit) => hit || response);
+      const copy = response.clone();
+      caches.open(CACHE).then((cache) => cache.put('./', copy));
       return response;
-    }).catch(() => caches.open(CACHE).then((cache) => cache.match('./')).then((hit) => hit || Response.error())));
+    }).catch(() => kept().then((hit) => hit || Response.error())));
     return;
   }
   event.respondWith(caches.open(CACHE).then((cache) => cache.match(request, { ignoreSearch: true })

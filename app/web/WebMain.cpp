@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Runner.h"
@@ -163,6 +164,14 @@ EMSCRIPTEN_KEEPALIVE const char* cr_web_state() {
   if (!gGame) return "";
   gGame->lastState = gGame->dump.Next(*gGame->engine);
   return gGame->lastState.c_str();
+}
+
+// Whether the back key has nothing to close: the bare menu, where a native
+// game would offer to quit and a page lets the browser go back.
+EMSCRIPTEN_KEEPALIVE int cr_web_back_leaves() {
+  if (!gGame) return 0;
+  const std::vector<std::string> screens = content::OpenScreens(*gGame->engine);
+  return screens.size() == 1 && screens.front() == "PanelStartGame" ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* cr_web_where(const char* name) {

@@ -103,6 +103,12 @@ std::string Num(double v) {
   return out.str();
 }
 
+size_t Characters(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 std::string Entry(const char* kind, size_t index) { return std::string(kind) + " " + std::to_string(index + 1); }
 
 std::string In(const std::string& what, const char* key) { return Prefix(what) + Quoted(key); }

@@ -29,6 +29,7 @@ constexpr double kMaxSpeed = 50.0;  // units per second, of lanes and the raft
 constexpr double kMaxScale = 100.0;
 constexpr int kMaxRepeat = 1000;
 constexpr size_t kMaxQuote = 80;  // characters of a bad value a message shows
+constexpr size_t kMaxNameLength = 64;  // characters of a name shown to the player (a level, a bot, an item)
 
 [[noreturn]] void Fail(const std::string& file, const std::string& what);
 
@@ -37,6 +38,8 @@ constexpr size_t kMaxQuote = 80;  // characters of a bad value a message shows
 std::string Quoted(const std::string& s);
 // The same without the quotes.
 std::string Cut(const std::string& s);
+// The characters of UTF-8 text (its bytes less the continuation bytes).
+size_t Characters(const std::string& s);
 // A number as a designer writes it (20, 3.3, 1e+39).
 std::string Num(double v);
 // "lane 2" for index 1: entries are counted from 1, as a designer counts them.

@@ -155,9 +155,54 @@ void ReadScenery(const json& list, const PropTable& props, const std::string& fi
   }
 }
 
+namespace {
+
+// Shapes standing above the ground that touch one another make one thing to
+// see through (a bridge's deck with its rails and piers, a tree's trunk and
+// crown): they get one fade group. What lies flat on the ground (roads,
+// pavements) joins nothing, or everything on a segment would be one thing.
+constexpr float kStandsAbove = 0.15f;
+constexpr float kTouching = 0.03f;
+constexpr size_t kMostGrouped = 4000;  // beyond, each shape fades alone
+
+std::vector<int> FadeGroups(const ShapeList& shapes) {
+  const size_t n = shapes.size();
+  std::vector<int> group(n, 0);
+  if (n > kMostGrouped) return group;
+  std::vector<Vec3> lo(n), hi(n);
+  std::vector<size_t> standing;
+  for (size_t i = 0; i < n; ++i) {
+    const glm::mat3 r = glm::mat3_cast(shapes[i].rotation);
+    const Vec3 h = 0.5f * (glm::abs(r[0]) * shapes[i].size.x + glm::abs(r[1]) * shapes[i].size.y +
+                           glm::abs(r[2]) * shapes[i].size.z);
+    lo[i] = shapes[i].at - h - kTouching;
+    hi[i] = shapes[i].at + h + kTouching;
+    if (hi[i].y > kStandsAbove) standing.push_back(i);
+  }
+  std::vector<size_t> parent(n);
+  for (size_t i = 0; i < n; ++i) parent[i] = i;
+  auto root = [&parent](size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  for (size_t a = 0; a < standing.size(); ++a)
+    for (size_t b = a + 1; b < standing.size(); ++b) {
+      const size_t i = standing[a], j = standing[b];
+      if (glm::all(glm::lessThanEqual(lo[i], hi[j])) && glm::all(glm::lessThanEqual(lo[j], hi[i])))
+        parent[root(i)] = root(j);
+    }
+  for (size_t i : standing) group[i] = static_cast<int>(root(i)) + 1;
+  return group;
+}
+
+}  // namespace
+
 void AddShapes(eng::Node& object, const ShapeList& shapes) {
-  for (const ShapeEntry& s : shapes) {
+  const std::vector<int> groups = FadeGroups(shapes);
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    const ShapeEntry& s = shapes[i];
     auto& mesh = AddShape(object, s.shape, s.at, s.size, s.color);
+    mesh.fadeGroup = groups[i];
     mesh.rotation = s.rotation;
     mesh.castShadow = s.shadow;
     mesh.unlit = s.unlit;

@@ -32,9 +32,15 @@ std::vector<TrafficMap::Stretch>::const_iterator TrafficMap::FirstFrom(float low
 void TrafficMap::Refresh() {
   eng::Engine& engine = engine_ ? *engine_ : eng::Engine::Get();
   const uint64_t changes = engine.TagChanges("Car");
-  if (built_ && changes == tagChanges_ && StillHolds()) return;
+  const uint64_t frame = engine.clock.frameCount();
+  // The lanes are looked at once a frame: segments stand still while raced.
+  if (built_ && changes == tagChanges_ && (frame == checkedFrame_ || StillHolds())) {
+    checkedFrame_ = frame;
+    return;
+  }
   Rebuild(engine);
   tagChanges_ = changes;
+  checkedFrame_ = frame;
   built_ = true;
 }
 

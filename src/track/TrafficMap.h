@@ -6,8 +6,9 @@
 // lane runs, so nothing that could touch is ever left out.
 //
 // The stretches are made again whenever an object joins or leaves the
-// "Car" objects, or a lane, a lane's path or a vehicle's parent moves or
-// changes; a "Car" object that is not on a lane (no LaneFollower on it or
+// "Car" objects (looked at on every question), or a lane, a lane's path or a
+// vehicle's parent moved or changed (looked at on the first question of a
+// frame: the segments stand still while they are raced); a "Car" object that is not on a lane (no LaneFollower on it or
 // its parent, no path, the follower switched off) is always asked about.
 #pragma once
 
@@ -82,6 +83,7 @@ class TrafficMap : public eng::System {
 
   eng::Engine* engine_ = nullptr;
   uint64_t tagChanges_ = 0;
+  uint64_t checkedFrame_ = 0;
   bool built_ = false;
   std::vector<Stretch> stretches_;  // by low
   float widest_ = 0.0f;             // the longest stretch

@@ -249,7 +249,8 @@ TEST_F(GameWindowTest, UnderTheOverpassTheDeckTurnsSeeThroughSoThePlayerStaysInV
   h->engine().clock.SetGameTimeScale(0.0f);
   eng::Node& runner = gm.character->node();
   runner.SetPosition({runner.position().x, 0.0f, bridge->node().position().z});
-  Frames(3);
+  // The deck fades in about 0.15 s of real time (the game's clock stands still).
+  Frames(12);
   const auto pixels = window->ReadPixels();
   bool front = false;
   const eng::Vec2 chest =

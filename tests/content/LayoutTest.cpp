@@ -75,6 +75,8 @@ TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
        "layout/menu.json: control 3 \"Title\": unknown key \"radius\" for a label"},
       {"no size", [](auto& t) { t.Edit("result.json", [](json& j) { Control(j, "TxtCoin").erase("extent"); }); },
        "layout/result.json: control 23 \"TxtCoin\": \"extent\" is missing"},
+      {"a grid of no columns", [](auto& t) { t.Edit("shop.json", [](json& j) { Control(j, "ShopCard")["columns"] = 0; }); },
+       "layout/shop.json: control 40 \"ShopCard\": \"columns\" 0 must be a whole number 1 … 100"},
       {"a button with nothing on it", [](auto& t) { t.Edit("hud.json", [](json& j) { Control(j, "BtnPause").erase("icon"); }); },
        "layout/hud.json: control 11 \"BtnPause\": a button needs a \"caption\" or an \"icon\""},
       {"a parent of that name in two places", [](auto& t) {
@@ -122,6 +124,15 @@ TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
        },
        "layout/menu.json: control 3 \"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT…\": "
        "\"fontSize\" 0 must be between 1 and 400"},
+      {"a wide placement with a typo", [](auto& t) {
+         t.Edit("hud.json", [](json& j) { Control(j, "BtnPause")["wide"] = {{"ofset", {0, 0}}}; });
+       },
+       "layout/hud.json: control 11 \"BtnPause\": \"wide\" has an unknown key \"ofset\""},
+      {"a wide placement for a fill", [](auto& t) {
+         t.Edit("hud.json", [](json& j) { Control(j, "PanelInGame")["wide"] = {{"anchor", {0, 0}}}; });
+       },
+       "layout/hud.json: control 1 \"PanelInGame\": \"fill\" covers the parent in any shape: it takes no \"wide\" "
+       "placement"},
       {"not JSON", [](auto& t) { t.Write("popups.json", "{\"controls\": ["); }, "layout/popups.json: is not valid JSON"},
       {"a number beyond double range", [](auto& t) {
          t.Write("popups.json", R"({"controls": [{"name": "P", "type": "panel", "parent": "UI", "extent": [1e400, 1]}]})");

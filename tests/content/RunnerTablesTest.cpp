@@ -49,7 +49,15 @@ TEST(RunnerTablesTest, ABrokenFileIsRefusedWithTheEntryAndTheRule) {
       {"a bot without a look", [](json& j) { j["looks"].erase(4); },
        "runners.json: \"looks\" must list 5 looks: the player's, then the 4 bots'"},
       {"an empty name", [](json& j) { j["listNameBot"][13] = ""; },
-       "runners.json: \"listNameBot\" entry 14 must be a non-empty string"},
+       "runners.json: \"listNameBot\" entry 14 must be a non-empty string of at most 64 characters"},
+      {"a name too long for its line", [](json& j) { j["listNameBot"][2] = std::string(65, 'x'); },
+       "runners.json: \"listNameBot\" entry 3 must be a non-empty string of at most 64 characters"},
+      {"an event calling what no one does", [](json& j) { j["runnerAnimGraph"]["states"][1]["events"][0]["call"] = "CreateSmoke"; },
+       "runners.json: \"runnerAnimGraph\" state 2 event 1 \"call\" \"CreateSmoke\" is no operation of AnimationController"},
+      {"a bystander event", [](json& j) {
+         j["bystanderAnimGraph"]["states"][0]["events"] = json::array({{{"at", 0.5}, {"call", "CreatSmoke"}}});
+       },
+       "runners.json: \"bystanderAnimGraph\" state 1 event 1 \"call\" \"CreatSmoke\" is no operation of Bystander"},
       {"a transition to nowhere", [](json& j) { j["runnerAnimGraph"]["transitions"][1]["to"] = "Sleep"; },
        "runners.json: \"runnerAnimGraph\" transition 2: \"Sleep\" is not one of its states"},
       {"an unknown hook", [](json& j) { j["runnerAnimGraph"]["states"][4]["hooks"][0] = "Finish"; },

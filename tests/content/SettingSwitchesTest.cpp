@@ -174,4 +174,23 @@ TEST_F(SettingSwitchesTest, AKnockDownBuzzes) {
             nlohmann::json::array({"hit"}));
 }
 
+TEST_F(SettingSwitchesTest, ReducedMotionKeepsAPressedButtonFromSquashing) {
+  Launch();
+  auto squashedAfterAPress = [&] {
+    h->Press("BtnSettings");
+    h->Frames(2);
+    const float scale = h->Get("BtnSettings").GetComponent<eng::UIRect>()->drawScale;
+    h->Release("BtnSettings");
+    h->Frames(30);
+    // The press opened the settings: closed again, the menu is back.
+    h->Click("BtnResume");
+    h->Frames(30);
+    return scale < 0.999f;
+  };
+  EXPECT_TRUE(squashedAfterAPress());
+  GameData::Instance->SetReducedMotion(true);
+  h->Frames(1);
+  EXPECT_FALSE(squashedAfterAPress());
+}
+
 }  // namespace

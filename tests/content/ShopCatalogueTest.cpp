@@ -99,6 +99,8 @@ TEST(ShopCatalogueTest, ABrokenCatalogueIsRefusedWithTheFileTheEntryAndTheRule) 
       {"a negative price", [](auto& j) { j["faces"][0]["price"] = -5; },
        "shop.json: faces 1 \"price\" -5 must be a whole number 0 … 1000000 (coins)"},
       {"no name", [](auto& j) { j["glasses"][0].erase("name"); }, "shop.json: glasses 1 \"name\" must be a non-empty text"},
+      {"a name too long for its card", [](auto& j) { j["hats"][0]["name"] = std::string(65, 'h'); },
+       "shop.json: hats 1 \"name\" must be a non-empty text of at most 64 characters"},
       {"a typo in a key", [](auto& j) { j["clothes"][0]["colour"] = "#ffffff"; },
        "shop.json: clothes 1: unknown key \"colour\""},
       {"an unknown part", [](auto& j) { j["clothes"][0]["shapes"][0]["on"] = "Tail"; },

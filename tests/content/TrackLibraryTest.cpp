@@ -229,6 +229,10 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedWithTheFileTheEntryAndTheRule) {
        "levels.json: level 3 (\"Level 3 - Hop over\") ends with RoadJump (every level ends with RoadEnd"},
       {"five bots", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][0]["numBot"] = 5; }); },
        "levels.json: level 1 (\"Level 1 - First steps\") \"numBot\" 5 must be a whole number 0 … 4"},
+      {"a level name too long for its line", [&](auto& t) {
+         t.Edit(levels, [](json& j) { j["levels"][0]["IDLevel"] = std::string(65, 'Z'); });
+       },
+       "levels.json: level 1 (\"ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\") \"IDLevel\" \"ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\" must be 0 … 64 characters long"},
       {"no road", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][1]["listRoad"] = json::array(); }); },
        "levels.json: level 2 (\"Level 2 - Crosswalk\") \"listRoad\" holds 0 entries but must hold 1"},
       {"unknown road kind", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][0]["listRoad"][1] = "RoadStraight1Lane"; }); },

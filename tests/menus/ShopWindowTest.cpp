@@ -93,7 +93,7 @@ TEST_F(ShopWindowTest, TheOpenTabKeepsItsColourAndCardsShowTheirOwnItems) {
   Frames(2);
   Click("BtnShop");
   Click("TabHat");
-  Frames(2);
+  Frames(30);  // the cards have rippled in
   Keep("shop-hats");
   auto pixels = window->ReadPixels();
   const eng::Vec3 tab = Pixel(pixels, ScreenOf("TabHat", {0.5f, 0.12f}));
@@ -113,7 +113,7 @@ TEST_F(ShopWindowTest, TheOpenTabKeepsItsColourAndCardsShowTheirOwnItems) {
   EXPECT_LT(darkest("Shop_h3", {0.45f, 0.6f}, {0.55f, 0.75f}), 0.4f);  // the tall black hat
   EXPECT_GT(darkest("Shop_h6", {0.45f, 0.6f}, {0.55f, 0.75f}), 0.8f);
   Click("TabFace");
-  Frames(2);
+  Frames(30);
   Keep("shop-faces");
   pixels = window->ReadPixels();
   EXPECT_GT(darkest("Shop_f1", {0.35f, 0.5f}, {0.65f, 0.7f}), 1.2f);  // no eyes, no mouth

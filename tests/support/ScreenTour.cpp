@@ -41,18 +41,17 @@ void StartRace(Harness& h) {
   h.Seconds(7.2);  // fly-in, countdown, the bots' second
 }
 
-// Ends the race with `racer` at the finish and waits for the result screen.
-void Finish(Harness& h, size_t racer) {
+}  // namespace
+
+void FinishRace(Harness& h, size_t racer) {
   GameManager& gm = *GameManager::instance;
   for (const auto& r : gm.listPlayer) {
     r->isActiveAI = false;
     r->Stop();
   }
   gm.listPlayer[racer]->node().SetPosition(gm.listRoadMap.back()->winPoint->position());
-  h.Seconds(4.5);
+  for (int frames = 0; frames < 600 && !h.Find("PanelEnd")->isLive(); ++frames) h.Frames(1);
 }
-
-}  // namespace
 
 void TourScreens(const ScreenVisit& visit, const std::function<void(Harness::Options&)>& options) {
   const Launch launch{options};
@@ -127,7 +126,8 @@ void TourScreens(const ScreenVisit& visit, const std::function<void(Harness::Opt
                          Result{1, 3, "result: five racers, a loss"}}) {
     auto h = launch.Fixture(r.level);
     StartRace(*h);
-    Finish(*h, r.winner);
+    FinishRace(*h, r.winner);
+    h->Seconds(0.5);  // the rows have come in
     visit(*h, r.name);
   }
 }

@@ -15,6 +15,10 @@ namespace test {
 
 using ScreenVisit = std::function<void(Harness& game, const std::string& screen)>;
 
+// Ends the running race with racer `racer` (0: the player) at the finish,
+// every racer standing still, and waits for the result screen.
+void FinishRace(Harness& game, size_t racer);
+
 // `options` change each launch before it starts (a language, a setting).
 void TourScreens(const ScreenVisit& visit, const std::function<void(Harness::Options&)>& options = {});
 

@@ -105,3 +105,36 @@ test('a file that fails to arrive offers RETRY, and RETRY fetches only what is m
     assert.deepEqual(r.errors, [], name);
   }
 });
+
+// A first visit downloads each file once and leaves the game in the offline
+// cache; the second visit plays with no network at all.
+test('a second visit plays offline, and the first fetched each file once', async () => {
+  let offline = false;
+  const server = await serve({ fail: () => (offline ? 'drop' : null) });
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  await page.goto(url);
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+  const list = files();
+  const kept = [list.js.name, list.wasm.name, list.data.name];
+  await waitFor(page, async (names) => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    if (!reg || !reg.active) return false;
+    const cached = (await Promise.all((await caches.keys()).map(async (k) =>
+      (await (await caches.open(k)).keys()).map((r) => new URL(r.url).pathname.slice(1))))).flat();
+    return names.every((n) => cached.includes(n)) && cached.includes('');
+  }, 30000, kept);
+  for (const name of kept) assert.equal(server.requests.filter((p) => p === '/' + name).length, 1, name);
+
+  offline = true;
+  await page.reload();
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+  assert.ok(server.requests.length > 0);
+  assert.deepEqual(errors, []);
+  await context.close();
+  server.close();
+});

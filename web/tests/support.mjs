@@ -28,13 +28,18 @@ export const site = path.join(buildWeb, 'site');
 
 // The site as make serve-web serves it (web/serve.mjs), on an ephemeral port.
 // Every request is counted by path, and `hooks.fail(path)` may answer one
-// with an error or cut it short, as a bad connection would.
+// with an error ('status'), cut it short ('cut') or drop the connection
+// ('drop'), as a bad connection or none would.
 export function serve(hooks = {}) {
   const inner = createSiteServer(site);
   const server = http.createServer((req, res) => {
     const name = new URL(req.url, 'http://x').pathname;
     server.requests.push(name);
     const failure = hooks.fail && hooks.fail(name);
+    if (failure === 'drop') {  // no network at all
+      req.socket.destroy();
+      return;
+    }
     if (failure === 'status') {
       res.writeHead(503).end();
       return;
@@ -52,13 +57,13 @@ export function serve(hooks = {}) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-export async function launch() {
+export async function launch(extraArgs = []) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--use-gl=angle',
       '--autoplay-policy=user-gesture-required', '--disable-background-timer-throttling',
-      '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
+      '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows', ...extraArgs],
   });
 }
 

@@ -93,14 +93,24 @@ void Engine::RunFrame(double realSeconds) {
 }
 
 void Engine::RunStartPhase() {
+  // A scene load starts thousands of components at once: they are sorted by
+  // keys copied out of them, not by reaching into each at every comparison.
+  struct Key {
+    int priority;
+    uint64_t sequence;
+    Component* component;
+  };
+  std::vector<Key> batch;
   while (!pendingStart_.empty()) {
-    std::vector<Component*> batch;
-    batch.swap(pendingStart_);
-    std::sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
-      return a->priority_ != b->priority_ ? a->priority_ < b->priority_
-                                          : a->sequence_ < b->sequence_;
+    batch.clear();
+    batch.reserve(pendingStart_.size());
+    for (Component* c : pendingStart_) batch.push_back({c->priority_, c->sequence_, c});
+    pendingStart_.clear();
+    std::sort(batch.begin(), batch.end(), [](const Key& a, const Key& b) {
+      return a.priority != b.priority ? a.priority < b.priority : a.sequence < b.sequence;
     });
-    for (Component* c : batch) {
+    for (const Key& k : batch) {
+      Component* c = k.component;
       if (c->started_ || !c->live_ || c->destroyed_) continue;
       c->started_ = true;
       c->OnBeforeFirstFrame();

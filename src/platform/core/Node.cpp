@@ -52,6 +52,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
   auto& from = parent_ ? parent_->children_ : scene_->roots_;
   from.erase(std::remove(from.begin(), from.end(), self), from.end());
   parent_ = parent;
+  ++parentChanges_;
   if (parent) {
     parent->children_.push_back(self);
     scene_ = parent->scene_;

@@ -8,6 +8,7 @@ void RenderList::Add(Visual& mesh) {
   if (mesh.listSlot_.index >= 0) return;
   mesh.listSlot_.index = static_cast<int>(meshes_.size());
   meshes_.push_back(&mesh);
+  ++version_;
 }
 
 void RenderList::Remove(Visual& mesh) {
@@ -18,6 +19,7 @@ void RenderList::Remove(Visual& mesh) {
   last->listSlot_.index = slot;
   meshes_.pop_back();
   mesh.listSlot_.index = -1;
+  ++version_;
 }
 
 }  // namespace eng

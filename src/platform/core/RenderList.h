@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -19,9 +20,13 @@ class RenderList : public System {
 
   // In no particular order: removal moves the last entry into the gap.
   const std::vector<Visual*>& meshes() const { return meshes_; }
+  // Grows with every addition and removal: a cache built from the list is
+  // good while it stays the same.
+  uint64_t version() const { return version_; }
 
  private:
   std::vector<Visual*> meshes_;
+  uint64_t version_ = 0;
 };
 
 }  // namespace eng

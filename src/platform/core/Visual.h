@@ -22,6 +22,16 @@ class Visual : public ComponentT<Visual> {
   // No blob shadow is drawn over this shape from above: water, where a dark
   // disc on the ground's level would float over the surface.
   bool noShadowsOn = false;
+  // Shapes of one object with the same non-zero group fade together when
+  // they stand in the camera's way (a bridge's deck, rails and piers); 0
+  // fades alone.
+  int fadeGroup = 0;
+  // How much of its colour shows this frame (multiplies the alpha): set by
+  // what keeps the player in sight, and by blinks. Drawing only.
+  float fade = 1.0f;
+  // A rim of this colour round the shape's outline (0: none), so a runner
+  // reads against any ground.
+  Vec3 rim{0.0f};
 
   void OnSwitchOn() override;
   void OnSwitchOff() override;

@@ -64,8 +64,10 @@ struct PhysicsWorld::Impl {
     uint32_t placement = 0;
     // The body found for the object is a matter of its chain of parents and
     // of the set of body objects alone: it is sought again only when either
-    // changed (a new chain shows in the placement version).
+    // changed, as told by the count of parent changes of every object.
     uint32_t bodyGeneration = 0;
+    uint64_t parentChanges = 0;
+    bool bodyFound = false;
     bool boundsMade = false;
     bool live = false;             // takes part this step
     bool far = false;              // its stretch met no body: bounds as they were, no pairs
@@ -220,6 +222,7 @@ struct PhysicsWorld::Impl {
     // asking for them a few entries ahead lets those fetches overlap.
     constexpr size_t kAhead = 8;
     const size_t n = entries.size();
+    const uint64_t parentChanges = Node::ParentChanges();
     promised.clear();
     for (size_t i = 0; i < n; ++i) {
       if (i + kAhead < n && entries[i + kAhead].collider) {
@@ -237,9 +240,11 @@ struct PhysicsWorld::Impl {
       // A version is kept only as read after localToWorld(), while the object
       // is clean: any move or new parent from then on makes it grow.
       const bool moved = !e.boundsMade || e.placement != o->placementVersion();
-      if (moved || e.bodyGeneration != bodyGeneration) {
+      if (!e.bodyFound || e.parentChanges != parentChanges || e.bodyGeneration != bodyGeneration) {
         e.body = BodyOf(o);
+        e.bodyFound = true;
         e.bodyGeneration = bodyGeneration;
+        e.parentChanges = parentChanges;
       }
       // A promised stretch is weighed once every body is placed.
       if (c.hasReach && !e.body)

@@ -7,6 +7,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/Particles.h"
 #include "platform/core/RenderList.h"
 #include "platform/core/Sketch.h"
 #include "platform/ui/Canvas.h"
@@ -54,6 +55,8 @@ void Renderer::Draw(Vec2 size) {
   scene_.Prepare(camera_, engine_.FindSystem<RenderList>(), size);
   scene_.PrepareSketch(engine_.FindSystem<Sketch>());
   if (!drawUi) canvases_.clear();
+  scene_.SetTime(static_cast<float>(engine_.clock.unscaledTime()));
+  scene_.PrepareParticles(engine_.FindSystem<ParticleSystem>());
   ui_.Prepare(canvases_, size, engine_.clock.unscaledTime());
   stats_.prepareMs = MsSince(start);
 

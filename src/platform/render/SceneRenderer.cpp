@@ -6,6 +6,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Node.h"
+#include "platform/core/Particles.h"
+#include "platform/core/SightKeeper.h"
+#include "platform/render/SparkAtlas.h"
 #include "platform/core/Visual.h"
 #include "platform/core/RenderList.h"
 #include "platform/core/Sketch.h"
@@ -28,6 +31,8 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
 flat out float vUnlit;
+flat out float vWater;
+flat out vec3 vRim;
 void main() {
   vec4 p = vec4(aPos, 1.0);
   vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
@@ -39,7 +44,9 @@ void main() {
                      dot(linear[2], linear[2]));
   vNormal = linear * (aNormal / max(scale2, vec3(1e-12)));
   vColor = iColor;
-  vUnlit = iParams.x;
+  vUnlit = mod(iParams.x, 2.0);
+  vWater = step(1.5, iParams.x);
+  vRim = iParams.yzw;
   vWorld = world;
   gl_Position = uViewProj * vec4(world, 1.0);
 }
@@ -51,7 +58,10 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
 flat in float vUnlit;
+flat in float vWater;
+flat in vec3 vRim;
 uniform vec3 uCameraPos;
+uniform float uTime;
 uniform vec3 uTowardsLight;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
@@ -64,6 +74,21 @@ void main() {
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 lit = vColor.rgb * (ambient + uLightColor * max(dot(n, uTowardsLight), 0.0));
   vec3 color = vUnlit > 0.5 ? vColor.rgb : lit;
+  vec3 toEye = normalize(uCameraPos - vWorld);
+  // Faces turned away from the eye take the rim colour: an outline that
+  // follows the shape, in the runner's own colour.
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  color = mix(color, vRim, step(0.001, dot(vRim, vRim)) * smoothstep(0.45, 0.85, edge) * 0.85);
+  // Colours are authored as picked (sRGB) and lit in linear light: back to
+  // the screen's encoding here, so a "#4d525e" asphalt shows as that.
+  color = pow(max(color, vec3(0.0)), vec3(1.0 / 2.2));
+  if (vWater > 0.5) {
+    // Two slow wave trains crossing: lighter ripples and a few glints.
+    vec2 q = vWorld.xz;
+    float w = sin(q.x * 1.7 + uTime * 1.3) * sin(q.y * 2.3 - uTime * 0.9) +
+              0.5 * sin((q.x + q.y) * 3.1 + uTime * 2.1);
+    color += vec3(0.10, 0.13, 0.15) * smoothstep(0.35, 1.3, w) + vec3(0.35) * smoothstep(1.25, 1.45, w);
+  }
   // Per pixel: a large ground quad's corners are far away, its middle is not.
   float fog = clamp((length(vWorld - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
   outColor = vec4(mix(color, uFogColor.rgb, fog), vColor.a);
@@ -118,6 +143,65 @@ out vec4 outColor;
 void main() { outColor = vec4(0.0); }
 )";
 
+// The sky behind everything: a vertical gradient by the height of the view
+// direction through each pixel, horizon colour below the horizon.
+const char* kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uHorizon;
+uniform vec3 uTop;
+out vec4 outColor;
+void main() {
+  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  float up = clamp(dir.y * 2.2, 0.0, 1.0);
+  outColor = vec4(mix(uHorizon, uTop, sqrt(up)), 1.0);
+}
+)";
+
+// Particles: camera-facing quads with two axes given per particle, textured
+// from a small atlas of generated looks (one row of cells).
+const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCentre;
+layout(location = 2) in vec4 iAxisA;
+layout(location = 3) in vec4 iAxisB;
+layout(location = 4) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform float uCells;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec3 world = iCentre.xyz + aCorner.x * iAxisA.xyz + aCorner.y * iAxisB.xyz;
+  vUv = vec2((iCentre.w + aCorner.x * 0.5 + 0.5) / uCells, aCorner.y * 0.5 + 0.5);
+  vColor = iColor;
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 outColor;
+void main() {
+  float a = texture(uAtlas, vUv).r * vColor.a;
+  outColor = vec4(vColor.rgb, a);
+}
+)";
+
 // The unit disc's square, for the shadows.
 const float kQuad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
 
@@ -170,6 +254,15 @@ SceneRenderer::SceneRenderer() {
   uShadowCameraPos_ = glGetUniformLocation(shadowProgram_, "uCameraPos");
   uShadowHeight_ = glGetUniformLocation(shadowProgram_, "uHeight");
   uShadowFog_ = glGetUniformLocation(shadowProgram_, "uFogRange");
+  uTime_ = glGetUniformLocation(meshProgram_, "uTime");
+  skyProgram_ = gl::LinkProgram("sky", kSkyVertex, kSkyFragment);
+  uSkyInv_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
+  uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+  uSkyTop_ = glGetUniformLocation(skyProgram_, "uTop");
+  particleProgram_ = gl::LinkProgram("particles", kParticleVertex, kParticleFragment);
+  uParticleViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
+  uParticleCells_ = glGetUniformLocation(particleProgram_, "uCells");
+  uParticleAtlas_ = glGetUniformLocation(particleProgram_, "uAtlas");
 
   // Every shape in one vertex buffer, one after the other.
   std::vector<MeshVertex> all;
@@ -186,6 +279,8 @@ SceneRenderer::SceneRenderer() {
   glGenBuffers(1, &instanceVbo_);
   glGenBuffers(1, &quadVbo_);
   glGenBuffers(1, &shadowVbo_);
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
 
   glBindVertexArray(meshVao_);
   glBindBuffer(GL_ARRAY_BUFFER, shapeVbo_);
@@ -213,89 +308,81 @@ SceneRenderer::SceneRenderer() {
   glEnableVertexAttribArray(1);
   glVertexAttribDivisor(1, 1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance), nullptr);
+
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  for (GLuint i = 1; i < 5; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribDivisor(i, 1);
+    glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          reinterpret_cast<const void*>((i - 1) * sizeof(Vec4)));
+  }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+  const std::vector<uint8_t> atlas = BuildSparkAtlas();
+  glGenTextures(1, &atlas_);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSparkCell * kSparkLooks, kSparkCell, 0, GL_RED, GL_UNSIGNED_BYTE,
+               atlas.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 SceneRenderer::~SceneRenderer() {
-  GLuint buffers[] = {shapeVbo_, instanceVbo_, quadVbo_, shadowVbo_};
-  glDeleteBuffers(4, buffers);
-  GLuint arrays[] = {meshVao_, shadowVao_, emptyVao_};
-  glDeleteVertexArrays(3, arrays);
+  GLuint buffers[] = {shapeVbo_, instanceVbo_, quadVbo_, shadowVbo_, particleVbo_};
+  glDeleteBuffers(5, buffers);
+  GLuint arrays[] = {meshVao_, shadowVao_, emptyVao_, particleVao_};
+  glDeleteVertexArrays(4, arrays);
+  glDeleteTextures(1, &atlas_);
+  glDeleteProgram(skyProgram_);
+  glDeleteProgram(particleProgram_);
   glDeleteProgram(meshProgram_);
   glDeleteProgram(shadowProgram_);
   glDeleteProgram(compositeProgram_);
 }
 
-namespace {
-
-// Whether the segment a–b passes within `radius` of `centre`.
-bool SegmentNearSphere(const Vec3& a, const Vec3& b, const Vec3& centre, float radius) {
-  const Vec3 ab = b - a;
-  const float len2 = glm::dot(ab, ab);
-  const float t = len2 > 0.0f ? std::clamp(glm::dot(centre - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-  const Vec3 d = a + ab * t - centre;
-  return glm::dot(d, d) <= radius * radius;
-}
-
-// Whether the segment a–b meets the unit cube that `model` places (every
-// shape fills its unit cube, near enough for telling what is in the way).
-bool SegmentHitsBox(const Vec3& a, const Vec3& b, const Mat4& model) {
-  const glm::mat3 basis(model);
-  if (std::abs(glm::determinant(basis)) < 1e-12f) return false;
-  const glm::mat3 inv = glm::inverse(basis);
-  const Vec3 origin(model[3]);
-  const Vec3 p = inv * (a - origin);
-  const Vec3 d = inv * (b - a);
-  float enter = 0.0f, leave = 1.0f;
-  for (int k = 0; k < 3; ++k) {
-    if (std::abs(d[k]) < 1e-9f) {
-      if (p[k] < -0.5f || p[k] > 0.5f) return false;
-      continue;
-    }
-    float t0 = (-0.5f - p[k]) / d[k], t1 = (0.5f - p[k]) / d[k];
-    if (t0 > t1) std::swap(t0, t1);
-    enter = std::max(enter, t0);
-    leave = std::min(leave, t1);
-    if (enter > leave) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 void SceneRenderer::Prepare(const Camera* camera, const RenderList* list, Vec2 size) {
   for (auto& b : batches_) b.clear();
+  for (auto& b : subject_) b.clear();
+  for (auto& b : silhouette_) b.clear();
+  silhouetteOn_ = false;
   shadows_.clear();
   drawn_ = culled_ = 0;
   hasCamera_ = camera != nullptr && size.x > 0 && size.y > 0;
   if (!hasCamera_) return;
 
   const Node& eye = camera->node();
-  cameraPos_ = eye.position();
   // The camera looks along its local +z with +x to the right of the picture:
   // a left-handed view, as the scene is authored.
+  // A shake moves the picture only, never the camera the game reads.
+  cameraPos_ = eye.position() + camera->shake;
   const Mat4 cameraWorld = glm::translate(Mat4(1.0f), cameraPos_) * glm::mat4_cast(eye.rotation());
+  cameraWorld_ = cameraWorld;
   const Mat4 projection = glm::perspectiveLH_NO(camera->VerticalViewFor(size.x / size.y), size.x / size.y,
                                                 camera->nearPlane, camera->farPlane);
   viewProj_ = projection * glm::inverse(cameraWorld);
   clearColor_ = camera->clearColor;
   fogColor_ = camera->fogColor;
+  skyColor_ = camera->skyColor;
   fogRange_ = {camera->fogStart, camera->fogEnd};
   if (!list) return;
 
   const Frustum frustum(viewProj_);
-  // The line of sight to the node the camera keeps in view, stopped short of
-  // it so that the node's own surroundings (the road it stands on) stay solid.
-  const Node* sightOf = camera->keepInSight.get();
-  Vec3 sightFrom(0.0f), sightTo(0.0f);
-  if (sightOf) {
-    sightFrom = cameraPos_;
-    const Vec3 target = sightOf->position() + Vec3(0.0f, camera->sightHeight, 0.0f);
-    const Vec3 along = target - sightFrom;
-    const float length = glm::length(along);
-    sightTo = length > 0.5f ? sightFrom + along * ((length - 0.5f) / length) : sightFrom;
-  }
+  // While something covers the node the camera keeps in sight, its shapes
+  // go apart, to draw after their silhouette.
+  const SightKeeper* keeper = eye.GetComponent<SightKeeper>();
+  const Node* subject = keeper && keeper->covered() ? keeper->subject.get() : nullptr;
+  const Vec3 subjectAt = subject ? subject->position() : Vec3(0.0f);
+  Vec4 silhouetteColor = keeper ? keeper->silhouetteColor : Vec4(0.0f);
   noShadowAreas_.clear();
   for (const Visual* mesh : list->meshes()) {
     if (mesh->destroyed()) continue;  // destroyed this frame, removed at its end
@@ -329,15 +416,26 @@ void SceneRenderer::Prepare(const Camera* camera, const RenderList* list, Vec2 s
       continue;
     }
     Vec4 color = mesh->color;
-    if (sightOf && SegmentNearSphere(sightFrom, sightTo, centre, radius) && SegmentHitsBox(sightFrom, sightTo, m) &&
-        &mesh->node() != sightOf && !mesh->node().IsDescendantOf(sightOf))
-      color.a *= camera->seeThroughAlpha;
+    color.a *= mesh->fade;
+    if (color.a <= 0.001f) continue;
     const bool translucent = color.a < 0.999f;
     const bool mirrored = glm::dot(glm::cross(ax, ay), az) < 0.0f;
-    batches_[BatchOf(mesh->shape, translucent, mirrored)].push_back(
-        {Vec4(m[0][0], m[1][0], m[2][0], m[3][0]), Vec4(m[0][1], m[1][1], m[2][1], m[3][1]),
-         Vec4(m[0][2], m[1][2], m[2][2], m[3][2]), color,
-         Vec4(mesh->unlit ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f)});
+    const Instance instance{Vec4(m[0][0], m[1][0], m[2][0], m[3][0]), Vec4(m[0][1], m[1][1], m[2][1], m[3][1]),
+                            Vec4(m[0][2], m[1][2], m[2][2], m[3][2]), color,
+                            Vec4((mesh->unlit ? 1.0f : 0.0f) + (mesh->noShadowsOn ? 2.0f : 0.0f), mesh->rim)};
+    if (subject && !translucent && glm::length(centre - subjectAt) < 3.0f &&
+        (&mesh->node() == subject || mesh->node().IsDescendantOf(subject))) {
+      const int at = static_cast<int>(mesh->shape) * 2 + (mirrored ? 1 : 0);
+      subject_[at].push_back(instance);
+      Instance flat = instance;
+      flat.color = silhouetteColor;
+      flat.params = Vec4(1.0f, 0.0f, 0.0f, 0.0f);
+      silhouette_[at].push_back(flat);
+      silhouetteOn_ = true;
+      ++drawn_;
+      continue;
+    }
+    batches_[BatchOf(mesh->shape, translucent, mirrored)].push_back(instance);
     ++drawn_;
   }
 
@@ -395,6 +493,59 @@ void SceneRenderer::PrepareSketch(const Sketch* sketch) {
   drawn_ += static_cast<int>(sketchBalls_.size() + sketchLines_.size());
 }
 
+void SceneRenderer::PrepareParticles(const ParticleSystem* particles) {
+  particles_[0].clear();
+  particles_[1].clear();
+  if (!hasCamera_ || !particles) return;
+  const Vec3 right(cameraWorld_[0]), up(cameraWorld_[1]), forward(cameraWorld_[2]);
+  for (const auto& burst : particles->bursts()) {
+    auto& out = particles_[burst->glow ? 1 : 0];
+    const float cell = static_cast<float>(static_cast<int>(burst->look));
+    for (const Particle& p : burst->particles) {
+      const float t = p.life > 0.0f ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
+      const float size = p.size * (1.0f + (burst->grow - 1.0f) * t);
+      float alpha = p.color.a;
+      if (t > burst->fadeFrom) alpha *= 1.0f - (t - burst->fadeFrom) / std::max(1.0f - burst->fadeFrom, 1e-3f);
+      if (alpha <= 0.002f || size <= 0.0f) continue;
+      Vec3 a, b;
+      if (burst->look == SparkLook::Streak) {
+        // Long along the motion as the picture shows it, a spark's trail behind.
+        Vec3 along = p.velocity - forward * glm::dot(p.velocity, forward);
+        const float speed = glm::length(along);
+        along = speed > 1e-4f ? along / speed : up;
+        const Vec3 across = glm::normalize(glm::cross(forward, along));
+        const float length = std::max(size, 0.5f * speed * burst->stretch);
+        b = along * length;
+        a = across * size * 0.6f;
+      } else {
+        const float c = std::cos(p.spin), s = std::sin(p.spin);
+        a = (right * c + up * s) * size;
+        b = (up * c - right * s) * size;
+        // Flakes tumble: one side shrinks and grows as they turn.
+        if (burst->look == SparkLook::Flake) b *= 0.25f + 0.75f * std::abs(std::cos(p.spin * 1.7f));
+      }
+      // The streak's head is its top: centred half a length back along it.
+      const Vec3 at = burst->look == SparkLook::Streak ? p.at - b : p.at;
+      out.push_back({Vec4(at, cell), Vec4(a, 0.0f), Vec4(b, 0.0f), Vec4(Vec3(p.color), alpha)});
+    }
+  }
+  drawn_ += particlesDrawn();
+}
+
+void SceneRenderer::DrawSet(const std::vector<Instance>* sets, int& calls) {
+  for (int s = 0; s < kShapeCount; ++s)
+    for (int mirrored = 0; mirrored < 2; ++mirrored) {
+      const auto& set = sets[s * 2 + mirrored];
+      if (set.empty()) continue;
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(set.size() * sizeof(Instance)), set.data(),
+                   GL_STREAM_DRAW);
+      SetInstanceAttributes(0);
+      glFrontFace(mirrored ? GL_CCW : GL_CW);
+      glDrawArraysInstanced(GL_TRIANGLES, shapeFirst_[s], shapeCount_[s], static_cast<GLsizei>(set.size()));
+      ++calls;
+    }
+}
+
 void SceneRenderer::DrawBatches(bool translucent, int& calls) {
   for (int s = 0; s < kShapeCount; ++s)
     for (bool mirrored : {false, true}) {
@@ -419,6 +570,23 @@ int SceneRenderer::Submit() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!hasCamera_) return calls;
 
+  if (skyColor_.a > 0.0f) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(skyProgram_);
+    const Mat4 inverse = glm::inverse(viewProj_);
+    glUniformMatrix4fv(uSkyInv_, 1, GL_FALSE, &inverse[0][0]);
+    // The horizon takes the fog's colour, so the far edge melts into it.
+    glUniform3fv(uSkyHorizon_, 1, &fogColor_[0]);
+    glUniform3fv(uSkyTop_, 1, &skyColor_[0]);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++calls;
+    glDepthMask(GL_TRUE);
+  }
+
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -434,9 +602,25 @@ int SceneRenderer::Submit() {
   glUniform3fv(uGround_, 1, &lighting.groundAmbient[0]);
   glUniform4fv(uFogColor_, 1, &fogColor_[0]);
   glUniform2fv(uFogRange_, 1, &fogRange_[0]);
+  glUniform1f(uTime_, time_);
   glBindVertexArray(meshVao_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   DrawBatches(false, calls);
+  if (silhouetteOn_) {
+    // Where the scene stands in front of the kept node, its flat silhouette
+    // shows through; then the node itself, over its own silhouette.
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_GREATER);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    DrawSet(silhouette_, calls);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    DrawSet(subject_, calls);
+  }
 
   if (!shadows_.empty()) {
     // Alpha is free once the opaque pass is done: gather the shadows there,
@@ -489,6 +673,33 @@ int SceneRenderer::Submit() {
     glBindVertexArray(meshVao_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     DrawBatches(true, calls);
+  }
+
+  if (!particles_[0].empty() || !particles_[1].empty()) {
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glUseProgram(particleProgram_);
+    glUniformMatrix4fv(uParticleViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
+    glUniform1f(uParticleCells_, static_cast<float>(kSparkLooks));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glUniform1i(uParticleAtlas_, 0);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    for (int glow = 0; glow < 2; ++glow) {
+      const auto& set = particles_[glow];
+      if (set.empty()) continue;
+      glBlendFunc(GL_SRC_ALPHA, glow ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(set.size() * sizeof(ParticleInstance)), set.data(),
+                   GL_STREAM_DRAW);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(set.size()));
+      ++calls;
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_CULL_FACE);
   }
 
   if (!sketchBalls_.empty() || !sketchLines_.empty()) {

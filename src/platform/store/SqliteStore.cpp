@@ -83,8 +83,8 @@ std::string Shape(const char* sql) {
 // What the file holds besides the profile table would run on the game's
 // writes (a trigger that empties it) or change what they do: triggers, views
 // and indexes are dropped, each named in `dropped`. A profile table of another
-// shape is not ours: returns false with the reason. Other tables stay, they
-// cannot touch ours.
+// shape is not ours: `foreign` says so. Other tables stay, they cannot touch
+// ours. Returns SQLite's result code.
 int VetSchema(sqlite3* db, std::vector<std::string>& dropped, std::string& foreign) {
   static const std::string kOurs = [] {
     std::string s = Shape(kSchema);
@@ -106,7 +106,8 @@ int VetSchema(sqlite3* db, std::vector<std::string>& dropped, std::string& forei
     };
     const std::string type = text(0), name = text(1), sql = text(2);
     if (type == "table") {
-      if (name == "profile" && Shape(sql.c_str()) != kOurs) foreign = "the table profile has another shape";
+      if (sqlite3_stricmp(name.c_str(), "profile") == 0 && Shape(sql.c_str()) != kOurs)
+        foreign = "the table profile has another shape";
     } else if (type == "trigger" || type == "view" || (type == "index" && !sql.empty())) {
       extra.push_back({type, name});  // an index without SQL is a table's own key
     }
@@ -266,8 +267,11 @@ void SqliteStore::SaveOnExit() {
   bool waited = false;
   std::string why;
   for (;;) {
+    busy_ = false;
     if (db_ ? Flush(why) : Reconnect()) break;
-    if (pending_.empty() || std::chrono::steady_clock::now() >= giveUp) break;
+    // Only another program's lock goes away by waiting; a full disk, a
+    // missing right or a damaged file does not.
+    if (pending_.empty() || !busy_ || std::chrono::steady_clock::now() >= giveUp) break;
     waited = true;
     std::this_thread::sleep_for(kExitRetryEvery);
   }
@@ -291,7 +295,7 @@ void SqliteStore::SaveOnExit() {
 
 SqliteStore::Opened SqliteStore::Open(std::map<std::string, StoreValue>& into, int busyMs, std::string& why) {
   auto fail = [&](int rc) {
-    why = Why(db_, rc);
+    why = Failed(rc);
     return MeansNotAProfile(rc) ? Opened::NotAProfile : Opened::NotNow;
   };
   int rc = sqlite3_open_v2(FileUri(path_).c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
@@ -445,7 +449,7 @@ void SqliteStore::Save() {
 bool SqliteStore::Flush(std::string& why) {
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    why = Why(db_, rc);
+    why = Failed(rc);
     return false;
   }
   for (const Op& op : pending_) {
@@ -471,18 +475,24 @@ bool SqliteStore::Flush(std::string& why) {
     rc = sqlite3_step(q);
     sqlite3_reset(q);
     if (rc != SQLITE_DONE) {
-      why = Why(db_, rc);
+      why = Failed(rc);
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
   }
   if ((rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
-    why = Why(db_, rc);
+    why = Failed(rc);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
   pending_.clear();
   return true;
+}
+
+std::string SqliteStore::Failed(int rc) {
+  const int primary = rc & 0xff;
+  busy_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+  return Why(db_, rc);
 }
 
 bool SqliteStore::Reconnect() {

@@ -67,6 +67,8 @@ class SqliteStore : public MemoryStore {
   void SaveOnExit();
   bool Flush(std::string& why);
   bool Reconnect();
+  // Why SQLite failed with `rc`, noting whether another program's lock was the cause.
+  std::string Failed(int rc);
 
   std::string path_;
   std::string setAside_;
@@ -77,6 +79,7 @@ class SqliteStore : public MemoryStore {
   bool retry_ = true;         // false: the file must not be written this run
   bool readFile_ = true;      // values_ started from the file's values (or there was no file)
   bool failing_ = false;      // the last save failed (logged once)
+  bool busy_ = false;         // the last failure was another program's lock
   std::chrono::steady_clock::time_point nextRetry_{};
 };
 

@@ -8,19 +8,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/Utf8.h"
+
 namespace eng::webentry {
 
 namespace {
 
 constexpr const char* kBatchHead = "batch1\n";
 
-// %XX for the bytes that would break the text around them (and, for a
-// string that is no UTF-8, every byte beyond ASCII).
-std::string Escape(const std::string& bytes, bool everyNonAscii) {
+// %XX for the bytes that would break a batch's lines.
+std::string Escape(const std::string& bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (unsigned char c : bytes) {
-    const bool special = c == '%' || c == '=' || c == '\n' || c < 0x20 || c == 0x7f || (everyNonAscii && c >= 0x80);
+    const bool special = c == '%' || c == '=' || c == '\n' || c < 0x20 || c == 0x7f;
     if (special) {
       char buf[4];
       std::snprintf(buf, sizeof buf, "%%%02X", c);
@@ -58,8 +59,6 @@ std::optional<std::string> Unescape(const std::string& text) {
 
 }  // namespace
 
-bool IsUtf8(const std::string& bytes) { return ValidUtf8(bytes) == bytes; }
-
 std::string Encode(const StoreValue& value) {
   if (const auto* i = std::get_if<int32_t>(&value)) return "i:" + std::to_string(*i);
   if (const auto* f = std::get_if<float>(&value)) {
@@ -67,25 +66,16 @@ std::string Encode(const StoreValue& value) {
     std::snprintf(text, sizeof text, "f:%.9g", static_cast<double>(*f));
     return text;
   }
-  const auto& s = std::get<std::string>(value);
-  // The browser keeps UTF-16 text: bytes that are no UTF-8 would come back
-  // replaced, so such a string is stored escaped, every byte kept.
-  if (IsUtf8(s)) return "t:" + s;
-  return "b:" + Escape(s, true);
+  // The browser keeps UTF-16 text: bytes that are no UTF-8 are replaced
+  // here as any store's reader replaces them, so what is stored is what
+  // reads back.
+  return "t:" + ValidUtf8(std::get<std::string>(value));
 }
 
 std::optional<StoreValue> Decode(const std::string& text) {
   if (text.size() < 2 || text[1] != ':') return std::nullopt;
   const std::string body = text.substr(2);
-  // What the game reads is valid UTF-8, as from the native store: a hand-edited
-  // entry (a lone surrogate) or bytes kept escaped read with U+FFFD in place
-  // of what is no character.
   if (text[0] == 't') return StoreValue(ValidUtf8(body));
-  if (text[0] == 'b') {
-    auto bytes = Unescape(body);
-    if (!bytes) return std::nullopt;
-    return StoreValue(ValidUtf8(*bytes));
-  }
   if (body.empty() || body.find('\0') != std::string::npos) return std::nullopt;
   char* end = nullptr;
   errno = 0;
@@ -105,7 +95,7 @@ std::optional<StoreValue> Decode(const std::string& text) {
 
 std::string EncodeBatch(const std::vector<std::pair<std::string, std::string>>& entries) {
   std::string out = kBatchHead;
-  for (const auto& [key, entry] : entries) out += Escape(key, false) + "=" + Escape(entry, false) + "\n";
+  for (const auto& [key, entry] : entries) out += Escape(key) + "=" + Escape(entry) + "\n";
   // The count last: a batch cut anywhere reads as broken, never as a shorter one.
   out += "end " + std::to_string(entries.size()) + "\n";
   return out;

@@ -1,7 +1,7 @@
-// How the browser's storage holds profile entries. localStorage keeps text,
-// not bytes, so an entry is its type and its value ("i:12", "f:0.5",
-// "t:Rowan"); a string that is not valid UTF-8 is kept byte for byte as
-// "b:" with %XX escapes, so whatever the game wrote reads back the same.
+// How the browser's storage holds profile entries: an entry is its type and
+// its value ("i:12", "f:0.5", "t:Rowan"); any character, NUL included, stays
+// in a value, and bytes that are no UTF-8 read as U+FFFD, as every store's
+// reader makes them.
 // A group of writes is first stored as one batch entry (a single setItem,
 // which the browser makes whole or not at all) and only then spread over the
 // entries; a page closed in between finds the batch at the next start and
@@ -26,8 +26,5 @@ std::optional<StoreValue> Decode(const std::string& text);
 // a batch cut short or edited into something else.
 std::string EncodeBatch(const std::vector<std::pair<std::string, std::string>>& entries);
 std::optional<std::vector<std::pair<std::string, std::string>>> DecodeBatch(const std::string& text);
-
-// Whether the bytes are well-formed UTF-8 (no overlong forms or surrogates).
-bool IsUtf8(const std::string& bytes);
 
 }  // namespace eng::webentry

@@ -1,12 +1,14 @@
 // Text is kept as UTF-8; the length limit counts code points, so a name of
 // sixteen accented letters fits as well as one of sixteen ASCII letters.
-// Malformed bytes are dropped along with control characters: a label never
-// gets something the renderer cannot draw.
+// Malformed bytes are dropped along with control characters and every
+// character the UI font has no glyph for (it draws ASCII and Latin-1): a
+// label never gets something the renderer cannot draw.
 #include "platform/ui/TextInput.h"
 
 #include <cstdint>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Font.h"
 #include "platform/ui/UISystem.h"
 
 namespace eng {
@@ -68,8 +70,10 @@ void TextInput::Type(const std::string& utf8) {
       ++i;
       continue;
     }
-    const bool control = cp < 0x20 || cp == 0x7F;
-    if (!control && (maxLength <= 0 || count < static_cast<size_t>(maxLength))) {
+    // Only what the UI font draws: anything else would show as '?'.
+    const bool drawable = (cp >= FontAtlas::kAsciiFirst && cp <= FontAtlas::kAsciiLast) ||
+                          (cp >= FontAtlas::kLatinFirst && cp <= FontAtlas::kLatinLast);
+    if (drawable && (maxLength <= 0 || count < static_cast<size_t>(maxLength))) {
       text_.append(utf8, i, len);
       ++count;
     }

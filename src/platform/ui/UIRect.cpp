@@ -10,7 +10,16 @@ namespace eng {
 
 Rect UIRect::FullCanvas() { return Rect{Vec2(0.0f), Canvas::CurrentSize()}; }
 
-Rect UIRect::RectIn(const Rect& parent) const { return Placed(parent, anchorFrom, anchorTo, pivot, offset, extent); }
+bool UIRect::WideScreen() {
+  const Vec2 size = Canvas::CurrentSize();
+  return size.x > size.y;
+}
+
+Rect UIRect::RectIn(const Rect& parent) const {
+  if (wide && WideScreen())
+    return Placed(parent, wide->anchorFrom, wide->anchorTo, wide->pivot, wide->offset, wide->extent);
+  return Placed(parent, anchorFrom, anchorTo, pivot, offset, extent);
+}
 
 Rect UIRect::Placed(const Rect& parent, Vec2 from, Vec2 to, Vec2 pivotAt, Vec2 shift, Vec2 beyond) {
   const Vec2 lo = parent.min + from * parent.size();

@@ -213,3 +213,39 @@ TEST(SoundEmitterTest, CopiesDoNotShareVoices) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clip made from a recipe: made once, on the first call that needs its
+// samples; a looping voice never asks, a voice played once must, to end.
+TEST(SilentOutputTest, MakesAClipFromItsRecipeOnlyWhenItsLengthMatters) {
+  int made = 0;
+  const auto lazy = [&made](const std::string& name) {
+    auto clip = std::make_shared<SoundClip>();
+    clip->name = name;
+    clip->sampleRate = 1000;
+    clip->recipe = [&made] {
+      ++made;
+      return std::vector<float>(500, 0.25f);
+    };
+    return clip;
+  };
+  SilentOutput out;
+  const int music = out.StartVoice(lazy("music"), 1.0f, true);
+  for (int i = 0; i < 10; ++i) out.Tick(0.1f);
+  EXPECT_TRUE(out.Playing(music));
+  EXPECT_EQ(made, 0);
+
+  const auto effect = lazy("effect");
+  const int once = out.StartVoice(effect, 1.0f, false);
+  out.Tick(0.4f);
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(out.Playing(once));
+  out.Tick(0.2f);
+  EXPECT_FALSE(out.Playing(once));
+  EXPECT_FLOAT_EQ(effect->length(), 0.5f);
+  EXPECT_EQ(effect->Samples().size(), 500u);
+  EXPECT_EQ(made, 1);
+}
+
+}  // namespace

@@ -224,12 +224,14 @@ TEST_F(RenderTest, LightShadesFacetsUnlitKeepsItsColourAndFogHidesTheFar) {
   const Vec3 front = p.At(static_cast<int>(litTop.x) + 3, static_cast<int>(litTop.y) + 80);
   EXPECT_GT(Luma(front), 0.2f);
   EXPECT_GT(std::abs(Luma(top) - Luma(front)), 0.05f);
-  // The unlit box: the same colour on every face, exactly its own.
+  // The unlit box: the same colour on every face, exactly its own (as the
+  // screen encodes it: colours are linear in the scene).
   const Vec2 unlitTop = find([&](int x, int y) { return x > p.width / 2 && p.At(x, y).b > 0.5f; });
   ASSERT_GE(unlitTop.x, 0);
+  const Vec3 shown = glm::pow(Vec3(0.2f, 0.4f, 0.9f), Vec3(1.0f / 2.2f));
   for (int dy : {6, 80}) {
     const Vec3 c = p.At(static_cast<int>(unlitTop.x) + 3, static_cast<int>(unlitTop.y) + dy);
-    EXPECT_LT(glm::length(c - Vec3(0.2f, 0.4f, 0.9f)), 0.02f) << dy;
+    EXPECT_LT(glm::length(c - shown), 0.02f) << dy;
   }
   // The red wall beyond the fog is fog-coloured, not red.
   const Vec3 fog(0.75f, 0.88f, 0.98f);

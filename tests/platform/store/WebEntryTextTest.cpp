@@ -6,36 +6,32 @@
 
 #include <string>
 
+#include "platform/core/Utf8.h"
+
 namespace {
 
 using eng::StoreValue;
 namespace web = eng::webentry;
 
-// Every entry survives the browser's storage; text that is no UTF-8 reads back
-// with U+FFFD where the native store puts it too.
-TEST(WebEntryTextTest, EveryValueReadsBackAsItWasWrittenAndBadBytesAsTheNativeStoreReadsThem) {
+TEST(WebEntryTextTest, EveryValueReadsBackAsItWasWrittenAndBrokenTextAsReplaced) {
   using namespace std::string_literals;
-  const StoreValue values[] = {
+  const StoreValue kept[] = {
       int32_t{0}, int32_t{-50}, INT32_MIN, INT32_MAX, 0.5f, -7.25f, 1e-30f,
       ""s, "Rowan"s, "Zoë 🏁"s, "a\0b"s, "line\nbreak=%20"s,
-      "\xff\xfe broken \xc3"s,  // no UTF-8
-      "\xed\xa0\x80"s,          // a surrogate written as UTF-8
-      "\xc0\xaf"s,              // an overlong '/'
   };
-  for (const auto& v : values) {
-    const std::string text = web::Encode(v);
-    EXPECT_TRUE(web::IsUtf8(text)) << text;  // the browser keeps it unchanged
-    const auto* s = std::get_if<std::string>(&v);
-    EXPECT_EQ(web::Decode(text), s ? StoreValue(eng::ValidUtf8(*s)) : v) << text;
-  }
-  EXPECT_EQ(web::Decode(web::Encode(StoreValue("\xffok"s))), StoreValue("\xef\xbf\xbdok"s));
-  EXPECT_EQ(web::Decode("t:\xed\xa0\x80"), StoreValue("\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"s));
+  for (const auto& v : kept) EXPECT_EQ(web::Decode(web::Encode(v)), v) << web::Encode(v);
   EXPECT_EQ(web::Encode(StoreValue("Zoë"s)), "t:Zoë") << "readable text stays readable";
+  // No UTF-8: stored as it reads back from any store.
+  for (const std::string broken : {"\xff\xfe x \xc3"s, "\xed\xa0\x80"s, "\xc0\xaf"s}) {
+    const StoreValue replaced(eng::ValidUtf8(broken));
+    EXPECT_EQ(web::Decode(web::Encode(StoreValue(broken))), replaced);
+    EXPECT_EQ(web::Decode("t:" + broken), replaced) << "a hand edit reads the same";
+  }
 }
 
 TEST(WebEntryTextTest, BrokenEntriesAreRefusedAndOutOfRangeIntegersSaturate) {
   for (const char* text : {"", "i", "i:", "i:12x", "i: ", "x:1", "banana", "f:", "f:nan", "f:inf", "f:1e60",
-                           "b:%", "b:%4", "b:%zz"})
+                           "b:%", "y:"})
     EXPECT_EQ(web::Decode(text), std::nullopt) << text;
   EXPECT_EQ(web::Decode(std::string("i:1\0" "2", 5)), std::nullopt);
   EXPECT_EQ(web::Decode("i:99999999999"), StoreValue(INT32_MAX));

@@ -1,0 +1,52 @@
+// What plays on top of the race for the eye: a burst of stars and dust when
+// a car knocks a runner over (and a short shake of the picture when it is the
+// player), a splash when one falls in the river, a blink when a runner is put
+// back on its feet, a burst as the countdown says GO, and confetti over the
+// winner. It watches the runners' states and starts particle bursts; it never
+// changes what the race does.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+class CharMovement;
+
+namespace eng {
+class Node;
+class ParticleSystem;
+}  // namespace eng
+
+namespace content {
+
+class RaceEffects : public eng::ComponentT<RaceEffects> {
+ public:
+  eng::Ref<eng::Node> goSign;  // shown as the countdown ends
+  float shakeSeconds = 0.15f;
+  float shakeSize = 0.08f;      // world units, at the start of the shake
+  float blinkSeconds = 0.6f;
+
+  void OnBeforeFirstFrame() override;
+  void OnFrame() override;
+
+ private:
+  struct Watched {
+    eng::Ref<CharMovement> runner;
+    int state = -1;
+    float blink = 0.0f;  // seconds of blinking left
+  };
+  void Hit(eng::ParticleSystem& fx, const eng::Vec3& at);
+  void Splash(eng::ParticleSystem& fx, const eng::Vec3& at);
+  void Go(eng::ParticleSystem& fx);
+  void Confetti(eng::ParticleSystem& fx, const eng::Vec3& at);
+  void Blink(Watched& w, float dt);
+
+  std::vector<Watched> watched_;
+  float shake_ = 0.0f;  // seconds of shake left
+  bool goShown_ = false;
+  bool confetti_ = false;
+};
+
+}  // namespace content

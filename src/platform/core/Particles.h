@@ -1,0 +1,89 @@
+// Particles: short-lived textured quads that face the camera, moved on the
+// frame loop's own steps so that headless runs have them as windowed ones
+// do. A game starts a burst (a named group of particles sharing a look and
+// their physics) and fills it; the system ages, moves and fades them, and
+// drops a burst once its last particle is gone. A particle may open into
+// more when it dies (a rocket into its sparks).
+//
+// Its random numbers are its own: cosmetic effects never draw from the run's
+// generator, so a race with or without them stays the same race.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+
+namespace eng {
+
+// The small generated textures a particle is drawn with.
+enum class SparkLook { Soft, Star, Streak, Flake };
+inline constexpr int kSparkLooks = 4;
+
+struct Particle {
+  Vec3 at{0.0f};
+  Vec3 velocity{0.0f};
+  Vec4 color{1.0f};
+  float size = 0.1f;  // half the quad's side, world units
+  float age = 0.0f;
+  float life = 1.0f;  // seconds
+  float spin = 0.0f;  // turn of the quad, radians; tumbling for flakes
+  float spinRate = 0.0f;
+  // On dying, opens into this many particles flying out at `burstSpeed`.
+  int burstInto = 0;
+  float burstSpeed = 0.0f;
+  float burstLife = 1.0f;
+};
+
+struct ParticleBurst {
+  std::string kind;
+  SparkLook look = SparkLook::Soft;
+  bool glow = false;       // added to what is behind (sparks), else blended
+  bool realTime = false;   // ages with real time, also while the game is paused
+  Vec3 gravity{0.0f};
+  float drag = 0.0f;       // share of the speed lost per second
+  float grow = 1.0f;       // size at the end of a life, against the start
+  float fadeFrom = 0.0f;   // share of the life after which it fades out
+  float stretch = 0.0f;    // streaks: length along the motion, in seconds of it
+  std::vector<Particle> particles;
+  std::vector<Vec4> burstColors;  // the colours a dying particle's children take
+};
+
+class ParticleSystem : public System {
+ public:
+  // The most particles alive at once; a burst started beyond it gets fewer.
+  static constexpr size_t kMaxParticles = 4000;
+
+  ParticleBurst& Start(std::string kind, SparkLook look);
+  // The live burst of that kind and look, or a new one: for small effects
+  // that come often (footstep dust), one burst holds them all.
+  ParticleBurst& Join(const std::string& kind, SparkLook look);
+  // Adds `p` to `burst` unless the system is full.
+  void Add(ParticleBurst& burst, const Particle& p);
+  // Ages and moves every particle; called once per frame by the loop.
+  void Advance(float gameSeconds, float realSeconds);
+  void Clear() { bursts_.clear(); live_ = 0; }
+
+  const std::vector<std::unique_ptr<ParticleBurst>>& bursts() const { return bursts_; }
+  size_t liveParticles() const { return live_; }
+
+  // Uniform in [lo, hi], from the effects' own generator.
+  float Between(float lo, float hi);
+  // A direction drawn evenly over the sphere.
+  Vec3 Direction();
+  void Seed(uint64_t seed) { random_.seed(seed); }
+
+  void AfterRoutines() override;
+  void BeforeSceneSwap() override { Clear(); }
+
+ private:
+  std::vector<std::unique_ptr<ParticleBurst>> bursts_;
+  size_t live_ = 0;
+  std::mt19937_64 random_{0x5eedc0ffeeULL};
+};
+
+}  // namespace eng

@@ -1,0 +1,309 @@
+#include "platform/core/SightKeeper.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/RenderList.h"
+#include "platform/core/Time.h"
+#include "platform/core/Visual.h"
+
+namespace eng {
+
+uint64_t FadeGroupOf(const Visual& shape) {
+  // Alone: the shape itself; in a group: its object and the group's number.
+  if (shape.fadeGroup == 0) return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&shape));
+  return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&shape.node())) * 131u +
+         static_cast<uint64_t>(static_cast<uint32_t>(shape.fadeGroup));
+}
+
+namespace {
+
+// A shape's unit cube seen from the eye, for testing lines from there: the
+// eye and the cube's axes in the cube's own space, and how much of each axis
+// lies across the ground.
+struct CubeView {
+  glm::mat3 inv{1.0f};
+  Vec3 eye{0.0f};
+  Vec3 across{0.0f};  // per axis: the margin's share, divided by the axis's length
+  bool ok = false;
+  CubeView(const Mat4& model, const Vec3& from) {
+    const glm::mat3 basis(model);
+    if (std::abs(glm::determinant(basis)) < 1e-12f) return;
+    inv = glm::inverse(basis);
+    eye = inv * (from - Vec3(model[3]));
+    for (int k = 0; k < 3; ++k) {
+      const float axis = glm::length(basis[k]);
+      across[k] = axis > 1e-6f ? std::sqrt(basis[k].x * basis[k].x + basis[k].z * basis[k].z) / (axis * axis) : 0.0f;
+    }
+    ok = true;
+  }
+  // Whether the line from the eye to `to` meets the cube grown by `margin`
+  // world units on each side across the ground only: things come into the
+  // way sideways (a runner under a deck, a car across), and a slab on the
+  // ground grown upwards would be in the way of the feet. Every shape fills
+  // its unit cube, near enough for telling what is in the way.
+  bool Hits(const Vec3& to, const Vec3& from, float margin) const {
+    if (!ok) return false;
+    const Vec3 d = inv * (to - from);
+    float enter = 0.0f, leave = 1.0f;
+    for (int k = 0; k < 3; ++k) {
+      const float half = 0.5f + margin * across[k];
+      if (std::abs(d[k]) < 1e-9f) {
+        if (eye[k] < -half || eye[k] > half) return false;
+        continue;
+      }
+      float t0 = (-half - eye[k]) / d[k], t1 = (half - eye[k]) / d[k];
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+      if (enter > leave) return false;
+    }
+    return true;
+  }
+};
+
+// Whether the segment a–b passes within `radius` of `centre`.
+bool SegmentNearSphere(const Vec3& a, const Vec3& b, const Vec3& centre, float radius) {
+  const Vec3 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 0.0f ? std::clamp(glm::dot(centre - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  const Vec3 d = a + ab * t - centre;
+  return glm::dot(d, d) <= radius * radius;
+}
+
+// A shape's matrix as drawn: its object's placement times its own.
+Mat4 ShapeMatrix(const Visual& mesh) {
+  Vec3 size = mesh.size;
+  if (mesh.shape == Shape::Plane) size.y = 0.02f;
+  const glm::mat3 r = glm::mat3_cast(mesh.rotation);
+  const Mat4 local(Vec4(r[0] * size.x, 0.0f), Vec4(r[1] * size.y, 0.0f), Vec4(r[2] * size.z, 0.0f),
+                   Vec4(mesh.offset, 1.0f));
+  return mesh.node().localToWorld() * local;
+}
+
+// The lines stop this short of their points, so that the ground a foot or
+// the ring rests on does not count as in the way.
+constexpr float kShortOf = 0.12f;
+// A shape this transparent (before fading) is not solid: it hides nothing.
+constexpr float kSolidAlpha = 0.5f;
+// The shapes by object are gathered again this often at most (seconds).
+constexpr double kRebuildEvery = 0.25;
+
+}  // namespace
+
+// A shape this large is tested wherever it lies in its object; the rest are
+// found by their place along the object's x axis.
+constexpr float kBigShape = 3.0f;
+
+void SightKeeper::Rebuild() {
+  holders_.clear();
+  holderOf_.clear();
+  const Node* who = subject.get();
+  builtFor_ = who;
+  builtAt_ = Engine::Get().clock.unscaledTime();
+  const auto* list = Engine::Get().FindSystem<RenderList>();
+  if (!list) return;
+  listVersion_ = list->version();
+  for (Visual* mesh : list->meshes()) {
+    if (mesh->destroyed()) continue;
+    Node* n = &mesh->node();
+    auto [it, fresh] = holderOf_.try_emplace(n, holders_.size());
+    if (fresh) {
+      Holder h;
+      h.ref = n;
+      h.node = n;
+      h.subject = who && (n == who || n->IsDescendantOf(who));
+      holders_.push_back(std::move(h));
+    }
+    Holder& h = holders_[it->second];
+    const glm::mat3 r = glm::mat3_cast(mesh->rotation);
+    const Vec3 half = 0.5f * (glm::abs(r[0]) * mesh->size.x + glm::abs(r[1]) * mesh->size.y + glm::abs(r[2]) * mesh->size.z);
+    h.shapes.push_back(mesh);
+    h.spheres.push_back(Vec4(mesh->offset, glm::length(half)));
+  }
+  std::vector<size_t> order;
+  for (Holder& h : holders_) {
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (const Vec4& sp : h.spheres) {
+      lo = glm::min(lo, Vec3(sp) - sp.w);
+      hi = glm::max(hi, Vec3(sp) + sp.w);
+    }
+    h.lo = lo;
+    h.hi = hi;
+    order.resize(h.shapes.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&h](size_t a, size_t b) {
+      const bool bigA = h.spheres[a].w > kBigShape, bigB = h.spheres[b].w > kBigShape;
+      if (bigA != bigB) return bigA;
+      return h.spheres[a].x < h.spheres[b].x;
+    });
+    std::vector<Visual*> shapes;
+    std::vector<Vec4> spheres;
+    for (size_t i : order) {
+      shapes.push_back(h.shapes[i]);
+      spheres.push_back(h.spheres[i]);
+      if (h.spheres[i].w > kBigShape) ++h.big;
+      else h.smallRadius = std::max(h.smallRadius, h.spheres[i].w);
+    }
+    h.shapes.swap(shapes);
+    h.spheres.swap(spheres);
+  }
+}
+
+void SightKeeper::OnAfterFrame() {
+  hits_.clear();
+  targets_.clear();
+  const Node* who = subject.get();
+  for (const Point& p : points)
+    if (p.on) targets_.push_back(p.on->ToWorldPoint(p.offset));
+  const Vec3 eye = node().position();
+  const Node* probe = groundProbe.get();
+  const Vec3 probeAt = probe ? probe->position() : Vec3(0.0f);
+  float ground = -1e9f;
+
+  // One sphere round every line: most objects are far from all of them.
+  Vec3 lo = eye, hi = eye;
+  for (const Vec3& t : targets_) {
+    lo = glm::min(lo, t);
+    hi = glm::max(hi, t);
+  }
+  const Vec3 around = 0.5f * (lo + hi);
+  const float aroundRadius = 0.5f * glm::length(hi - lo) + anticipation;
+  std::vector<std::pair<Vec3, Vec3>> lines;
+  lines.reserve(targets_.size());
+  for (const Vec3& t : targets_) {
+    const Vec3 along = t - eye;
+    const float length = glm::length(along);
+    lines.push_back({eye, length > kShortOf ? eye + along * ((length - kShortOf) / length) : eye});
+  }
+
+  const auto* list = Engine::Get().FindSystem<RenderList>();
+  const double now = Engine::Get().clock.unscaledTime();
+  if (list && (who != builtFor_ || (list->version() != listVersion_ && now - builtAt_ >= kRebuildEvery)))
+    Rebuild();
+  std::unordered_map<uint64_t, const Node*> wanted;  // groups in the way (or about to be)
+  // A narrow cone of lines: one fat segment from the eye to the points'
+  // middle holds them all, a cheap first test for each shape.
+  Vec3 middle(0.0f);
+  for (const Vec3& t : targets_) middle += t;
+  if (!targets_.empty()) middle /= static_cast<float>(targets_.size());
+  float fan = anticipation;
+  float lowest = 1e30f;
+  for (const auto& line : lines) lowest = std::min(lowest, line.second.y);
+  for (const Vec3& t : targets_) fan = std::max(fan, glm::length(t - middle) + anticipation);
+  auto test = [&](const Holder& holder, const Visual* mesh, const Vec4& sphere, const Mat4& w, float scale,
+                  bool sight, bool under) {
+    if (mesh->color.a < kSolidAlpha) return;
+    const Vec3 c(w * Vec4(Vec3(sphere), 1.0f));
+    const float r = sphere.w * scale;
+    sight = sight && SegmentNearSphere(eye, middle, c, r + fan);
+    under = under && c.y - r <= probeAt.y && std::abs(probeAt.x - c.x) <= r && std::abs(probeAt.z - c.z) <= r;
+    if ((!sight && !under) || !mesh->isRunning()) return;
+    const Mat4 m = ShapeMatrix(*mesh);
+    const Vec3 centre(m[3]);
+    const Vec3 ax(m[0]), ay(m[1]), az(m[2]);
+    if (under) {
+      const float halfX = 0.5f * (std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x));
+      const float halfZ = 0.5f * (std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z));
+      const float top = centre.y + 0.5f * (std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y));
+      if (top <= probeAt.y && top > ground && std::abs(probeAt.x - centre.x) <= halfX &&
+          std::abs(probeAt.z - centre.z) <= halfZ)
+        ground = top;
+    }
+    if (!sight) return;
+    // The lines run down from the eye: a shape wholly below their lowest
+    // end (the road under the feet) is never in the way.
+    if (centre.y + 0.5f * (std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y)) < lowest) return;
+    const float radius = 0.5f * std::sqrt(glm::dot(ax, ax) + glm::dot(ay, ay) + glm::dot(az, az));
+    const CubeView cube(m, eye);
+    uint32_t near = 0, on = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const auto& [a, b] = lines[i];
+      if (!SegmentNearSphere(a, b, centre, radius + anticipation)) continue;
+      if (!cube.Hits(b, a, anticipation)) continue;
+      near |= 1u << i;
+      if (cube.Hits(b, a, 0.0f)) on |= 1u << i;
+    }
+    if (!near) return;
+    wanted.emplace(FadeGroupOf(*mesh), holder.node);
+    if (on) hits_.push_back({mesh, on});
+  };
+  for (const Holder& holder : holders_) {
+    if (holder.subject || !holder.ref) continue;
+    const Mat4& w = holder.node->localToWorld();
+    const float scale = std::sqrt(std::max({glm::dot(Vec3(w[0]), Vec3(w[0])), glm::dot(Vec3(w[1]), Vec3(w[1])),
+                                            glm::dot(Vec3(w[2]), Vec3(w[2]))}));
+    // In the object's own space: the box round its shapes against the
+    // sphere round the lines, and against the probe.
+    const Mat4& inv = holder.node->worldToLocal();
+    const float toLocal = scale > 1e-6f ? 1.0f / scale : 0.0f;
+    const Vec3 aroundHere(inv * Vec4(around, 1.0f));
+    const Vec3 nearest = glm::clamp(aroundHere, holder.lo, holder.hi);
+    const bool sight = !targets_.empty() && glm::length(nearest - aroundHere) <= aroundRadius * toLocal;
+    const Vec3 probeHere(inv * Vec4(probeAt, 1.0f));
+    const bool under = probe && glm::all(glm::lessThanEqual(holder.lo - 0.01f, probeHere)) &&
+                       glm::all(glm::lessThanEqual(probeHere, holder.hi + Vec3(0.01f, 1e30f, 0.01f)));
+    if (!sight && !under) continue;
+    for (size_t i = 0; i < holder.big; ++i) test(holder, holder.shapes[i], holder.spheres[i], w, scale, sight, under);
+    if (holder.big == holder.shapes.size()) continue;
+    // The rest, by their place along the object's x: only those that can
+    // reach the lines or the probe.
+    float lo = 1e30f, hi = -1e30f;
+    const float reach = holder.smallRadius + anticipation * toLocal;
+    if (sight) {
+      const float rr = aroundRadius * toLocal + reach;
+      lo = std::min(lo, aroundHere.x - rr);
+      hi = std::max(hi, aroundHere.x + rr);
+    }
+    if (under) {
+      lo = std::min(lo, probeHere.x - holder.smallRadius);
+      hi = std::max(hi, probeHere.x + holder.smallRadius);
+    }
+    // Local x is only the object's own axis: a turned object's x spans
+    // world x and z alike, which the range above covers by its radius.
+    auto first = std::lower_bound(holder.spheres.begin() + static_cast<std::ptrdiff_t>(holder.big), holder.spheres.end(), lo,
+                                  [](const Vec4& s, float v) { return s.x < v; });
+    for (auto it = first; it != holder.spheres.end() && it->x <= hi; ++it)
+      test(holder, holder.shapes[static_cast<size_t>(it - holder.spheres.begin())], *it, w, scale, sight, under);
+  }
+  ground_ = probe ? (ground > -1e8f ? ground : probeAt.y) : 0.0f;
+
+  // Each group moves towards see-through while wanted, back to solid after.
+  const float dt = RealFrameSeconds();
+  const float depth = 1.0f - seeThroughAlpha;
+  for (const auto& [group, owner] : wanted) fades_.try_emplace(group, Fade{1.0f, owner});
+  for (auto it = fades_.begin(); it != fades_.end();) {
+    const bool in = wanted.count(it->first) > 0;
+    float& f = it->second.level;
+    f = in ? std::max(seeThroughAlpha, f - depth * dt / std::max(fadeInSeconds, 1e-3f))
+           : std::min(1.0f, f + depth * dt / std::max(fadeOutSeconds, 1e-3f));
+    it = (!in && f >= 1.0f) ? fades_.erase(it) : std::next(it);
+  }
+  // The shapes faded last frame go back to solid, then the faded groups'
+  // shapes take their level.
+  for (const Ref<Visual>& v : faded_)
+    if (v) v->fade = 1.0f;
+  faded_.clear();
+  std::unordered_map<const Node*, bool> done;
+  for (const auto& [group, fade] : fades_) {
+    const auto at = holderOf_.find(fade.node);
+    if (at == holderOf_.end() || !done.emplace(fade.node, true).second) continue;
+    for (Visual* mesh : holders_[at->second].shapes) {
+      const auto it = fades_.find(FadeGroupOf(*mesh));
+      if (it == fades_.end()) continue;
+      mesh->fade = it->second.level;
+      faded_.emplace_back(mesh);
+    }
+  }
+
+  uint32_t blocked = 0;
+  covered_ = !hits_.empty();
+  for (const Hit& h : hits_)
+    if (h.shape->color.a * h.shape->fade > kSolidAlpha) blocked |= h.points;
+  visible_ = targets_.empty() ? 1.0f
+                              : 1.0f - static_cast<float>(std::popcount(blocked)) / static_cast<float>(targets_.size());
+}
+
+}  // namespace eng

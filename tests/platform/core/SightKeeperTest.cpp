@@ -1,0 +1,101 @@
+// Keeping a subject in sight: a wall moving across the line from the camera
+// fades as one group, early enough that the subject's point stays seen, and
+// comes back once it has passed; a neighbour outside the group stays solid;
+// the ground probe finds the top of what stands under it.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SightKeeper.h"
+#include "platform/core/Visual.h"
+#include "support/Harness.h"
+
+namespace {
+
+struct Scene {
+  eng::Node& camera = eng::NewObject("camera");
+  eng::Node& subject = eng::NewObject("subject");
+  eng::SightKeeper& sight = camera.AddComponent<eng::SightKeeper>();
+  eng::Node& wall = eng::NewObject("wall");
+  eng::Visual& face = wall.AddComponent<eng::Visual>();
+  eng::Visual& cap = wall.AddComponent<eng::Visual>();   // same group as the face
+  eng::Visual& post = wall.AddComponent<eng::Visual>();  // alone, off to the side
+  Scene() {
+    camera.SetPositionInParent({0, 5, -5});
+    sight.subject = &subject;
+    sight.points = {{&subject, {0, 1, 0}}};
+    // The wall stands well off the line at first; it is 1 wide, 4 tall, halfway along.
+    face.size = {1, 4, 0.2f};
+    cap.offset = {0, 2.1f, 0};
+    cap.size = {1, 0.2f, 0.2f};
+    face.fadeGroup = cap.fadeGroup = 1;
+    post.offset = {-3, 0, 0};
+    post.size = {0.2f, 3, 0.2f};
+    wall.SetPositionInParent({-4, 1.5f, -2.5f});
+  }
+};
+
+TEST(SightKeeperTest, WhatCrossesTheLineFadesAsOneInTimeAndComesBack) {
+  test::Harness h;
+  Scene s;
+  h.Frames(2);
+  EXPECT_FLOAT_EQ(s.sight.visibleFraction(), 1.0f);
+  EXPECT_FALSE(s.sight.covered());
+  EXPECT_FLOAT_EQ(s.face.fade, 1.0f);
+
+  // Across at 3 units a second: it covers the point after about a second.
+  float lowest = 1.0f, faded = 1.0f;
+  bool wasCovered = false;
+  for (int f = 0; f < 90; ++f) {
+    s.wall.SetPositionInParent(s.wall.positionInParent() + eng::Vec3(3.0f / 60.0f, 0, 0));
+    h.Frames(1);
+    lowest = std::min(lowest, s.sight.visibleFraction());
+    wasCovered = wasCovered || s.sight.covered();
+    faded = std::min(faded, s.face.fade);
+    EXPECT_FLOAT_EQ(s.face.fade, s.cap.fade) << "frame " << f;
+  }
+  EXPECT_TRUE(wasCovered);
+  EXPECT_FLOAT_EQ(lowest, 1.0f) << "the fade began too late";
+  EXPECT_FLOAT_EQ(faded, s.sight.seeThroughAlpha);
+  EXPECT_FLOAT_EQ(s.post.fade, 1.0f) << "a shape outside the group faded with it";
+
+  // A solid wall parked on the line, with the fade held off, hides the point.
+  s.wall.SetPositionInParent({0, 1.5f, -2.5f});
+  s.sight.fadeInSeconds = 1e6f;
+  s.sight.fadeOutSeconds = 1e-3f;
+  s.wall.SetPositionInParent({30, 1.5f, -2.5f});
+  h.Frames(2);
+  EXPECT_FLOAT_EQ(s.face.fade, 1.0f);
+  s.wall.SetPositionInParent({0, 1.5f, -2.5f});
+  h.Frames(1);
+  EXPECT_FLOAT_EQ(s.sight.visibleFraction(), 0.0f);
+
+  // Gone from the line, it is solid again within its fade-out time.
+  s.sight.fadeInSeconds = 0.15f;
+  s.sight.fadeOutSeconds = 0.3f;
+  h.Frames(20);
+  s.wall.SetPositionInParent({30, 1.5f, -2.5f});
+  h.Frames(17);
+  EXPECT_LT(s.face.fade, 1.0f);
+  h.Frames(3);
+  EXPECT_FLOAT_EQ(s.face.fade, 1.0f);
+  EXPECT_FLOAT_EQ(s.cap.fade, 1.0f);
+}
+
+TEST(SightKeeperTest, TheProbeFindsTheTopOfWhatItStandsOver) {
+  test::Harness h;
+  Scene s;
+  auto& raft = eng::NewObject("raft");
+  raft.SetPositionInParent({0, -0.3f, 0});
+  raft.AddComponent<eng::Visual>().size = {2, 0.2f, 2};  // top at -0.2
+  auto& hips = eng::NewObject("hips", &s.subject);
+  hips.SetPositionInParent({0, 0.4f, 0});
+  s.sight.groundProbe = &hips;
+  h.Frames(1);
+  EXPECT_NEAR(s.sight.groundHeight(), -0.2f, 1e-5f);
+  // Off the raft, over nothing: the probe's own height.
+  s.subject.SetPositionInParent({5, 0, 0});
+  h.Frames(1);
+  EXPECT_NEAR(s.sight.groundHeight(), 0.4f, 1e-5f);
+}
+
+}  // namespace
