@@ -1,5 +1,7 @@
 #include "app/Runner.h"
 
+#include <cstdlib>
+
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -124,9 +126,17 @@ void Equip(eng::Engine& engine, eng::Window& window) {
   engine.GetSystem<eng::AudioSystem>().SetOutput(std::move(sound));
 }
 
+// The locale the player's session asks for, as the C library reads it.
+std::string SystemLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(name); v && *v) return v;
+  return {};
+}
+
 int RunWindowed(eng::Engine& engine, const Options& options) {
   eng::Window window(engine, WindowFor(options));
   Equip(engine, window);
+  engine.app.SetSystemLanguage(SystemLanguage());
   window.onFocusLost = [&engine] { content::PauseOnFocusLost(engine); };
   std::unique_ptr<PilotRun> run;
   if (options.autoplay) {

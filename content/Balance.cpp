@@ -138,11 +138,21 @@ std::vector<BalanceLevel> RunBalance(uint64_t firstSeed, uint64_t lastSeed, cons
   return levels;
 }
 
+std::vector<int> StarTimes(const BalanceLevel& l) {
+  // Three stars for a race as quick as the pilot's mean, two within a little
+  // over its slowest, one for a slow but steady finish; whole seconds, rising.
+  const int three = static_cast<int>(std::ceil(l.meanSeconds));
+  const int two = std::max(three + 1, static_cast<int>(std::ceil(l.longestSeconds * 1.15)));
+  const int one = std::max(two + 1, static_cast<int>(std::ceil(l.longestSeconds * 1.5)));
+  return {three, two, one};
+}
+
 std::string BalanceTable(const std::vector<BalanceLevel>& levels) {
   std::ostringstream out;
   out << "| Level | Bots | Cars | Races | Player wins | Bot wins | Unfinished "
-         "| Knock-downs: player | bot 1 | bot 2 | bot 3 | bot 4 | Race time mean / longest (s) |\n";
-  out << "|---:|---:|---:|---:|---:|---:|---:|---|---|---|---|---|---|\n";
+         "| Knock-downs: player | bot 1 | bot 2 | bot 3 | bot 4 | Race time mean / longest (s) | Stars from these times (s) |\n";
+  out << "|---:|---:|---:|---:|---:|---:|---:|---|---|---|---|---|---|---|\n";
+  int decadeWins[4] = {0, 0, 0, 0}, decadeRaces[4] = {0, 0, 0, 0};
   int races = 0, playerWins = 0, botWins = 0, unfinished = 0, mostByABot = 0;
   double longest = 0;
   char buffer[64];
@@ -158,7 +168,13 @@ std::string BalanceTable(const std::vector<BalanceLevel>& levels) {
       if (k > 0 && k < l.knockDownsMost.size()) mostByABot = std::max(mostByABot, l.knockDownsMost[k]);
     }
     std::snprintf(buffer, sizeof buffer, "%.1f / %.1f", l.meanSeconds, l.longestSeconds);
-    out << " | " << buffer << " |\n";
+    const std::vector<int> stars = StarTimes(l);
+    out << " | " << buffer << " | " << stars[0] << ", " << stars[1] << ", " << stars[2] << " |\n";
+    const size_t decade = static_cast<size_t>(std::max(0, l.level - 1) / 10);
+    if (l.bots > 0 && decade < 4) {
+      decadeWins[decade] += l.botWins;
+      decadeRaces[decade] += l.races;
+    }
     races += l.races;
     playerWins += l.playerWins;
     botWins += l.botWins;
@@ -170,6 +186,12 @@ std::string BalanceTable(const std::vector<BalanceLevel>& levels) {
       << buffer << " %), unfinished " << unfinished << ", most knock-downs of a bot in one race " << mostByABot;
   std::snprintf(buffer, sizeof buffer, "%.1f", longest);
   out << ", longest race " << buffer << " s\n";
+  out << "\nBots' share of the wins in the races with bots, ten levels at a time:";
+  for (size_t d = 0; d < 4; ++d) {
+    std::snprintf(buffer, sizeof buffer, " %.1f %%", decadeRaces[d] > 0 ? 100.0 * decadeWins[d] / decadeRaces[d] : 0.0);
+    out << (d > 0 ? " /" : "") << buffer;
+  }
+  out << "\n";
   return out.str();
 }
 

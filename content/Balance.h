@@ -55,6 +55,10 @@ BalanceRace PlayBalanceRace(int level, uint64_t seed, const TrackProvider& track
 // Plays every level once per seed from `firstSeed` to `lastSeed`.
 std::vector<BalanceLevel> RunBalance(uint64_t firstSeed, uint64_t lastSeed, const TrackProvider& track = {});
 
+// The star times of a level as levels.json carries them ("stars": three,
+// two, one), drawn from the pilot's races of it.
+std::vector<int> StarTimes(const BalanceLevel& l);
+
 // The report as a Markdown table, one row per level, and a total line.
 std::string BalanceTable(const std::vector<BalanceLevel>& levels);
 

@@ -82,6 +82,8 @@ void WireLevelScreen(const Screens& ui) {
   level.open = button.faceImage ? button.faceImage->sprite : nullptr;
   level.unOpen = ui.Get<eng::Image>("LevelLockedLook", "the locked level look").sprite;
   level.iconLock = &ui.Below("LevelButtonTemplate", "IconLock", "the level button's padlock");
+  for (const char* star : {"Star1", "Star2", "Star3"})
+    level.listStar.emplace_back(&ui.Below<eng::Image>("LevelButtonTemplate", star, "a level button's star"));
   level.txtNumber = &ui.Below<eng::Text>("LevelButtonTemplate", "Number", "the level button's number");
   level.iconCleared = &ui.Below("LevelButtonTemplate", "IconCleared", "the level button's tick");
   level.currentLook = ui.Get<eng::Image>("LevelCurrentLook", "the next level's look").sprite;

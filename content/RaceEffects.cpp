@@ -7,6 +7,7 @@
 #include "platform/core/Particles.h"
 #include "platform/core/Time.h"
 #include "platform/core/Visual.h"
+#include "profile/GameData.h"
 #include "race/GameManager.h"
 #include "runners/CharMovement.h"
 
@@ -168,7 +169,9 @@ void RaceEffects::OnFrame() {
       const eng::Vec3 at = r->node().position();
       if (r->charState == CharState::HURT) {
         Hit(fx, at);
-        if (r == gm->character.get()) shake_ = shakeSeconds;
+        // A player who asked for reduced motion gets no shake.
+        const bool still = GameData::Instance && GameData::Instance->GetReducedMotion();
+        if (r == gm->character.get() && !still) shake_ = shakeSeconds;
       } else if (r->charState == CharState::DRIP) {
         Splash(fx, at);
       } else if (w.state == static_cast<int>(CharState::HURT) || w.state == static_cast<int>(CharState::DRIP)) {

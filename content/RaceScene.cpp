@@ -15,6 +15,8 @@
 #include "content/PlayerRing.h"
 #include "content/RaceEffects.h"
 #include "content/RunnerModel.h"
+#include "content/ScreenText.h"
+#include "content/SettingSwitches.h"
 #include "content/SettingsCaption.h"
 #include "content/Shapes.h"
 #include "content/ShopCatalogue.h"
@@ -37,7 +39,10 @@
 #include "platform/ui/UIRect.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
+#include "race/BestTimes.h"
 #include "race/GameManager.h"
+#include "race/GhostRunner.h"
+#include "race/RaceClock.h"
 #include "runners/AnimationController.h"
 #include "runners/ButtonControll.h"
 #include "runners/CameraFollow.h"
@@ -57,6 +62,12 @@ void SetExecutionOrder() {
   // the camera's sight of the player is tested.
   eng::ExecutionOrder::Set<RingUnderBody>(20);
   eng::ExecutionOrder::Set<eng::SightKeeper>(30);
+  // The race clock notes where the player got to this frame.
+  eng::ExecutionOrder::Set<RaceClock>(22);
+  // The ghost replays the ticks the clock has counted.
+  eng::ExecutionOrder::Set<GhostRunner>(23);
+  // The screens' words go into the player's language after every label is set.
+  eng::ExecutionOrder::Set<content::ScreenText>(1000);
 }
 
 namespace {
@@ -181,6 +192,12 @@ void WireResult(const Screens& ui, GameManager& gm) {
   gm.btnNext = click("BtnNext", [&gm] { gm.NextRace(); });
   gm.btnReplay = click("BtnReplay", [&gm] { gm.Replay(); });
   gm.btnWatchAdd = click("BtnWatchAdd", [&gm] { gm.WatchVideoAds(); });
+  auto& best = gm.node().AddComponent<BestTimes>();
+  best.txtTime = &ui.Get<eng::Text>("TxtRaceTime", "the race time");
+  best.objNewBest = &ui.Get("TxtNewBest", "the new best sign");
+  for (const char* star : {"ResultStar1", "ResultStar2", "ResultStar3"})
+    best.listStar.emplace_back(&ui.Get<eng::Image>(star, "a result star"));
+  gm.bestTimes = &best;
   click("BtnHome", [&gm] { gm.GoHome(); });
 }
 
@@ -363,13 +380,39 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
     WireWayIn(ui, gm);
     WireResult(ui, gm);
     WirePopups(ui, gm);
+    WireSettingSwitches(ui);
     WireShop(ui, gm, *player.node().GetComponent<SkinController>(), ShopCatalogue::Shared());
   });
   WireLevelScreen(screens);
+  // Every language's strings are read (and checked) before the first frame.
+  for (const Language& language : kLanguages) ScreenStrings::Shared(language.code);
+  eng::NewObject("ScreenText").AddComponent<ScreenText>();
   WireBackKey(screens, gm);
   WireScreenMotion(screens, eng::NewObject("ScreenMotion"));
 
   player.playerMiniMap = gm.listPlayerMiniMap[0];
+  {
+    auto& clock = eng::NewObject("RaceClock").AddComponent<RaceClock>();
+    clock.runButton = gm.btnControll;
+    clock.player = &player;
+    clock.director = &gm;
+    gm.bestTimes->clock = &clock;
+    // The ghost of the best run: the player's figure, see-through and without a shadow.
+    auto& ghostObject = eng::NewObject("Ghost", &runners);
+    auto& model = eng::NewObject("Model", &ghostObject);
+    auto& animator = model.AddComponent<eng::AnimPlayer>();
+    animator.controller = PreviewAnimGraph();
+    BuildFigure(model, looks[0]);
+    std::vector<eng::Visual*> parts;
+    model.GetComponentsBelow(parts);
+    for (eng::Visual* part : parts) {
+      part->color.a = 0.38f;
+      part->castShadow = false;
+    }
+    auto& ghost = ghostObject.AddComponent<GhostRunner>();
+    ghost.clock = &clock;
+    ghost.animator = &animator;
+  }
   {
     auto& fill = screens.Get("MiniMapFill", "the mini-map's fill").AddComponent<MiniMapFill>();
     fill.start = &screens.Get("PosStart", "the mini-map's start");

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdService.h"
+#include "content/Languages.h"
 #include "content/LayoutSurvey.h"
 #include "menus/LevelScreenShow.h"
 #include "menus/SoundController.h"
@@ -20,7 +21,9 @@
 #include "platform/store/KeyValueStore.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
+#include "race/BestTimes.h"
 #include "race/GameManager.h"
+#include "race/GhostRunner.h"
 #include "track/LightTrafficController.h"
 #include "track/RoadController.h"
 
@@ -60,7 +63,9 @@ nlohmann::json LevelScreen(eng::Engine& engine) {
     buttons.push_back({{"id", b->idLV},
                        {"caption", b->txtLv ? b->txtLv->text : std::string()},
                        {"locked", b->locked()},
-                       {"padlock", b->iconLock && b->iconLock->isOn()}});
+                       {"padlock", b->iconLock && b->iconLock->isOn()},
+                       {"best", b->best},
+                       {"stars", b->stars}});
   }
   return {{"pages", screen->pageCount()}, {"points", points}, {"page", page}, {"buttons", buttons}};
 }
@@ -168,8 +173,23 @@ std::string StateDump::Next(eng::Engine& engine) {
       if (auto* skin = r->node().GetComponent<SkinController>()) racers.back()["skin"] = Skin(*skin);
     }
   }
+  // The ghost of the best run shows beside the racers, though it is none.
+  for (const auto& root : engine.activeScene().roots())
+    if (const GhostRunner* ghost = root->GetComponentBelow<GhostRunner>(); ghost && ghost->shown()) {
+      racers.push_back({{"name", "Ghost"},
+                        {"typeChar", "Ghost"},
+                        {"charState", ghost->finished() ? "FINISH" : ghost->moving() ? "MOVE" : "STOP"},
+                        {"position", Vec(ghost->node().position())},
+                        {"tick", ghost->tick()}});
+      break;
+    }
   j["racers"] = racers;
   if (GameManager* gm = GameManager::instance.get(); gm && gm->txtCountDown) j["countDown"] = gm->txtCountDown->text;
+  // Once the race is settled: its time, the stars the player earned, a new best.
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->bestTimes && gm->bestTimes->result().settled) {
+    const BestTimes::Result& r = gm->bestTimes->result();
+    j["result"] = {{"time", r.time}, {"stars", r.stars}, {"newBest", r.newBest}};
+  }
   // Every live light, segment by segment along the track, so scripts can follow the cycle.
   nlohmann::json lights = nlohmann::json::array();
   if (GameManager* gm = GameManager::instance.get()) {
@@ -205,6 +225,13 @@ std::string StateDump::Next(eng::Engine& engine) {
       j["preview"] = {{"skin", Skin(*skin)}};
       if (auto* animator = preview->GetComponentBelow<eng::AnimPlayer>()) j["previewState"] = animator->StateName();
     }
+  if (const GameData* data = GameData::Instance.get())
+    j["settings"] = {{"ghost", data->GetGhost()},
+                     {"haptics", data->GetHaptics()},
+                     {"leftHanded", data->GetLeftHanded()},
+                     {"reducedMotion", data->GetReducedMotion()},
+                     {"language", ChosenLanguage(*data, engine.app)}};
+  j["haptics"] = engine.app.TakePulses();
   j["layout"] = Layout(engine);
   nlohmann::json log = nlohmann::json::array();
   for (const auto& line : engine.log.LinesSince(logSeen_)) log.push_back(line);

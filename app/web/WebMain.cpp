@@ -3,6 +3,7 @@
 // function goes to the browser's frame loop (main returns at once, nothing
 // blocks a frame). Run under node, the same build plays headless with the
 // native command line, reading and writing the host's files.
+#include <cstdlib>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -69,6 +70,24 @@ EM_JS(void, cr_note_race, (const char* line), {
   (s.races || (s.races = [])).push(UTF8ToString(line));
 });
 
+// A phone's browser buzzes; a desktop one without the call does nothing.
+EM_JS(int, cr_page_can_vibrate, (), { return typeof navigator !== 'undefined' && !!navigator.vibrate; });
+EM_JS(void, cr_page_vibrate, (int milliseconds), {
+  try {
+    navigator.vibrate(milliseconds);
+  } catch (e) {
+  }
+});
+
+// navigator.language ("de-DE"), in one malloc'ed string the caller frees.
+EM_JS(char*, cr_page_language, (), {
+  var s = (typeof navigator !== 'undefined' && navigator.language) || "";
+  var size = lengthBytesUTF8(s) + 1;
+  var out = _malloc(size);
+  stringToUTF8(s, out, size);
+  return out;
+});
+
 EM_JS(void, cr_show_error, (const char* text), {
   if (typeof window !== 'undefined' && window.onCrossingRushError) window.onCrossingRushError(UTF8ToString(text));
 });
@@ -112,6 +131,11 @@ int RunInPage(int argc, char** argv) {
   eng::Engine& engine = *game->engine;
   engine.app.SetHeadless(false);
   engine.app.SetCanQuit(false);
+  if (cr_page_can_vibrate()) engine.app.SetVibrator([](int milliseconds) { cr_page_vibrate(milliseconds); });
+  if (char* language = cr_page_language()) {
+    engine.app.SetSystemLanguage(language);
+    std::free(language);
+  }
   game->window = std::make_unique<eng::Window>(engine, eng::WindowOptions{});
   game->window->Use(std::make_unique<eng::Renderer>(engine));
   auto sound = std::make_unique<eng::OpenALOutput>();

@@ -18,7 +18,11 @@ const Schema kLevelFields = {
     {"IDLevel", Kind::Text, Between(0, kMaxNameLength), Need::Optional, "a name is shown on one line"},
     {"numBot", Kind::Whole, Between(0, kMaxBots), Need::Optional, "the field has four bot lanes"},
     {"listRoad", Kind::List, Between(1, kMaxRoadsPerLevel), Need::Required, "one road at least"},
+    {"stars", Kind::List, Between(3, 3), Need::Optional, "the times of three, two and one star"},
 };
+
+// A race lasts three minutes at the most; a star time beyond that is a typo.
+const Field kStarTime = {"stars", Kind::Number, Above(0, 180), Need::Required, "seconds of a finishing time"};
 
 }  // namespace
 
@@ -62,6 +66,16 @@ std::vector<LevelDetail> ReadLevels(const std::string& dir, const std::vector<st
     if (rafts > 1)
       Fail(file, entry + " has " + std::to_string(rafts) +
                      " segments with a raft (at most one: bots heed the first raft they find)");
+    const json& stars = ListOr(l, "stars");
+    for (size_t k = 0; k < stars.size(); ++k) {
+      CheckValue(stars[k], kStarTime, file, entry + " star time " + std::to_string(k + 1));
+      const float t = stars[k].get<float>();
+      if (!level.stars.empty() && t <= level.stars.back())
+        Fail(file, entry + ": star time " + std::to_string(k + 1) + " (" + Num(t) + ") is not above star time " +
+                       std::to_string(k) + " (" + Num(level.stars.back()) +
+                       "): three stars take the shortest time, one star the longest");
+      level.stars.push_back(t);
+    }
     levels.push_back(std::move(level));
   }
   return levels;

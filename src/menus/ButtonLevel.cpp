@@ -15,6 +15,8 @@ void ButtonLevel::Lock() {
   }
   if (iconLock) iconLock->SetOn(true);
   if (txtLv) txtLv->node().SetOn(false);
+  for (const auto& star : listStar)
+    if (star) star->node().SetOn(false);
   MarkProgress(false, false);
 }
 

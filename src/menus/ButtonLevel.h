@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -29,6 +30,10 @@ class ButtonLevel : public eng::ComponentT<ButtonLevel> {
   // Marks the progress the profile holds: cleared (won), or the next to play.
   void MarkProgress(bool cleared, bool current);
   bool current() const { return current_; }
+  // The three stars under the caption, lit for what the best time earned.
+  std::vector<eng::Ref<eng::Image>> listStar;
+  float best = 0.0f;  // the level's best time; 0: none yet
+  int stars = 0;
 
   // Locking is one way: the screen never unlocks a button (a new scene does).
   void Lock();

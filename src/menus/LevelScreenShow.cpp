@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
+#include "race/BestTimes.h"
 #include "race/RaceDirector.h"
 #include "track/LevelController.h"
 
@@ -43,6 +44,9 @@ void LevelScreenShow::LoadLevelScreen() {
       if (btn->txtLv) btn->txtLv->text = "LEVEL " + std::to_string(n);
       if (btn->txtNumber) btn->txtNumber->text = std::to_string(n);
       btn->idLV = n;
+      btn->best = GameData::Instance ? GameData::Instance->GetBest(n - 1) : 0.0f;
+      btn->stars = BestTimes::StarsOfBest(n - 1);
+      BestTimes::ShowStars(btn->listStar, btn->stars);
       if (n > unlocked) btn->Lock();
       btn->MarkProgress(n < unlocked, n == unlocked);
       eng::Ref<ButtonLevel> target(btn);

@@ -1,5 +1,6 @@
 #include "profile/GameData.h"
 
+#include <cmath>
 #include <set>
 
 #include "platform/core/Engine.h"
@@ -8,6 +9,13 @@
 
 namespace {
 eng::KeyValueStore& Store() { return eng::Engine::Get().store(); }
+
+std::string BestKey(int level) { return "best" + std::to_string(profile::SaturatingAdd(level, 1)); }
+std::string BestRunKey(int level) { return "bestRun" + std::to_string(profile::SaturatingAdd(level, 1)); }
+
+bool SwitchOr(const std::string& key, bool fallback) {
+  return Store().Has(key) ? Store().ReadInt(key) != 0 : fallback;
+}
 
 // A volume is a float; one never written, or stored as text, plays at the
 // fresh profile's volume instead of silencing the game.
@@ -113,3 +121,24 @@ void GameData::SetMusic(float v) { Store().WriteFloat(Music, v); }
 
 bool GameData::IsOwned(const std::string& itemId) const { return Store().ReadInt(itemId) == 1; }
 void GameData::SetOwned(const std::string& itemId) { Store().WriteInt(itemId, 1); }
+
+float GameData::GetBest(int level) const {
+  const float t = Store().ReadFloat(BestKey(level));
+  // A damaged entry (negative, not a number) counts as no best.
+  return t > 0.0f && std::isfinite(t) ? t : 0.0f;
+}
+void GameData::SetBest(int level, float seconds) { Store().WriteFloat(BestKey(level), seconds); }
+std::string GameData::GetBestRun(int level) const { return Store().ReadText(BestRunKey(level)); }
+void GameData::SetBestRun(int level, const std::string& run) { Store().WriteText(BestRunKey(level), run); }
+void GameData::EraseBestRun(int level) { Store().Erase(BestRunKey(level)); }
+
+bool GameData::GetGhost() const { return SwitchOr(Ghost, true); }
+void GameData::SetGhost(bool on) { Store().WriteInt(Ghost, on ? 1 : 0); }
+bool GameData::GetHaptics() const { return SwitchOr(Haptics, true); }
+void GameData::SetHaptics(bool on) { Store().WriteInt(Haptics, on ? 1 : 0); }
+bool GameData::GetLeftHanded() const { return SwitchOr(LeftHanded, false); }
+void GameData::SetLeftHanded(bool on) { Store().WriteInt(LeftHanded, on ? 1 : 0); }
+bool GameData::GetReducedMotion() const { return SwitchOr(ReducedMotion, false); }
+void GameData::SetReducedMotion(bool on) { Store().WriteInt(ReducedMotion, on ? 1 : 0); }
+std::string GameData::GetLanguage() const { return Store().ReadText(Language); }
+void GameData::SetLanguage(const std::string& code) { Store().WriteText(Language, code); }

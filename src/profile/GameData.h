@@ -71,6 +71,28 @@ class GameData : public eng::ComponentT<GameData> {
   float GetMusic() const;
   void SetMusic(float v);
 
+  // The best finishing time of a level (0-based index), in seconds; 0: none yet.
+  float GetBest(int level) const;
+  void SetBest(int level, float seconds);
+  // The stored run of that best, as the ghost replays it; "" when none.
+  std::string GetBestRun(int level) const;
+  void SetBestRun(int level, const std::string& run);
+  void EraseBestRun(int level);
+
+  // The player's settings beside the volumes. A key never written reads as
+  // its default: profiles from before these settings keep working.
+  bool GetGhost() const;  // default on
+  void SetGhost(bool on);
+  bool GetHaptics() const;  // default on
+  void SetHaptics(bool on);
+  bool GetLeftHanded() const;
+  void SetLeftHanded(bool on);
+  bool GetReducedMotion() const;
+  void SetReducedMotion(bool on);
+  // The chosen language's code ("en", "es", ...); "" until the player picks one.
+  std::string GetLanguage() const;
+  void SetLanguage(const std::string& code);
+
   // Item ownership, read and written by item id: owned when it holds 1.
   bool IsOwned(const std::string& itemId) const;
   void SetOwned(const std::string& itemId);
@@ -89,4 +111,9 @@ class GameData : public eng::ComponentT<GameData> {
   static inline const std::string WinCelebration = "WinCelebration";
   static inline const std::string Sound = "sound";
   static inline const std::string Music = "music";
+  static inline const std::string Ghost = "ghost";
+  static inline const std::string Haptics = "haptics";
+  static inline const std::string LeftHanded = "leftHanded";
+  static inline const std::string ReducedMotion = "reducedMotion";
+  static inline const std::string Language = "language";
 };

@@ -8,6 +8,7 @@
 #include "profile/GameData.h"
 #include "profile/SafeValues.h"
 #include "profile/TimePlay.h"
+#include "race/BestTimes.h"
 #include "runners/ButtonControll.h"
 #include "runners/CharMovement.h"
 #include "track/LevelController.h"
@@ -166,6 +167,7 @@ void RaceBoard::Win() {
     else
       data->SetLevel(profile::SaturatingAdd(a, 1));
     data->SetCoin(profile::SaturatingAdd(data->GetCoin(), 100));
+    if (bestTimes) bestTimes->Settle(a, true);
   }
   Show(btnNext, true);
   Show(btnReplay, false);
@@ -180,6 +182,7 @@ int RaceBoard::LevelCount() {
 
 void RaceBoard::Lose() {
   Show(objLose, true);
+  if (bestTimes && LevelController::instance) bestTimes->Settle(LevelController::instance->RacedLevel(), false);
   if (txtCoin && Profile()) txtCoin->text = std::to_string(Profile()->GetCoin());
   Show(btnNext, false);
   Show(btnReplay, true);

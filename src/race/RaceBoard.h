@@ -13,6 +13,8 @@
 #include "platform/ui/UIRect.h"
 #include "race/RaceDirector.h"
 
+class BestTimes;
+
 // One row of the leaderboard: the highlight shown on the player's row, and
 // the row's text label.
 struct RankRow {
@@ -50,6 +52,8 @@ class RaceBoard : public RaceDirector {
   eng::Ref<CharMovement> winner;
   // The scene's main camera (the fly-in moves it; CameraFollow trails the player).
   eng::Ref<eng::Node> raceCamera;
+  // The race's time, its stars and the best times.
+  eng::Ref<BestTimes> bestTimes;
 
   // Standings and results.
   void SetSizeLeaderBoard();

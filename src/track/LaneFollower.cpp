@@ -62,7 +62,10 @@ void LaneFollower::OnSwitchOn() {
   // where its hidden copy was made. Distance 0 of a looping lane is both of
   // its ends; a backwards vehicle drives away from the far one.
   const eng::PathHolder* path = lanePath.get();
-  if (path && endOfPath == 0 && speed < 0.0f && distanceTravelled == 0.0f)
+  if (path && endOfPath == 0 && distanceTravelled == 0.0f && lead_ > 0.0f && lead_ < path->length()) {
+    distanceTravelled = speed < 0.0f ? path->length() - lead_ : lead_;
+    Place(distanceTravelled, eng::EndOfPath::Wrap);
+  } else if (path && endOfPath == 0 && speed < 0.0f && distanceTravelled == 0.0f)
     Place(path->length(), eng::EndOfPath::Stop);
   else
     Place(distanceTravelled, static_cast<eng::EndOfPath>(endOfPath));

@@ -23,11 +23,15 @@ class LaneFollower : public eng::ComponentT<LaneFollower> {
   void OnFrame() override;
   void OnTeardown() override;
   float distance() const { return distanceTravelled; }
+  // How far along its drive a vehicle shows up when it is let onto a looping
+  // lane, so that one race's traffic is not the next one's.
+  void SetLead(float lead) { lead_ = lead; }
 
  private:
   void Place(float distance, eng::EndOfPath end);
   void OnPathChanged();
   float distanceTravelled = 0.0f;
+  float lead_ = 0.0f;
   eng::Ref<eng::PathHolder> subscribed_;
   int subscription_ = 0;
   uint32_t sampleHint_ = 0;  // where the last pose was found on the lane

@@ -10,4 +10,10 @@ struct LevelDetail {
   std::string IDLevel;
   int numBot = 0;
   std::vector<RoadType> listRoad;
+  // The finishing times, in seconds, that earn three, two and one star
+  // (ascending); empty: the level awards no stars.
+  std::vector<float> stars{};
 };
+
+// The stars a finish in `seconds` earns on a level with these times.
+int StarsFor(const std::vector<float>& stars, double seconds);

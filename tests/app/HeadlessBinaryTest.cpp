@@ -251,7 +251,8 @@ TEST(HeadlessBinaryTest, LimitsAndBadBytesAreSurvivedAndAnUnwritableLogIsRefused
   r = RunBinary("--headless --autoplay --races 1 --profile " + profile, "ulimit -f 1 && ");
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("race: level 1"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("profile " + profile + ": 3 changes could not be saved on exit"), std::string::npos)
+  // The win's level and coins, its best time and run, and the tutorial mark.
+  EXPECT_NE(r.output.find("profile " + profile + ": 5 changes could not be saved on exit"), std::string::npos)
       << r.output;
   {
     eng::SqliteStore store(profile);

@@ -79,7 +79,7 @@ TEST_F(ScriptCommandsTest, ASwipeTurnsTheLevelPageAndASlideSetsAVolume) {
   EXPECT_EQ(levels["page"], 1);
   ASSERT_EQ(levels["buttons"].size(), 40u);
   EXPECT_EQ(levels["buttons"][0],
-            (nlohmann::json{{"id", 1}, {"caption", "LEVEL 1"}, {"locked", false}, {"padlock", false}}));
+            (nlohmann::json{{"id", 1}, {"caption", "LEVEL 1"}, {"locked", false}, {"padlock", false}, {"best", 0.0}, {"stars", 0}}));
   EXPECT_EQ(levels["buttons"][39]["caption"], "LEVEL 40");
   EXPECT_EQ(levels["buttons"][39]["locked"], true);
   EXPECT_EQ(levels["buttons"][39]["padlock"], true);

@@ -171,10 +171,23 @@ TEST_F(GameWindowTest, ARaceShowsTheRoadTheRunnerAndTheCarsWhereTheCameraPutsThe
   Frames(60 * 9);
   GameManager& gm = *GameManager::instance;
   ASSERT_TRUE(gm.btnControll->isOn());
-  const auto pixels = window->ReadPixels();
   const eng::Vec2 screen = window->framebufferSize();
-  auto colour = [&](eng::Vec2 p) { return Pixel(pixels, static_cast<int>(p.x), static_cast<int>(p.y)); };
   bool front = false;
+  auto inView = [&](const eng::Node& car) {
+    const eng::Vec2 at = Project(*gm.raceCamera, car.position() + eng::Vec3(0, 0.3f, 0), screen, &front);
+    return front && at.x >= 20 && at.y >= 300 && at.x <= screen.x - 20 && at.y <= screen.y * 0.7f;
+  };
+  // The seed puts each lane's cars somewhere along it: wait, undrawn, for one
+  // in view (a lane loops in under ten seconds), then draw that frame.
+  auto anyInView = [&] {
+    for (eng::Node* car : h->engine().AllTagged("Car"))
+      if (inView(*car)) return true;
+    return false;
+  };
+  for (int i = 0; i < 60 * 10 && !anyInView(); ++i) h->Frames(1);
+  Frames(1);
+  const auto pixels = window->ReadPixels();
+  auto colour = [&](eng::Vec2 p) { return Pixel(pixels, static_cast<int>(p.x), static_cast<int>(p.y)); };
 
   // The player's shirt, blue, at its chest.
   const eng::Vec2 chest = Project(*gm.raceCamera, gm.character->node().position() + eng::Vec3(0, 0.62f, 0), screen, &front);
@@ -195,8 +208,8 @@ TEST_F(GameWindowTest, ARaceShowsTheRoadTheRunnerAndTheCarsWhereTheCameraPutsThe
   // Every car in view shows a colour of its own model where it is.
   int carsSeen = 0, carsMatching = 0;
   for (eng::Node* car : h->engine().AllTagged("Car")) {
+    if (!inView(*car)) continue;
     const eng::Vec2 at = Project(*gm.raceCamera, car->position() + eng::Vec3(0, 0.3f, 0), screen, &front);
-    if (!front || at.x < 20 || at.y < 300 || at.x > screen.x - 20 || at.y > screen.y * 0.7f) continue;
     std::vector<eng::Visual*> parts;
     const eng::Node* root = car;
     while (root->parent() && !root->GetComponent<CarController>()) root = root->parent();

@@ -57,7 +57,8 @@ TEST_P(PlayerSightTest, ThePilotsRaceNeverHidesThePlayer) {
   EXPECT_LT(ringFromBody, 0.05f) << "level " << level;
 }
 
-INSTANTIATE_TEST_SUITE_P(OverpassLevels, PlayerSightTest, ::testing::Values(18, 40),
+// The levels whose overpass stands late on the track, near a busy finish.
+INSTANTIATE_TEST_SUITE_P(OverpassLevels, PlayerSightTest, ::testing::Values(18, 31, 34, 37, 38),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

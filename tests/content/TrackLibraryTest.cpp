@@ -52,9 +52,14 @@ TEST(TrackContentTest, TheLevelsGrowFromGentleToHardAndUseEveryKindOfRoad) {
     EXPECT_GE(l.numBot, 0);
     EXPECT_LE(l.numBot, 4);
     solo = solo || l.numBot == 0;
+    // Star times for three, two and one star, in that order.
+    ASSERT_EQ(l.stars.size(), 3u);
+    EXPECT_LT(l.stars[0], l.stars[1]);
+    EXPECT_LT(l.stars[1], l.stars[2]);
     if (i > 0) {
       EXPECT_GE(l.numBot, levels[i - 1].numBot);
-      EXPECT_GE(l.listRoad.size(), levels[i - 1].listRoad.size());
+      // A level that brings another bot may be shorter than the one before.
+      if (l.numBot == levels[i - 1].numBot) EXPECT_GE(l.listRoad.size(), levels[i - 1].listRoad.size());
     }
     used.insert(l.listRoad.begin(), l.listRoad.end());
   }
@@ -232,6 +237,12 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedWithTheFileTheEntryAndTheRule) {
          t.Edit(levels, [](json& j) { j["levels"][0]["listRoad"] = {"RoadEnd"}; });
        },
        "levels.json: level 1 (\"Level 1 - First steps\") starts with RoadEnd, which has no checkPoint (the player starts there)"},
+      {"stars out of order", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][1]["stars"] = {12, 11, 20}; }); },
+       "levels.json: level 2 (\"Level 2 - Crosswalk\"): star time 2 (11) is not above star time 1 (12)"},
+      {"two star times", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][0]["stars"] = {9, 12}; }); },
+       "levels.json: level 1 (\"Level 1 - First steps\") \"stars\" holds 2 entries but must hold 3"},
+      {"a star time of nothing", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][0]["stars"] = {0, 12, 15}; }); },
+       "levels.json: level 1 (\"Level 1 - First steps\") star time 1 0 must be above 0"},
       {"two rafts in a level", [&](auto& t) {
          t.Edit(levels, [](json& j) { j["levels"][8]["listRoad"][0] = "WaterLane"; });
        },

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <random>
 #include <sstream>
@@ -29,6 +30,8 @@ using Values = std::map<std::string, eng::StoreValue>;
 
 std::string Serialise(const eng::KeyValueStore& store) {
   std::ostringstream out;
+  // Every digit a float needs: a best time must come back the value it was.
+  out.precision(std::numeric_limits<float>::max_digits10);
   for (const auto& [key, value] : store.Entries()) {
     out << key << '\t' << value.index() << '\t';
     std::visit([&](const auto& v) { out << v; }, value);

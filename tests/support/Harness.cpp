@@ -38,6 +38,7 @@ Harness::Harness(Options options) {
     store().WriteInt("cl1", 1);
     store().WriteInt("w1", 1);
   }
+  if (!options.language.empty()) store().WriteText("language", options.language);
   if (options.loadRaceScene) {
     content::Settings settings = content::Settings::Load(content::DataDir() + "/settings.json");
     content::RegisterScenes(*engine_, settings, options.track);

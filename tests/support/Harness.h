@@ -29,6 +29,8 @@ class Harness {
     std::string returningPlayer;
     // When set, the profile is this SQLite file instead of a memory store.
     std::string profilePath;
+    // When set, the language the player chose ("es"), stored before the scene loads.
+    std::string language;
   };
   Harness();
   explicit Harness(Options options);

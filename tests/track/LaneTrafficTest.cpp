@@ -112,10 +112,14 @@ TEST_F(LaneTrafficTest, ACarNumberPicksTheTemplateTheDirectionAndTheMirror) {
     EXPECT_EQ(car->node().GetComponent<CarController>(), car.get());
     h.Frames(120);  // let in at the end of this frame
     ASSERT_TRUE(car->node().isOn());
-    // Shows up at the end its drive starts from, not where the copy was made.
-    EXPECT_NEAR(car->node().position().x, c.speed < 0 ? 10.0f : -10.0f, 1e-3f);
+    // Shows up a seeded part of its spacing along from the end its drive
+    // starts from, not where the copy was made.
+    const float lead = c.speed < 0 ? 20.0f - Follower(car).distance() : Follower(car).distance();
+    EXPECT_GE(lead, 0.0f);
+    EXPECT_LT(lead, std::abs(c.speed) * road.timePerTurnCar);
+    EXPECT_NEAR(car->node().position().x, (c.speed < 0 ? 10.0f : -10.0f) + (c.speed < 0 ? -lead : lead), 1e-3f);
     h.Frames(1);
-    EXPECT_NEAR(car->node().position().x, c.firstX, 1e-3f);
+    EXPECT_NEAR(car->node().position().x, c.firstX + (c.speed < 0 ? -lead : lead), 1e-3f);
   }
   // Copies keep their template's name: no car came from the first template.
   EXPECT_NE(h.Find("C"), nullptr);

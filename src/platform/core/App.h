@@ -2,6 +2,7 @@
 // opening an address in the system's browser or store (never through a shell).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -38,8 +39,30 @@ class AppServices {
   bool canQuit() const { return canQuit_; }
   void SetCanQuit(bool can) { canQuit_ = can; }
 
+  // A short buzz of the device, where it has one (a phone's browser): the
+  // backend that can buzz installs itself here. `what` names the pulse for
+  // the scripts' state lines; without a vibrator nothing is played or kept.
+  void SetVibrator(std::function<void(int milliseconds)> vibrator) { vibrator_ = std::move(vibrator); }
+  bool canVibrate() const { return static_cast<bool>(vibrator_); }
+  void Vibrate(const std::string& what, int milliseconds) {
+    if (!vibrator_) return;
+    vibrator_(milliseconds);
+    pulses_.push_back(what);
+  }
+  // The pulses played since the last call.
+  std::vector<std::string> TakePulses() { return std::exchange(pulses_, {}); }
+
+  // The language the system asks for ("de", "fr-CA", "es_ES.UTF-8" as the
+  // system says it), where a windowed or browser run knows it; "" otherwise,
+  // so that headless runs never depend on the machine's locale.
+  const std::string& systemLanguage() const { return systemLanguage_; }
+  void SetSystemLanguage(std::string language) { systemLanguage_ = std::move(language); }
+
  private:
   int frameRateGoal_ = -1;
+  std::function<void(int)> vibrator_;
+  std::vector<std::string> pulses_;
+  std::string systemLanguage_;
   bool quitRequested_ = false;
   bool headless_ = true;
   std::string identifier_ = "com.crossingrush.game";

@@ -19,7 +19,7 @@ void Routine::promise_type::unhandled_exception() {
   throw;
 }
 
-Engine::Engine(EngineConfig config) : random(config.seed) {
+Engine::Engine(EngineConfig config) : random(config.seed), seed_(config.seed) {
   if (current_) throw std::logic_error("only one Engine may exist at a time");
   current_ = this;
   log.SetEcho(config.echoLog);

@@ -125,6 +125,8 @@ class Engine {
   RandomSource random;
   InputState input;
   AppServices app;
+  // The seed this run's random numbers started from.
+  uint64_t seed() const { return seed_; }
   void SetStore(std::unique_ptr<KeyValueStore> store);
   KeyValueStore& store();
 
@@ -135,6 +137,7 @@ class Engine {
   void OnTagChanged(Node& o, const std::string& oldTag);
 
  private:
+  uint64_t seed_ = 1;
   struct Entry {
     int priority;
     // The component's steps_, kept here so that each phase passes over the

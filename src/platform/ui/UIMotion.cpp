@@ -54,6 +54,7 @@ void UIMotion::FadeIn(Node& object, float seconds) {
 }
 
 void UIMotion::Squash(Node& object) {
+  if (reduced_) return;
   if (UIRect* r = object.GetComponent<UIRect>()) {
     Entry e{Kind::Squash, Ref<UIRect>(r), {}};
     e.seconds = kSquashDown + kSquashBack;

@@ -36,6 +36,9 @@ class UIMotion : public System {
   void PopIn(Node& object, float delay = 0.0f);
   void FadeIn(Node& object, float seconds = kFadeSeconds);
   void Squash(Node& object);
+  // With reduced motion asked for, a press squashes nothing.
+  void SetReduced(bool reduced) { reduced_ = reduced; }
+  bool reduced() const { return reduced_; }
   // Breathes by ±`amount` of its size every `period` seconds until Stop.
   void Pulse(Node& object, float amount, float period);
   // Ends the object's motion, drawn as placed again.
@@ -54,6 +57,7 @@ class UIMotion : public System {
   static float PopCurve(float t);  // 0 → 1 with a small overshoot
 
  private:
+  bool reduced_ = false;
   enum class Kind { Pop, Fade, Squash, Pulse, Count };
   struct Entry {
     Kind kind;

@@ -1,0 +1,37 @@
+// Times the race as a player counts it: from the moment the run button first
+// shows to the finish, in game time (a pause counts nothing). On the way it
+// writes down the player's run, which becomes the ghost of a best run.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Node.h"
+#include "platform/core/Ref.h"
+#include "race/RunTimeline.h"
+
+class CharMovement;
+class RaceDirector;
+
+class RaceClock : public eng::ComponentT<RaceClock> {
+ public:
+  eng::Ref<eng::Node> runButton;
+  eng::Ref<CharMovement> player;
+  eng::Ref<RaceDirector> director;
+
+  // Runs after the runners have moved: what it notes is where they are this frame.
+  void OnFrame() override;
+
+  bool started() const { return started_; }
+  bool finished() const { return finished_; }
+  // Race time so far, or the finishing time once finished.
+  double seconds() const { return seconds_; }
+  // The same in ticks of 1/60 s: what the run and the ghost count in.
+  int ticks() const;
+  const RunTimeline& run() const { return run_; }
+
+ private:
+  bool started_ = false;
+  bool finished_ = false;
+  double seconds_ = 0;
+  eng::Vec3 before_{0.0f};
+  RunTimeline run_;
+};

@@ -1,0 +1,90 @@
+#include "race/RunTimeline.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+// How far off the straight line between two keys a dropped point may lie:
+// well under a finger's width of the runner on screen.
+constexpr float kTolerance = 0.01f;
+// A run longer than an hour, or with more keys than a long race has ticks,
+// is no run this game wrote.
+constexpr int kMaxTicks = 60 * 60 * 60;
+constexpr float kMaxCoordinate = 100000.0f;
+
+bool OnLine(const RunTimeline::Key& a, const RunTimeline::Key& mid, const RunTimeline::Key& b) {
+  if (b.tick == a.tick) return false;
+  const float f = static_cast<float>(mid.tick - a.tick) / static_cast<float>(b.tick - a.tick);
+  const eng::Vec3 expected = a.at + (b.at - a.at) * f;
+  return eng::Distance(expected, mid.at) <= kTolerance;
+}
+
+}  // namespace
+
+void RunTimeline::Note(int tick, const eng::Vec3& at) {
+  if (!keys_.empty() && tick <= keys_.back().tick) return;
+  keys_.push_back({tick, at});
+  // The key before the last is only needed where the motion turned there.
+  const size_t n = keys_.size();
+  if (n >= 3 && OnLine(keys_[n - 3], keys_[n - 2], keys_[n - 1])) keys_.erase(keys_.end() - 2);
+}
+
+eng::Vec3 RunTimeline::At(double tick) const {
+  if (keys_.empty()) return eng::Vec3(0.0f);
+  if (tick <= keys_.front().tick) return keys_.front().at;
+  if (tick >= keys_.back().tick) return keys_.back().at;
+  size_t lo = 0, hi = keys_.size() - 1;
+  while (hi - lo > 1) {
+    const size_t mid = (lo + hi) / 2;
+    (keys_[mid].tick <= tick ? lo : hi) = mid;
+  }
+  const Key& a = keys_[lo];
+  const Key& b = keys_[hi];
+  const float f = static_cast<float>((tick - a.tick) / (b.tick - a.tick));
+  return a.at + (b.at - a.at) * f;
+}
+
+std::string RunTimeline::Text() const {
+  std::ostringstream out;
+  out << "run1 " << seed << ' ' << endTick_ << ' ' << keys_.size();
+  char buffer[96];
+  for (const Key& k : keys_) {
+    // Millimetres: enough for the eye, and the text stays short.
+    std::snprintf(buffer, sizeof buffer, " %d %.3f %.3f %.3f", k.tick, k.at.x, k.at.y, k.at.z);
+    out << buffer;
+  }
+  return out.str();
+}
+
+std::optional<RunTimeline> RunTimeline::Parse(const std::string& text, std::string* why) {
+  auto fail = [why](const char* reason) -> std::optional<RunTimeline> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  std::istringstream in(text);
+  std::string tag;
+  unsigned long long seed = 0;
+  long count = 0;
+  RunTimeline run;
+  if (!(in >> tag) || tag != "run1") return fail("not a stored run");
+  if (!(in >> seed >> run.endTick_ >> count)) return fail("no seed, end or key count");
+  if (run.endTick_ <= 0 || run.endTick_ > kMaxTicks) return fail("the end is out of range");
+  if (count <= 0 || count > run.endTick_ + 1) return fail("the key count is out of range");
+  run.seed = static_cast<uint64_t>(seed);
+  for (long i = 0; i < count; ++i) {
+    Key k;
+    if (!(in >> k.tick >> k.at.x >> k.at.y >> k.at.z)) return fail("a key is cut short");
+    if (!std::isfinite(k.at.x) || !std::isfinite(k.at.y) || !std::isfinite(k.at.z) ||
+        std::abs(k.at.x) > kMaxCoordinate || std::abs(k.at.y) > kMaxCoordinate || std::abs(k.at.z) > kMaxCoordinate)
+      return fail("a place is out of range");
+    if (k.tick < 0 || k.tick > run.endTick_ || (!run.keys_.empty() && k.tick <= run.keys_.back().tick))
+      return fail("the ticks are out of order");
+    run.keys_.push_back(k);
+  }
+  std::string rest;
+  if (in >> rest) return fail("text after the last key");
+  return run;
+}
