@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: run test build bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures serve-web
+.PHONY: run test build game bench deps clean install fuzz fuzz-build fuzz-replay fuzz-coverage web web-deps web-test web-figures web-audit figures serve-web format
 
 deps:
 	@scripts/install-deps
@@ -16,7 +16,13 @@ build: deps
 	cmake --preset release $(WERROR)
 	cmake --build --preset release -j $(JOBS)
 
-run: build
+# The game alone, with the font baker whose atlas it draws with: no tests,
+# no benchmarks.
+game: deps
+	cmake --preset release $(WERROR)
+	cmake --build --preset release -j $(JOBS) --target crossing-rush
+
+run: game
 	@scripts/run-game
 
 # The drawing tests need a display: a virtual one (Xvfb) when there is none.
@@ -33,9 +39,14 @@ test: build fuzz-build
 web-deps:
 	@scripts/install-deps web
 
+# build-web/site/ is what a player downloads (web/site.mjs): the page, the
+# game's files under content-hashed names, the service worker, the manifest
+# and the icons the native build renders from the game's own scene.
 web: build web-deps
 	NODE_PATH=/usr/share/nodejs cmake --preset web $(WERROR)
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+	scripts/render-icons build/bin/crossing-rush build-web/icons
+	node web/site.mjs build-web build-web/icons
 
 web-test: web
 	cd web && node --test tests/
@@ -43,16 +54,25 @@ web-test: web
 web-figures: web
 	cd web && node figures.mjs
 
-# Serves build-web/ on HOST:PORT (127.0.0.1 by default). For a phone on the
-# same network: make serve-web HOST=0.0.0.0, then open the printed address.
-serve-web: web
-	@if [ "$(HOST)" = "0.0.0.0" ]; then \
-	  for ip in $$(hostname -I 2>/dev/null); do echo "Crossing Rush: http://$$ip:$(PORT)/"; done; \
-	else echo "Crossing Rush: http://$(HOST):$(PORT)/"; fi
-	cd build-web && python3 -m http.server $(PORT) --bind $(HOST)
+# Measures what docs/performance.md and docs/reliability.md report and
+# rewrites their tables with the commit (scripts/figures; a few minutes).
+figures: build web fuzz-build
+	scripts/with-display scripts/figures
 
-# A relocatable copy: PREFIX/bin/crossing-rush with PREFIX/share/crossing-rush.
+# Lighthouse's four scores for the page as a phone sees it (web/audit.mjs).
+web-audit: web
+	cd web && node audit.mjs
+
+# Serves the site (build-web/site/ only, web/serve.mjs) on HOST:PORT,
+# 127.0.0.1 by default. For a phone on the same network:
+# make serve-web HOST=0.0.0.0, then open the printed address.
+serve-web: web
+	node web/serve.mjs --host $(HOST) --port $(PORT)
+
+# A relocatable copy: PREFIX/bin/crossing-rush with PREFIX/share/crossing-rush,
+# and a desktop entry with the game's icon (share/applications, share/icons).
 install: build
+	scripts/render-icons build/bin/crossing-rush build/icons
 	cmake --install build --prefix $(PREFIX)
 
 bench: build
@@ -81,3 +101,8 @@ fuzz-coverage: deps
 
 clean:
 	rm -rf build build-debug build-asan build-fuzz build-fuzz-cov build-web
+
+# Lays out every C++ file of the tree as .clang-format describes.
+format:
+	@scripts/install-deps format
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,13 +21,22 @@ struct Options {
   bool balance = false;
   std::string script;
   std::string screenshot;
+  bool sceneOnly = false;  // the screenshot without the UI
   int frames = 120;
   int width = 540, height = 960;
   bool stats = false;
   bool gizmos = false;
   int levelInfo = 0;  // 0: none; else the level (from 1) to report
   std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE
+  bool verbose = false;  // the system's own log lines on stderr too
   bool help = false;
+  bool version = false;
+};
+
+// A command line that parsed but names what cannot be used (a log file that
+// cannot be written): the game stops with its message and exit code 2.
+struct CommandLineError : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // Parses argv; returns the error text for a bad command line.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/GameFiles.h"
+#include "app/ProfilePlace.h"
 #include "app/ScriptRunner.h"
 #include "content/Balance.h"
 #include "content/FocusPause.h"
@@ -24,10 +25,12 @@
 #endif
 
 #ifdef CR_HAVE_WINDOW
+#include "platform/audio/LateOutput.h"
 #include "platform/audio/OpenALOutput.h"
 #include "platform/audio/SoundEmitter.h"
 #include "platform/render/Font.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextMeasure.h"
 #include "platform/window/Window.h"
 #endif
 
@@ -109,12 +112,15 @@ eng::WindowOptions WindowFor(const Options& options) {
   return wo;
 }
 
-// A shown window that draws the game and plays its sound.
+// A shown window that draws the game and plays its sound. The sound device
+// opens once the first picture is shown; what played before carries on there.
 void Equip(eng::Engine& engine, eng::Window& window) {
   engine.app.SetHeadless(false);
   window.Use(std::make_unique<eng::Renderer>(engine));
-  auto sound = std::make_unique<eng::OpenALOutput>();
-  window.UseSound(sound.get());
+  auto sound = std::make_unique<eng::LateOutput>();
+  eng::LateOutput* late = sound.get();
+  window.UseSound(late);
+  window.afterFirstPicture = [late] { late->Open(std::make_unique<eng::OpenALOutput>()); };
   engine.GetSystem<eng::AudioSystem>().SetOutput(std::move(sound));
 }
 
@@ -134,9 +140,13 @@ int RunWindowed(eng::Engine& engine, const Options& options) {
   return run && run->stuck ? 1 : 0;
 }
 
-// A script played in a real window: the window's frames, drawn and shown.
+// A script played in a real window: the window's frames, drawn and shown,
+// each 1/60 s of play as headless, so that the script plays the same race
+// however fast the machine draws.
 int RunWindowedScript(eng::Engine& engine, const Options& options) {
-  eng::Window window(engine, WindowFor(options));
+  eng::WindowOptions wo = WindowFor(options);
+  wo.fixedFrames = true;
+  eng::Window window(engine, wo);
   Equip(engine, window);
   ScriptHost host;
   host.frame = [&window] { window.Frame(); };
@@ -150,7 +160,9 @@ int RunScreenshot(eng::Engine& engine, const Options& options) {
   eng::WindowOptions wo = WindowFor(options);
   wo.offscreen = true;
   eng::Window window(engine, wo);
-  window.Use(std::make_unique<eng::Renderer>(engine));
+  auto renderer = std::make_unique<eng::Renderer>(engine);
+  renderer->drawUi = !options.sceneOnly;
+  window.Use(std::move(renderer));
   std::unique_ptr<PilotRun> run;
   if (options.autoplay) {
     run = std::make_unique<PilotRun>(1000, options.seed);
@@ -184,10 +196,12 @@ std::unique_ptr<eng::KeyValueStore> MakeStore(const Options& options) {
   // headless under node has none and plays on a fresh profile in memory.
   (void)options;
   if (eng::WebStore::Available()) return std::make_unique<eng::WebStore>();
+  eng::WebStore::WarnNotSaving();
   return std::make_unique<eng::MemoryStore>();
 #else
-  return std::make_unique<eng::SqliteStore>(options.profile.empty() ? eng::DefaultProfilePath()
-                                                                    : options.profile);
+  const ProfilePlace profile = ChooseProfile(options);
+  if (profile.throwaway()) return std::make_unique<eng::MemoryStore>();
+  return std::make_unique<eng::SqliteStore>(profile.path);
 #endif
 }
 
@@ -209,8 +223,16 @@ std::unique_ptr<eng::Engine> MakeEngine(const Options& options) {
   config.seed = SeedFor(options);
   config.headless = true;
   auto engine = std::make_unique<eng::Engine>(config);
+  // A headless run lays its screens out for the shape it is told, so scripts
+  // can read the layout of every phone; a window sets its own size.
+  engine->input.screenSize = eng::Vec2(static_cast<float>(options.width), static_cast<float>(options.height));
+#ifdef CR_HAVE_WINDOW
+  eng::UseAtlasToMeasureText(*engine);
+#endif
+  engine->log.SetVerbose(options.verbose);
+  // Asked for and not written, a log would be missed only when it is needed.
   if (!options.logFile.empty() && !engine->log.OpenFile(options.logFile))
-    std::fprintf(stderr, "crossing-rush: cannot write the log file %s\n", options.logFile.c_str());
+    throw CommandLineError("cannot write the log file " + options.logFile);
   return engine;
 }
 
@@ -241,6 +263,9 @@ int RunGame(const Options& options) {
   }
   std::unique_ptr<eng::Engine> game = MakeGame(options);
   eng::Engine& engine = *game;
+  // Only a script's state lines read the log back; a game played for days
+  // keeps none of it in memory (it still goes to stderr and --log).
+  if (options.script.empty()) engine.log.KeepLines(0);
   if (!options.script.empty() && options.headless) return RunScript(engine, options.script, std::cout, std::cerr);
   if (options.headless) return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
 #ifdef CR_HAVE_WINDOW

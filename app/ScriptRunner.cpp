@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "content/Settings.h"
 #include "content/StateDump.h"
 #include "content/track/JsonFields.h"
 #include "platform/core/Engine.h"
@@ -24,17 +25,16 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kMaxFrames = 7.0 * 24 * 3600 * 60;
 
 bool ParseCount(const std::string& s, double& out, double max) {
-  if (s.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return errno != ERANGE && end && *end == '\0' && std::isfinite(out) && out >= 0 && out <= max;
+  const auto v = content::ReadDecimal(s);
+  if (!v || *v < 0 || *v > max) return false;
+  out = *v;
+  return true;
 }
 
 bool ParseNumber(const std::string& s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0' && std::isfinite(out);
+  const auto v = content::ReadDecimal(s);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 // "NAME NUMBER": the number is the last word, the name all before it.

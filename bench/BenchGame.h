@@ -1,6 +1,7 @@
 // The race scene for a benchmark: a returning player's profile (the first
 // launch behind it, the tutorial seen, a name) at `level`, then any further
-// keys; seed 5, a quiet log, the scene loaded but no frame run yet.
+// keys; seed 5, a quiet log, the scene loaded but no frame run yet. The
+// track is the shipped one unless `track` gives another.
 #pragma once
 
 #include <memory>
@@ -16,13 +17,15 @@
 
 namespace bench {
 
-inline std::unique_ptr<eng::Engine> BenchGame(int level, const std::vector<std::pair<std::string, int>>& keys = {}) {
+inline std::unique_ptr<eng::Engine> BenchGame(int level, const std::vector<std::pair<std::string, int>>& keys = {},
+                                             content::TrackProvider track = {}) {
   TimePlay::instance.reset();
   eng::EngineConfig cfg;
   cfg.echoLog = false;
   cfg.seed = 5;
   auto engine = std::make_unique<eng::Engine>(cfg);
-  content::RegisterScenes(*engine, content::Settings::Load(content::DataDir() + "/settings.json"));
+  content::RegisterScenes(*engine, content::Settings::Load(content::DataDir() + "/settings.json"),
+                          std::move(track));
   auto& store = engine->store();
   store.WriteInt("_FirstTime", 0);
   store.WriteInt("showTut", 1);

@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "Baseline.h"
 #include "BenchGame.h"
+#include "BenchTracks.h"
 
 #include "content/Pilot.h"
 #include "content/RaceScene.h"
 #include "content/Settings.h"
 #include "content/TrackLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/KeyValueStore.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
@@ -37,8 +40,7 @@ std::unique_ptr<eng::Engine> RaceEngine(int level) { return bench::BenchGame(lev
 // time, before the first bot is home at about 70 s): left to the library's
 // own count, a faster build would run further into the race, where the bots
 // have finished and a frame costs a quarter less, and so flatter itself.
-void BM_Race_FrameLongestLevel(benchmark::State& state) {
-  auto engine = RaceEngine(LongestLevel());
+void TimeRaceFrames(benchmark::State& state, std::unique_ptr<eng::Engine> engine) {
   engine->RunFrame(1.0 / 60.0);
   GameManager::instance->LoadNext();
   for (int i = 0; i < 60 * 12; ++i) engine->RunFrame(1.0 / 60.0);
@@ -54,17 +56,29 @@ void BM_Race_FrameLongestLevel(benchmark::State& state) {
   state.counters["perBaseline"] = frame / std::min(before, after);
   state.counters["cars"] = static_cast<double>(engine->AllTagged("Car").size());
   state.counters["racers"] = static_cast<double>(GameManager::instance->listPlayer.size());
+  state.counters["colliders"] = static_cast<double>(engine->GetSystem<eng::PhysicsWorld>().colliderCount());
 }
+
+void BM_Race_FrameLongestLevel(benchmark::State& state) { TimeRaceFrames(state, RaceEngine(LongestLevel())); }
 BENCHMARK(BM_Race_FrameLongestLevel)->Name("Race/FrameLongestLevel")->Iterations(60 * 50);
 
-void BM_Race_PilotRaceLongestLevel(benchmark::State& state) {
+// The same stretch of racing on the longest level with the dense lanes of
+// before the traffic was thinned: what the frame costs as the cars add up.
+void BM_Race_FrameHeavyTraffic(benchmark::State& state) {
+  TimeRaceFrames(state, bench::BenchGame(0, {}, bench::BenchTrack("heavy")));
+}
+BENCHMARK(BM_Race_FrameHeavyTraffic)->Name("Race/FrameHeavyTraffic")->Iterations(60 * 50);
+
+// Menu to result screen with the pilot playing; a race's real time per
+// iteration, and how many times faster than real time it ran.
+void TimePilotRaces(benchmark::State& state, const std::function<std::unique_ptr<eng::Engine>()>& make) {
   double gameSeconds = 0, realSeconds = 0;
   for (auto _ : state) {
-    auto engine = RaceEngine(LongestLevel());
+    auto engine = make();
     content::Pilot pilot;
     const auto start = std::chrono::steady_clock::now();
     long frames = 0;
-    while (pilot.racesFinished() == 0 && frames < 60L * 600) {
+    while (pilot.racesFinished() == 0 && frames < 60L * 3600) {
       pilot.Tick(*engine);
       engine->RunFrame(1.0 / 60.0);
       ++frames;
@@ -73,7 +87,19 @@ void BM_Race_PilotRaceLongestLevel(benchmark::State& state) {
     gameSeconds += static_cast<double>(frames) / 60.0;
   }
   state.counters["timesRealTime"] = gameSeconds / realSeconds;
+  state.counters["gameSeconds"] = gameSeconds / static_cast<double>(state.iterations());
+}
+
+void BM_Race_PilotRaceLongestLevel(benchmark::State& state) {
+  TimePilotRaces(state, [] { return RaceEngine(LongestLevel()); });
 }
 BENCHMARK(BM_Race_PilotRaceLongestLevel)->Name("Race/PilotRaceLongestLevel")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A level four times the longest shipped one: a race should cost about four
+// times as much, not more (what grows with the track, not with the field).
+void BM_Race_PilotRaceLevelTimesFour(benchmark::State& state) {
+  TimePilotRaces(state, [] { return bench::BenchGame(0, {}, bench::BenchTrack("long")); });
+}
+BENCHMARK(BM_Race_PilotRaceLevelTimesFour)->Name("Race/PilotRaceLevelTimesFour")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Visual.h"
-#include "runners/RaceDirector.h"
+#include "race/GameManager.h"
 #include "track/LevelController.h"
 #include "track/RoadController.h"
 #include "track/RoadType.h"
@@ -25,8 +25,8 @@ void CopyLooks(const eng::Node& from, eng::Node& to) {
 void FinishedScenery::OnSwitchOn() {
   if (built_) return;
   // Only over an empty world: with a track laid there is scenery enough.
-  RaceDirector* director = RaceDirector::current.get();
-  if (!director || !director->RoadMap().empty()) return;
+  const GameManager* director = GameManager::instance.get();
+  if (!director || !director->listRoadMap.empty()) return;
   const LevelController* catalogue = LevelController::instance.get();
   const size_t end = static_cast<size_t>(RoadType::RoadEnd) - 1;
   if (!catalogue || end >= catalogue->listRoadTmp.size() || !catalogue->listRoadTmp[end]) return;

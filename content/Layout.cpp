@@ -10,12 +10,16 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "content/Settings.h"
 #include "content/track/JsonFields.h"
 #include "content/TrackLibrary.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/UIRect.h"
 
 namespace content {
 
@@ -24,13 +28,19 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-[[noreturn]] void Fail(const std::string& file, const std::string& what) { throw ContentError(file + ": " + what); }
+using track::Fail;
+using track::Quoted;
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+// Canvas units: the canvas is 1080 × 1920, nothing sits ten canvases away.
+constexpr double kMaxCanvas = 10000.0;
+// Anchors and pivots are fractions of the parent.
+constexpr double kMaxFraction = 100.0;
+constexpr double kMaxSeconds = 60.0;
 
 // The keys every control may have, then those of each type.
 const std::vector<std::string> kPlacementKeys = {"name", "type", "parent", "layer", "shown", "fill", "margin",
-                                                 "anchor", "anchorFrom", "anchorTo", "pivot", "offset", "extent"};
+                                                 "anchor", "anchorFrom", "anchorTo", "pivot", "offset", "extent",
+                                                 "wide"};
 
 struct TypeRow {
   const char* name;
@@ -41,7 +51,7 @@ struct TypeRow {
 const std::vector<TypeRow>& TypeTable() {
   static const std::vector<TypeRow> rows = {
       {"canvas", ControlType::Canvas, {"name", "type", "sortOrder", "shown"}},
-      {"panel", ControlType::Panel, {"color", "radius", "icon", "iconColor", "catchesPointer"}},
+      {"panel", ControlType::Panel, {"color", "radius", "icon", "iconColor", "catchesPointer", "columns", "gap"}},
       {"image", ControlType::Image, {"color", "radius", "icon", "iconColor", "catchesPointer"}},
       {"label", ControlType::Label, {"text", "fontSize", "color", "align", "font", "outline", "outlineWidth"}},
       {"button", ControlType::Button, {"color", "radius", "icon", "caption", "captionColor", "fontSize", "font"}},
@@ -76,53 +86,58 @@ struct Entry {
   const std::string& file;
   std::string what;  // control 3 "TitleBand"
 
-  [[noreturn]] void Fail(const std::string& rule) const { content::Fail(file, what + ": " + rule); }
+  [[noreturn]] void Fail(const std::string& rule) const { track::Fail(file, what + ": " + rule); }
   [[noreturn]] void FailKey(const char* key, const std::string& rule) const { Fail(Quoted(key) + " " + rule); }
   bool Has(const char* key) const { return j.contains(key); }
+  // The key's value checked against its kind and range, as every content
+  // file's values are; a key left out is not checked.
+  bool Checked(const char* key, track::Kind kind, track::Range range = {}) const {
+    if (!Has(key)) return false;
+    track::CheckValue(j[key], {key, kind, range}, file, what + ": " + Quoted(key));
+    return true;
+  }
 
-  float Number(const char* key, float fallback) const {
-    if (!Has(key)) return fallback;
-    if (!j[key].is_number()) FailKey(key, "must be a number");
-    return j[key].get<float>();
+  // Checked as the double it is, before it is narrowed: 1e39 is no float.
+  float Number(const char* key, float fallback, double lo = -kMaxCanvas, double hi = kMaxCanvas) const {
+    return Checked(key, track::Kind::Number, track::Between(lo, hi)) ? static_cast<float>(j[key].get<double>())
+                                                                      : fallback;
   }
-  float Size(const char* key, float fallback) const {
-    const float v = Number(key, fallback);
-    if (v <= 0) FailKey(key, "must be above 0");
-    return v;
+  float Size(const char* key, float fallback, double hi = kMaxCanvas) const {
+    return Checked(key, track::Kind::Number, track::Above(0, hi)) ? static_cast<float>(j[key].get<double>())
+                                                                   : fallback;
   }
-  int Whole(const char* key, int fallback) const {
-    const float v = Number(key, static_cast<float>(fallback));
-    if (std::fabs(v) > 1e6f || v != std::floor(v)) FailKey(key, "must be a whole number");
-    return static_cast<int>(v);
+  float FontSize(const char* key, float fallback) const { return Number(key, fallback, 1.0, 400.0); }
+  int Whole(const char* key, int fallback, double lo = -1e6, double hi = 1e6) const {
+    return Checked(key, track::Kind::Whole, track::Between(lo, hi)) ? static_cast<int>(j[key].get<double>())
+                                                                     : fallback;
   }
   bool Flag(const char* key, bool fallback) const {
-    if (!Has(key)) return fallback;
-    if (!j[key].is_boolean()) FailKey(key, "must be true or false");
-    return j[key].get<bool>();
+    return Checked(key, track::Kind::Flag) ? j[key].get<bool>() : fallback;
   }
   std::string Text(const char* key, const std::string& fallback = {}) const {
-    if (!Has(key)) return fallback;
-    if (!j[key].is_string()) FailKey(key, "must be a string");
-    return j[key].get<std::string>();
+    return Checked(key, track::Kind::Text) ? j[key].get<std::string>() : fallback;
   }
-  eng::Vec2 Pair(const char* key, eng::Vec2 fallback) const {
+  eng::Vec2 Pair(const char* key, eng::Vec2 fallback, double limit = kMaxCanvas) const {
     if (!Has(key)) return fallback;
     const json& v = j[key];
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
       FailKey(key, "must be two numbers [x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
+    const double x = v[0].get<double>(), y = v[1].get<double>();
+    if (!(std::fabs(x) <= limit && std::fabs(y) <= limit))
+      FailKey(key, "must be two numbers [x, y], each within ±" + track::Num(limit));
+    return {static_cast<float>(x), static_cast<float>(y)};
   }
-  eng::Color Colour(const json& v, const std::string& key) const {
-    const std::string s = v.is_string() ? v.get<std::string>() : std::string();
-    const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                    std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-    if (!ok) Fail(Quoted(key) + " must be \"#rrggbb\" or \"#rrggbbaa\"");
-    const uint32_t rgb = static_cast<uint32_t>(std::stoul(s.substr(1, 6), nullptr, 16));
-    const float alpha = s.size() == 9 ? static_cast<float>(std::stoul(s.substr(7, 2), nullptr, 16)) / 255.0f : 1.0f;
-    return eng::Color::Hex(rgb, alpha);
+  std::string Icon(const char* key) const {
+    const std::string icon = Text(key);
+    if (!icon.empty() && eng::IconIndex(icon) == 0)
+      FailKey(key, "is an unknown icon " + Quoted(icon) + " (" + eng::IconNames() + ")");
+    return icon;
   }
+  // The interface is drawn in sRGB, as picked.
   eng::Color Colour(const char* key, eng::Color fallback) const {
-    return Has(key) ? Colour(j[key], key) : fallback;
+    if (!Has(key)) return fallback;
+    const eng::Vec4 c = track::ColourOf(j[key], file, what + ": " + Quoted(key));
+    return {c.r, c.g, c.b, c.a};
   }
   // {"color", "radius", "icon", "iconColor"}, for a paged view's points.
   Look LookAt(const char* key) const {
@@ -137,8 +152,8 @@ struct Entry {
     }
     Entry inner{v, file, what + " " + Quoted(key)};
     look.color = inner.Colour("color", look.color);
-    look.radius = inner.Number("radius", 0.0f);
-    look.icon = inner.Text("icon");
+    look.radius = inner.Number("radius", 0.0f, 0.0);
+    look.icon = inner.Icon("icon");
     look.iconColor = inner.Colour("iconColor", look.iconColor);
     return look;
   }
@@ -163,6 +178,31 @@ struct Entry {
 
 const eng::Color kInk = eng::Color::Hex(0x1B2433);
 
+// "wide": the placement on a canvas wider than tall; what it leaves out is
+// the upright placement's.
+void ReadWidePlacement(const Entry& e, ControlLayout& c) {
+  if (!e.Has("wide")) return;
+  const json& v = e.j["wide"];
+  if (!v.is_object()) e.FailKey("wide", "must be an object of \"anchor\", \"pivot\", \"offset\" and \"extent\"");
+  static const std::vector<std::string> keys = {"anchor", "anchorFrom", "anchorTo", "pivot", "offset", "extent"};
+  for (const auto& [key, value] : v.items()) {
+    (void)value;
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) e.FailKey("wide", "has an unknown key " + Quoted(key));
+  }
+  const Entry w{v, e.file, e.what + " \"wide\""};
+  if (w.Has("anchor") && (w.Has("anchorFrom") || w.Has("anchorTo")))
+    w.Fail("\"anchor\" is one point: give it or \"anchorFrom\"/\"anchorTo\", not both");
+  c.hasWide = true;
+  eng::Placement& p = c.wide;
+  p.anchorFrom = w.Pair("anchor", c.anchorFrom);
+  p.anchorTo = w.Pair("anchor", c.anchorTo);
+  p.anchorFrom = w.Pair("anchorFrom", p.anchorFrom);
+  p.anchorTo = w.Pair("anchorTo", p.anchorTo);
+  p.pivot = w.Pair("pivot", c.pivot);
+  p.offset = w.Pair("offset", c.offset);
+  p.extent = w.Pair("extent", c.extent);
+}
+
 void ReadPlacement(const Entry& e, ControlLayout& c) {
   c.fill = e.Flag("fill", false);
   c.margin = e.Number("margin", 0.0f);
@@ -171,22 +211,24 @@ void ReadPlacement(const Entry& e, ControlLayout& c) {
   if (c.fill && (point || span || e.Has("offset") || e.Has("extent") || e.Has("pivot")))
     e.Fail("\"fill\" stretches over the parent: it takes no anchor, pivot, offset or extent");
   if (!c.fill && e.Has("margin")) e.Fail("\"margin\" goes with \"fill\"");
+  if (c.fill && e.Has("wide")) e.Fail("\"fill\" covers the parent in any shape: it takes no \"wide\" placement");
   if (point && span) e.Fail("\"anchor\" is one point: give it or \"anchorFrom\"/\"anchorTo\", not both");
   if (c.fill) return;
   if (!e.Has("extent")) e.Fail("\"extent\" is missing (the size, beyond the anchors' span)");
-  c.anchorFrom = c.anchorTo = e.Pair("anchor", eng::Vec2(0.5f));
-  c.anchorFrom = e.Pair("anchorFrom", c.anchorFrom);
-  c.anchorTo = e.Pair("anchorTo", c.anchorTo);
-  c.pivot = e.Pair("pivot", eng::Vec2(0.5f));
+  c.anchorFrom = c.anchorTo = e.Pair("anchor", eng::Vec2(0.5f), kMaxFraction);
+  c.anchorFrom = e.Pair("anchorFrom", c.anchorFrom, kMaxFraction);
+  c.anchorTo = e.Pair("anchorTo", c.anchorTo, kMaxFraction);
+  c.pivot = e.Pair("pivot", eng::Vec2(0.5f), kMaxFraction);
   c.offset = e.Pair("offset", eng::Vec2(0.0f));
   c.extent = e.Pair("extent", eng::Vec2(0.0f));
+  ReadWidePlacement(e, c);
 }
 
 void ReadFace(const Entry& e, ControlLayout& c, bool imageDefaults) {
   c.painted = e.Has("color") || e.Has("icon");
   c.look.color = e.Colour("color", eng::Color{0, 0, 0, 0});
-  c.look.radius = e.Number("radius", 0.0f);
-  c.look.icon = e.Text("icon");
+  c.look.radius = e.Number("radius", 0.0f, 0.0);
+  c.look.icon = e.Icon("icon");
   c.look.iconColor = e.Colour("iconColor", eng::Color{1, 1, 1, 1});
   c.catchesPointer = e.Flag("catchesPointer", !imageDefaults);
 }
@@ -228,52 +270,55 @@ ControlLayout ReadControl(const json& j, const std::string& file, size_t index) 
 
   switch (c.type) {
     case ControlType::Canvas: break;
-    case ControlType::Panel: ReadFace(e, c, false); break;
+    case ControlType::Panel:
+      ReadFace(e, c, false);
+      // A template's copies, laid in a grid from its place.
+      c.columns = e.Whole("columns", 1, 1, 100);
+      c.gap = e.Pair("gap", eng::Vec2(0.0f));
+      break;
     case ControlType::Image:
       ReadFace(e, c, true);
       if (!c.painted) e.Fail("an image needs an \"icon\" or a \"color\"");
       break;
     case ControlType::Label:
       c.text = e.Text("text");
-      c.fontSize = e.Size("fontSize", 48.0f);
+      c.fontSize = e.FontSize("fontSize", 48.0f);
       c.textColor = e.Colour("color", kInk);
       c.align = e.Align();
       c.bold = e.Font();
       c.outline = e.Colour("outline", eng::Color{0, 0, 0, 0});
-      c.outlineWidth = e.Number("outlineWidth", c.outline.a > 0.0f ? 5.0f : 0.0f);
-      if (c.outlineWidth < 0 || c.outlineWidth > 40) e.FailKey("outlineWidth", "must be 0 … 40 canvas units");
+      c.outlineWidth = e.Number("outlineWidth", c.outline.a > 0.0f ? 5.0f : 0.0f, 0.0, 40.0);
       break;
     case ControlType::Button:
       if (!e.Has("color")) e.Fail("\"color\" is missing (a button's face)");
       c.painted = true;
       c.look.color = e.Colour("color", {});
       // Rounded by default as the game's buttons are: 30% of the height.
-      c.look.radius = e.Number("radius", c.extent.y * 0.3f);
-      c.look.icon = e.Text("icon");
+      c.look.radius = e.Number("radius", c.extent.y * 0.3f, 0.0);
+      c.look.icon = e.Icon("icon");
       c.text = e.Text("caption");
       c.textColor = e.Colour("captionColor", eng::Color::Hex(0xFFFFFF));
-      c.fontSize = e.Size("fontSize", 64.0f);
+      c.fontSize = e.FontSize("fontSize", 64.0f);
       c.bold = e.Font();
       if (c.text.empty() && c.look.icon.empty()) e.Fail("a button needs a \"caption\" or an \"icon\"");
       break;
     case ControlType::Slider:
       c.painted = true;
       c.look.color = e.Colour("color", eng::Color::Hex(0xD9E2EC));
-      c.look.radius = e.Number("radius", c.extent.y * 0.5f);
-      c.value = e.Number("value", 1.0f);
-      if (c.value < 0 || c.value > 1) e.FailKey("value", "must be 0 … 1");
+      c.look.radius = e.Number("radius", c.extent.y * 0.5f, 0.0);
+      c.value = e.Number("value", 1.0f, 0.0, 1.0);
       break;
     case ControlType::TextEntry:
       c.painted = true;
       c.look.color = e.Colour("color", eng::Color::Hex(0xEEF3F8));
-      c.look.radius = e.Number("radius", 24.0f);
+      c.look.radius = e.Number("radius", 24.0f, 0.0);
       c.textColor = e.Colour("textColor", kInk);
-      c.fontSize = e.Size("fontSize", 64.0f);
+      c.fontSize = e.FontSize("fontSize", 64.0f);
       c.bold = e.Font();
       c.placeholder = e.Text("placeholder");
       c.placeholderColor = e.Colour("placeholderColor", eng::Color::Hex(0x8A97A8));
-      c.placeholderFontSize = e.Size("placeholderFontSize", 56.0f);
-      c.maxLength = e.Whole("maxLength", 16);
+      c.placeholderFontSize = e.FontSize("placeholderFontSize", 56.0f);
+      c.maxLength = e.Whole("maxLength", 16, 1, 256);
       break;
     case ControlType::PagedView:
       ReadFace(e, c, false);
@@ -283,7 +328,7 @@ ControlLayout ReadControl(const json& j, const std::string& file, size_t index) 
       c.selected = e.LookAt("selected");
       c.unselected = e.LookAt("unselected");
       c.pageWidth = e.Size("pageWidth", 1080.0f);
-      c.snapSeconds = e.Size("snapSeconds", 0.2f);
+      c.snapSeconds = e.Size("snapSeconds", 0.2f, kMaxSeconds);
       break;
   }
   return c;
@@ -307,6 +352,50 @@ size_t ResolveParent(const std::vector<ControlLayout>& all, size_t i, const std:
                      " have that name)");
   }
   return found.front();
+}
+
+// Where each control lies on the reference canvas (parents resolved, no loops).
+std::vector<eng::Rect> CanvasRects(const std::vector<ControlLayout>& all) {
+  const eng::Rect canvas{eng::Vec2(0.0f), eng::Vec2(eng::Canvas::kWidth, eng::Canvas::kHeight)};
+  std::vector<eng::Rect> rects(all.size());
+  std::vector<bool> done(all.size(), false);
+  std::function<const eng::Rect&(size_t)> at = [&](size_t i) -> const eng::Rect& {
+    if (done[i]) return rects[i];
+    const ControlLayout& c = all[i];
+    if (c.type == ControlType::Canvas) {
+      rects[i] = canvas;
+    } else if (c.fill) {
+      rects[i] = eng::UIRect::Placed(at(c.parent), eng::Vec2(0.0f), eng::Vec2(1.0f), eng::Vec2(0.5f), eng::Vec2(0.0f),
+                                     eng::Vec2(-2.0f * c.margin));
+    } else {
+      rects[i] = eng::UIRect::Placed(at(c.parent), c.anchorFrom, c.anchorTo, c.pivot, c.offset, c.extent);
+    }
+    done[i] = true;
+    return rects[i];
+  };
+  for (size_t i = 0; i < all.size(); ++i) at(i);
+  return rects;
+}
+
+// A control the player must press, drag or type into is of no use off the
+// canvas or without a size: the screen it is on could never be left.
+void CheckPressable(const std::vector<ControlLayout>& all) {
+  const std::vector<eng::Rect> rects = CanvasRects(all);
+  const eng::Rect canvas{eng::Vec2(0.0f), eng::Vec2(eng::Canvas::kWidth, eng::Canvas::kHeight)};
+  for (size_t i = 0; i < all.size(); ++i) {
+    const ControlLayout& c = all[i];
+    const bool pressed = c.type == ControlType::Button || c.type == ControlType::Slider ||
+                         c.type == ControlType::TextEntry || c.type == ControlType::PagedView;
+    if (!pressed) continue;
+    const eng::Rect& r = rects[i];
+    const eng::Vec2 size = r.size(), centre = r.center();
+    if (size.x >= 1.0f && size.y >= 1.0f && canvas.Contains(centre)) continue;
+    Fail(c.file, "control " + std::to_string(c.entry) + " " + Quoted(c.name) +
+                     ": the player must press it, so it needs a size and its centre on the canvas (0 … " +
+                     track::Num(eng::Canvas::kWidth) + " × 0 … " + track::Num(eng::Canvas::kHeight) +
+                     "); it is " + track::Num(size.x) + " × " + track::Num(size.y) + " at [" + track::Num(centre.x) +
+                     ", " + track::Num(centre.y) + "]");
+  }
 }
 
 }  // namespace
@@ -359,6 +448,7 @@ Layout Layout::Load(const std::string& dataDir) {
       at = all[at].parent;
     }
   }
+  CheckPressable(all);
   for (size_t i = 0; i < all.size(); ++i) {
     if (all[i].type != ControlType::PagedView) continue;
     auto below = [&](const std::string& name) {

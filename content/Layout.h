@@ -12,6 +12,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UIRect.h"
 
 namespace content {
 
@@ -39,6 +40,9 @@ struct ControlLayout {
   bool fill = false;
   float margin = 0.0f;
   eng::Vec2 anchorFrom{0.5f}, anchorTo{0.5f}, pivot{0.5f}, offset{0.0f}, extent{0.0f};
+  // The placement on a canvas wider than tall, when the layout gives one.
+  bool hasWide = false;
+  eng::Placement wide;
 
   // The face: painted when `painted`.
   bool painted = false;
@@ -53,6 +57,11 @@ struct ControlLayout {
   bool bold = true;
   eng::Color outline{0, 0, 0, 0};  // a label's outline (none while transparent)
   float outlineWidth = 0.0f;
+
+  // A panel that is a template: its copies stand in rows of `columns`,
+  // `gap` apart.
+  int columns = 1;
+  eng::Vec2 gap{0.0f};
 
   float value = 1.0f;  // slider
 

@@ -74,9 +74,17 @@ void WireLevelScreen(const Screens& ui) {
   auto& button = ui.Get<eng::Button>("LevelButtonTemplate", "the level button template");
   auto& level = button.node().AddComponent<ButtonLevel>();
   level.txtLv = &ui.Below<eng::Text>("LevelButtonTemplate", "Label", "the level button's caption");
+  // The caption runs small along the foot of the button, under the big number.
+  if (auto* caption = level.txtLv->node().GetComponent<eng::UIRect>()) {
+    const Vec2 face = button.node().GetComponent<eng::UIRect>()->extent;
+    caption->Place(Vec2(0.5f, 0.0f), Vec2(0.0f, face.y * 0.14f), Vec2(face.x - 16.0f, face.y * 0.2f));
+  }
   level.open = button.faceImage ? button.faceImage->sprite : nullptr;
   level.unOpen = ui.Get<eng::Image>("LevelLockedLook", "the locked level look").sprite;
   level.iconLock = &ui.Below("LevelButtonTemplate", "IconLock", "the level button's padlock");
+  level.txtNumber = &ui.Below<eng::Text>("LevelButtonTemplate", "Number", "the level button's number");
+  level.iconCleared = &ui.Below("LevelButtonTemplate", "IconCleared", "the level button's tick");
+  level.currentLook = ui.Get<eng::Image>("LevelCurrentLook", "the next level's look").sprite;
 
   auto& screen = panel.AddComponent<LevelScreenShow>();
   screen.listLVContain = &ui.Get("LevelPages", "the level pages");

@@ -9,6 +9,7 @@
 #include "runners/CharMovement.h"
 #include "track/CarController.h"
 #include "track/LaneFollower.h"
+#include "track/TrafficMap.h"
 
 namespace content::plan {
 
@@ -160,7 +161,15 @@ void Track(const VehicleBox& v, float laneSpeed, float fullSpeed, float backAfte
 void Traffic::Predict(eng::Engine& engine, const RunnerWay& way, float margin, SlowLanes& slow) {
   const eng::Vec3 p = way.at[0];
   boxes_.clear();
-  for (eng::Node* hit : engine.AllTagged("Car")) {
+  // Only the cars the traffic map places within reach of the way can pass
+  // the test below; a little room covers the rounding of the centre.
+  cars_.clear();
+  const float middle = 0.5f * (way.reachMin + way.reachMax);
+  TrafficMap::Of(engine).AnyNear(middle, 0.5f * (way.reachMax - way.reachMin) + 4.01f, [this](eng::Node& car) {
+    cars_.push_back(&car);
+    return false;
+  });
+  for (eng::Node* hit : cars_) {
     const eng::Vec3 now = hit->position();
     if (now.z < way.reachMin - 4.0f || now.z > way.reachMax + 4.0f) continue;
     VehicleBox v;

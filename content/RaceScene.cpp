@@ -10,6 +10,7 @@
 #include "content/GoSign.h"
 #include "content/KeyboardRun.h"
 #include "content/MiniMapFill.h"
+#include "content/ScreenMotion.h"
 #include "content/LevelScreen.h"
 #include "content/PlayerRing.h"
 #include "content/RaceEffects.h"
@@ -240,6 +241,23 @@ void WirePopups(const Screens& ui, GameManager& gm) {
   on("BtnErrorOk", close(*gm.popUpError));
 }
 
+// What the back key closes, topmost first, by pressing the screen's own way
+// out as a player would.
+void WireBackKey(const Screens& ui, GameManager& gm) {
+  static const std::pair<const char*, const char*> kSteps[] = {
+      {"PopUpQuit", "BtnQuitNo"},         {"PopUpNotCoin", "BtnNotCoinOk"}, {"PopUpError", "BtnErrorOk"},
+      {"PopUpRate", "BtnRateLater"},      {"PopUpFinish", "BtnStepBack"},   {"PanelSetting", "BtnResume"},
+      {"PanelLevel", "BtnCloseLevels"},   {"PanelShop", "BtnCloseShop"},    {"PanelHowToPlay", "BtnCloseTut"}};
+  for (const auto& [screen, way] : kSteps) {
+    eng::Ref<eng::Button> button(&ui.Get<eng::Button>(way, "a way out for the back key"));
+    gm.backSteps.push_back({&ui.Get(screen, "a screen the back key closes"), [button] {
+                              if (!button || !button->acceptsInput || !button->node().isLive()) return;
+                              const auto actions = button->whenClicked;  // they may add or drop handlers
+                              for (const auto& action : actions) action();
+                            }});
+  }
+}
+
 void BuildSound() {
   auto& o = eng::NewObject("SoundController");
   o.AddComponent<eng::SoundEmitter>();
@@ -348,6 +366,8 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
     WireShop(ui, gm, *player.node().GetComponent<SkinController>(), ShopCatalogue::Shared());
   });
   WireLevelScreen(screens);
+  WireBackKey(screens, gm);
+  WireScreenMotion(screens, eng::NewObject("ScreenMotion"));
 
   player.playerMiniMap = gm.listPlayerMiniMap[0];
   {

@@ -29,6 +29,7 @@
 #include "runners/CharController.h"
 #include "runners/CharMovement.h"
 #include "runners/Character.h"
+#include "track/Bystander.h"
 
 namespace content {
 
@@ -38,17 +39,11 @@ using json = nlohmann::json;
 
 constexpr const char* kFile = "runners.json";
 
-[[noreturn]] void Fail(const std::string& what) { throw ContentError(std::string(kFile) + ": " + what); }
-
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+[[noreturn]] void Fail(const std::string& what) { track::Fail(kFile, what); }
+using track::Quoted;
 
 void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& what) {
-  if (!j.is_object()) Fail(what + " must be an object");
-  for (const auto& [key, value] : j.items()) {
-    (void)value;
-    if (std::none_of(allowed.begin(), allowed.end(), [&k = key](const char* a) { return k == a; }))
-      Fail(what + ": unknown key " + Quoted(key));
-  }
+  track::CheckKeys(j, allowed, kFile, what);
 }
 
 const json& Required(const json& j, const char* key, const std::string& what) {
@@ -62,15 +57,16 @@ std::string Text(const json& j, const char* key, const std::string& what) {
   return v.get<std::string>();
 }
 
-// "#rrggbb" as picked in a colour chooser (sRGB), to the renderer's linear values.
+// A colour as picked in a colour chooser (sRGB), to the renderer's linear values.
 eng::Vec4 Colour(const json& j, const char* key, const std::string& what) {
+  return track::Linear(track::ColourOf(Required(j, key, what), kFile, track::In(what, key)));
+}
+
+// A number of the file checked against its range, as every content file's are.
+float Number(const json& j, const char* key, track::Range range, const char* why, const std::string& what) {
   const json& v = Required(j, key, what);
-  const std::string s = v.is_string() ? v.get<std::string>() : std::string();
-  const bool ok = s.size() == 7 && s[0] == '#' &&
-                  std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-  if (!ok) Fail(what + " " + Quoted(key) + " must be \"#rrggbb\"");
-  auto channel = [&](size_t at) { return std::pow(std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f, 2.2f); };
-  return {channel(1), channel(3), channel(5), 1.0f};
+  track::CheckValue(v, {key, track::Kind::Number, range, track::Need::Required, why}, kFile, track::In(what, key));
+  return v.get<float>();
 }
 
 // The hooks a state may carry, by name.
@@ -79,7 +75,20 @@ std::shared_ptr<eng::StateHook> Hook(const std::string& name, const std::string&
   Fail(what + ": unknown hook " + Quoted(name) + " (AnimationFinish)");
 }
 
-std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* key) {
+// The component that takes a graph's clip events, and whether it has the
+// operation an event names (a misspelt call would do nothing, every time).
+struct Receiver {
+  const char* name;
+  bool (*has)(const std::string& operation);
+};
+
+template <class T>
+bool Operates(const std::string& operation) {
+  { T registers; }  // a type's operations are listed when the first one is made
+  return eng::OperationRegistry::Global().Find(typeid(T), operation) != nullptr;
+}
+
+std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* key, const Receiver& receiver) {
   const std::string graphWhat = Quoted(key);
   const json& j = Required(root, key, "");
   CheckKeys(j, {"defaultState", "states", "transitions"}, graphWhat);
@@ -93,9 +102,7 @@ std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* ke
     eng::AnimState state;
     state.name = Text(s, "name", what);
     if (graph->FindState(state.name) >= 0) Fail(what + ": state " + Quoted(state.name) + " is already listed");
-    const json& length = Required(s, "length", what);
-    if (!length.is_number() || length.get<float>() <= 0) Fail(what + " \"length\" must be a number of seconds above 0");
-    state.length = length.get<float>();
+    state.length = Number(s, "length", track::Above(0), "seconds", what);
     const json& loop = Required(s, "loop", what);
     if (!loop.is_boolean()) Fail(what + " \"loop\" must be true or false");
     state.loop = loop.get<bool>();
@@ -104,10 +111,11 @@ std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* ke
     for (size_t e = 0; e < events.size(); ++e) {
       const std::string eventWhat = what + " event " + std::to_string(e + 1);
       CheckKeys(events[e], {"at", "call"}, eventWhat);
-      const json& at = Required(events[e], "at", eventWhat);
-      if (!at.is_number() || at.get<float>() < 0 || at.get<float>() > 1)
-        Fail(eventWhat + " \"at\" must be a fraction of the clip, 0 … 1");
-      state.events.push_back({at.get<float>(), Text(events[e], "call", eventWhat)});
+      const float at = Number(events[e], "at", track::Between(0, 1), "a fraction of the clip", eventWhat);
+      const std::string call = Text(events[e], "call", eventWhat);
+      if (!receiver.has(call))
+        Fail(eventWhat + " \"call\" " + Quoted(call) + " is no operation of " + receiver.name);
+      state.events.push_back({at, call});
     }
     const json& hooks = s.value("hooks", json::array());
     if (!hooks.is_array()) Fail(what + " \"hooks\" must be a list");
@@ -162,12 +170,15 @@ RunnerTables RunnerTables::Load(const std::string& dataDir) {
   if (!names.is_array() || names.empty()) Fail("\"listNameBot\" must be a non-empty list of names");
   // Kept as written: a name may stand twice, and then is drawn twice as often.
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!names[i].is_string() || names[i].get<std::string>().empty())
-      Fail("\"listNameBot\" entry " + std::to_string(i + 1) + " must be a non-empty string");
+    // A name is shown over the runner and on the board, on one line.
+    if (!names[i].is_string() || names[i].get<std::string>().empty() ||
+        track::Characters(names[i].get<std::string>()) > track::kMaxNameLength)
+      Fail("\"listNameBot\" entry " + std::to_string(i + 1) + " must be a non-empty string of at most " +
+           std::to_string(track::kMaxNameLength) + " characters");
     tables.listNameBot.push_back(names[i].get<std::string>());
   }
-  tables.runnerAnimGraph = ReadGraph(j, "runnerAnimGraph");
-  tables.bystanderAnimGraph = ReadGraph(j, "bystanderAnimGraph");
+  tables.runnerAnimGraph = ReadGraph(j, "runnerAnimGraph", {"AnimationController", &Operates<AnimationController>});
+  tables.bystanderAnimGraph = ReadGraph(j, "bystanderAnimGraph", {"Bystander", &Operates<Bystander>});
   return tables;
 }
 

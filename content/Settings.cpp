@@ -1,5 +1,6 @@
 #include "content/Settings.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -19,11 +20,14 @@ std::string& ChosenDataDir() {
 
 void UseDataDir(std::string dir) { ChosenDataDir() = std::move(dir); }
 
-std::string DataDir() {
-  if (!ChosenDataDir().empty()) return ChosenDataDir();
+std::string SearchDataDir(const std::string& flag, const std::string& installed) {
+  if (!flag.empty()) return flag;
   if (const char* dir = std::getenv("CROSSING_RUSH_DATA"); dir && *dir) return dir;
+  if (!installed.empty()) return installed;
   return std::string(CR_SOURCE_DIR) + "/content/data";
 }
+
+std::string DataDir() { return ChosenDataDir().empty() ? SearchDataDir("", "") : ChosenDataDir(); }
 
 namespace {
 
@@ -34,17 +38,20 @@ constexpr double kMaxAdSeconds = 3600.0;
 constexpr size_t kMaxTextLength = 1000;
 
 // Every setting: its key, and the text it is, the seconds it holds or the
-// switch it sets (exactly one of the three).
+// switch it sets (exactly one of the three). A text can be an address.
 struct Entry {
   const char* key;
   std::string Settings::*text;
   double Settings::*seconds;
   bool Settings::*flag;
+  bool address = false;
 };
 
 const Entry kEntries[] = {
     {"applicationIdentifier", &Settings::applicationIdentifier, nullptr, nullptr},
-    {"storePagePrefix", &Settings::storePagePrefix, nullptr, nullptr},
+    // Handed to the system's opener: anything but a web page ("file:///…",
+    // "--help") would open or run something else.
+    {"storePagePrefix", &Settings::storePagePrefix, nullptr, nullptr, true},
     {"adsAppIdentifier", &Settings::adsAppIdentifier, nullptr, nullptr},
     {"rewardedAdUnitIdentifier", &Settings::rewardedAdUnitIdentifier, nullptr, nullptr},
     {"adLoadSeconds", nullptr, &Settings::adLoadSeconds, nullptr},
@@ -59,13 +66,26 @@ const Entry* Find(const std::string& key) {
 }
 
 std::string Rule(const Entry& e) {
+  if (e.address) return "must be an https: address of at most " + std::to_string(kMaxTextLength) + " characters";
   if (e.text) return "must be a non-empty string of at most " + std::to_string(kMaxTextLength) + " characters";
   if (e.flag) return "must be true or false";
   return "must be a number of seconds, 0 … " + track::Num(kMaxAdSeconds);
 }
 
 bool TextOk(const std::string& s) { return !s.empty() && s.size() <= kMaxTextLength; }
-bool SecondsOk(double v) { return std::isfinite(v) && v >= 0.0 && v <= kMaxAdSeconds; }
+// "https://" and a host, with nothing a shell or an opener would split on.
+bool AddressOk(const std::string& s) {
+  const std::string scheme = "https://";
+  if (!TextOk(s) || s.size() <= scheme.size()) return false;
+  for (size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != scheme[i]) return false;
+  if (s[scheme.size()] == '/') return false;
+  for (unsigned char c : s)
+    if (c <= 0x20 || c == 0x7F) return false;
+  return true;
+}
+bool TextOk(const Entry& e, const std::string& s) { return e.address ? AddressOk(s) : TextOk(s); }
+bool SecondsOk(double v) { return track::InRange(v, track::Between(0.0, kMaxAdSeconds)); }
 
 // The text of an override as a switch: true/1 or false/0.
 std::optional<bool> ParseFlag(const std::string& value) {
@@ -74,17 +94,32 @@ std::optional<bool> ParseFlag(const std::string& value) {
   return std::nullopt;
 }
 
-// The text of an override as a number, or nothing ("nan", "1e999", "5s").
-std::optional<double> ParseSeconds(const std::string& value) {
-  if (value.empty() || std::isspace(static_cast<unsigned char>(value[0]))) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(value.c_str(), &end);
-  if (errno == ERANGE || !end || *end != '\0') return std::nullopt;
-  return v;
-}
+std::optional<double> ParseSeconds(const std::string& value) { return ReadDecimal(value); }
 
 }  // namespace
+
+std::optional<double> ReadDecimal(const std::string& text) {
+  // [+-] digits [. digits] [e [+-] digits], at least one digit before the exponent.
+  size_t i = 0, digits = 0;
+  auto isDigit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  for (; isDigit(i); ++i) ++digits;
+  if (i < text.size() && text[i] == '.')
+    for (++i; isDigit(i); ++i) ++digits;
+  if (digits == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!isDigit(i)) return std::nullopt;
+    while (isDigit(i)) ++i;
+  }
+  if (i != text.size()) return std::nullopt;
+  errno = 0;
+  const double v = std::strtod(text.c_str(), nullptr);
+  if (errno == ERANGE && std::fabs(v) > 1.0) return std::nullopt;  // beyond double range
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
 
 Settings Settings::Load(const std::string& path) {
   const json j = track::ReadJson("", path);
@@ -96,7 +131,7 @@ Settings Settings::Load(const std::string& path) {
   Settings s;
   for (const Entry& e : kEntries) {
     const auto it = j.find(e.key);
-    const bool ok = it != j.end() && (e.text    ? it->is_string() && TextOk(it->get_ref<const std::string&>())
+    const bool ok = it != j.end() && (e.text    ? it->is_string() && TextOk(e, it->get_ref<const std::string&>())
                                       : e.flag ? it->is_boolean()
                                                : it->is_number() && SecondsOk(it->get<double>()));
     if (!ok) track::Fail(path, "\"" + std::string(e.key) + "\" " + Rule(e));
@@ -110,7 +145,7 @@ Settings Settings::Load(const std::string& path) {
 std::optional<std::string> Settings::CheckOverride(const std::string& key, const std::string& value) {
   const Entry* e = Find(key);
   if (!e) return "--set: unknown setting " + track::Quoted(key);
-  const bool ok = e->text   ? TextOk(value)
+  const bool ok = e->text   ? TextOk(*e, value)
                   : e->flag ? ParseFlag(value).has_value()
                             : ParseSeconds(value) && SecondsOk(*ParseSeconds(value));
   if (ok) return std::nullopt;

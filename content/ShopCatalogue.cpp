@@ -5,12 +5,14 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "content/Settings.h"
 #include "content/track/JsonFields.h"
 #include "content/TrackLibrary.h"
+#include "menus/ShopController.h"
 
 namespace content {
 
@@ -20,55 +22,22 @@ using json = nlohmann::json;
 using eng::Vec3;
 using eng::Vec4;
 
-[[noreturn]] void Fail(const std::string& file, const std::string& what) { throw ContentError(file + ": " + what); }
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+using track::CheckKeys;
+using track::ColourOf;
+using track::Fail;
+using track::Linear;
+using track::Quoted;
 
-// One row per category: where it goes, its id prefix and how many ids the
-// profile keeps (the celebrations: one per win animation of the runner).
-struct Category {
-  const char* key;
-  const char* prefix;
-  size_t most;
-  std::vector<CosmeticItem> ShopCatalogue::*items;
-};
-const Category kCategories[] = {
-    {"clothes", "c", 9, &ShopCatalogue::clothes},  {"colors", "cl", 9, &ShopCatalogue::colors},
-    {"faces", "f", 6, &ShopCatalogue::faces},      {"hats", "h", 6, &ShopCatalogue::hats},
-    {"glasses", "g", 6, &ShopCatalogue::glasses},  {"celebrations", "w", 5, &ShopCatalogue::celebrations},
-};
+using Category = ShopController::Category;
 
 const char* const kRoles[] = {"shirt", "sleeves", "shorts", "legs", "shoes"};
 const char* const kParts[] = {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR", "Arms", "Legs"};
 
-void CheckKeys(const json& obj, std::initializer_list<const char*> allowed, const std::string& file,
-               const std::string& what) {
-  if (!obj.is_object()) Fail(file, what + " must be an object");
-  for (const auto& [key, value] : obj.items()) {
-    (void)value;
-    if (std::none_of(allowed.begin(), allowed.end(), [&k = key](const char* a) { return k == a; }))
-      Fail(file, what + ": unknown key " + Quoted(key));
-  }
-}
-
-// "#rrggbb" as written, 0 … 1.
-Vec4 Hex(const json& c, const std::string& file, const std::string& what) {
-  const std::string s = c.is_string() ? c.get<std::string>() : std::string();
-  const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                  std::all_of(s.begin() + 1, s.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); });
-  if (!ok) Fail(file, what + " must be \"#rrggbb\" or \"#rrggbbaa\"");
-  auto channel = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
-  return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
-}
-
-// The 3D pass wants linear values, like the track's colours.
-Vec4 Linear(const Vec4& c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f), c.a}; }
-
-Vec3 Vector(const json& obj, const char* key, const std::string& file, const std::string& what, Vec3 fallback) {
+Vec3 Vector(const json& obj, const char* key, const std::string& file, const std::string& what, Vec3 fallback,
+            track::Range range = {}) {
   if (!obj.contains(key)) return fallback;
-  const json& v = obj[key];
-  if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const json& n) { return n.is_number(); }))
-    Fail(file, what + " " + Quoted(key) + " must be three numbers [x, y, z]");
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  track::CheckValue(obj[key], {key, track::Kind::Point, range}, file, track::In(what, key));
+  return track::PointOf(obj[key]);
 }
 
 eng::Shape ShapeKind(const json& obj, const std::string& file, const std::string& what) {
@@ -102,13 +71,11 @@ void ReadShapes(const json& list, bool onParts, const std::string& file, const s
     CosmeticShape piece;
     piece.shape = ShapeKind(s, file, entry);
     piece.at = Vector(s, "at", file, entry, Vec3(0.0f));
-    piece.size = Vector(s, "size", file, entry, Vec3(0.1f));
-    if (piece.size.x <= 0 || piece.size.y <= 0 || piece.size.z <= 0)
-      Fail(file, entry + " \"size\" must be above 0 on every axis");
+    piece.size = Vector(s, "size", file, entry, Vec3(0.1f), track::Above(0));
     const Vec3 rot = Vector(s, "rot", file, entry, Vec3(0.0f));
     piece.rotation = Euler(rot);
     if (!s.contains("color")) Fail(file, entry + " \"color\" is missing");
-    piece.swatch = Hex(s["color"], file, entry + " \"color\"");
+    piece.swatch = ColourOf(s["color"], file, entry + " \"color\"");
     piece.color = Linear(piece.swatch);
     if (!onParts) {
       item.shapes.push_back(piece);
@@ -136,7 +103,7 @@ void ReadShapes(const json& list, bool onParts, const std::string& file, const s
 }
 
 CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int previousPrice, const std::string& file) {
-  const std::string key = cat.key;
+  const std::string key = cat.catalogueKey;
   const std::string what = key + " " + std::to_string(index + 1);
   if (key == "clothes")
     CheckKeys(e, {"id", "name", "price", "colors", "shapes"}, file, what);
@@ -148,17 +115,20 @@ CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int prev
     CheckKeys(e, {"id", "name", "price", "shapes"}, file, what);
 
   CosmeticItem item;
-  const std::string expected = cat.prefix + std::to_string(index + 1);
+  const std::string expected = cat.idPrefix + std::to_string(index + 1);
   if (!e.contains("id") || !e["id"].is_string() || e["id"].get<std::string>() != expected)
     Fail(file, what + " \"id\" must be " + Quoted(expected) + " (the items stand in profile order)");
   item.id = expected;
-  if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty())
-    Fail(file, what + " \"name\" must be a non-empty text");
+  // A name is shown on one line of a card.
+  if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty() ||
+      track::Characters(e["name"].get<std::string>()) > track::kMaxNameLength)
+    Fail(file, what + " \"name\" must be a non-empty text of at most " + std::to_string(track::kMaxNameLength) +
+                   " characters");
   item.name = e["name"].get<std::string>();
-  if (!e.contains("price") || !e["price"].is_number_integer() || e["price"].get<long long>() < 0 ||
-      e["price"].get<long long>() > 1000000)
-    Fail(file, what + " \"price\" must be a whole number of coins, 0 … 1000000");
-  item.price = e["price"].get<int>();
+  if (!e.contains("price")) Fail(file, what + " has no \"price\"");
+  track::CheckValue(e["price"], {"price", track::Kind::Whole, track::Between(0, 1000000), track::Need::Required, "coins"},
+                    file, track::In(what, "price"));
+  item.price = static_cast<int>(e["price"].get<double>());
   if (item.price < previousPrice)
     Fail(file, what + " \"price\" " + std::to_string(item.price) + " is below the item before it (" +
                    std::to_string(previousPrice) + "): prices rise within a category");
@@ -171,20 +141,20 @@ CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int prev
     for (const auto& [role, value] : e["colors"].items()) {
       if (std::none_of(std::begin(kRoles), std::end(kRoles), [&name = role](const char* r) { return name == r; }))
         Fail(file, what + " \"colors\": unknown part " + Quoted(role) + " (shirt, sleeves, shorts, legs or shoes)");
-      material->colors.emplace_back(role, Linear(Hex(value, file, what + " \"colors\" " + Quoted(role))));
+      material->colors.emplace_back(role, Linear(ColourOf(value, file, what + " \"colors\" " + Quoted(role))));
     }
     // The card's little figure: shirt, trousers (or shorts), sleeves.
     auto swatchOf = [&](std::initializer_list<const char*> roles) {
       for (const char* role : roles)
-        if (e["colors"].contains(role)) return Hex(e["colors"][role], file, what);
-      return Hex(e["colors"]["shirt"], file, what);
+        if (e["colors"].contains(role)) return ColourOf(e["colors"][role], file, what);
+      return ColourOf(e["colors"]["shirt"], file, what);
     };
     item.swatches = {swatchOf({"shirt"}), swatchOf({"legs", "shorts"}), swatchOf({"sleeves"})};
     if (e.contains("shapes")) ReadShapes(e["shapes"], true, file, what, item);
     if (!item.shapes.empty()) item.swatches.push_back(item.shapes.front().swatch);
   } else if (key == "colors") {
     if (!e.contains("color")) Fail(file, what + " \"color\" is missing");
-    const Vec4 c = Hex(e["color"], file, what + " \"color\"");
+    const Vec4 c = ColourOf(e["color"], file, what + " \"color\"");
     const Vec4 shade{c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a};
     material->colors = {{"shirt", Linear(c)}, {"sleeves", Linear(c)}, {"shorts", Linear(shade)}};
     item.swatches = {c};
@@ -215,20 +185,34 @@ ShopCatalogue ShopCatalogue::Parse(const std::string& text, const std::string& f
   }
   CheckKeys(j, {"clothes", "colors", "faces", "hats", "glasses", "celebrations"}, file, "the catalogue");
   ShopCatalogue out;
-  for (const Category& cat : kCategories) {
-    if (!j.contains(cat.key) || !j[cat.key].is_array())
-      Fail(file, Quoted(cat.key) + " must be a list of items");
-    const json& list = j[cat.key];
+  for (const Category& cat : ShopController::kCategories) {
+    const char* key = cat.catalogueKey;
+    if (!j.contains(key) || !j[key].is_array()) Fail(file, Quoted(key) + " must be a list of items");
+    const json& list = j[key];
     if (list.empty() || list.size() > cat.most)
-      Fail(file, Quoted(cat.key) + " has " + std::to_string(list.size()) + " items; it takes 1 … " +
-                     std::to_string(cat.most) + (std::string(cat.key) == "celebrations"
+      Fail(file, Quoted(key) + " has " + std::to_string(list.size()) + " items; it takes 1 … " +
+                     std::to_string(cat.most) + (std::string(key) == "celebrations"
                                                       ? " (one per win animation of the runner)"
                                                       : " (the ids the profile keeps)"));
-    auto& items = out.*cat.items;
+    auto& items = out.Items(key);
     for (size_t i = 0; i < list.size(); ++i)
       items.push_back(ReadItem(list[i], cat, i, items.empty() ? 0 : items.back().price, file));
   }
   return out;
+}
+
+const std::vector<CosmeticItem>& ShopCatalogue::Items(const std::string& key) const {
+  if (key == "clothes") return clothes;
+  if (key == "colors") return colors;
+  if (key == "faces") return faces;
+  if (key == "hats") return hats;
+  if (key == "glasses") return glasses;
+  if (key == "celebrations") return celebrations;
+  throw ContentError("shop.json: no category " + Quoted(key));
+}
+
+std::vector<CosmeticItem>& ShopCatalogue::Items(const std::string& key) {
+  return const_cast<std::vector<CosmeticItem>&>(std::as_const(*this).Items(key));
 }
 
 ShopCatalogue ShopCatalogue::Load(const std::string& dataDir) {

@@ -52,6 +52,11 @@ struct ShopCatalogue {
   static ShopCatalogue Parse(const std::string& text, const std::string& file = "shop.json");
 
   static std::vector<std::shared_ptr<const SkinMaterial>> Materials(const std::vector<CosmeticItem>& items);
+
+  // The list of a category by its key in shop.json ("clothes", "glasses", …;
+  // the shop's table names them).
+  const std::vector<CosmeticItem>& Items(const std::string& key) const;
+  std::vector<CosmeticItem>& Items(const std::string& key);
 };
 
 }  // namespace content

@@ -6,13 +6,16 @@
 
 #include "content/Layout.h"
 #include "content/RunnerModel.h"
+#include "content/ScreenMotion.h"
 #include "content/ShopCatalogue.h"
 #include "content/TrackLibrary.h"
 #include "content/UiKit.h"
 #include "menus/ButtonShop.h"
 #include "menus/ShopController.h"
 #include "menus/SkinController.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIRect.h"
@@ -35,6 +38,9 @@ class ShopPreviewStage : public eng::ComponentT<ShopPreviewStage> {
   // Camera space: ahead, and up so that the model stands in the open band
   // between the top bar and the tabs.
   eng::Vec3 standAt{0.0f, 0.8f, 4.4f};
+  // On a screen wider than tall the shop has two panes: the model stands in
+  // the left one, its feet at these fractions of the screen, as far ahead.
+  Vec2 wideFeet{0.3f, 0.3f};
   float degreesPerSecond = 45.0f;
 
   void OnAfterFrame() override {
@@ -43,10 +49,18 @@ class ShopPreviewStage : public eng::ComponentT<ShopPreviewStage> {
     if (!shown || !camera) return;
     angle_ = std::fmod(angle_ + degreesPerSecond * eng::Engine::Get().clock.realFrameSeconds(), 360.0f);
     const eng::Quat facing = camera->rotation() * eng::YawQuat((180.0f + angle_) * eng::kDeg2Rad);
-    node().SetPlacement(camera->position() + camera->rotation() * standAt, facing);
+    node().SetPlacement(camera->position() + camera->rotation() * StandAt(), facing);
   }
 
  private:
+  eng::Vec3 StandAt() const {
+    const eng::Camera* lens = camera ? camera->GetComponent<eng::Camera>() : nullptr;
+    if (!lens || !eng::UIRect::WideScreen()) return standAt;
+    const Vec2 screen = eng::Canvas::CurrentSize();
+    const float aspect = screen.x / screen.y;
+    const float tanUp = std::tan(0.5f * lens->VerticalViewFor(aspect)), tanSide = tanUp * aspect;
+    return {(2.0f * wideFeet.x - 1.0f) * standAt.z * tanSide, (2.0f * wideFeet.y - 1.0f) * standAt.z * tanUp, standAt.z};
+  }
   float angle_ = 0.0f;
 };
 
@@ -68,10 +82,51 @@ void Blob(const std::string& name, eng::Node& parent, Vec2 at, Vec2 size, eng::C
 }
 
 const eng::Color kSkin = eng::Color::Hex(0xF7D2B0);
-const eng::Color kDark = eng::Color::Hex(0x1F2226);
+
+// An item worn on the head (a face, a hat, glasses) seen from the front:
+// its shapes flattened onto the card, back to front, round where a ball or
+// a disc faces the viewer, over the head they sit on, all of it scaled to fit
+// the icon's `room`. The head ball is 0.26 across at the shapes' origin.
+void HeadIcon(eng::Node& icon, const CosmeticItem& item, Vec2 room) {
+  struct Flat {
+    Vec2 at, size;
+    float depth;
+    bool round;
+    eng::Color color;
+  };
+  constexpr float kHead = 0.26f;
+  std::vector<Flat> flats;
+  flats.push_back({Vec2(0.0f), Vec2(kHead), -1.0f, true, kSkin});
+  for (const CosmeticShape& shape : item.shapes) {
+    // The shape's box turned as worn, measured along the card's axes.
+    const glm::mat3 turn = glm::mat3_cast(shape.rotation);
+    eng::Vec3 half(0.0f);
+    for (int axis = 0; axis < 3; ++axis) half += glm::abs(turn[axis] * (shape.size[axis] * 0.5f));
+    const eng::Vec3 facing = glm::abs(turn[1]);  // a cylinder's or cone's axis
+    const bool round = shape.shape == eng::Shape::Sphere ||
+                       ((shape.shape == eng::Shape::Cylinder || shape.shape == eng::Shape::Cone) && facing.z > 0.7f);
+    flats.push_back({Vec2(shape.at.x, shape.at.y), 2.0f * Vec2(half.x, half.y), shape.at.z + half.z, round,
+                     Swatch(shape.swatch)});
+  }
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (const Flat& f : flats) {
+    lo = glm::min(lo, f.at - f.size * 0.5f);
+    hi = glm::max(hi, f.at + f.size * 0.5f);
+  }
+  const Vec2 span = glm::max(hi - lo, Vec2(1e-3f));
+  const float scale = std::min(room.x / span.x, room.y / span.y);
+  const Vec2 middle = (lo + hi) * 0.5f;
+  std::stable_sort(flats.begin(), flats.end(), [](const Flat& a, const Flat& b) { return a.depth < b.depth; });
+  int n = 0;
+  for (const Flat& f : flats) {
+    const Vec2 size = glm::max(f.size * scale, Vec2(3.0f));
+    const float radius = f.round ? std::min(size.x, size.y) * 0.5f : std::min(size.x, size.y) * 0.2f;
+    Blob("Part" + std::to_string(n++), icon, (f.at - middle) * scale, size, f.color, radius);
+  }
+}
 
 // The icon of an item, drawn from its look: a little figure in the outfit,
-// a colour swatch, a face, a hat, a pair of glasses, a star.
+// a colour swatch, the head with the face, hat or glasses on, a star.
 void ItemIcon(eng::Node& icon, const std::string& category, const CosmeticItem& item) {
   auto sw = [&item](size_t k) {
     return item.swatches.empty() ? eng::Color{1, 1, 1, 1} : Swatch(item.swatches[std::min(k, item.swatches.size() - 1)]);
@@ -87,21 +142,9 @@ void ItemIcon(eng::Node& icon, const std::string& category, const CosmeticItem& 
     Blob("LegR", icon, {20, -44}, {36, 64}, sw(1), 10);
   } else if (category == "colors") {
     Blob("Swatch", icon, {0, 0}, {130, 130}, sw(0), 65);
-  } else if (category == "faces") {
-    Blob("Head", icon, {0, 0}, {130, 130}, kSkin, 65);
-    Blob("EyeL", icon, {-24, 14}, {16, 16}, kDark, 8);
-    Blob("EyeR", icon, {24, 14}, {16, 16}, kDark, 8);
-    if (!item.shapes.empty()) {
-      Blob("Feature", icon, {0, -28}, {60, 16}, sw(0), 8);
-      Blob("Accent", icon, {0, 40}, {70, 12}, sw(1), 6);
-    }
-  } else if (category == "hats") {
-    Blob("Crown", icon, {0, 12}, {96, 84}, sw(1), 24);
-    Blob("Brim", icon, {0, -30}, {160, 24}, sw(0), 12);
-  } else if (category == "glasses") {
-    Blob("LensL", icon, {-40, 0}, {68, 54}, sw(0), 22);
-    Blob("LensR", icon, {40, 0}, {68, 54}, sw(0), 22);
-    Blob("Bridge", icon, {0, 8}, {30, 10}, sw(0), 5);
+  } else if (category == "faces" || category == "hats" || category == "glasses") {
+    // A face fills the plate; a hat or glasses show with the head they sit on.
+    HeadIcon(icon, item, category == "faces" ? Vec2(120.0f) : Vec2(136.0f, 126.0f));
   } else {
     // A star on a colour of its own for each celebration.
     static const uint32_t kStage[] = {0x7FD3FF, 0xFF8FA3, 0x9BE36B, 0xB69CFF, 0xFFB65C};
@@ -110,31 +153,7 @@ void ItemIcon(eng::Node& icon, const std::string& category, const CosmeticItem& 
   }
 }
 
-// One row per tab, in tab order: clothes, glasses, face, hat, colour, win
-// celebration.
-struct Tab {
-  const char* control;
-  const char* panel;
-  const char* category;
-  const std::vector<CosmeticItem> ShopCatalogue::*items;
-  std::vector<eng::Ref<eng::Button>> ShopController::*buttons;
-  std::vector<int> ShopController::*prices;
-  void (ShopController::*tap)(eng::Button&);
-};
-const Tab kTabs[] = {
-    {"TabClothes", "ShopItemsClothes", "clothes", &ShopCatalogue::clothes, &ShopController::listBtnClothes,
-     &ShopController::listPriceClothes, &ShopController::ClickBuyClothes},
-    {"TabGlass", "ShopItemsGlass", "glasses", &ShopCatalogue::glasses, &ShopController::listBtnGlass,
-     &ShopController::listPriceGlass, &ShopController::ClickBuyGlass},
-    {"TabFace", "ShopItemsFace", "faces", &ShopCatalogue::faces, &ShopController::listBtnFace,
-     &ShopController::listPriceFace, &ShopController::ClickBuyFace},
-    {"TabHat", "ShopItemsHat", "hats", &ShopCatalogue::hats, &ShopController::listBtnHat,
-     &ShopController::listPriceHat, &ShopController::ClickBuyHat},
-    {"TabColor", "ShopItemsColor", "colors", &ShopCatalogue::colors, &ShopController::listBtnColor,
-     &ShopController::listPriceColor, &ShopController::ClickBuyColor},
-    {"TabWinCeleb", "ShopItemsWinCeleb", "celebrations", &ShopCatalogue::celebrations, &ShopController::listWinCeleb,
-     &ShopController::listPriceWinCeleb, &ShopController::ClickBuyWinCeleb},
-};
+using Tab = ShopController::Category;
 
 // Makes a painted panel of the layout press like a button.
 eng::Button& AsButton(eng::Node& o) {
@@ -147,7 +166,7 @@ const ControlLayout& LaidOut(const Screens& ui, const std::string& name, const s
   ui.Get(name, why);  // refuses a missing or doubled template by name
   const auto& all = Layout::Shared().controls;
   const auto it = std::find_if(all.begin(), all.end(), [&name](const ControlLayout& c) { return c.name == name; });
-  if (it == all.end()) throw ContentError("layout: control \"" + name + "\" (" + why + ") is not in the shipped layout");
+  if (it == all.end()) Screens::Refuse(name, why, "is not in the shipped layout");
   return *it;
 }
 
@@ -156,25 +175,25 @@ struct CardLayout {
   const ControlLayout &card, &name, &icon, &price, &coin, &priceText, &tick;
 };
 
-constexpr int kColumns = 3;
-constexpr Vec2 kGap{30.0f, 20.0f};
-
 // One item card, a copy of the template at its place in the grid.
 eng::Button& ItemCard(eng::Node& panel, const CardLayout& t, const Tab& tab, const CosmeticItem& item, size_t index,
                       eng::Ref<ShopController> shop) {
   eng::Node& card = MakeControl(t.card, &panel);
   card.SetName("Shop_" + item.id);
-  const int column = static_cast<int>(index) % kColumns, row = static_cast<int>(index) / kColumns;
+  const int columns = t.card.columns;
+  const int column = static_cast<int>(index) % columns, row = static_cast<int>(index) / columns;
   card.GetComponent<eng::UIRect>()->offset =
-      t.card.offset + Vec2((t.card.extent.x + kGap.x) * column, -(t.card.extent.y + kGap.y) * row);
+      t.card.offset + Vec2((t.card.extent.x + t.card.gap.x) * column, -(t.card.extent.y + t.card.gap.y) * row);
   eng::Button& button = AsButton(card);
+  // The cards of a tab ripple in as it opens.
+  card.AddComponent<PopInOnShow>().delay = 0.025f * static_cast<float>(index);
 
   eng::Node& name = MakeControl(t.name, &card);
   name.SetName("Name");
   name.GetComponent<eng::Text>()->text = item.name;
   eng::Node& icon = MakeControl(t.icon, &card);
   icon.SetName("Icon");
-  ItemIcon(icon, tab.category, item);
+  ItemIcon(icon, tab.catalogueKey, item);
   eng::Node& badge = MakeControl(t.price, &card);
   badge.SetName("Price");
   MakeControl(t.coin, &badge).SetName("Coin");
@@ -226,8 +245,8 @@ void WireShop(const Screens& ui, GameManager& gm, SkinController& player, const 
   // The hidden template is a card like its copies, standing where the first
   // card of every tab stands.
   AsButton(ui.Get("ShopCard", "an item card"));
-  for (const Tab& tab : kTabs) {
-    eng::Button& button = AsButton(ui.Get(tab.control, "a shop tab"));
+  for (const Tab& tab : ShopController::kCategories) {
+    eng::Button& button = AsButton(ui.Get(tab.tab, "a shop tab"));
     eng::Ref<eng::Button> self(&button);
     button.whenClicked.push_back([shopRef, self] {
       if (shopRef && self) shopRef->ClickChoosePanel(*self);
@@ -235,7 +254,7 @@ void WireShop(const Screens& ui, GameManager& gm, SkinController& player, const 
     shop.listBtnChoose.emplace_back(&button);
     eng::Node& items = ui.Get(tab.panel, "a shop tab's items");
     shop.listPanelItem.emplace_back(&items);
-    const auto& list = catalogue.*tab.items;
+    const auto& list = catalogue.Items(tab.catalogueKey);
     for (size_t i = 0; i < list.size(); ++i) {
       (shop.*tab.buttons).emplace_back(&ItemCard(items, card, tab, list[i], i, shopRef));
       (shop.*tab.prices).push_back(list[i].price);

@@ -1,5 +1,8 @@
 #include "content/Sounds.h"
 
+#include <functional>
+#include <string>
+
 #include "platform/audio/Synth.h"
 
 namespace content {
@@ -8,8 +11,13 @@ namespace {
 
 using namespace eng::synth;
 
-std::shared_ptr<const eng::SoundClip> Keep(eng::SoundClip clip) {
-  return std::make_shared<const eng::SoundClip>(std::move(clip));
+// Made on first use: the music of a headless run, which loops, is never made.
+std::shared_ptr<const eng::SoundClip> Keep(std::string name, std::function<eng::SoundClip()> make) {
+  auto clip = std::make_shared<eng::SoundClip>();
+  clip->name = std::move(name);
+  clip->sampleRate = kSampleRate;
+  clip->recipe = [make = std::move(make)] { return make().samples; };
+  return clip;
 }
 
 eng::SoundClip CarBreak() {
@@ -83,25 +91,25 @@ eng::SoundClip Track(const char* name, const char* lead, const char* bass, float
 const SoundBank& SoundBank::Shared() {
   static const SoundBank bank = [] {
     SoundBank b;
-    b.carbreak = Keep(CarBreak());
-    b.click = Keep(Click());
-    b.jump = Keep(Jump());
-    b.tick = Keep(Tick());
-    b.go = Keep(Go());
-    b.water = Keep(Water());
-    b.win = Keep(Win());
-    b.music.push_back(Keep(Track("Sunny Crossing",
+    b.carbreak = Keep("carbreak", CarBreak);
+    b.click = Keep("click", Click);
+    b.jump = Keep("jump", Jump);
+    b.tick = Keep("tick", Tick);
+    b.go = Keep("go", Go);
+    b.water = Keep("water", Water);
+    b.win = Keep("win", Win);
+    b.music.push_back(Keep("Sunny Crossing", [] { return Track("Sunny Crossing",
         "C5/0.5 E5/0.5 G5 E5/0.5 C5/0.5 D5 F5/0.5 A5/0.5 G5 E5 "
         "C5/0.5 E5/0.5 G5 A5/0.5 G5/0.5 F5 E5/0.5 D5/0.5 C5/2 "
         "A4/0.5 C5/0.5 F5 E5/0.5 D5/0.5 C5 G4/0.5 B4/0.5 D5 C5 "
         "E5/0.5 G5/0.5 C6 B5/0.5 A5/0.5 G5 F5/0.5 D5/0.5 C5/2",
-        "C3/2 C3/2 F3/2 G3/2 C3/2 A2/2 F3/2 C3/2 F3/2 C3/2 G3/2 C3/2 C3/2 A2/2 G2/2 C3/2", 132)));
-    b.music.push_back(Keep(Track("Rush Hour",
+        "C3/2 C3/2 F3/2 G3/2 C3/2 A2/2 F3/2 C3/2 F3/2 C3/2 G3/2 C3/2 C3/2 A2/2 G2/2 C3/2", 132); }));
+    b.music.push_back(Keep("Rush Hour", [] { return Track("Rush Hour",
         "G4/0.5 B4/0.5 D5/0.5 G5/0.5 F#5 D5 E5/0.5 C5/0.5 A4 B4 G4 "
         "G4/0.5 B4/0.5 D5/0.5 B5/0.5 A5 F#5 G5/0.5 E5/0.5 C5 D5/2 "
         "E5/0.5 D5/0.5 C5/0.5 B4/0.5 A4 C5 B4/0.5 A4/0.5 G4 A4/2 "
         "D5/0.5 E5/0.5 F#5/0.5 G5/0.5 A5 F#5 G5/2 r/2",
-        "G2/2 E2/2 C3/2 D3/2 G2/2 E2/2 C3/2 D3/2 C3/2 G2/2 A2/2 D3/2 G2/2 D3/2 G2/4", 144)));
+        "G2/2 E2/2 C3/2 D3/2 G2/2 E2/2 C3/2 D3/2 C3/2 G2/2 A2/2 D3/2 G2/2 D3/2 G2/4", 144); }));
     return b;
   }();
   return bank;

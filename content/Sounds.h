@@ -1,4 +1,4 @@
-// The game's sounds, synthesized once per process: five effects (car brakes,
+// The game's sounds, each synthesized once per process on first use: five effects (car brakes,
 // click, jump, splash, win fanfare) and two cheerful background tracks.
 #pragma once
 

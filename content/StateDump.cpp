@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdService.h"
+#include "content/LayoutSurvey.h"
 #include "menus/LevelScreenShow.h"
 #include "menus/SoundController.h"
 #include "platform/ads/SimulatedAdNetwork.h"
@@ -33,12 +34,12 @@ nlohmann::json Vec(const eng::Vec3& v) { return {v.x, v.y, v.z}; }
 double Volume(float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; }
 
 // Panels and popups are the director's screens whose names say so.
-void OpenScreens(const eng::Node& o, nlohmann::json& out) {
+void CollectScreens(const eng::Node& o, std::vector<std::string>& out) {
   for (const auto& child : o.children()) {
     if (!child->isLive()) continue;
     const std::string& n = child->name();
     if (n.rfind("Panel", 0) == 0 || n.rfind("PopUp", 0) == 0) out.push_back(n);
-    OpenScreens(*child, out);
+    CollectScreens(*child, out);
   }
 }
 
@@ -82,38 +83,50 @@ nlohmann::json Skin(const SkinController& skin) {
 
 // Every item the shop offers, by profile id, with its button's marks.
 nlohmann::json Shop(const ShopController& shop, const GameData& data) {
-  static const char* const kTabs[] = {"clothes", "glass", "face", "hat", "color", "winCeleb"};
-  struct Row {
-    const std::vector<eng::Ref<eng::Button>>& buttons;
-    const std::vector<int>& prices;
-    const std::vector<std::string>& ids;
-  };
-  const Row rows[] = {{shop.listBtnClothes, shop.listPriceClothes, data.listItemClothes},
-                      {shop.listBtnGlass, shop.listPriceGlass, data.listItemGlass},
-                      {shop.listBtnFace, shop.listPriceFace, data.listItemFace},
-                      {shop.listBtnHat, shop.listPriceHat, data.listItemHat},
-                      {shop.listBtnColor, shop.listPriceColor, data.listItemColor},
-                      {shop.listWinCeleb, shop.listPriceWinCeleb, data.listItemCelebration}};
   nlohmann::json items = nlohmann::json::object();
-  for (const Row& row : rows) {
-    for (size_t i = 0; i < row.buttons.size() && i < row.ids.size(); ++i) {
-      const ButtonShop* b = row.buttons[i] ? row.buttons[i]->node().GetComponent<ButtonShop>() : nullptr;
+  for (const ShopController::Category& row : ShopController::kCategories) {
+    const auto& buttons = shop.*row.buttons;
+    const auto& prices = shop.*row.prices;
+    const auto& ids = data.*row.itemIds;
+    for (size_t i = 0; i < buttons.size() && i < ids.size(); ++i) {
+      const ButtonShop* b = buttons[i] ? buttons[i]->node().GetComponent<ButtonShop>() : nullptr;
       if (!b) continue;
-      items[row.ids[i]] = {{"isBuy", b->isBuy},
+      items[ids[i]] = {{"isBuy", b->isBuy},
                            {"isUse", b->isUse},
                            {"tick", b->tickUse && b->tickUse->isOn()},
                            {"badge", b->objPrice && b->objPrice->isOn()},
-                           {"price", i < row.prices.size() ? row.prices[i] : 0},
+                           {"price", i < prices.size() ? prices[i] : 0},
                            {"priceText", b->txtPrice ? b->txtPrice->text : std::string()}};
     }
   }
   const int tab = shop.selectedTab();
-  return {{"tab", tab >= 0 && tab < 6 ? kTabs[tab] : ""},
+  return {{"tab", tab >= 0 && tab < 6 ? ShopController::kCategories[tab].name : ""},
           {"coinText", shop.txtCoin ? shop.txtCoin->text : std::string()},
           {"items", items}};
 }
 
+// Every visible control as [x, y, w, h] in canvas units, and the ones whose
+// text does not fit.
+nlohmann::json Layout(eng::Engine& engine) {
+  const LayoutSurvey survey = SurveyLayout(engine);
+  auto round = [](float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; };
+  nlohmann::json out = nlohmann::json::object();
+  for (const LaidControl& c : survey.controls) {
+    const eng::Vec2 size = c.rect.size();
+    out[c.name] = {round(c.rect.min.x), round(c.rect.min.y), round(size.x), round(size.y)};
+  }
+  out["clipped"] = survey.clipped;
+  return out;
+}
+
 }  // namespace
+
+std::vector<std::string> OpenScreens(eng::Engine& engine) {
+  std::vector<std::string> screens;
+  for (const auto& root : engine.activeScene().roots())
+    if (root->isLive()) CollectScreens(*root, screens);
+  return screens;
+}
 
 std::string StateDump::Next(eng::Engine& engine) {
   nlohmann::json j;
@@ -126,10 +139,7 @@ std::string StateDump::Next(eng::Engine& engine) {
     j["isClickLevel"] = t->isClickLevel;
   }
   j["gameTimeScale"] = engine.clock.gameTimeScale();
-  nlohmann::json screens = nlohmann::json::array();
-  for (const auto& root : engine.activeScene().roots())
-    if (root->isLive()) OpenScreens(*root, screens);
-  j["screens"] = screens;
+  j["screens"] = OpenScreens(engine);
   if (eng::Node* camera = engine.FirstTagged("RaceCamera")) {
     j["camera"] = Vec(camera->position());
     if (const auto* sight = camera->GetComponent<eng::SightKeeper>())
@@ -195,11 +205,13 @@ std::string StateDump::Next(eng::Engine& engine) {
       j["preview"] = {{"skin", Skin(*skin)}};
       if (auto* animator = preview->GetComponentBelow<eng::AnimPlayer>()) j["previewState"] = animator->StateName();
     }
+  j["layout"] = Layout(engine);
   nlohmann::json log = nlohmann::json::array();
   for (const auto& line : engine.log.LinesSince(logSeen_)) log.push_back(line);
   logSeen_ = engine.log.Count();
   j["log"] = log;
-  return j.dump();
+  // A text that is not UTF-8 (a log line quoting a path) shows replaced, never stops the dump.
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace content

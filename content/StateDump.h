@@ -7,12 +7,17 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Engine;
 }
 
 namespace content {
+
+// The open screens (panels and popups) of the race scene, in hierarchy order,
+// as the state line's "screens" lists them.
+std::vector<std::string> OpenScreens(eng::Engine& engine);
 
 class StateDump {
  public:

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "content/TrackLibrary.h"
+#include "content/track/JsonFields.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -15,8 +16,6 @@
 namespace content {
 
 namespace {
-
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::shared_ptr<const eng::Sprite> RoundRect(const Look& look) {
   auto s = std::make_shared<eng::Sprite>();
@@ -44,7 +43,7 @@ eng::Node& MakeCanvas(const std::string& name, int sortOrder) {
 }  // namespace
 
 void Screens::Refuse(const std::string& name, const std::string& why, const std::string& what) {
-  throw ContentError("layout: control " + Quoted(name) + " (" + why + ") " + what);
+  track::Fail("layout", "control " + track::Quoted(name) + " (" + why + ") " + what);
 }
 
 eng::Node& Screens::Get(const std::string& name, const std::string& why) const {
@@ -63,6 +62,8 @@ eng::Node& Screens::Below(const std::string& name, const std::string& child, con
 
 namespace {
 
+constexpr float kIconGap = 18.0f;  // between a button's icon and its caption, canvas units
+
 void Place(eng::Node& o, const ControlLayout& c) {
   auto& rect = o.AddComponent<eng::UIRect>();
   if (c.fill) {
@@ -74,6 +75,7 @@ void Place(eng::Node& o, const ControlLayout& c) {
   rect.pivot = c.pivot;
   rect.offset = c.offset;
   rect.extent = c.extent;
+  if (c.hasWide) rect.wide = c.wide;
 }
 
 eng::Text& AddText(eng::Node& o, const std::string& text, float fontSize, eng::Color color, eng::TextAlign align,
@@ -103,17 +105,24 @@ void MakeButtonFace(eng::Node& o, const ControlLayout& c) {
   auto& button = o.AddComponent<eng::Button>();
   button.faceImage = &image;
   const eng::Vec2 size = c.extent;
-  float captionShift = 0;
   if (iconBeside) {
+    // The icon at the left end, the caption centred in the room right of it,
+    // a clear gap between them whatever the caption's length.
     const float side = size.y * 0.62f;
+    const float glyph = side * 0.62f;  // what the renderer draws of an icon's square
+    const float iconCentre = size.y * 0.42f;
     Look mark;
     mark.icon = c.look.icon;
-    Paint(Child("Icon", o, {0.0f, 0.5f}, {size.y * 0.55f, 0}, {side, side}), mark, false);
-    captionShift = side * 0.45f;
+    Paint(Child("Icon", o, {0.0f, 0.5f}, {iconCentre, 0}, {side, side}), mark, false);
+    const float left = iconCentre + glyph * 0.5f + kIconGap;
+    const float right = size.y * 0.18f;
+    AddText(Child("Label", o, {0.0f, 0.5f}, {(left + size.x - right) * 0.5f, 0},
+                  {size.x - left - right, size.y}),
+            c.text, c.fontSize, c.textColor, eng::TextAlign::Center, c.bold);
+  } else if (!c.text.empty()) {
+    AddText(Child("Label", o, {0.5f, 0.5f}, {0, 0}, size), c.text, c.fontSize, c.textColor, eng::TextAlign::Center,
+            c.bold);
   }
-  if (!c.text.empty())
-    AddText(Child("Label", o, {0.5f, 0.5f}, {captionShift, 0}, size - eng::Vec2(captionShift * 2, 0)), c.text,
-            c.fontSize, c.textColor, eng::TextAlign::Center, c.bold);
 }
 
 void MakeTextEntry(eng::Node& o, const ControlLayout& c) {

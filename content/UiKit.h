@@ -38,8 +38,10 @@ class Screens {
 
   void Add(const std::string& name, eng::Node& node) { byName_.emplace(name, eng::Ref<eng::Node>(&node)); }
 
- private:
+  // A refusal naming the control, what the scene needs it for, and the rule.
   [[noreturn]] static void Refuse(const std::string& name, const std::string& why, const std::string& what);
+
+ private:
   std::multimap<std::string, eng::Ref<eng::Node>> byName_;
 };
 

@@ -1,24 +1,40 @@
 // The browser build's figures for docs/performance.md (make web-figures):
-// what a player downloads (raw, gzip -9, brotli -q 11), the first menu frame
+// what a first visit downloads (raw, gzip -9, brotli -q 11), the first menu frame
 // after the page's script starts, and the wasm heap and our frame's CPU time
 // through a three-race autoplay, all in Debian's headless chromium.
+// With --json the lines go to stderr and one JSON line of every figure to
+// stdout (what scripts/figures reads).
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
-import { serve, launch, openPage, buildWeb } from './tests/support.mjs';
+import { serve, launch, openPage, site } from './tests/support.mjs';
 
+const json = process.argv.includes('--json');
+const say = json ? console.error : console.log;
+const figures = { files: [] };
 const kb = (n) => (n / 1024).toFixed(1) + ' KB';
-const files = ['index.html', 'game.js', 'game.wasm', 'game.data'];
+// What a first visit fetches: the page, the game's three files under their
+// hashed names, the favicon, the manifest and the service worker (the large
+// icons come only when the game is installed).
+const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+const listed = JSON.parse(/var files = (\{.*?\});/.exec(page)[1]);
+const favicon = (/<link rel="icon"[^>]*href="([^"]+)"/.exec(page) || [])[1];
+const files = ['index.html', listed.js.name, listed.wasm.name, listed.data.name, favicon, 'manifest.webmanifest', 'sw.js']
+  .filter((f) => f && fs.existsSync(path.join(site, f)));
 let raw = 0, gz = 0, br = 0;
-console.log('| file | raw | gzip -9 | brotli -q 11 |\n|---|---|---|---|');
+say('| file | raw | gzip -9 | brotli -q 11 |\n|---|---|---|---|');
 for (const f of files) {
-  const bytes = fs.readFileSync(path.join(buildWeb, f));
-  const g = zlib.gzipSync(bytes, { level: 9 }).length;
-  const b = zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  const bytes = fs.readFileSync(path.join(site, f));
+  // What the server sends: the .br and .gz the build wrote, or the file itself.
+  const sent = (ext) => (fs.existsSync(path.join(site, f + ext)) ? fs.statSync(path.join(site, f + ext)).size : bytes.length);
+  const g = sent('.gz');
+  const b = sent('.br');
   raw += bytes.length; gz += g; br += b;
-  console.log(`| ${f} | ${bytes.length} | ${g} | ${b} |`);
+  figures.files.push({ file: f, raw: bytes.length, gzip: g, brotli: b });
+  say(`| ${f} | ${bytes.length} | ${g} | ${b} |`);
 }
-console.log(`| all | ${raw} (${kb(raw)}) | ${gz} (${kb(gz)}) | ${br} (${kb(br)}) |`);
+say(`| all | ${raw} (${kb(raw)}) | ${gz} (${kb(gz)}) | ${br} (${kb(br)}) |`);
+say(`first visit, brotli: ${br} bytes`);
+figures.firstVisitBrotli = br;
 
 const server = await serve();
 const browser = await launch();
@@ -34,9 +50,11 @@ try {
     ready.push(t[1]);
     await context.close();
   }
+  figures.firstFrameMs = first;
+  figures.readyMs = ready;
   const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)].toFixed(0);
-  console.log(`first menu frame after the page's script starts: median ${median(first)} ms (of 5: ${first.map((v) => v.toFixed(0)).join(', ')})`);
-  console.log(`  of which fetching and compiling the wasm and loading the data: median ${median(ready)} ms (${ready.map((v) => v.toFixed(0)).join(', ')})`);
+  say(`first menu frame after the page's script starts: median ${median(first)} ms (of 5: ${first.map((v) => v.toFixed(0)).join(', ')})`);
+  say(`  of which fetching and compiling the wasm and loading the data: median ${median(ready)} ms (${ready.map((v) => v.toFixed(0)).join(', ')})`);
 
   const races = Number(process.env.RACES || 3);
   const context = await browser.createBrowserContext();
@@ -65,13 +83,16 @@ try {
   pre.sort((a, b) => a - b);
   const at = (list, p) => list[Math.min(list.length - 1, Math.floor(p * list.length))].toFixed(2);
   const q = (p) => at(cpu, p);
-  console.log(`autoplay: ${lines.length} races in ${((Date.now() - start) / 1000).toFixed(0)} s, ${cpu.length} frames`);
-  for (const l of lines) console.log('  ' + l);
-  console.log(`wasm heap at most ${(heap / 1048576).toFixed(1)} MiB`);
-  console.log(`our frame's CPU time (engine + preparing + issuing GL): median ${q(0.5)} ms, p95 ${q(0.95)} ms, p99 ${q(0.99)} ms, max ${cpu[cpu.length - 1].toFixed(2)} ms`);
-  console.log(`the same without issuing GL (engine + preparing): median ${at(pre, 0.5)} ms, p95 ${at(pre, 0.95)} ms, p99 ${at(pre, 0.99)} ms, max ${pre[pre.length - 1].toFixed(2)} ms`);
+  say(`autoplay: ${lines.length} races in ${((Date.now() - start) / 1000).toFixed(0)} s, ${cpu.length} frames`);
+  for (const l of lines) say('  ' + l);
+  const spread = (list) => ({ p50: Number(at(list, 0.5)), p95: Number(at(list, 0.95)), p99: Number(at(list, 0.99)), max: list[list.length - 1] });
+  Object.assign(figures, { races: lines.length, frames: cpu.length, heapMiB: heap / 1048576, cpuMs: spread(cpu), beforeGlMs: spread(pre) });
+  say(`wasm heap at most ${(heap / 1048576).toFixed(1)} MiB`);
+  say(`our frame's CPU time (engine + preparing + issuing GL): median ${q(0.5)} ms, p95 ${q(0.95)} ms, p99 ${q(0.99)} ms, max ${cpu[cpu.length - 1].toFixed(2)} ms`);
+  say(`the same without issuing GL (engine + preparing): median ${at(pre, 0.5)} ms, p95 ${at(pre, 0.95)} ms, p99 ${at(pre, 0.99)} ms, max ${pre[pre.length - 1].toFixed(2)} ms`);
   await context.close();
 } finally {
   await browser.close();
   server.close();
 }
+if (json) console.log(JSON.stringify(figures));

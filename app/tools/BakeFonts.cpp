@@ -1,19 +1,29 @@
-// crossing-rush-bake-fonts FONT_DIR OUT: bakes the UI's text atlas from the
-// shipped fonts into the file the game loads (the build runs it once, for the
-// native and the web game alike).
+// crossing-rush-bake-fonts FONT_DIR OUT [PIXELS]: bakes the UI's text atlas
+// from the shipped fonts into the file the game loads (the build runs it for
+// the native game, and at fewer pixels for the browser's smaller download).
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 
 #include "platform/render/Font.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: crossing-rush-bake-fonts FONT_DIR OUT\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: crossing-rush-bake-fonts FONT_DIR OUT [PIXELS]\n");
     return 2;
   }
   try {
-    const std::string bytes = eng::FontAtlas::Bake(argv[1])->Serialize();
+    float pixels = eng::FontAtlas::kBakePixels;
+    if (argc == 4) {
+      char* end = nullptr;
+      pixels = std::strtof(argv[3], &end);
+      if (end == argv[3] || *end != '\0') {
+        std::fprintf(stderr, "crossing-rush-bake-fonts: PIXELS is a number, not %s\n", argv[3]);
+        return 2;
+      }
+    }
+    const std::string bytes = eng::FontAtlas::Bake(argv[1], pixels)->Serialize();
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) {

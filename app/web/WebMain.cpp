@@ -10,9 +10,11 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Runner.h"
+#include "app/Version.h"
 #include "content/FocusPause.h"
 #include "content/Pilot.h"
 #include "content/StateDump.h"
@@ -140,6 +142,14 @@ EMSCRIPTEN_KEEPALIVE const char* cr_web_state() {
   return gGame->lastState.c_str();
 }
 
+// Whether the back key has nothing to close: the bare menu, where a native
+// game would offer to quit and a page lets the browser go back.
+EMSCRIPTEN_KEEPALIVE int cr_web_back_leaves() {
+  if (!gGame) return 0;
+  const std::vector<std::string> screens = content::OpenScreens(*gGame->engine);
+  return screens.size() == 1 && screens.front() == "PanelStartGame" ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* cr_web_where(const char* name) {
   static std::string where;
   where.clear();
@@ -169,6 +179,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
       std::fputs(Usage().c_str(), stdout);
+      return 0;
+    }
+    if (options.version) {
+      std::fputs(VersionLine().c_str(), stdout);
       return 0;
     }
     if (!options.headless && options.script.empty()) options.headless = true;  // node has no window

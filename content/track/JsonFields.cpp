@@ -49,15 +49,13 @@ std::string Prefix(const std::string& what) { return what.empty() ? std::string(
 std::string Why(const Field& f) { return f.why ? std::string(" (") + f.why + ")" : std::string(); }
 
 std::string RangeText(const Range& r, Kind kind) {
-  if (kind == Kind::Whole) return "a whole number " + Num(r.lo) + " … " + Num(r.hi);
+  const bool open = !std::isfinite(r.hi);
+  if (kind == Kind::Whole)
+    return open ? "a whole number of at least " + Num(r.lo) : "a whole number " + Num(r.lo) + " … " + Num(r.hi);
+  if (open) return (r.above ? "above " : "at least ") + Num(r.lo);
   if (r.above) return "above " + Num(r.lo) + " and at most " + Num(r.hi);
   if (r.lo == -r.hi) return "within ±" + Num(r.hi);
   return "between " + Num(r.lo) + " and " + Num(r.hi);
-}
-
-bool InRange(double v, const Range& r) {
-  if (!r.given) return true;
-  return (r.above ? v > r.lo : v >= r.lo) && v <= r.hi;
 }
 
 bool IsColour(const json& c) {
@@ -83,6 +81,11 @@ void CheckTriple(const json& v, const Field& f, const std::string& file, const s
 
 std::string JsonErrorText(const std::string& what) { return LibraryText(what); }
 
+bool InRange(double v, const Range& r) {
+  if (!r.given) return true;
+  return (r.above ? v > r.lo : v >= r.lo) && v <= r.hi;
+}
+
 std::string Quoted(const std::string& s) { return "\"" + Clip(s, kMaxQuote) + "\""; }
 
 std::string Cut(const std::string& s) { return Clip(s, kMaxQuote); }
@@ -98,6 +101,12 @@ std::string Num(double v) {
   std::ostringstream out;
   out << v;
   return out.str();
+}
+
+size_t Characters(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
 }
 
 std::string Entry(const char* kind, size_t index) { return std::string(kind) + " " + std::to_string(index + 1); }
@@ -161,7 +170,7 @@ void CheckValue(const json& v, const Field& f, const std::string& file, const st
       CheckTriple(v, f, file, what);
       return;
     case Kind::Colour:
-      if (!IsColour(v)) Fail(file, what + " must be \"#rrggbb\" or \"#rrggbbaa\"");
+      ColourOf(v, file, what);
       return;
     case Kind::List:
       if (!v.is_array()) Fail(file, what + " must be a list" + Why(f));
@@ -175,14 +184,27 @@ void CheckValue(const json& v, const Field& f, const std::string& file, const st
   }
 }
 
-void Check(const json& obj, Schema fields, const std::string& file, const std::string& what) {
+namespace {
+template <class Known>
+void OnlyKeys(const json& obj, const std::string& file, const std::string& what, Known known) {
   if (!obj.is_object()) Fail(file, Prefix(what) + "must be an object");
-  for (const auto& item : obj.items()) {
-    const std::string& key = item.key();
+  for (const auto& item : obj.items())
     // A typo in a key would silently drop what it names.
-    if (std::none_of(fields.begin(), fields.end(), [&](const Field& f) { return key == f.name; }))
-      Fail(file, (what.empty() ? "" : what + ": ") + "unknown key " + Quoted(key));
-  }
+    if (!known(item.key())) Fail(file, (what.empty() ? "" : what + ": ") + "unknown key " + Quoted(item.key()));
+}
+}  // namespace
+
+void CheckKeys(const json& obj, std::initializer_list<const char*> allowed, const std::string& file,
+               const std::string& what) {
+  OnlyKeys(obj, file, what, [&](const std::string& key) {
+    return std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+  });
+}
+
+void Check(const json& obj, Schema fields, const std::string& file, const std::string& what) {
+  OnlyKeys(obj, file, what, [&](const std::string& key) {
+    return std::any_of(fields.begin(), fields.end(), [&](const Field& f) { return key == f.name; });
+  });
   for (const Field& f : fields) {
     const auto it = obj.find(f.name);
     if (it == obj.end()) {
@@ -229,14 +251,22 @@ eng::Vec3 ScaleOr(const json& obj, const char* key, float fallback) {
   return it->is_number() ? eng::Vec3(static_cast<float>(it->get<double>())) : PointOf(*it);
 }
 
+eng::Vec4 ColourOf(const json& v, const std::string& file, const std::string& what) {
+  if (!IsColour(v)) Fail(file, what + " must be \"#rrggbb\" or \"#rrggbbaa\"");
+  const std::string& s = v.get_ref<const std::string&>();
+  auto channel = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+  return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
+}
+
+eng::Vec4 Linear(const eng::Vec4& srgb) {
+  return {std::pow(srgb.r, 2.2f), std::pow(srgb.g, 2.2f), std::pow(srgb.b, 2.2f), srgb.a};
+}
+
 eng::Vec4 ColourOr(const json& obj, const char* key) {
   const auto it = obj.find(key);
   if (it == obj.end()) return eng::Vec4(1.0f);
   // Designers pick sRGB; the renderer wants linear values.
-  const std::string& s = it->get_ref<const std::string&>();
-  auto channel = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
-  auto linear = [](float v) { return std::pow(v, 2.2f); };
-  return {linear(channel(1)), linear(channel(3)), linear(channel(5)), s.size() == 9 ? channel(7) : 1.0f};
+  return Linear(ColourOf(*it, "", key));
 }
 
 const json& ListOr(const json& obj, const char* key) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ constexpr double kMaxSpeed = 50.0;  // units per second, of lanes and the raft
 constexpr double kMaxScale = 100.0;
 constexpr int kMaxRepeat = 1000;
 constexpr size_t kMaxQuote = 80;  // characters of a bad value a message shows
+constexpr size_t kMaxNameLength = 64;  // characters of a name shown to the player (a level, a bot, an item)
 
 [[noreturn]] void Fail(const std::string& file, const std::string& what);
 
@@ -36,6 +38,8 @@ constexpr size_t kMaxQuote = 80;  // characters of a bad value a message shows
 std::string Quoted(const std::string& s);
 // The same without the quotes.
 std::string Cut(const std::string& s);
+// The characters of UTF-8 text (its bytes less the continuation bytes).
+size_t Characters(const std::string& s);
 // A number as a designer writes it (20, 3.3, 1e+39).
 std::string Num(double v);
 // "lane 2" for index 1: entries are counted from 1, as a designer counts them.
@@ -71,7 +75,14 @@ struct Range {
 };
 constexpr Range Between(double lo, double hi) { return {lo, hi, false, true}; }
 constexpr Range Above(double lo, double hi) { return {lo, hi, true, true}; }
+// No upper bound: above `lo`.
+constexpr Range Above(double lo) { return {lo, std::numeric_limits<double>::infinity(), true, true}; }
+
 constexpr Range Within(double limit) { return {-limit, limit, false, true}; }
+
+// Whether `v` lies in the range (a range not given holds every number; NaN
+// lies in none that is).
+bool InRange(double v, const Range& r);
 
 enum class Need { Optional, Required };
 
@@ -89,6 +100,11 @@ using Schema = std::initializer_list<Field>;
 // each of its kind and within its range.
 void Check(const json& obj, Schema fields, const std::string& file, const std::string& what);
 
+// `obj` must be an object holding none but these keys (for readers whose
+// keys depend on what the object is; they check each value as they read it).
+void CheckKeys(const json& obj, std::initializer_list<const char*> allowed, const std::string& file,
+               const std::string& what);
+
 // One value against a field's rule, for entries of lists (a lane's points).
 void CheckValue(const json& v, const Field& field, const std::string& file, const std::string& what);
 
@@ -101,6 +117,11 @@ eng::Vec3 PointOr(const json& obj, const char* key, const eng::Vec3& fallback = 
 eng::Vec3 ScaleOr(const json& obj, const char* key, float fallback);
 // Linear colour of "#rrggbb" (sRGB, optional alpha); white when left out.
 eng::Vec4 ColourOr(const json& obj, const char* key);
+// "#rrggbb" or "#rrggbbaa" as written (sRGB, each channel 0 … 1, alpha 1
+// when left out); anything else is refused as `what`.
+eng::Vec4 ColourOf(const json& v, const std::string& file, const std::string& what);
+// sRGB as a designer picks it to the renderer's linear values; alpha stays.
+eng::Vec4 Linear(const eng::Vec4& srgb);
 // The list, or an empty one when left out.
 const json& ListOr(const json& obj, const char* key);
 // A checked [x, y, z].

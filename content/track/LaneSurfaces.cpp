@@ -123,20 +123,43 @@ void LaneSurface(const eng::CurvePath& path, const LaneLook& look, std::optional
 
 std::optional<Vec3> RouteCrossing(const std::vector<Vec3>& route, const eng::CurvePath& lane) {
   if (route.size() < 2) return std::nullopt;
-  float best = 1e30f;
-  Vec3 at(0.0f);
-  for (size_t i = 0; i + 1 < route.size(); ++i) {
+  // The route points, 21 to a stretch, and for each how near the lane it can
+  // come at best: every point of the lane lies in the box of its samples, so
+  // no nearer than that box on the ground (less a little, for rounding).
+  struct Candidate {
+    Vec3 p;
+    float bound;
+    float d = -1.0f;  // measured: how near it comes
+    Vec3 q{0.0f};
+  };
+  std::vector<Candidate> points;
+  points.reserve((route.size() - 1) * 21);
+  Vec3 lo(0.0f), hi(0.0f);
+  const bool boxed = lane.SampleBounds(lo, hi);
+  for (size_t i = 0; i + 1 < route.size(); ++i)
     for (int k = 0; k <= 20; ++k) {
       const Vec3 p = glm::mix(route[i], route[i + 1], static_cast<float>(k) / 20.0f);
-      const Vec3 q = lane.PointAt(lane.ClosestDistance(p), eng::EndOfPath::Stop);
-      const float d = glm::length(Vec3(p.x - q.x, 0.0f, p.z - q.z));
-      if (d < best) {
-        best = d;
-        at = q;
-      }
+      const float dx = std::max(std::max(lo.x - p.x, p.x - hi.x), 0.0f);
+      const float dz = std::max(std::max(lo.z - p.z, p.z - hi.z), 0.0f);
+      points.push_back({p, boxed ? std::sqrt(dx * dx + dz * dz) - 1e-3f : 0.0f});
     }
+  // Measured from the most promising on, until no bound can beat the best.
+  std::vector<size_t> byBound(points.size());
+  for (size_t i = 0; i < byBound.size(); ++i) byBound[i] = i;
+  std::stable_sort(byBound.begin(), byBound.end(),
+                   [&points](size_t a, size_t b) { return points[a].bound < points[b].bound; });
+  float best = 1e30f;
+  for (const size_t i : byBound) {
+    Candidate& c = points[i];
+    if (c.bound > best) break;
+    c.q = lane.PointAt(lane.ClosestDistance(c.p), eng::EndOfPath::Stop);
+    c.d = glm::length(Vec3(c.p.x - c.q.x, 0.0f, c.p.z - c.q.z));
+    best = std::min(best, c.d);
   }
-  return at;
+  // The first along the route to come that near, as a walk along it finds.
+  for (const Candidate& c : points)
+    if (c.d >= 0.0f && c.d == best) return c.q;
+  return Vec3(0.0f);
 }
 
 }  // namespace content::track

@@ -15,7 +15,7 @@ const Schema kFileFields = {
 };
 
 const Schema kLevelFields = {
-    {"IDLevel", Kind::Text},
+    {"IDLevel", Kind::Text, Between(0, kMaxNameLength), Need::Optional, "a name is shown on one line"},
     {"numBot", Kind::Whole, Between(0, kMaxBots), Need::Optional, "the field has four bot lanes"},
     {"listRoad", Kind::List, Between(1, kMaxRoadsPerLevel), Need::Required, "one road at least"},
 };

@@ -1,7 +1,7 @@
 #include "ads/AdService.h"
 
 #include "platform/core/Log.h"
-#include "race/GameManager.h"
+#include "race/RaceDirector.h"
 
 AdService::AdService(const AdService& other)
     : eng::ComponentT<AdService>(other), limitVideo(other.limitVideo), disable(other.disable) {}
@@ -42,10 +42,7 @@ void AdService::ShowVideoAds(std::function<void()> complete) {
     completeVideoReward = std::move(complete);
     return;
   }
-  if (GameManager* gm = GameManager::instance.get()) {
-    if (gm->panelPopUp) gm->panelPopUp->SetOn(true);
-    if (gm->popUpError) gm->popUpError->SetOn(true);
-  }
+  if (ScreenAsks* gm = RaceDirector::ForScreen()) gm->ShowAdError();
 }
 
 bool AdService::checkHasVideo() {

@@ -1,6 +1,8 @@
 // One button of the level select screen: its caption, its level number
 // (counted from 1) and the two looks. A locked button shows the locked look
-// and the padlock, hides its caption and stops reacting to the pointer.
+// and the padlock, hides its caption and stops reacting to the pointer. Its
+// big number shows in every state, so a locked level is still counted; a
+// cleared level shows a tick, and the level to play next its own look.
 #pragma once
 
 #include <memory>
@@ -20,6 +22,13 @@ class ButtonLevel : public eng::ComponentT<ButtonLevel> {
   std::shared_ptr<const eng::Sprite> open;
   std::shared_ptr<const eng::Sprite> unOpen;
   eng::Ref<eng::Node> iconLock;
+  eng::Ref<eng::Text> txtNumber;                   // the big number
+  eng::Ref<eng::Node> iconCleared;                 // the tick of a level won
+  std::shared_ptr<const eng::Sprite> currentLook;  // the level to play next
+
+  // Marks the progress the profile holds: cleared (won), or the next to play.
+  void MarkProgress(bool cleared, bool current);
+  bool current() const { return current_; }
 
   // Locking is one way: the screen never unlocks a button (a new scene does).
   void Lock();
@@ -29,4 +38,5 @@ class ButtonLevel : public eng::ComponentT<ButtonLevel> {
 
  private:
   bool locked_ = false;
+  bool current_ = false;
 };

@@ -6,13 +6,13 @@
 #include "platform/ui/Button.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
-#include "race/GameManager.h"
+#include "race/RaceDirector.h"
 #include "track/LevelController.h"
 
 namespace {
 int UnlockedUpTo() {
   const GameData* data = GameData::Instance.get();
-  return (data ? data->GetLevel() : 0) + 1;
+  return data ? profile::SaturatingAdd(data->GetLevel(), 1) : 1;
 }
 }  // namespace
 
@@ -41,8 +41,10 @@ void LevelScreenShow::LoadLevelScreen() {
       if (!btn) continue;
       listBtnLV.emplace_back(btn);
       if (btn->txtLv) btn->txtLv->text = "LEVEL " + std::to_string(n);
+      if (btn->txtNumber) btn->txtNumber->text = std::to_string(n);
       btn->idLV = n;
       if (n > unlocked) btn->Lock();
+      btn->MarkProgress(n < unlocked, n == unlocked);
       eng::Ref<ButtonLevel> target(btn);
       if (eng::Button* b = btn->button())
         b->whenClicked.push_back([self, target] {
@@ -54,14 +56,17 @@ void LevelScreenShow::LoadLevelScreen() {
 
 void LevelScreenShow::OnSwitchOn() {
   const int unlocked = UnlockedUpTo();
-  for (const auto& btn : listBtnLV)
-    if (btn && btn->idLV > unlocked) btn->Lock();
+  for (const auto& btn : listBtnLV) {
+    if (!btn) continue;
+    if (btn->idLV > unlocked) btn->Lock();
+    btn->MarkProgress(btn->idLV < unlocked, btn->idLV == unlocked);
+  }
 }
 
 void LevelScreenShow::OnClickLevel(ButtonLevel& btn) {
-  GameManager* gm = GameManager::instance.get();
+  ScreenAsks* gm = RaceDirector::ForScreen();
   // A second pick before the new scene is in place would count a second race.
-  if (btn.locked() || !gm || gm->reloadUnderWay()) return;
+  if (btn.locked() || !gm || gm->ReloadUnderWay()) return;
   if (TimePlay* counter = TimePlay::instance.get()) {
     counter->isClickLevel = true;
     counter->time += 1;

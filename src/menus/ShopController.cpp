@@ -9,7 +9,7 @@
 #include "platform/core/Log.h"
 #include "profile/GameData.h"
 #include "profile/SafeValues.h"
-#include "race/GameManager.h"
+#include "race/RaceDirector.h"
 
 namespace {
 
@@ -26,27 +26,28 @@ bool Inside(const List& list, int i) {
 
 }  // namespace
 
-// One row per category: its buttons, prices and profile ids, how the worn
-// index is read and stored, whether the worn item comes off, and its take-off
-// and put-on actions.
-const ShopController::Row ShopController::kClothes{
-    &ShopController::listBtnClothes, &ShopController::listPriceClothes, &GameData::listItemClothes,
-    &GameData::GetClothes, &GameData::SetClothes, true, &ShopController::TakeOffClothes, &ShopController::PutOnClothes};
-const ShopController::Row ShopController::kGlass{
-    &ShopController::listBtnGlass, &ShopController::listPriceGlass, &GameData::listItemGlass,
-    &GameData::GetGlass, &GameData::SetGlass, true, &ShopController::TakeOffGlass, &ShopController::PutOnGlass};
-const ShopController::Row ShopController::kFace{
-    &ShopController::listBtnFace, &ShopController::listPriceFace, &GameData::listItemFace,
-    &GameData::GetFace, &GameData::SetFace, true, &ShopController::TakeOffFace, &ShopController::PutOnFace};
-const ShopController::Row ShopController::kHat{
-    &ShopController::listBtnHat, &ShopController::listPriceHat, &GameData::listItemHat,
-    &GameData::GetHat, &GameData::SetHat, true, &ShopController::TakeOffHat, &ShopController::PutOnHat};
-const ShopController::Row ShopController::kColor{
-    &ShopController::listBtnColor, &ShopController::listPriceColor, &GameData::listItemColor,
-    &GameData::GetColor, &GameData::SetColor, false, nullptr, &ShopController::PutOnColor};
-const ShopController::Row ShopController::kWinCeleb{
-    &ShopController::listWinCeleb, &ShopController::listPriceWinCeleb, &GameData::listItemCelebration,
-    &GameData::GetCelebration, &GameData::SetCelebration, false, nullptr, &ShopController::PutOnWinCeleb};
+// In tab order. Clothes, glasses, faces and hats may be taken off; a colour
+// and a celebration are always worn.
+const ShopController::Category ShopController::kCategories[6] = {
+    {"clothes", "clothes", "c", 9, "TabClothes", "ShopItemsClothes", &ShopController::listBtnClothes,
+     &ShopController::listPriceClothes, &ShopController::ClickBuyClothes, &GameData::listItemClothes,
+     &GameData::GetClothes, &GameData::SetClothes, &SkinController::SetClothes, true, true, false, true},
+    {"glass", "glasses", "g", 6, "TabGlass", "ShopItemsGlass", &ShopController::listBtnGlass,
+     &ShopController::listPriceGlass, &ShopController::ClickBuyGlass, &GameData::listItemGlass, &GameData::GetGlass,
+     &GameData::SetGlass, &SkinController::SetGlass, true, false, false, false},
+    {"face", "faces", "f", 6, "TabFace", "ShopItemsFace", &ShopController::listBtnFace, &ShopController::listPriceFace,
+     &ShopController::ClickBuyFace, &GameData::listItemFace, &GameData::GetFace, &GameData::SetFace,
+     &SkinController::SetFace, true, false, false, false},
+    {"hat", "hats", "h", 6, "TabHat", "ShopItemsHat", &ShopController::listBtnHat, &ShopController::listPriceHat,
+     &ShopController::ClickBuyHat, &GameData::listItemHat, &GameData::GetHat, &GameData::SetHat,
+     &SkinController::SetHat, true, false, false, false},
+    {"color", "colors", "cl", 9, "TabColor", "ShopItemsColor", &ShopController::listBtnColor,
+     &ShopController::listPriceColor, &ShopController::ClickBuyColor, &GameData::listItemColor, &GameData::GetColor,
+     &GameData::SetColor, &SkinController::SetColor, false, false, true, true},
+    {"winCeleb", "celebrations", "w", 5, "TabWinCeleb", "ShopItemsWinCeleb", &ShopController::listWinCeleb,
+     &ShopController::listPriceWinCeleb, &ShopController::ClickBuyWinCeleb, &GameData::listItemCelebration,
+     &GameData::GetCelebration, &GameData::SetCelebration, nullptr, false, false, false, false},
+};
 
 // Every time the screen is shown it opens on its first tab.
 void ShopController::OnSwitchOn() { Select(0); }
@@ -77,8 +78,9 @@ void ShopController::Select(int k) {
   auto& tab = listBtnChoose[static_cast<size_t>(k)];
   if (tab) {
     if (tab->faceImage) tab->faceImage->swapSprite = seclect;
-    // The open tab cannot be pressed again.
+    // The open tab cannot be pressed again, yet keeps its own colour.
     tab->acceptsInput = false;
+    tab->greyWhenInert = false;
   }
   if (Inside(listPanelItem, k)) Show(listPanelItem[static_cast<size_t>(k)], true);
   selectedTab_ = k;
@@ -90,20 +92,15 @@ void ShopController::LoadPrice(const std::vector<eng::Ref<eng::Button>>& buttons
 }
 
 void ShopController::LoadShop() {
-  // Faces are restored like the others: a face bought before a reload must
-  // not show as for sale again.
-  for (const Row* row : {&kClothes, &kGlass, &kHat, &kColor, &kWinCeleb, &kFace}) LoadPrice(this->*row->buttons, this->*row->prices);
-  MarkFromProfile(kClothes, true);
-  MarkFromProfile(kHat, true);
-  MarkFromProfile(kGlass, true);
-  MarkFromProfile(kColor, false);
-  MarkFromProfile(kWinCeleb, false);
-  MarkFromProfile(kFace, true);
+  for (const Category& row : kCategories) {
+    LoadPrice(this->*row.buttons, this->*row.prices);
+    MarkFromProfile(row);
+  }
 }
 
-// `mayBeNone`: the slot may be empty, so an index outside the list marks
-// nothing; otherwise it marks the first item, which is what the model shows.
-void ShopController::MarkFromProfile(const Row& row, bool mayBeNone) {
+// Where the slot may be empty an index outside the list marks nothing;
+// otherwise it marks the first item, which is what the model shows.
+void ShopController::MarkFromProfile(const Category& row) {
   GameData* data = GameData::Instance.get();
   if (!data) return;
   const auto& buttons = this->*row.buttons;
@@ -116,7 +113,7 @@ void ShopController::MarkFromProfile(const Row& row, bool mayBeNone) {
     Show(s->objPrice, false);
   }
   if (!Inside(buttons, e)) {
-    if (mayBeNone || buttons.empty()) return;
+    if (row.mayTakeOff || buttons.empty()) return;
     e = 0;
   }
   if (ButtonShop* s = StateOf(buttons[static_cast<size_t>(e)])) MarkWorn(*s, true);
@@ -127,7 +124,7 @@ void ShopController::MarkWorn(ButtonShop& s, bool worn) {
   Show(s.tickUse, worn);
 }
 
-void ShopController::ClearWorn(const Row& row) {
+void ShopController::ClearWorn(const Category& row) {
   for (auto& b : this->*row.buttons)
     if (ButtonShop* s = StateOf(b)) MarkWorn(*s, false);
 }
@@ -136,11 +133,11 @@ void ShopController::ShowCoins() {
   if (txtCoin) txtCoin->text = std::to_string(nowCoin);
 }
 
-void ShopController::Tap(const Row& row, eng::Button& b) {
+void ShopController::Tap(const Category& row, eng::Button& b) {
   GameData* data = GameData::Instance.get();
   if (!data) return;
   nowCoin = data->GetCoin();
-  if (&row == &kClothes) eng::Log("buy clothes");
+  if (row.buttons == &ShopController::listBtnClothes) eng::Log("buy clothes");
   const auto& buttons = this->*row.buttons;
   const auto at = std::find_if(buttons.begin(), buttons.end(), [&b](const auto& r) { return r.get() == &b; });
   ButtonShop* s = b.node().GetComponent<ButtonShop>();
@@ -152,7 +149,7 @@ void ShopController::Tap(const Row& row, eng::Button& b) {
   if (!Inside(prices, i) || !Inside(ids, i)) return;
 
   if (s->isBuy && s->isUse) {
-    if (row.mayTakeOff) (this->*row.takeOff)(*s);
+    if (row.mayTakeOff) TakeOff(row, *s);
     return;
   }
   {
@@ -162,10 +159,7 @@ void ShopController::Tap(const Row& row, eng::Button& b) {
     if (!s->isBuy) {
       const int price = prices[static_cast<size_t>(i)];
       if (nowCoin < price) {
-        if (GameManager* gm = GameManager::instance.get()) {
-          Show(gm->popUpNotCoin, true);
-          Show(gm->panelPopUp, true);
-        }
+        if (ScreenAsks* gm = RaceDirector::ForScreen()) gm->ShowNotEnoughCoins();
         return;
       }
       nowCoin -= price;
@@ -182,85 +176,54 @@ void ShopController::Tap(const Row& row, eng::Button& b) {
     }
     (data->*row.wear)(i);
   }
-  (this->*row.putOn)(i);
+  PutOn(row, i);
 }
 
-void ShopController::ClickBuyClothes(eng::Button& b) { Tap(kClothes, b); }
-void ShopController::ClickBuyGlass(eng::Button& b) { Tap(kGlass, b); }
-void ShopController::ClickBuyFace(eng::Button& b) { Tap(kFace, b); }
-void ShopController::ClickBuyHat(eng::Button& b) { Tap(kHat, b); }
-void ShopController::ClickBuyColor(eng::Button& b) { Tap(kColor, b); }
-void ShopController::ClickBuyWinCeleb(eng::Button& b) { Tap(kWinCeleb, b); }
+void ShopController::ClickBuyClothes(eng::Button& b) { Tap(kCategories[0], b); }
+void ShopController::ClickBuyGlass(eng::Button& b) { Tap(kCategories[1], b); }
+void ShopController::ClickBuyFace(eng::Button& b) { Tap(kCategories[2], b); }
+void ShopController::ClickBuyHat(eng::Button& b) { Tap(kCategories[3], b); }
+void ShopController::ClickBuyColor(eng::Button& b) { Tap(kCategories[4], b); }
+void ShopController::ClickBuyWinCeleb(eng::Button& b) { Tap(kCategories[5], b); }
 
 namespace {
 void SkinBot() {
-  if (GameManager* gm = GameManager::instance.get()) gm->SkinBot();
+  if (ScreenAsks* gm = RaceDirector::ForScreen()) gm->SkinBot();
 }
 }  // namespace
 
-void ShopController::TakeOffClothes(ButtonShop& s) {
+void ShopController::Dress(void (SkinController::*dress)(int), int i) {
+  if (skinCharacter) ((*skinCharacter).*dress)(i);
+  if (skinShop) ((*skinShop).*dress)(i);
+}
+
+void ShopController::TakeOff(const Category& row, ButtonShop& s) {
   MarkWorn(s, false);
   GameData& data = *GameData::Instance;
-  data.SetClothes(-1);
-  if (skinCharacter) skinCharacter->SetColor(data.GetColor());
-  if (skinShop) skinShop->SetColor(data.GetColor());
-  SkinBot();
+  (data.*row.wear)(-1);
+  if (row.coversColour)
+    Dress(&SkinController::SetColor, data.GetColor());
+  else if (row.dress)
+    Dress(row.dress, -1);
+  if (row.redressBots) SkinBot();
 }
 
-void ShopController::TakeOffGlass(ButtonShop& s) {
-  MarkWorn(s, false);
-  GameData::Instance->SetGlass(-1);
-  if (skinCharacter) skinCharacter->SetGlass(-1);
-  if (skinShop) skinShop->SetGlass(-1);
-}
-
-void ShopController::TakeOffFace(ButtonShop& s) {
-  MarkWorn(s, false);
-  GameData::Instance->SetFace(-1);
-  if (skinCharacter) skinCharacter->SetFace(-1);
-  if (skinShop) skinShop->SetFace(-1);
-}
-
-void ShopController::TakeOffHat(ButtonShop& s) {
-  MarkWorn(s, false);
-  GameData::Instance->SetHat(-1);
-  if (skinCharacter) skinCharacter->SetHat(-1);
-  if (skinShop) skinShop->SetHat(-1);
-}
-
-void ShopController::PutOnClothes(int i) {
-  if (skinShop) skinShop->SetClothes(i);
-  if (skinCharacter) skinCharacter->SetClothes(i);
-  SkinBot();
-}
-
-void ShopController::PutOnGlass(int i) {
-  if (skinCharacter) skinCharacter->SetGlass(i);
-  if (skinShop) skinShop->SetGlass(i);
-}
-
-void ShopController::PutOnFace(int i) {
-  if (skinCharacter) skinCharacter->SetFace(i);
-  if (skinShop) skinShop->SetFace(i);
-}
-
-void ShopController::PutOnHat(int i) {
-  if (skinCharacter) skinCharacter->SetHat(i);
-  if (skinShop) skinShop->SetHat(i);
-}
-
-void ShopController::PutOnColor(int i) {
-  // While clothes are worn the colour is kept for later: the body shows the clothes.
-  if (GameData::Instance->GetClothes() == -1) {
-    if (skinShop) skinShop->SetColor(i);
-    if (skinCharacter) skinCharacter->SetColor(i);
+void ShopController::PutOn(const Category& row, int i) {
+  if (row.underClothes) {
+    // While clothes are worn the colour is kept for later: the body shows the
+    // clothes. A stored clothes index outside the list is no clothes the body
+    // can show (it shows the colour, as the skins do at start), so the colour
+    // goes on at once.
+    const int clothes = GameData::Instance->GetClothes();
+    if (clothes < 0 || static_cast<size_t>(clothes) >= listBtnClothes.size()) Dress(row.dress, i);
+  } else if (row.dress) {
+    Dress(row.dress, i);
+  } else {
+    // A celebration is shown on the preview model.
+    SetAnimNormal();
+    SetAnim();
   }
-  SkinBot();
-}
-
-void ShopController::PutOnWinCeleb(int) {
-  SetAnimNormal();
-  SetAnim();
+  if (row.redressBots) SkinBot();
 }
 
 namespace {

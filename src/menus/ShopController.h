@@ -5,8 +5,9 @@
 // at once on the player's runner and on the preview model, and a change of
 // clothes or colour has every bot draw a new look.
 //
-// The six categories run through one table (Row): the handlers differ only
-// in their lists, their profile value and their put-on and take-off actions.
+// The six categories run through one table (Category), in tab order: the
+// shop's functions, its screen, its catalogue and its state differ only in
+// what a row holds.
 #pragma once
 
 #include <functional>
@@ -67,36 +68,44 @@ class ShopController : public eng::ComponentT<ShopController> {
   // The tab shown now: its position in listBtnChoose, or −1 before any.
   int selectedTab() const { return selectedTab_; }
 
- private:
-  struct Row {
+  // What one of the six categories is, in every place the shop touches.
+  struct Category {
+    const char* name;          // in the state line: "clothes", "glass", …
+    const char* catalogueKey;  // its list in shop.json: "clothes", "glasses", …
+    const char* idPrefix;      // its profile ids: "c" for c1, c2, …
+    size_t most;               // how many ids the profile keeps
+    const char* tab;           // its tab control
+    const char* panel;         // the panel its cards stand on
     std::vector<eng::Ref<eng::Button>> ShopController::*buttons;
     std::vector<int> ShopController::*prices;
+    void (ShopController::*tap)(eng::Button&);
     std::vector<std::string> GameData::*itemIds;
     int (GameData::*worn)() const;
     void (GameData::*wear)(int);
+    // Puts an item on a model (−1: none); celebrations put nothing on.
+    void (SkinController::*dress)(int);
+    // The slot may stay empty: tapping the worn item takes it off.
     bool mayTakeOff;
-    void (ShopController::*takeOff)(ButtonShop& s);
-    void (ShopController::*putOn)(int i);
+    // Clothes cover the body's colour: off, the colour shows again.
+    bool coversColour;
+    // A colour goes on only while no clothes cover it.
+    bool underClothes;
+    // A change has every bot draw a new look.
+    bool redressBots;
   };
-  static const Row kClothes, kGlass, kFace, kHat, kColor, kWinCeleb;
+  static const Category kCategories[6];
 
-  void Tap(const Row& row, eng::Button& b);
+ private:
+  void Tap(const Category& row, eng::Button& b);
   void Select(int k);
-  void ClearWorn(const Row& row);
+  void ClearWorn(const Category& row);
   static void MarkWorn(ButtonShop& s, bool worn);
-  void MarkFromProfile(const Row& row, bool markNone);
+  void MarkFromProfile(const Category& row);
   void ShowCoins();
-
-  void TakeOffClothes(ButtonShop& s);
-  void TakeOffGlass(ButtonShop& s);
-  void TakeOffFace(ButtonShop& s);
-  void TakeOffHat(ButtonShop& s);
-  void PutOnClothes(int i);
-  void PutOnGlass(int i);
-  void PutOnFace(int i);
-  void PutOnHat(int i);
-  void PutOnColor(int i);
-  void PutOnWinCeleb(int i);
+  void TakeOff(const Category& row, ButtonShop& s);
+  void PutOn(const Category& row, int i);
+  // Both models, the runner's and the preview's.
+  void Dress(void (SkinController::*dress)(int), int i);
 
   int selectedTab_ = -1;
 };

@@ -1,10 +1,23 @@
 #include "profile/GameData.h"
 
+#include <set>
+
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace {
 eng::KeyValueStore& Store() { return eng::Engine::Get().store(); }
+
+// A volume is a float; one never written, or stored as text, plays at the
+// fresh profile's volume instead of silencing the game.
+float StoredVolume(const std::string& key) {
+  const auto value = Store().Value(key);
+  if (!value) return 1.0f;
+  if (const auto* f = std::get_if<float>(&*value)) return *f;
+  if (const auto* i = std::get_if<int32_t>(&*value)) return static_cast<float>(*i);
+  return 1.0f;
+}
 
 std::vector<std::string> Ids(const std::string& prefix, int count) {
   std::vector<std::string> ids;
@@ -28,27 +41,43 @@ void GameData::OnBeforeFirstFrame() { _FirstTime(); }
 void GameData::_FirstTime() {
   auto& store = Store();
   if (store.Has("_FirstTime")) return;
+  // Only what is missing gets its default: a profile that lost its marker (an
+  // old build, a hand edit) still holds the player's coins and levels.
+  std::set<std::string> stored;
+  for (const auto& [key, value] : store.Entries()) stored.insert(key);
+  std::set<std::string> filled;
+  auto fill = [&](const std::string& key, const eng::StoreValue& value) {
+    if (stored.count(key)) return;
+    filled.insert(key);
+    if (const auto* i = std::get_if<int32_t>(&value)) store.WriteInt(key, *i);
+    else if (const auto* f = std::get_if<float>(&value)) store.WriteFloat(key, *f);
+    else store.WriteText(key, std::get<std::string>(value));
+  };
   // All or nothing: a first launch cut short would leave the marker with half
   // the defaults (silent volumes, no colour owned) for good.
   eng::WriteGroup defaults(store);
   for (const auto* list : {&listItemClothes, &listItemFace, &listItemHat, &listItemGlass,
                            &listItemCelebration, &listItemColor})
-    for (const auto& id : *list) store.WriteInt(id, 0);
-  store.WriteText(Name, "");
+    for (const auto& id : *list) fill(id, 0);
+  fill(Name, std::string());
   store.WriteInt("_FirstTime", 0);
-  store.WriteInt(listItemColor.front(), 1);
-  store.WriteInt(listItemCelebration.front(), 1);
-  store.WriteInt(Coin, 0);
-  store.WriteInt(Level, 0);
-  store.WriteInt(LevelChoose, 0);
-  store.WriteInt(Clothes, -1);
-  store.WriteInt(Glass, -1);
-  store.WriteInt(Face, -1);
-  store.WriteInt(Hat, -1);
-  store.WriteInt(Color, 0);
-  store.WriteFloat(Sound, 1.0f);
-  store.WriteFloat(Music, 1.0f);
-  store.WriteInt(WinCelebration, 0);
+  fill(listItemColor.front(), 1);
+  fill(listItemCelebration.front(), 1);
+  fill(Coin, 0);
+  fill(Level, 0);
+  fill(LevelChoose, 0);
+  fill(Clothes, -1);
+  fill(Glass, -1);
+  fill(Face, -1);
+  fill(Hat, -1);
+  fill(Color, 0);
+  fill(Sound, 1.0f);
+  fill(Music, 1.0f);
+  fill(WinCelebration, 0);
+  if (!stored.empty())
+    eng::Log("profile: the first-launch marker was missing; kept " + std::to_string(stored.size()) +
+             " stored values and gave " +
+             std::to_string(filled.size()) + " missing ones their defaults");
 }
 
 eng::WriteGroup GameData::GroupWrites() { return eng::WriteGroup(Store()); }
@@ -77,9 +106,9 @@ int GameData::GetColor() const { return Store().ReadInt(Color); }
 void GameData::SetColor(int v) { Store().WriteInt(Color, v); }
 int GameData::GetCelebration() const { return Store().ReadInt(WinCelebration); }
 void GameData::SetCelebration(int v) { Store().WriteInt(WinCelebration, v); }
-float GameData::GetSound() const { return Store().ReadFloat(Sound); }
+float GameData::GetSound() const { return StoredVolume(Sound); }
 void GameData::SetSound(float v) { Store().WriteFloat(Sound, v); }
-float GameData::GetMusic() const { return Store().ReadFloat(Music); }
+float GameData::GetMusic() const { return StoredVolume(Music); }
 void GameData::SetMusic(float v) { Store().WriteFloat(Music, v); }
 
 bool GameData::IsOwned(const std::string& itemId) const { return Store().ReadInt(itemId) == 1; }

@@ -32,7 +32,9 @@ std::string ShownName(const std::string& stored) {
     uint32_t code = len == 1 ? c : c & (0xFF >> (len + 1));
     for (size_t k = 1; k < len; ++k) code = (code << 6) | (static_cast<unsigned char>(stored[i + k]) & 0x3F);
     const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029;
-    if (!control) {
+    // What the store put in place of broken bytes is no letter of the name.
+    const bool replaced = code == 0xFFFD;
+    if (!control && !replaced) {
       out.append(stored, i, len);
       ++chars;
     }

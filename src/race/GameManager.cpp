@@ -11,7 +11,6 @@
 #include "platform/tween/Tween.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
-#include "runners/ButtonControll.h"
 #include "runners/CameraFollow.h"
 #include "runners/CharController.h"
 #include "track/LevelController.h"
@@ -29,19 +28,12 @@ void GameManager::RegisterOperations(eng::OperationTable<GameManager>& ops) {
   ops.Add("StartGame", &GameManager::StartGame);
 }
 
-void GameManager::Show(const eng::Ref<eng::Node>& o, bool shown) {
-  if (o) o->SetOn(shown);
-}
-
-bool GameManager::Shown(const eng::Ref<eng::Node>& o) { return o && o->isOn(); }
-
 void GameManager::OnCreate() {
   if (instance && instance.get() != this) {
     eng::Destroy(node());
     return;
   }
-  instance = this;
-  RaceDirector::current = this;
+  live_ = this;
 }
 
 // ---------------------------------------------------------------------------
@@ -86,6 +78,13 @@ void GameManager::OnFrame() {
 
 void GameManager::CheckQuit() {
   if (!eng::WentDown(eng::Key::Escape)) return;
+  // A phone's back key closes what is open first (a popup, settings, the
+  // level screen, the shop); only the bare menu asks to quit.
+  for (const BackStep& step : backSteps)
+    if (step.shown && step.shown->isLive()) {
+      if (step.close) step.close();
+      return;
+    }
   if (!eng::Engine::Get().app.canQuit()) return;  // a web page cannot close itself
   if (Shown(panelStartGame) && panelStartGame->isLive() && !Shown(panelInGame)) {
     Show(panelPopUp, true);
@@ -357,13 +356,9 @@ void GameManager::InitWayPointCharacter() {
   character->CreatPathFollow();
 }
 
-void GameManager::InitListPlayer(std::function<void()> callBack) {
+void GameManager::InitListPlayer(int numBot, std::function<void()> callBack) {
   if (character) listPlayer.push_back(character);
-  int n = 0;
-  if (LevelController* lc = LevelController::instance.get()) {
-    const int id = lc->RacedLevel();
-    if (id >= 0 && id < static_cast<int>(lc->Level.size())) n = lc->Level[static_cast<size_t>(id)].numBot;
-  }
+  int n = numBot;
   for (const auto& bot : listBot)
     if (bot) bot->node().SetOn(false);
   n = std::clamp(n, 0, std::min(static_cast<int>(listBot.size()), static_cast<int>(listIdPosAI.size())));
@@ -426,100 +421,6 @@ void GameManager::SkinBot() {
       if (auto* skin = bot->node().GetComponent<SkinController>()) skin->RandomSkinBot();
 }
 
-// ---------------------------------------------------------------------------
-// Standings and results.
-
-void GameManager::SetSizeLeaderBoard() {
-  if (!leaderBoard) return;
-  switch (listPlayer.size()) {
-    case 2: leaderBoard->extent = {877, 547}; break;
-    case 3: leaderBoard->extent = {877, 643}; break;
-    case 4: leaderBoard->extent = {877, 736}; break;
-    case 5: leaderBoard->extent = {877, 904}; break;
-    default: break;
-  }
-}
-
-int GameManager::PosTheFirst() {
-  float best = 1000000.0f;
-  int result = -1;
-  for (size_t k = 0; k < listPlayer.size(); ++k) {
-    CharMovement* racer = listPlayer[k].get();
-    if (!racer) continue;
-    if (racer->firstPlaceObj) racer->firstPlaceObj->SetOn(false);
-    if (racer->distanceToDestination < best) {
-      best = racer->distanceToDestination;
-      result = static_cast<int>(k);
-    }
-  }
-  return result;
-}
-
-void GameManager::EndWin() {
-  const std::vector<eng::Node*> bystanders = eng::AllTagged("botEnd");
-  for (eng::Node* b : bystanders)
-    if (auto* anim = b->GetComponentBelow<eng::AnimPlayer>()) anim->FireTrigger("win");
-}
-
-void GameManager::SortListPLayer() {
-  listTmp = listPlayer;
-  std::stable_sort(listTmp.begin(), listTmp.end(), [](const auto& a, const auto& b) {
-    const float da = a ? a->distanceToDestination : 1e30f;
-    const float db = b ? b->distanceToDestination : 1e30f;
-    return da < db;
-  });
-  // Whoever triggered the finish won the race: first on the board.
-  if (CharMovement* w = winner.get()) {
-    auto it = std::find_if(listTmp.begin(), listTmp.end(), [w](const auto& r) { return r.get() == w; });
-    if (it != listTmp.end()) std::rotate(listTmp.begin(), it, it + 1);
-  }
-}
-
-void GameManager::Win() {
-  GameData* data = Profile();
-  TimePlay* counter = Counter();
-  if (!data) return;
-  const bool picked = counter && counter->isClickLevel;
-  const int a = picked ? data->GetLevelChoose() : data->GetLevel();
-  if (a >= LevelCount()) {
-    Show(panelPopUp, true);
-    Show(popUpFinish, true);
-    return;
-  }
-  {
-    // The level and its pay are saved together: a win is never half paid.
-    auto win = data->GroupWrites();
-    if (picked)
-      data->SetLevelChoose(profile::SaturatingAdd(a, 1));
-    else
-      data->SetLevel(profile::SaturatingAdd(a, 1));
-    data->SetCoin(profile::SaturatingAdd(data->GetCoin(), 100));
-  }
-  Show(btnNext, true);
-  Show(btnReplay, false);
-  Show(txtBonusCoin, true);
-  if (txtCoin) txtCoin->text = std::to_string(data->GetCoin());
-  Show(objWin, true);
-}
-
-int GameManager::LevelCount() {
-  return LevelController::instance ? static_cast<int>(LevelController::instance->Level.size()) : 0;
-}
-
-void GameManager::Lose() {
-  Show(objLose, true);
-  if (txtCoin && Profile()) txtCoin->text = std::to_string(Profile()->GetCoin());
-  Show(btnNext, false);
-  Show(btnReplay, true);
-}
-
-void GameManager::ShowRate() {
-  if (Counter() && Counter()->time == 1) {
-    Show(panelPopUp, true);
-    Show(popUpRate, true);
-  }
-}
-
 void GameManager::RateApp() {
   auto& app = eng::Engine::Get().app;
   app.OpenAddress(storePagePrefix + app.identifier());
@@ -527,43 +428,12 @@ void GameManager::RateApp() {
   Show(panelPopUp, false);
 }
 
-// ---------------------------------------------------------------------------
-// What the runners and the track ask of the director.
-
-void GameManager::ShowEveryLevelWon() {
-  Show(popUpFinish, true);
-  Show(panelPopUp, true);
-}
-
-void GameManager::ShowRunButton(bool shown) { Show(btnControll, shown); }
-
-void GameManager::ClearRunButton() {
-  if (auto* button = btnControll ? btnControll->GetComponent<ButtonControll>() : nullptr) button->ClearLatches();
-}
-
-namespace {
-float AnchoredX(const eng::Ref<eng::Node>& o) {
-  auto* rect = o ? o->GetComponent<eng::UIRect>() : nullptr;
-  return rect ? rect->offset.x : 0.0f;
-}
-}  // namespace
-
-float GameManager::MiniMapLength() const { return std::abs(AnchoredX(posStart) - AnchoredX(posEnd)); }
-
-void GameManager::Finish(CharMovement& finisher) {
-  winner = &finisher;
-  checkDis = false;
-}
-
-void GameManager::ShowPanelEnd() { Show(panelEnd, true); }
-
-void GameManager::ShowRanks() {
-  for (size_t k = 0; k < listTmp.size() && k < listRank.size(); ++k) {
-    const RankRow& rank = listRank[k];
-    CharMovement* racer = listTmp[k].get();
-    if (!rank.row || !racer) continue;
-    rank.row->SetOn(true);
-    if (rank.label) rank.label->text = std::to_string(k + 1) + ". " + racer->name;
-    if (racer->typeChar == TypeCharacter::Human) Show(rank.highlight, true);
-  }
+// The track is built: what the catalogue asks once it has laid the segments.
+void GameManager::LayField(std::vector<eng::Ref<RoadController>> track, int numBot) {
+  checkDis = true;
+  listRoadMap = std::move(track);
+  InitWayPointCharacter();
+  InitListPlayer(numBot, [] {
+    if (GameManager* director = instance.get()) director->CreatWayPointBot();
+  });
 }

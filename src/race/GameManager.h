@@ -13,76 +13,53 @@
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
-#include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
-#include "platform/ui/UIRect.h"
+#include "race/RaceBoard.h"
 #include "runners/CharMovement.h"
-#include "runners/RaceDirector.h"
 
 class RoadController;
 
-// One row of the leaderboard: the highlight shown on the player's row, and
-// the row's text label.
-struct RankRow {
-  eng::Ref<eng::Node> row;
-  eng::Ref<eng::Node> highlight;
-  eng::Ref<eng::Text> label;
-};
-
-class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
+class GameManager : public eng::ComponentT<GameManager, RaceBoard> {
  public:
-  static inline eng::Ref<GameManager> instance;
+  // The live director: RaceDirector's one handle, read as the whole director.
+  struct Live {
+    GameManager* get() const;
+    GameManager* operator->() const { return get(); }
+    GameManager& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+  };
+  static constexpr Live instance{};
 
   eng::Ref<eng::Node> btnStart;
-  eng::Ref<eng::Node> btnControll;
-  eng::Ref<eng::Node> btnNext;
-  eng::Ref<eng::Node> btnReplay;
   std::vector<int> listIdPosAI{1, -1, 2, -2};
-  std::vector<eng::Ref<RoadController>> listRoadMap;
-  eng::Ref<CharMovement> character;
   eng::Ref<eng::Node> pathMoveTemp;
-  std::vector<eng::Ref<CharMovement>> listBot;
   float distancePerCharacter = 0.3f;
-  std::vector<eng::Ref<CharMovement>> listPlayer;
-  eng::Ref<eng::Node> panelEnd;
   eng::Ref<eng::Node> panelHowToPlay;
   eng::Ref<eng::Node> panelName;
   eng::Ref<eng::Node> panelStartGame;
   eng::Ref<eng::Node> panelCountDown;
   eng::Ref<eng::Node> panelInGame;
-  eng::Ref<eng::Node> popUpNotCoin;
   eng::Ref<eng::Node> popUpQuit;
-  eng::Ref<eng::Node> popUpFinish;
-  eng::Ref<eng::Node> popUpRate;
-  eng::Ref<eng::Node> popUpError;
-  eng::Ref<eng::Node> panelPopUp;
-  eng::Ref<eng::UIRect> leaderBoard;
+  // What the back key closes before it may ask to quit, topmost first: while
+  // `shown` is live, the key runs `close` (the screen's own way out).
+  struct BackStep {
+    eng::Ref<eng::Node> shown;
+    std::function<void()> close;
+  };
+  std::vector<BackStep> backSteps;
   eng::Ref<eng::Text> txtNamePlayer;
-  eng::Ref<eng::Text> txtCoin;
   eng::Ref<eng::Text> txtLV;
   eng::Ref<eng::Text> txtCountDown;
-  eng::Ref<eng::Node> txtBonusCoin;
   eng::Ref<eng::Node> btnWatchAdd;
   eng::Ref<eng::Slider> sliderSound;
   eng::Ref<eng::Slider> sliderMusic;
   // The bots' names, given by the scene (content/data/runners.json).
   std::vector<std::string> listNameBot;
-  std::vector<RankRow> listRank;
-  eng::Ref<eng::Node> objWin;
-  eng::Ref<eng::Node> objLose;
-  eng::Ref<eng::Node> posStart;
-  eng::Ref<eng::Node> posEnd;
   std::vector<eng::Ref<eng::Node>> listPlayerMiniMap;
-  bool checkDis = true;
   bool isClickShowTut = false;
   int time = 3;
   bool isEnd = false;
-  std::vector<eng::Ref<CharMovement>> listTmp;
-  // The runner that triggered the finish: ranked first on the result screen.
-  eng::Ref<CharMovement> winner;
 
-  // The scene's main camera (the fly-in moves it; CameraFollow trails the player).
-  eng::Ref<eng::Node> raceCamera;
   // The name entry's text field; SetNamePlayer reads it through txtNamePlayer.
   static constexpr size_t kMaxNameLength = 16;
 
@@ -97,6 +74,8 @@ class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
   void ShowPanelName();
   void SetNamePlayer();
   void PauseGame(bool isPause);
+  // The resume countdown is on: the game is still frozen but about to run.
+  bool CountingToResume() const { return counting_ == Counting::Resume; }
   void CheckIsEnd(bool value);
   void ExitSetting();
   void Replay();
@@ -108,8 +87,6 @@ class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
   void ChangeVolumeSound(eng::Slider& slide);
   void ChangeVolumeMusic(eng::Slider& slide);
   void WatchVideoAds();
-  // The number of levels in the catalogue (0 without one).
-  static int LevelCount();
   // The all-levels-finished popup's way out of a pick past the last level.
   void LeavePickPastLastLevel();
 
@@ -120,25 +97,16 @@ class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
   eng::Routine CountDown(std::function<void()> callBack);
   void StartGame();
   void CheckQuit();
-  eng::Routine LoadYourAsyncScene();
-  // A background reload has started: the buttons that start one do nothing more.
-  bool reloadUnderWay() const { return reloading_; }
+  eng::Routine LoadYourAsyncScene() override;
 
   // The field.
-  void InitWayPointCharacter() override;
-  void InitListPlayer(std::function<void()> callBack) override;
-  void CreatWayPointBot() override;
+  void InitWayPointCharacter();
+  void InitListPlayer(int numBot, std::function<void()> callBack);
+  void CreatWayPointBot();
   void BotRun();
-  void SkinBot();
+  void SkinBot() override;
 
-  // Standings and results.
-  void SetSizeLeaderBoard();
-  int PosTheFirst();
-  void EndWin() override;
-  void SortListPLayer() override;
-  void Win() override;
-  void Lose() override;
-  void ShowRate() override;
+  // The rate prompt's way to the store page.
   void RateApp();
 
   // The store page address prefix (a setting).
@@ -150,21 +118,8 @@ class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
 
   static void RegisterOperations(eng::OperationTable<GameManager>& ops);
 
-  // What the runners and the track ask of the director (RaceDirector).
-  CharMovement* Player() const override { return character.get(); }
-  const std::vector<eng::Ref<CharMovement>>& Bots() const override { return listBot; }
-  const std::vector<eng::Ref<CharMovement>>& Racers() const override { return listPlayer; }
-  std::vector<eng::Ref<RoadController>>& RoadMap() override { return listRoadMap; }
-  void ShowEveryLevelWon() override;
-  void ShowRunButton(bool shown) override;
-  void ClearRunButton() override;
-  float MiniMapLength() const override;
-  eng::Node* RaceCamera() const override { return raceCamera.get(); }
-  bool FinishArmed() const override { return checkDis; }
-  void ArmFinish() override { checkDis = true; }
-  void Finish(CharMovement& finisher) override;
-  void ShowPanelEnd() override;
-  void ShowRanks() override;
+  // What the catalogue asks once the track is built.
+  void LayField(std::vector<eng::Ref<RoadController>> track, int numBot) override;
 
  private:
   bool loadNextAtStart_ = false;
@@ -181,7 +136,6 @@ class GameManager : public eng::ComponentT<GameManager, RaceDirector> {
   bool openingHeld_ = false;
   double secondLeft_ = 1.0;  // of the digit on screen, when the countdown goes on
   double secondFrom_ = 0.0;  // real time at which the wait for the next digit began
-  bool reloading_ = false;
-  static void Show(const eng::Ref<eng::Node>& o, bool shown);
-  static bool Shown(const eng::Ref<eng::Node>& o);
 };
+
+inline GameManager* GameManager::Live::get() const { return static_cast<GameManager*>(live_.get()); }

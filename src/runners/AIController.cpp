@@ -1,8 +1,9 @@
 #include "runners/AIController.h"
 
 #include "platform/core/Engine.h"
-#include "runners/RaceDirector.h"
+#include "race/RaceDirector.h"
 #include "runners/CharMovement.h"
+#include "track/TrafficMap.h"
 
 float AIController::Distance(const eng::Node& obj) const {
   return eng::Distance(node().position(), obj.position());
@@ -10,7 +11,7 @@ float AIController::Distance(const eng::Node& obj) const {
 
 void AIController::OnFrame() {
   CharMovement* bot = node().GetComponent<CharMovement>();
-  RaceDirector* gm = gameManager.get();
+  RunnerAsks* gm = gameManager.get();
   if (!bot || !gm) return;
   CharMovement* player = gm->Player();
   CharController* playerController = player ? player->node().GetComponent<CharController>() : nullptr;
@@ -26,7 +27,15 @@ void AIController::OnFrame() {
       c.Raft = c.bo = nullptr;
     }
   } forget{*this};
-  listCar = eng::AllTagged("Car");
+  if (scanEveryCar) {
+    listCar = eng::AllTagged("Car");
+  } else {
+    listCar.clear();
+    TrafficMap::Of(eng::Engine::Get()).AnyNear(node().position().z, kCarStop, [this](eng::Node& car) {
+      listCar.push_back(&car);
+      return false;
+    });
+  }
   Raft = eng::FirstTagged("Raft");
   bo = eng::FirstTagged("bo");
 

@@ -11,7 +11,10 @@
 
 class AIController : public eng::ComponentT<AIController, CharController> {
  public:
-  std::vector<eng::Node*> listCar;  // looked up again each frame
+  // The cars that could be within reach this step: those of the traffic map
+  // whose stretch of track meets the bot's (every "Car" object when
+  // scanEveryCar is set). Looked up again each frame.
+  std::vector<eng::Node*> listCar;
   eng::Node* Raft = nullptr;
   eng::Node* bo = nullptr;
 
@@ -20,6 +23,10 @@ class AIController : public eng::ComponentT<AIController, CharController> {
   static constexpr float kRaftFar = 7.0f;
   static constexpr float kRaftBoard = 1.0f;
   static constexpr float kLeaveRaft = 4.0f;
+
+  // Weigh every active "Car" object, as the map lets the bots skip those that
+  // cannot be near: tests set it to show that both decide alike.
+  static inline bool scanEveryCar = false;
 
   void OnFrame() override;
   float Distance(const eng::Node& obj) const;

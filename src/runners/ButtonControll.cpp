@@ -1,7 +1,7 @@
 #include "runners/ButtonControll.h"
 
 #include "runners/CharMovement.h"
-#include "runners/RaceDirector.h"
+#include "race/RaceDirector.h"
 
 namespace {
 bool Jumping(const CharMovement& c) {

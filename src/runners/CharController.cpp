@@ -1,7 +1,7 @@
 #include "runners/CharController.h"
 
 #include "runners/CharMovement.h"
-#include "runners/RaceDirector.h"
+#include "race/RaceDirector.h"
 
 void CharController::Move() {
   if (controlledObject) controlledObject->Move();

@@ -4,7 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "runners/ObjectMovement.h"
+#include "track/ObjectMovement.h"
 
 class RaceDirector;
 

@@ -10,7 +10,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIRect.h"
 #include "profile/GameData.h"
-#include "runners/RaceDirector.h"
+#include "race/RaceDirector.h"
 #include "runners/AnimationController.h"
 #include "runners/CameraFollow.h"
 #include "runners/WaypointPathBuilder.h"
@@ -44,7 +44,7 @@ float AnchoredX(const eng::Ref<eng::Node>& o) {
   return rect ? rect->offset.x : 0.0f;
 }
 
-RaceDirector* Director() { return RaceDirector::current.get(); }
+RunnerAsks* Director() { return RaceDirector::ForRunner(); }
 
 }  // namespace
 
@@ -55,7 +55,7 @@ void CharMovement::OnBeforeFirstFrame() {
   isHurt = false;
   eng::Node* destination = Destination();
   distance = destination ? eng::Distance(node().position(), destination->position()) : 0.0f;
-  if (RaceDirector* d = Director()) distanceMap = d->MiniMapLength();
+  if (RunnerAsks* d = Director()) distanceMap = d->MiniMapLength();
   posX = AnchoredX(playerMiniMap);
   if (animator) animator->speed = speed;
   if (typeChar == TypeCharacter::Human && GameData::Instance)
@@ -116,7 +116,7 @@ void CharMovement::SetContactVolume(bool on) {
 }
 
 void CharMovement::ShowButton(bool shown) {
-  if (RaceDirector* d = Director()) d->ShowRunButton(shown);
+  if (RunnerAsks* d = Director()) d->ShowRunButton(shown);
 }
 
 void CharMovement::Move() {
@@ -164,7 +164,7 @@ void CharMovement::Trigger(eng::HitBox& other) {
     speed = typeChar == TypeCharacter::Human ? 2.0f : 1.9f;
   } else if (tag == "Jump" || tag == "Jump1") {
     if (typeChar == TypeCharacter::Human)
-      if (RaceDirector* d = Director()) d->ClearRunButton();
+      if (RunnerAsks* d = Director()) d->ClearRunButton();
     const bool du = tag == "Jump1";
     Fire(du ? jumpDu : jump);
     charState = du ? CharState::JUMPDU : CharState::JUMP;
@@ -270,8 +270,8 @@ void CharMovement::BackToCheckPoint() {
     // of a live segment that is not ahead of the runner, if any.
     const float z = node().position().z;
     float best = FLT_MAX;
-    if (RaceDirector* d = Director()) {
-      for (const auto& road : d->RoadMap()) {
+    if (RunnerAsks* d = Director()) {
+      for (const auto& road : d->Roads()) {
         if (!road || !road->checkPoint) continue;
         const eng::Vec3 p = road->checkPoint->position();
         if (p.z <= z + 1e-4f && z - p.z < best) {
@@ -290,7 +290,7 @@ void CharMovement::BackToCheckPoint() {
   // Once the race is won the field stands: a runner put back afterwards
   // neither runs on (which would change the ranks behind the result screen)
   // nor gets the run button back.
-  RaceDirector* d = Director();
+  RunnerAsks* d = Director();
   const bool raceOver = d && !d->FinishArmed();
   isHurt = false;
   if (raceOver) return;
@@ -311,15 +311,13 @@ float CharMovement::CaculatorDistance() const {
 }
 
 void CharMovement::CheckWin() {
-  RaceDirector* d = Director();
+  RunnerAsks* d = Director();
   if (!d || !d->FinishArmed()) return;
   if (distanceToDestination - std::abs(disWin) > 0.2f) return;
 
   const std::vector<eng::Node*> fireworks = eng::AllTagged("fireWork");
   for (eng::Node* f : fireworks) f->SetScaleInParent({1.6f, 1.6f, 1.6f});
-  d->EndWin();
   if (SoundController::instance) SoundController::instance->PLayAudioWin();
-  d->ShowRunButton(false);
   // Disarmed here: one finisher per race, ranked first on the result screen.
   d->Finish(*this);
   isActiveAI = false;
@@ -354,7 +352,7 @@ void CharMovement::UpdateMiniMap() {
 }
 
 void CharMovement::MoveCamToBotWin() {
-  RaceDirector* d = Director();
+  RunnerAsks* d = Director();
   eng::Node* camera = d ? d->RaceCamera() : nullptr;
   if (!camera) return;
   if (auto* follow = camera->GetComponent<CameraFollow>()) follow->SetEnabled(false);
@@ -362,14 +360,7 @@ void CharMovement::MoveCamToBotWin() {
 }
 
 void CharMovement::ShowLeaderBoard() {
-  RaceDirector* d = Director();
+  RunnerAsks* d = Director();
   if (!d) return;
-  d->ShowPanelEnd();
-  d->SortListPLayer();
-  if (isBot())
-    d->Lose();
-  else
-    d->Win();
-  d->ShowRanks();
-  d->ShowRate();
+  d->ShowResult(!isBot());
 }

@@ -11,7 +11,7 @@
 #include "platform/anim/AnimPlayer.h"
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
-#include "runners/ObjectMovement.h"
+#include "track/ObjectMovement.h"
 
 enum class TypeCharacter : int { Human = 0, Bot = 1 };
 

@@ -3,7 +3,7 @@
 // with a path of its own drives with it.
 #pragma once
 
-#include "runners/ObjectMovement.h"
+#include "track/ObjectMovement.h"
 
 enum class CarState : int { SPAWN = 0, MOVE = 1, STOP = 2 };
 

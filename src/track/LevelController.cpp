@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
-#include "runners/RaceDirector.h"
+#include "race/RaceDirector.h"
 
 void LevelController::OnBeforeFirstFrame() {
   if (GameData* data = GameData::Instance.get()) {
@@ -43,7 +43,7 @@ bool ExitX(const RoadController& road, float& x) {
 }  // namespace
 
 void LevelController::LoadLevel(int id) {
-  RaceDirector* gm = RaceDirector::current.get();
+  RoadAsks* gm = RaceDirector::ForRoad();
   // A stored index below 0 is played as the first level.
   id = std::max(id, 0);
   if (id >= static_cast<int>(Level.size())) {
@@ -51,15 +51,12 @@ void LevelController::LoadLevel(int id) {
     if (gm) gm->ShowEveryLevelWon();
     return;
   }
-  if (gm) {
-    gm->ArmFinish();
-    gm->RoadMap().clear();
-  }
   const LevelDetail& level = Level[static_cast<size_t>(id)];
 
   // A kind without a template cannot be laid; the content loader refuses
   // such data, a hand-made scene loses that segment.
   std::vector<RoadController*> templates;
+  std::vector<eng::Ref<RoadController>> track;
   templates.reserve(level.listRoad.size());
   for (const RoadType kind : level.listRoad) {
     const int k = static_cast<int>(kind);
@@ -72,16 +69,12 @@ void LevelController::LoadLevel(int id) {
   for (size_t i = 0; i < templates.size(); ++i) {
     eng::Node& copy = eng::Duplicate(templates[i]->node(), roadTransform.get());
     RoadController* road = copy.GetComponent<RoadController>();
-    if (gm && road) gm->RoadMap().emplace_back(road);
+    if (road) track.emplace_back(road);
     copy.SetPosition({x, 0.0f, z});
     if (i + 1 < templates.size())
       z += (templates[i + 1]->disRoadBefore + templates[i]->disRoadBefore) / 1.7f;
     if (road) ExitX(*road, x);
   }
 
-  if (!gm) return;
-  gm->InitWayPointCharacter();
-  gm->InitListPlayer([] {
-    if (RaceDirector* director = RaceDirector::current.get()) director->CreatWayPointBot();
-  });
+  if (gm) gm->LayField(std::move(track), level.numBot);
 }

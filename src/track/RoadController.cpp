@@ -4,12 +4,14 @@
 #include <cstdlib>
 
 #include "platform/core/Engine.h"
-#include "runners/CharMovement.h"
-#include "runners/RaceDirector.h"
+#include "race/RaceDirector.h"
 #include "track/CarController.h"
 #include "track/LaneFollower.h"
+#include "track/TrafficMap.h"
 
 void RoadController::OnBeforeFirstFrame() {
+  // From the first car on, the physics step knows where the traffic can be.
+  TrafficMap::Of(eng::Engine::Get());
   InitCarPerLand();
   for (const ListCar& lane : listCar) StartRoutine(StartMove(lane.listCarPerLand));
 }
@@ -94,12 +96,8 @@ bool RoadController::CheckPass(const eng::Vec3& posChar, const eng::Vec3& posRoa
 }
 
 bool RoadController::CheckPassRoad() const {
-  RaceDirector* director = RaceDirector::current.get();
+  RoadAsks* director = RaceDirector::ForRoad();
   if (!director) return true;
   const eng::Vec3 origin = node().position();
-  for (const auto& racer : director->Racers()) {
-    if (!racer) continue;
-    if (!CheckPass(racer->node().position(), origin)) return false;
-  }
-  return true;
+  return director->EveryRacer([origin](const eng::Vec3& racer) { return CheckPass(racer, origin); });
 }

@@ -102,6 +102,25 @@ TEST_F(ScriptCommandsTest, TheAdNetworksSettingsCanBeSetOnTheCommandLine) {
             std::string::npos);
 }
 
+// The same menu at an upright and a sideways phone's shape: the canvas widens,
+// the edge controls follow the edges, and a script still presses what it sees.
+TEST_F(ScriptCommandsTest, TheLayoutIsReadAtTheSizeGivenAndScriptsPressThere) {
+  const std::string script = "frames 2\nstate\nclick BtnSettings\nframes 2\nstate\n";
+  const auto upright = States(Run(script, "/dev/null", "--size 540x960").out);
+  const auto sideways = States(Run(script, "/dev/null", "--size 2400x1080").out);
+  ASSERT_EQ(upright.size(), 2u);
+  ASSERT_EQ(sideways.size(), 2u);
+  const auto& up = upright[0]["layout"];
+  const auto& side = sideways[0]["layout"];
+  EXPECT_EQ(up["clipped"], nlohmann::json::array());
+  EXPECT_EQ(side["clipped"], nlohmann::json::array());
+  // [x, y, w, h]: the coin badge stays at the right edge, the canvas 1920 high.
+  EXPECT_DOUBLE_EQ(up["TxtMenuCoin"][0].get<double>() + 260, 1080);
+  EXPECT_NEAR(side["TxtMenuCoin"][0].get<double>() + 260, 1920.0 * 2400 / 1080, 0.1);
+  EXPECT_EQ(up["BtnSettings"], side["BtnSettings"]);
+  EXPECT_TRUE(sideways[1]["layout"].contains("BtnResume"));
+}
+
 TEST_F(ScriptCommandsTest, ABadSwipeOrSlideStopsTheScriptNamingTheLine) {
   struct Case {
     const char* script;

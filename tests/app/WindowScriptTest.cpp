@@ -41,7 +41,11 @@ const char* kPauseAndShoot =
     "frames 2\nclick BtnStart\nclick BtnCloseTut\nclick InputName\ntype Rowan\nclick BtnConfirmName\n"
     "seconds 7\nclick BtnPause\nframes 2\nscreenshot %s\nstate\n";
 
-TEST_F(WindowScriptTest, AScriptInAWindowPhotographsThePausePanel) {
+// On screen (a suite named Shown…Window…: never beside another window on screen,
+// which would take the focus and pause the race).
+class ShownWindowScriptTest : public WindowScriptTest {};
+
+TEST_F(ShownWindowScriptTest, AScriptInAWindowPhotographsThePausePanel) {
 #ifndef CR_HAVE_WINDOW
   GTEST_SKIP() << "a build without a window";
 #else

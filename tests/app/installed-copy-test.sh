@@ -6,14 +6,29 @@ set -euo pipefail
 build=$1
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "FAIL: $*"; exit 1; }
+if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
+  "$here/../../scripts/render-icons" "$build/bin/crossing-rush" "$build/icons" || fail "the icons were not rendered"
+fi
 cmake --install "$build" --prefix "$root/first" > /dev/null
-mv "$root/first" "$root/moved"  # relocatable: nothing points back at the prefix
+
+# The desktop's menu entry runs the installed game and shows its icon.
+entry="$root/first/share/applications/crossing-rush.desktop"
+[[ -f $entry ]] || fail "no desktop entry"
+grep -qx "Exec=\"$root/first/bin/crossing-rush\"" "$entry" || fail "the entry does not run the installed game: $(cat "$entry")"
+grep -qx "Icon=crossing-rush" "$entry" || fail "the entry names no icon"
+if [[ -f $build/icons/icon-512.png ]]; then
+  icon="$root/first/share/icons/hicolor/512x512/apps/crossing-rush.png"
+  [[ $(head -c 8 "$icon" | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] || fail "no PNG icon installed"
+fi
+
+mv "$root/first" "$root/moved"  # relocatable: nothing but the desktop entry points back at the prefix
 mkdir "$root/elsewhere"
 cd "$root/elsewhere"
 unset CROSSING_RUSH_DATA
 game="$root/moved/bin/crossing-rush"
 share="$root/moved/share/crossing-rush"
-fail() { echo "FAIL: $*"; exit 1; }
 
 "$game" --headless --seconds 1 --profile "$root/p.db" || fail "the installed game did not run headless"
 

@@ -33,7 +33,7 @@ TEST(AdSettingsTest, AFileWithoutAYesOrNoForFailingLoadsIsRefusedNamingTheKey) {
   const auto path = std::filesystem::temp_directory_path() / ("cr-ad-settings-" + std::to_string(::getpid()) + ".json");
   {
     std::ofstream out(path);
-    out << R"({"applicationIdentifier": "a", "storePagePrefix": "b", "adsAppIdentifier": "c",
+    out << R"({"applicationIdentifier": "a", "storePagePrefix": "https://b", "adsAppIdentifier": "c",
                "rewardedAdUnitIdentifier": "d", "adLoadSeconds": 1, "adVideoSeconds": 5, "adLoadFails": "no"})";
   }
   try {

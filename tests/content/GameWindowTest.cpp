@@ -27,6 +27,8 @@ bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPL
 
 class GameWindowTest : public ::testing::Test {
  protected:
+  // A shown window's frames are fixed 1/60 s too, so a count of frames is
+  // the same stretch of play however busy the machine is.
   void Open(bool offscreen, bool shippedLevels = false) {
     test::Harness::Options o;
     o.loadRaceScene = true;
@@ -35,6 +37,7 @@ class GameWindowTest : public ::testing::Test {
     h = std::make_unique<test::Harness>(o);
     eng::WindowOptions wo;
     wo.offscreen = offscreen;
+    wo.fixedFrames = true;
     window = std::make_unique<eng::Window>(h->engine(), wo);
     window->Use(std::make_unique<eng::Renderer>(h->engine()));
   }
@@ -65,23 +68,27 @@ TEST_F(GameWindowTest, TheMenuIsDrawnWithItsGreenPlayButton) {
   for (size_t i = 0; i < pixels.size(); i += 4 * 97)
     colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
   EXPECT_GT(colours.size(), 20u);  // not blank
-  // Beside the caption, inside the button's rounded body.
+  // Below the caption, inside the button's rounded body.
   const eng::Rect r = h->Get("BtnStart").GetComponent<eng::UIRect>()->CanvasRect();
-  const eng::Vec2 at = eng::Canvas::CanvasToScreen({r.min.x + r.size().x * 0.12f, r.center().y}, window->framebufferSize());
+  const eng::Vec2 at = eng::Canvas::CanvasToScreen({r.center().x, r.min.y + r.size().y * 0.12f}, window->framebufferSize());
   const eng::Vec3 play = Pixel(pixels, static_cast<int>(at.x), static_cast<int>(at.y));
   EXPECT_GT(play.g, play.r + 0.25f);
   EXPECT_GT(play.g, play.b + 0.2f);
   EXPECT_LT(window->stats().render.drawCalls, 100);
 }
 
-TEST_F(GameWindowTest, AMousePressOnTheRunButtonRunsAndReleasingStops) {
+// A window on screen (a suite named Shown…Window…: ctest never runs two at once,
+// since a new window takes the focus, and with it the press, from the last).
+class ShownGameWindowTest : public GameWindowTest {};
+
+TEST_F(ShownGameWindowTest, AMousePressOnTheRunButtonRunsAndReleasingStops) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
   Open(false);
   Frames(2);
   Mouse("BtnStart", true);
   Frames(1);
   Mouse("BtnStart", false);
-  // Fly-in and countdown, in real time in a real window.
+  // Fly-in and countdown: 3 s and 3 s of frames.
   for (int i = 0; i < 1200 && !h->Get("BtnControll").isLive(); ++i) Frames(1);
   ASSERT_TRUE(h->Get("BtnControll").isLive());
   CharMovement& player = *GameManager::instance->character;

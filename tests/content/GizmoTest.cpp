@@ -14,6 +14,7 @@
 #include "platform/core/Sketch.h"
 #include "race/GameManager.h"
 #include "runners/CharMovement.h"
+#include "support/GameBinary.h"
 #include "support/Harness.h"
 #include "track/RaftShuttle.h"
 #include "track/RoadController.h"
@@ -105,22 +106,9 @@ TEST(GizmoTest, EverySegmentsWaypointListsAndTheInstalledPathsAreDrawnRaceAfterR
   ExpectEverySegmentDrawn(h);
 }
 
-struct Result {
-  int code;
-  std::string output;
-};
+using Result = test::GameRun;
 
-Result RunBinary(const std::string& args) {
-  Result r{-1, {}};
-  FILE* p = ::popen((std::string(CR_GAME_BINARY) + " " + args + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  const int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+Result RunBinary(const std::string& args) { return test::RunGameBinary(args); }
 
 std::string Num(float v) {
   char buf[32];

@@ -75,6 +75,8 @@ TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
        "layout/menu.json: control 3 \"Title\": unknown key \"radius\" for a label"},
       {"no size", [](auto& t) { t.Edit("result.json", [](json& j) { Control(j, "TxtCoin").erase("extent"); }); },
        "layout/result.json: control 23 \"TxtCoin\": \"extent\" is missing"},
+      {"a grid of no columns", [](auto& t) { t.Edit("shop.json", [](json& j) { Control(j, "ShopCard")["columns"] = 0; }); },
+       "layout/shop.json: control 40 \"ShopCard\": \"columns\" 0 must be a whole number 1 … 100"},
       {"a button with nothing on it", [](auto& t) { t.Edit("hud.json", [](json& j) { Control(j, "BtnPause").erase("icon"); }); },
        "layout/hud.json: control 11 \"BtnPause\": a button needs a \"caption\" or an \"icon\""},
       {"a parent of that name in two places", [](auto& t) {
@@ -92,6 +94,45 @@ TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
                               "content": "PageHolder"}]})");
        },
        "layout/x.json: control 1 \"Pages\": \"content\" \"PageHolder\" is no control below it"},
+      {"a size beyond float range", [](auto& t) {
+         t.Edit("menu.json", [](json& j) { Control(j, "BtnStart")["extent"] = {1e39, 5}; });
+       },
+       "layout/menu.json: control 5 \"BtnStart\": \"extent\" must be two numbers [x, y], each within ±10000"},
+      {"an offset ten canvases away", [](auto& t) {
+         t.Edit("menu.json", [](json& j) { Control(j, "BtnSettings")["offset"] = {110, -20000}; });
+       },
+       "layout/menu.json: control 7 \"BtnSettings\": \"offset\" must be two numbers [x, y], each within ±10000"},
+      {"a font too large to draw", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "Title")["fontSize"] = 5000; }); },
+       "layout/menu.json: control 3 \"Title\": \"fontSize\" 5000 must be between 1 and 400"},
+      {"a negative radius", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "BtnStart")["radius"] = -4; }); },
+       "layout/menu.json: control 5 \"BtnStart\": \"radius\" -4 must be between 0 and 10000"},
+      {"a name field of a million letters", [](auto& t) {
+         t.Edit("menu.json", [](json& j) { Control(j, "InputName")["maxLength"] = 1e6; });
+       },
+       "layout/menu.json: control 37 \"InputName\": \"maxLength\" 1000000 must be a whole number 1 … 256"},
+      {"an icon the renderer has not", [](auto& t) { t.Edit("hud.json", [](json& j) { Control(j, "BtnPause")["icon"] = "paws"; }); },
+       "layout/hud.json: control 11 \"BtnPause\": \"icon\" is an unknown icon \"paws\" (lock, star, coin, play, pause, "},
+      {"PLAY off the canvas", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "BtnStart")["offset"] = {0, 5000}; }); },
+       "layout/menu.json: control 5 \"BtnStart\": the player must press it, so it needs a size and its centre on the "
+       "canvas (0 … 1080 × 0 … 1920); it is 640 × 210 at [540, 5576]"},
+      {"the name field of no size", [](auto& t) {
+         t.Edit("menu.json", [](json& j) { Control(j, "InputName")["extent"] = {0, 140}; });
+       },
+       "layout/menu.json: control 37 \"InputName\": the player must press it, so it needs a size"},
+      {"a long name, quoted short", [](auto& t) {
+         t.Edit("menu.json", [](json& j) { Control(j, "Title")["name"] = std::string(500, 'T'); Control(j, std::string(500, 'T'))["fontSize"] = 0; });
+       },
+       "layout/menu.json: control 3 \"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT…\": "
+       "\"fontSize\" 0 must be between 1 and 400"},
+      {"a wide placement with a typo", [](auto& t) {
+         t.Edit("hud.json", [](json& j) { Control(j, "BtnPause")["wide"] = {{"ofset", {0, 0}}}; });
+       },
+       "layout/hud.json: control 11 \"BtnPause\": \"wide\" has an unknown key \"ofset\""},
+      {"a wide placement for a fill", [](auto& t) {
+         t.Edit("hud.json", [](json& j) { Control(j, "PanelInGame")["wide"] = {{"anchor", {0, 0}}}; });
+       },
+       "layout/hud.json: control 1 \"PanelInGame\": \"fill\" covers the parent in any shape: it takes no \"wide\" "
+       "placement"},
       {"not JSON", [](auto& t) { t.Write("popups.json", "{\"controls\": ["); }, "layout/popups.json: is not valid JSON"},
       {"a number beyond double range", [](auto& t) {
          t.Write("popups.json", R"({"controls": [{"name": "P", "type": "panel", "parent": "UI", "extent": [1e400, 1]}]})");

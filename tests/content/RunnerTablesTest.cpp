@@ -45,17 +45,25 @@ TEST(RunnerTablesTest, ABrokenFileIsRefusedWithTheEntryAndTheRule) {
   };
   const Case cases[] = {
       {"a bad colour", [](json& j) { j["looks"][2]["skin"] = "#fde9d"; },
-       "runners.json: look 3 \"skin\" must be \"#rrggbb\""},
+       "runners.json: look 3 \"skin\" must be \"#rrggbb\" or \"#rrggbbaa\""},
       {"a bot without a look", [](json& j) { j["looks"].erase(4); },
        "runners.json: \"looks\" must list 5 looks: the player's, then the 4 bots'"},
       {"an empty name", [](json& j) { j["listNameBot"][13] = ""; },
-       "runners.json: \"listNameBot\" entry 14 must be a non-empty string"},
+       "runners.json: \"listNameBot\" entry 14 must be a non-empty string of at most 64 characters"},
+      {"a name too long for its line", [](json& j) { j["listNameBot"][2] = std::string(65, 'x'); },
+       "runners.json: \"listNameBot\" entry 3 must be a non-empty string of at most 64 characters"},
+      {"an event calling what no one does", [](json& j) { j["runnerAnimGraph"]["states"][1]["events"][0]["call"] = "CreateSmoke"; },
+       "runners.json: \"runnerAnimGraph\" state 2 event 1 \"call\" \"CreateSmoke\" is no operation of AnimationController"},
+      {"a bystander event", [](json& j) {
+         j["bystanderAnimGraph"]["states"][0]["events"] = json::array({{{"at", 0.5}, {"call", "CreatSmoke"}}});
+       },
+       "runners.json: \"bystanderAnimGraph\" state 1 event 1 \"call\" \"CreatSmoke\" is no operation of Bystander"},
       {"a transition to nowhere", [](json& j) { j["runnerAnimGraph"]["transitions"][1]["to"] = "Sleep"; },
        "runners.json: \"runnerAnimGraph\" transition 2: \"Sleep\" is not one of its states"},
       {"an unknown hook", [](json& j) { j["runnerAnimGraph"]["states"][4]["hooks"][0] = "Finish"; },
        "runners.json: \"runnerAnimGraph\" state 5: unknown hook \"Finish\" (AnimationFinish)"},
       {"an event past the clip", [](json& j) { j["runnerAnimGraph"]["states"][1]["events"][0]["at"] = 1.5; },
-       "runners.json: \"runnerAnimGraph\" state 2 event 1 \"at\" must be a fraction of the clip, 0 … 1"},
+       "runners.json: \"runnerAnimGraph\" state 2 event 1 \"at\" 1.5 must be between 0 and 1 (a fraction of the clip)"},
       {"a typo in a key", [](json& j) { j["bystanderAnimGraph"]["states"][0]["lenght"] = 1; },
        "runners.json: \"bystanderAnimGraph\" state 1: unknown key \"lenght\""},
   };
@@ -80,6 +88,25 @@ TEST(RunnerTablesTest, ABrokenFileIsRefusedWithTheEntryAndTheRule) {
     EXPECT_EQ(error, c.message);
   }
   fs::remove_all(dir);
+}
+
+// Colours take an alpha here as in every other content file.
+TEST(RunnerTablesTest, AColourMayCarryAnAlpha) {
+  const fs::path dir = fs::temp_directory_path() / ("cr-runners-alpha-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  json j;
+  {
+    std::ifstream in(fs::path(content::DataDir()) / "runners.json");
+    j = json::parse(in);
+  }
+  j["looks"][0]["shirt"] = "#ffffff80";
+  j["crown"] = "#000000";
+  std::ofstream(dir / "runners.json") << j.dump(2);
+  const content::RunnerTables tables = content::RunnerTables::Load(dir.string());
+  fs::remove_all(dir);
+  EXPECT_FLOAT_EQ(tables.looks[0].shirt.r, 1.0f);
+  EXPECT_FLOAT_EQ(tables.looks[0].shirt.a, 128.0f / 255.0f);
+  EXPECT_FLOAT_EQ(tables.crown.a, 1.0f);
 }
 
 }  // namespace

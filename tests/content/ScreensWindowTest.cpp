@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
 #include "support/SceneWindow.h"
+#include "support/ScreenTour.h"
 
 namespace {
 
@@ -35,17 +37,52 @@ class ScreensWindowTest : public test::SceneWindowTest {
   }
 };
 
-TEST_F(ScreensWindowTest, TheLevelScreenShowsTheUnlockedLevelInColourAndTheLockedOnesGrey) {
+TEST_F(ScreensWindowTest, TheLevelScreenShowsLevelsWonTheNextOneAndTheLockedOnesApart) {
+  h->store().WriteInt("level", 1);
   Frames(2);
   h->Click("BtnLevels");
-  Frames(3);
-  const eng::Vec3 open = ColourIn("Level1", {0.5f, 0.12f});
-  EXPECT_GT(open.b, open.r + 0.3f);  // the blue button
-  const eng::Vec3 locked = ColourIn("Level2", {0.5f, 0.12f});
+  Frames(30);  // the card has popped in
+  // The faces between the caption along the foot and the big number.
+  const eng::Vec3 won = ColourIn("Level1", {0.2f, 0.3f});
+  EXPECT_GT(won.b, won.r + 0.3f);  // the blue button
+  const eng::Vec3 tick = ColourIn("Level1", {0.847f, 0.8f});
+  EXPECT_GT(tick.g, tick.r + 0.3f);  // its green tick
+  const eng::Vec3 next = ColourIn("Level2", {0.2f, 0.3f});
+  EXPECT_GT(next.r, next.b + 0.3f);  // the orange of the level to play
+  const eng::Vec3 locked = ColourIn("Level3", {0.2f, 0.3f});
   EXPECT_LT(std::abs(locked.r - locked.b), 0.2f);  // grey
-  const eng::Vec3 padlock = ColourIn("Level2", {0.5f, 0.5f});
-  EXPECT_GT(padlock.r + padlock.g + padlock.b, locked.r + locked.g + locked.b + 0.3f);  // white lock
+  // The white number stands on the locked button too, under the padlock.
+  float brightest = 0.0f;
+  for (float y = 0.35f; y <= 0.7f; y += 0.01f) {
+    const eng::Vec3 c = ColourIn("Level3", {0.5f, y});
+    brightest = std::max(brightest, c.r + c.g + c.b);
+  }
+  EXPECT_GT(brightest, locked.r + locked.g + locked.b + 0.3f);
   Save("levels.png");
+}
+
+// The result's rows arrive after the board, one after another: the player's
+// highlighted row is not there in the result's first frame and is a moment
+// later, and the board, sized for the two racers, holds both rows.
+TEST_F(ScreensWindowTest, TheResultsRowsArriveOneAfterAnotherOnABoardThatFitsThem) {
+  h->Frames(1);
+  h->Click("BtnStart");
+  h->Seconds(7.2);
+  test::FinishRace(*h, 0);
+  Frames(1);
+  const eng::Vec3 before = ColourIn("Rank0", {0.03f, 0.5f});
+  EXPECT_FALSE(before.r > 0.9f && before.b < 0.7f) << "the row is there at once";
+  Frames(30);
+  const eng::Vec3 after = ColourIn("Rank0", {0.03f, 0.5f});
+  EXPECT_LT(after.b, 0.7f);  // the yellow of the player's row
+  EXPECT_GT(after.r, 0.9f);
+  const eng::Rect board = h->Get("LeaderBoard").GetComponent<eng::UIRect>()->CanvasRect();
+  for (const char* row : {"Rank0", "Rank1"}) {
+    const eng::Rect r = h->Get(row).GetComponent<eng::UIRect>()->CanvasRect();
+    EXPECT_GE(r.min.y, board.min.y + 12) << row;
+    EXPECT_LE(r.max.y, board.max.y - 12) << row;
+  }
+  Save("result.png");
 }
 
 TEST_F(ScreensWindowTest, TheVideoCoversTheScreenWithItsProgressBarAndCloseButton) {

@@ -224,6 +224,10 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedWithTheFileTheEntryAndTheRule) {
        "levels.json: level 3 (\"Level 3 - Hop over\") ends with RoadJump (every level ends with RoadEnd"},
       {"five bots", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][0]["numBot"] = 5; }); },
        "levels.json: level 1 (\"Level 1 - First steps\") \"numBot\" 5 must be a whole number 0 … 4"},
+      {"a level name too long for its line", [&](auto& t) {
+         t.Edit(levels, [](json& j) { j["levels"][0]["IDLevel"] = std::string(65, 'Z'); });
+       },
+       "levels.json: level 1 (\"ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\") \"IDLevel\" \"ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\" must be 0 … 64 characters long"},
       {"no road", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][1]["listRoad"] = json::array(); }); },
        "levels.json: level 2 (\"Level 2 - Crosswalk\") \"listRoad\" holds 0 entries but must hold 1"},
       {"unknown road kind", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][0]["listRoad"][1] = "RoadStraight1Lane"; }); },
@@ -349,13 +353,16 @@ TEST_F(BrokenContentTest, ABrokenSettingsFileIsRefusedWithTheFileAndTheRule) {
   const std::pair<std::string, std::string> cases[] = {
       {R"({"adLoadSeconds": 1e400})", ": is not valid JSON (number overflow parsing '1e400')"},
       {R"({"adLoadSeconds": "nan"})", ": \"applicationIdentifier\" must be a non-empty string"},
-      {R"({"applicationIdentifier": "a", "storePagePrefix": "b", "adsAppIdentifier": "c",
+      {R"({"applicationIdentifier": "a", "storePagePrefix": "https://b", "adsAppIdentifier": "c",
            "rewardedAdUnitIdentifier": "d", "adLoadSeconds": "nan", "adVideoSeconds": 5})",
        ": \"adLoadSeconds\" must be a number of seconds, 0 … 3600"},
-      {R"({"applicationIdentifier": "a", "storePagePrefix": "b", "adsAppIdentifier": "c",
+      {R"({"applicationIdentifier": "a", "storePagePrefix": "https://b", "adsAppIdentifier": "c",
            "rewardedAdUnitIdentifier": "d", "adLoadSeconds": 1, "adVideoSeconds": 1e300})",
        ": \"adVideoSeconds\" must be a number of seconds, 0 … 3600"},
-      {R"({"applicationIdentifier": "", "storePagePrefix": "b"})", ": \"applicationIdentifier\" must be a non-empty"},
+      {R"({"applicationIdentifier": "", "storePagePrefix": "https://b"})", ": \"applicationIdentifier\" must be a non-empty"},
+      {R"({"applicationIdentifier": "a", "storePagePrefix": "file:///etc/passwd#"})",
+       ": \"storePagePrefix\" must be an https: address of at most 1000 characters"},
+      {R"({"applicationIdentifier": "a", "storePagePrefix": "--help"})", ": \"storePagePrefix\" must be an https: address"},
       {R"({"adLoadSecnds": 1})", ": unknown key \"adLoadSecnds\""},
       {"", ": is not valid JSON"},
   };

@@ -4,6 +4,7 @@
 // the buttons are pressed before the new scene is in place.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -107,6 +108,45 @@ TEST_F(LevelScreenTest, LevelsPastTheProgressAreLockedAndDoNotReact) {
   }
 }
 
+// Every button shows its number, a locked one too; the levels won show a
+// tick, the next one its own look, and the marks follow the progress when
+// the screen is shown again.
+TEST_F(LevelScreenTest, NumbersOnEveryButtonTicksOnLevelsWonAndTheNextOneMarked) {
+  Launch(40, 4);
+  Open();
+  for (int n = 1; n <= 40; ++n) {
+    ButtonLevel& b = button(n);
+    EXPECT_EQ(b.txtNumber->text, std::to_string(n));
+    EXPECT_TRUE(b.txtNumber->node().isOn()) << n;
+    EXPECT_EQ(b.iconCleared->isOn(), n <= 4) << n;
+    EXPECT_EQ(b.current(), n == 5) << n;
+    const auto& shown = b.button()->faceImage->swapSprite;
+    EXPECT_EQ(shown, n == 5 ? b.currentLook : n > 5 ? b.unOpen : nullptr) << n;
+  }
+  h->Click("BtnCloseLevels");
+  h->Frames(1);
+  h->store().WriteInt("level", 2);
+  Open();
+  EXPECT_TRUE(button(2).iconCleared->isOn());
+  EXPECT_FALSE(button(3).iconCleared->isOn());
+  EXPECT_TRUE(button(3).current());
+  EXPECT_TRUE(LooksLocked(button(5)));
+  EXPECT_FALSE(button(5).current());
+}
+
+// A progress at the int limit has every level unlocked; one past it must not
+// wrap around and lock them all.
+TEST_F(LevelScreenTest, AProgressAtTheIntLimitUnlocksEveryLevel) {
+  Launch(3, std::numeric_limits<int32_t>::max());
+  // The every-level-won popup covers the menu: the screen is opened directly.
+  LevelScreenShow* levels = h->FindComponent<LevelScreenShow>();
+  ASSERT_NE(levels, nullptr);
+  levels->node().SetOn(true);
+  h->Frames(1);
+  ASSERT_EQ(levels->listBtnLV.size(), 3u);
+  for (const auto& b : levels->listBtnLV) EXPECT_FALSE(LooksLocked(*b)) << "level " << b->idLV;
+}
+
 // The director's start raises the progress to an earlier pick; the screen,
 // built when first shown, unlocks up to it.
 TEST_F(LevelScreenTest, TheProgressRaisedAtTheStartUnlocksUpToThePick) {
@@ -183,7 +223,13 @@ TEST_F(LevelScreenTest, ASwipeMovesWholePagesAndMarksThePagesPoint) {
   EXPECT_EQ(view().currentPage(), 1);
   EXPECT_FLOAT_EQ(view().scroll(), 1.0f);
   EXPECT_EQ(marked(), std::vector<int>{1});
-  h->Drag("LevelPage", -200);  // less than half a page: back to where it was
+  h->DragOver("LevelPage", -200, 0.5);  // less than half a page, slowly: back to where it was
+  h->Seconds(0.5);
+  EXPECT_EQ(view().currentPage(), 1);
+  h->Drag("LevelPage", 200);  // a quick flick of as much turns the page
+  h->Seconds(0.5);
+  EXPECT_EQ(view().currentPage(), 0);
+  h->Drag("LevelPage", -600);
   h->Seconds(0.5);
   EXPECT_EQ(view().currentPage(), 1);
   h->Drag("LevelPage", -700);

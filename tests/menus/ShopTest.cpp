@@ -329,4 +329,30 @@ TEST_F(ShopTest, StoredIndicesOutsideTheirListsShowNothingAndAreLeftAsTheyAre) {
     EXPECT_EQ(h->store().ReadInt(key), value) << key;
 }
 
+// Clothes the body cannot show are no clothes: a colour chosen then goes on
+// the runner and the preview at once, as its tick says.
+TEST_F(ShopTest, AColourChosenOverStoredClothesOutsideTheListGoesOnAtOnce) {
+  Relaunch({{"clothes", 12}, {"cl3", 1}});
+  Open();
+  Tap("cl3");
+  EXPECT_TRUE(Item("cl3")["tick"]);
+  EXPECT_EQ(h->store().ReadInt("color"), 2);
+  EXPECT_EQ(PlayerSkin()["color"], 2);
+  EXPECT_EQ(State()["preview"]["skin"]["color"], 2);
+  EXPECT_EQ(h->store().ReadInt("clothes"), 12);
+}
+
+// The open tab takes no press, yet is drawn in its own colour, not greyed
+// like a disabled button.
+TEST_F(ShopTest, TheOpenTabTakesNoPressButKeepsItsColour) {
+  Open();
+  Click("TabHat");
+  const auto& hat = *h->Find("TabHat")->GetComponent<eng::Button>();
+  const auto& clothes = *h->Find("TabClothes")->GetComponent<eng::Button>();
+  EXPECT_FALSE(hat.acceptsInput);
+  EXPECT_FALSE(hat.greyWhenInert);
+  EXPECT_TRUE(clothes.acceptsInput);
+  EXPECT_EQ(State()["shop"]["tab"], "hat");
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/Camera.h"
@@ -83,6 +84,40 @@ TEST_F(ShopWindowTest, ThePreviewStandsAboveTheTabsInThePlayersColourAndTheCards
       if (c.r > c.b + 0.35f && c.r > c.g + 0.25f) ++red;
     }
   EXPECT_GT(red, 40);
+}
+
+// The open tab in its own yellow, not greyed; each card drawn from its
+// item's shapes: the top hat black above the head, the crown gold, the
+// plain face a bare head, a face with eyes dark where they are.
+TEST_F(ShopWindowTest, TheOpenTabKeepsItsColourAndCardsShowTheirOwnItems) {
+  Frames(2);
+  Click("BtnShop");
+  Click("TabHat");
+  Frames(30);  // the cards have rippled in
+  Keep("shop-hats");
+  auto pixels = window->ReadPixels();
+  const eng::Vec3 tab = Pixel(pixels, ScreenOf("TabHat", {0.5f, 0.12f}));
+  EXPECT_GT(tab.r, 0.85f);
+  EXPECT_LT(tab.b, 0.4f);
+  auto darkest = [&](const std::string& card, eng::Vec2 from, eng::Vec2 to) {
+    float least = 3.0f;
+    for (float fy = from.y; fy <= to.y; fy += 0.02f)
+      for (float fx = from.x; fx <= to.x; fx += 0.02f) {
+        const eng::Vec3 c = Pixel(pixels, ScreenOf(card, {fx, fy}));
+        least = std::min(least, c.r + c.g + c.b);
+      }
+    return least;
+  };
+  const eng::Vec3 crown = Pixel(pixels, ScreenOf("Shop_h6", {0.5f, 0.68f}));
+  EXPECT_GT(crown.r + crown.g, 1.5f);
+  EXPECT_LT(darkest("Shop_h3", {0.45f, 0.6f}, {0.55f, 0.75f}), 0.4f);  // the tall black hat
+  EXPECT_GT(darkest("Shop_h6", {0.45f, 0.6f}, {0.55f, 0.75f}), 0.8f);
+  Click("TabFace");
+  Frames(30);
+  Keep("shop-faces");
+  pixels = window->ReadPixels();
+  EXPECT_GT(darkest("Shop_f1", {0.35f, 0.5f}, {0.65f, 0.7f}), 1.2f);  // no eyes, no mouth
+  EXPECT_LT(darkest("Shop_f3", {0.35f, 0.5f}, {0.65f, 0.7f}), 0.5f);
 }
 
 }  // namespace

@@ -56,7 +56,33 @@ TEST(GameDataTest, ALaterLaunchWritesNothingAndAMissingKeyIsNotRepaired) {
   EXPECT_EQ(h.Writes().size(), before);
   EXPECT_EQ(data.GetCoin(), 250);
   EXPECT_EQ(data.GetClothes(), 0);  // absent: the type's default, not -1
-  EXPECT_FLOAT_EQ(data.GetMusic(), 0.0f);
+  EXPECT_FLOAT_EQ(data.GetMusic(), 1.0f);  // absent: the fresh volume, not mute
+}
+
+// A profile whose marker is gone still holds the player's progress: the first
+// launch fills in only what is missing, and says so.
+TEST(GameDataTest, AMissingMarkerKeepsTheStoredProgressAndFillsOnlyTheGaps) {
+  test::Harness h;
+  h.store().WriteInt("coin", 300);
+  h.store().WriteInt("level", 3);
+  h.store().WriteInt("c4", 1);
+  h.store().WriteText("name", "Rowan");
+  h.store().WriteText("sound", "loud");  // text where a float belongs
+  auto& data = eng::NewObject("GameData").AddComponent<GameData>();
+  h.Frames(1);
+  EXPECT_EQ(data.GetCoin(), 300);
+  EXPECT_EQ(data.GetLevel(), 3);
+  EXPECT_TRUE(data.IsOwned("c4"));
+  EXPECT_EQ(data.GetName(), "Rowan");
+  EXPECT_TRUE(h.store().Has("_FirstTime"));
+  EXPECT_EQ(data.GetClothes(), -1);
+  EXPECT_TRUE(data.IsOwned("cl1"));
+  EXPECT_EQ(h.store().Entries().size(), 42u + 13u);
+  EXPECT_FLOAT_EQ(data.GetSound(), 1.0f);  // kept as it was, played at the default
+  EXPECT_EQ(h.store().ReadText("sound"), "loud");
+  EXPECT_FLOAT_EQ(data.GetMusic(), 1.0f);
+  EXPECT_TRUE(h.Logged(
+      "profile: the first-launch marker was missing; kept 5 stored values and gave 49 missing ones their defaults"));
 }
 
 TEST(GameDataTest, RestoreResetsOnlyTheLevel) {

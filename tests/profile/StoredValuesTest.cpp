@@ -182,6 +182,7 @@ TEST(ShownNameTest, DropsControlsAndBrokenBytesAndCountsCharacters) {
       {"a\tb\x7f" "c\r\n", "abc"},
       {"x\xc2\x85y", "xy"},                      // a C1 control (NEL)
       {"bad\xff\xfe" "byte\xe2\x82", "badbyte"},  // stray and cut-off UTF-8
+      {"re\xef\xbf\xbd" "ad", "read"},           // what the store put in place of a broken byte
       {"Zoë Zoë Zoë Zoë Zoë", "Zoë Zoë Zoë Zoë "},
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOP"},
   };

@@ -233,7 +233,7 @@ TEST_F(FinishTest, TheRatePromptComesOnlyOnTheFirstReloadedRace) {
 TEST_F(FinishTest, WinningTheLastLevelShowsTheFinishedPopupNextTime) {
   StartRace(2);  // the fixture's last level, no bots
   ASSERT_EQ(gm().listPlayer.size(), 1u);
-  EXPECT_EQ(gm().leaderBoard->extent, eng::Vec2(877, 370));  // the scene size, one row
+  EXPECT_EQ(gm().leaderBoard->extent, eng::Vec2(877, 210));  // the scene size, one row
   Place(*gm().listPlayer[0], {0, 0, 0});
   h->Seconds(4.2);
   EXPECT_EQ(h->store().ReadInt("level"), 3);

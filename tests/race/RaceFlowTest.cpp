@@ -5,6 +5,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextInput.h"
+#include "content/FocusPause.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
@@ -144,6 +145,48 @@ TEST_F(RaceFlowTest, TheBackKeyOpensTheQuitPromptOnlyInTheMenu) {
   EXPECT_FALSE(Active("PopUpQuit"));
 }
 
+// The back key closes what is open over the menu before anything else: a
+// second press on the bare menu then asks to quit, and a third closes that.
+TEST_F(RaceFlowTest, TheBackKeyClosesWhatIsOpenFirstAndAsksToQuitOnlyFromTheBareMenu) {
+  struct Case {
+    const char* open;
+    const char* shown;
+  };
+  for (const Case c : {Case{"BtnLevels", "PanelLevel"}, Case{"BtnShop", "PanelShop"},
+                       Case{"BtnSettings", "PanelSetting"}, Case{"BtnHowToPlay", "PanelHowToPlay"}}) {
+    SCOPED_TRACE(c.open);
+    Veteran();
+    h->Click(c.open);
+    h->Frames(1);
+    ASSERT_TRUE(Active(c.shown));
+    h->Back();
+    h->Frames(1);
+    EXPECT_FALSE(Active(c.shown));
+    EXPECT_TRUE(Active("PanelStartGame"));
+    EXPECT_FALSE(Active("PopUpQuit"));
+    h->Back();
+    h->Frames(1);
+    EXPECT_TRUE(Active("PopUpQuit"));
+    h->Back();
+    h->Frames(1);
+    EXPECT_FALSE(Active("PopUpQuit"));
+    EXPECT_FALSE(Active("PanelPopUp"));
+    EXPECT_FALSE(h->engine().app.quitRequested());
+  }
+  // Paused in a race, the back key resumes through the countdown.
+  Veteran();
+  h->Click("BtnStart");
+  h->Seconds(7);
+  h->Click("BtnPause");
+  h->Frames(1);
+  ASSERT_TRUE(Active("PanelSetting"));
+  h->Back();
+  h->Frames(1);
+  EXPECT_FALSE(Active("PanelSetting"));
+  EXPECT_TRUE(Active("PanelCountDown"));
+  EXPECT_FALSE(Active("PopUpQuit"));
+}
+
 TEST_F(RaceFlowTest, PauseFreezesTheGameAndResumeCountsDownInRealTimeUnlessAtTheEnd) {
   Veteran();
   h->Click("BtnStart");
@@ -193,6 +236,28 @@ TEST_F(RaceFlowTest, APauseDuringTheResumeCountdownWinsAndTheGameStaysFrozen) {
   h->Seconds(0.3);
   EXPECT_EQ(eng::GameTimeScale(), 1.0f);
   EXPECT_FALSE(Active("PanelCountDown"));
+}
+
+TEST_F(RaceFlowTest, LosingFocusDuringTheResumeCountdownPausesAgain) {
+  Veteran();
+  h->Click("BtnStart");
+  h->Seconds(7);
+  ASSERT_TRUE(Active("BtnControll"));
+  content::PauseOnFocusLost(h->engine());
+  h->Frames(1);
+  ASSERT_EQ(eng::GameTimeScale(), 0.0f);
+  content::PauseOnFocusLost(h->engine());  // paused already: nothing more
+  h->Frames(1);
+  EXPECT_TRUE(Active("PanelSetting"));
+  h->Click("BtnResume");
+  h->Seconds(1.5);
+  ASSERT_TRUE(Active("PanelCountDown"));
+  content::PauseOnFocusLost(h->engine());
+  h->Frames(1);
+  EXPECT_FALSE(Active("PanelCountDown"));
+  EXPECT_TRUE(Active("PanelSetting"));
+  h->Seconds(3);
+  EXPECT_EQ(eng::GameTimeScale(), 0.0f) << "the race does not start while the player is away";
 }
 
 TEST_F(RaceFlowTest, APauseHoldsTheOpeningCountdownAndResumingGoesOnFromIt) {

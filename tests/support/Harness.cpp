@@ -1,5 +1,6 @@
 #include "support/Harness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -102,6 +103,19 @@ void Harness::Drag(const std::string& objectName, float canvasDx) {
   QueuePointer(eng::PointerPhase::Down, from);
   for (int i = 1; i <= kSteps; ++i)
     QueuePointer(eng::PointerPhase::Move, from + eng::Vec2(dx * static_cast<float>(i) / kSteps, 0.0f));
+  QueuePointer(eng::PointerPhase::Up, from + eng::Vec2(dx, 0.0f));
+}
+
+void Harness::DragOver(const std::string& objectName, float canvasDx, double seconds) {
+  const eng::Vec2 from = ControlCenter(objectName);
+  const float dx = canvasDx * eng::Canvas::Scale(engine_->input.screenSize);
+  const int steps = std::max(1, static_cast<int>(std::lround(seconds * 60.0)));
+  QueuePointer(eng::PointerPhase::Down, from);
+  Frames(1);
+  for (int i = 1; i <= steps; ++i) {
+    QueuePointer(eng::PointerPhase::Move, from + eng::Vec2(dx * static_cast<float>(i) / steps, 0.0f));
+    Frames(1);
+  }
   QueuePointer(eng::PointerPhase::Up, from + eng::Vec2(dx, 0.0f));
 }
 

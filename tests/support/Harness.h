@@ -55,6 +55,9 @@ class Harness {
   // Down at the centre, a few moves to `canvasDx` canvas units sideways, up
   // there: a swipe, in one frame.
   void Drag(const std::string& objectName, float canvasDx);
+  // The same drag held for `seconds` of frames before the finger lifts (the
+  // lift comes with the next frame): a slow drag, not a flick.
+  void DragOver(const std::string& objectName, float canvasDx, double seconds);
 
   // The keys written to the store since the harness began, in order.
   const std::vector<std::string>& Writes() const { return *writes_; }

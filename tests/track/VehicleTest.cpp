@@ -7,7 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/path/PathHolder.h"
-#include "runners/ObjectMovement.h"
+#include "track/ObjectMovement.h"
 #include "support/Harness.h"
 #include "track/CarMovement.h"
 #include "track/LaneFollower.h"

@@ -187,19 +187,28 @@ test('a reload keeps the profile, and a broken entry starts fresh without losing
   assert.deepEqual((await state(page)).profile, saved, 'the reloaded page has the same profile');
 
   // A page cannot quit: the back key (Escape, the browser's back button)
-  // never offers to, and the page stays.
+  // never offers to. Over a screen the back button stays on the page; from
+  // the bare menu it leaves it, and the page put no second entry to refill.
   const url = page.url();
   await page.keyboard.press('Escape');
-  await page.evaluate(() => history.back());
   await frames(page, 5);
   assert.ok(!(await state(page)).screens.includes('PopUpQuit'));
-  assert.equal(page.url(), url);
+  await tap(page, 'BtnHowToPlay');
+  await waitForState(page, (st) => st.screens.length > 1);
+  await page.evaluate(() => history.back());
+  await frames(page, 5);
+  assert.equal(page.url(), url, 'back over a screen stays');
+  await page.evaluate(() => history.back());
+  await frames(page, 5);
+  assert.equal(page.url(), url, 'and again');
+  await page.reload();
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
 
   // Entries edited by hand or cut short: each one alone starts fresh.
   await page.evaluate(() => {
     localStorage.setItem('crossing-rush:coin', 'i:12x');
     localStorage.setItem('crossing-rush:music', 'banana');
-    localStorage.setItem('crossing-rush:level', 'i:99999999999');
+    localStorage.setItem('crossing-rush:level', 'i:1e3');
   });
   await page.reload();
   await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
@@ -212,6 +221,15 @@ test('a reload keeps the profile, and a broken entry starts fresh without losing
     if (!['coin', 'music', 'level'].includes(key)) assert.deepEqual(fresh[key], value, key);
   }
   assert.deepEqual(page.errors, []);
+
+  // From the bare menu the back button leaves the page for the one before.
+  const before = `http://127.0.0.1:${server.address().port}/elsewhere`;
+  await page.goto(before);
+  await page.goto(url);
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+  await page.evaluate(() => history.back());
+  for (const end = Date.now() + 10000; page.url() !== before && Date.now() < end;) await new Promise((r) => setTimeout(r, 50));
+  assert.equal(page.url(), before);
   await context.close();
 });
 
@@ -231,5 +249,123 @@ test('on a desktop browser the mouse plays: a click on PLAY leaves the menu', as
   assert.notDeepEqual((await state(page)).screens, menu, 'the click left the menu');
   assert.ok(await where(page, 'BtnCloseTut'), 'the tutorial shows');
   assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// Whatever is in storage, the rest of the profile survives it: a NUL in a
+// value, text the browser holds that is no UTF-16 (a lone surrogate) and
+// numbers out of range read as the native store reads them, and a reload
+// writes none of them back damaged.
+test('any character in a stored value survives, and out-of-range numbers read as the native build reads them', async () => {
+  const context = await browser.createBrowserContext();
+  let page = await openPage(browser, server, '', context);
+  await page.evaluate(() => {
+    localStorage.setItem('crossing-rush:name', 't:A\u0000da\u{1F3C1}');
+    localStorage.setItem('crossing-rush:c3', 't:x\uD800y');
+    localStorage.setItem('crossing-rush:coin', 'i:99999999999');
+    localStorage.setItem('crossing-rush:sound', 'f:7.5');
+    localStorage.setItem('crossing-rush:hat', 'i:999');
+  });
+  const before = (await state(page)).profile;
+  for (let round = 0; round < 2; ++round) {
+    await page.reload();
+    await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+    const p = (await state(page)).profile;
+    assert.equal(p.name, 'A\u0000da\u{1F3C1}', 'a NUL and an emoji stay in the name');
+    assert.equal(p.c3, 'x\uFFFDy', 'a lone surrogate reads as U+FFFD');
+    assert.equal(p.coin, 2147483647, 'beyond 32 bits saturates, as the native store reads it');
+    assert.equal(p.sound, 7.5);
+    assert.equal(p.hat, 999);
+    for (const [key, value] of Object.entries(before))
+      if (!['name', 'c3', 'coin', 'sound', 'hat'].includes(key)) assert.deepEqual(p[key], value, key);
+  }
+  // The game still plays on these values (the volume plays at most 1).
+  assert.ok((await state(page)).audio.effectsVolume <= 1, JSON.stringify((await state(page)).audio));
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// A first launch is one group of writes: a page closed after its first
+// stored entry keeps all of the defaults, never half of them.
+test('a first launch cut short after its first write keeps every default', async () => {
+  const full = await (async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(browser, server, '', context);
+    const p = (await state(page)).profile;
+    await context.close();
+    return p;
+  })();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  // The tab dies after one write: storage takes that one and no other.
+  await page.evaluateOnNewDocument(() => {
+    if (sessionStorage.getItem('cut')) return;
+    const set = Storage.prototype.setItem;
+    let writes = 0;
+    Storage.prototype.setItem = function (k, v) {
+      if (this === localStorage && k.startsWith('crossing-rush:') && !k.endsWith('~probe') && writes++ > 0)
+        throw new DOMException('the tab is gone', 'QuotaExceededError');
+      return set.call(this, k, v);
+    };
+    sessionStorage.setItem('cut', '1');
+  });
+  const { port } = server.address();
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+  // Storage refused the rest: the page says that progress is not being saved.
+  assert.equal(await page.$eval('#not-saving', (e) => e.dataset.said), '1');
+  await page.reload();
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+  assert.deepEqual((await state(page)).profile, full, 'the reload finished the first launch');
+  assert.equal(await page.evaluate(() => localStorage.getItem('crossing-rush:~batch')), null);
+  await context.close();
+});
+
+// Held sideways the game fills the screen as the window build does, its
+// controls on the canvas; a full-screen button waits for the player.
+test('held sideways the page is the whole screen and the menu is on it', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const { port } = server.address();
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+  await frames(page, 3);
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.clientWidth, h: c.clientHeight, fw: c.width, fh: c.height };
+  });
+  assert.deepEqual([box.w, box.h], [844, 390]);
+  assert.deepEqual([box.fw, box.fh], [844 * 2, 390 * 2]);
+  for (const name of ['BtnStart', 'BtnSettings', 'BtnShop']) {
+    const at = await waitForControl(page, name);
+    assert.ok(at.x > 0 && at.x < 844 && at.y > 0 && at.y < 390, `${name} on the screen: ${JSON.stringify(at)}`);
+  }
+  // The first tap asks for full screen; once there, the button goes.
+  page.cdp = await page.createCDPSession();
+  assert.equal(await page.$eval('#fullscreen', (b) => getComputedStyle(b).display), 'block');
+  await touch(page, 'touchStart', [{ x: 20, y: 380, id: 1 }]);
+  await touch(page, 'touchEnd', []);
+  await waitFor(page, () => document.fullscreenElement === document.documentElement, 5000);
+  await waitFor(page, () => getComputedStyle(document.getElementById('fullscreen')).display === 'none', 5000);
+  await context.close();
+});
+
+// Storage that refuses every write: the game plays on, and says once that
+// progress is not being saved.
+test('blocked storage is said once and the game plays on', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    Storage.prototype.setItem = function () { throw new DOMException('blocked', 'SecurityError'); };
+  });
+  const { port } = server.address();
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+  const s = await state(page);
+  assert.equal(await page.$eval('#not-saving', (e) => e.dataset.said), '1');
+  assert.deepEqual(s.screens, ['PanelStartGame']);
+  assert.equal(s.log.filter((l) => /progress is not being saved/.test(l)).length, 1);
   await context.close();
 });

@@ -3,38 +3,67 @@
 // and the page's own test hooks (the state line, where a control is).
 import http from 'node:http';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { createSiteServer } from '../serve.mjs';
+
+// Nothing a test starts writes into the user's home: the games, chromium and
+// their caches get a home of their own, removed when the tests end.
+export const testHome = fs.mkdtempSync(path.join(os.tmpdir(), 'cr-web-home-'));
+Object.assign(process.env, {
+  HOME: testHome,
+  XDG_DATA_HOME: path.join(testHome, '.local', 'share'),
+  XDG_CONFIG_HOME: path.join(testHome, '.config'),
+  XDG_CACHE_HOME: path.join(testHome, '.cache'),
+});
+process.on('exit', () => fs.rmSync(testHome, { recursive: true, force: true }));
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repo = path.resolve(here, '..', '..');
 export const buildWeb = process.env.CR_BUILD_WEB || path.join(repo, 'build-web');
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+export const site = path.join(buildWeb, 'site');
 
-// Serves the build folder; only its own files, never a path outside it.
-export function serve() {
+// The site as make serve-web serves it (web/serve.mjs), on an ephemeral port.
+// Every request is counted by path, and `hooks.fail(path)` may answer one
+// with an error ('status'), cut it short ('cut') or drop the connection
+// ('drop'), as a bad connection or none would.
+export function serve(hooks = {}) {
+  const inner = createSiteServer(site);
   const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(buildWeb, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(buildWeb + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404).end();
+    const name = new URL(req.url, 'http://x').pathname;
+    server.requests.push(name);
+    const failure = hooks.fail && hooks.fail(name);
+    if (failure === 'drop') {  // no network at all
+      req.socket.destroy();
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
+    if (failure === 'status') {
+      res.writeHead(503).end();
+      return;
+    }
+    if (failure === 'cut') {
+      // Headers promising the whole file, then half of it and a dropped line.
+      res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': 1 << 20 });
+      res.write(Buffer.alloc(1 << 16));
+      setTimeout(() => res.socket.destroy(), 50);
+      return;
+    }
+    inner.emit('request', req, res);
   });
+  server.requests = [];
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-export async function launch() {
+export async function launch(extraArgs = []) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--use-gl=angle',
       '--autoplay-policy=user-gesture-required', '--disable-background-timer-throttling',
-      '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
+      '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows', ...extraArgs],
   });
 }
 

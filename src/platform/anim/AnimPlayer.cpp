@@ -109,7 +109,7 @@ void AnimPlayer::Advance(float seconds) {
     if (!t) continue;
     const int to = ctrl->FindState(t->to);
     if (to < 0) {
-      Log("animator on \"" + node().name() + "\": trigger \"" + trigger + "\" leads to \"" +
+      Notice("animator on \"" + node().name() + "\": trigger \"" + trigger + "\" leads to \"" +
           t->to + "\", which is no state");
       continue;
     }
@@ -194,7 +194,7 @@ void AnimPlayer::RaiseEvent(const AnimState& state, const AnimEvent& event) {
   for (const auto& c : node().components())
     if (!c->destroyed() && HasOperation(*c, event.operation)) receivers.push_back(c);
   if (receivers.empty()) {
-    Log("animation event \"" + event.operation + "\" of state \"" + state.name + "\" on \"" +
+    Notice("animation event \"" + event.operation + "\" of state \"" + state.name + "\" on \"" +
         node().name() + "\": no component has this operation");
     return;
   }

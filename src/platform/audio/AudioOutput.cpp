@@ -11,6 +11,9 @@ int SilentOutput::StartVoice(std::shared_ptr<const SoundClip> clip, float volume
   if (!clip) return 0;
   const int id = next_++;
   plays_.push_back({clip->name, volume, loop, id});
+  // Dropped in batches: the cost per play stays constant.
+  if (plays_.size() >= 2 * kKeptPlays)
+    plays_.erase(plays_.begin(), plays_.end() - static_cast<std::ptrdiff_t>(kKeptPlays));
   voices_.push_back({id, std::move(clip), volume, loop, 0.0f});
   return id;
 }

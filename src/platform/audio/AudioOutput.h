@@ -39,6 +39,9 @@ class SilentOutput : public AudioOutput {
   bool Playing(int voice) const override;
   void Tick(float seconds) override;
 
+  // The latest plays, oldest first: at least the newest kKeptPlays, never
+  // more than twice that (a game that runs for days plays without end).
+  static constexpr size_t kKeptPlays = 512;
   const std::vector<PlayRecord>& plays() const { return plays_; }
   // The current volume of a voice (its last SetVolume), or -1 when unknown.
   float VolumeOf(int voice) const;

@@ -31,7 +31,7 @@ ALCdevice* OpenQuietly(const char* name) {
 }
 
 void Say(const std::string& line) {
-  if (Engine::Current()) Log(line);
+  if (Engine::Current()) Notice(line);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -87,8 +87,9 @@ unsigned OpenALOutput::BufferFor(const std::shared_ptr<const SoundClip>& clip) {
     alDeleteBuffers(1, &it->second.buffer);
     buffers_.erase(it);
   }
-  std::vector<int16_t> pcm(clip->samples.size());
-  std::transform(clip->samples.begin(), clip->samples.end(), pcm.begin(), [](float s) {
+  const std::vector<float>& samples = clip->Samples();
+  std::vector<int16_t> pcm(samples.size());
+  std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
     return static_cast<int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
   });
   ALuint buffer = 0;
@@ -125,7 +126,7 @@ unsigned OpenALOutput::FreeSource() {
 }
 
 int OpenALOutput::StartVoice(std::shared_ptr<const SoundClip> clip, float volume, bool loop) {
-  if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return 0;
+  if (!clip || clip->Samples().empty() || clip->sampleRate <= 0) return 0;
   MakeCurrent();
   Voice v;
   v.id = next_++;

@@ -17,14 +17,12 @@ namespace eng {
 
 #ifdef __EMSCRIPTEN__
 namespace {
-// A new tab, cut off from the game's page; false when the browser blocked it.
+// A new tab, cut off from the game's page (no opener, no referrer); false
+// when the browser would block it. A tab opened with noopener is never handed
+// back, so a block is told by the missing tap instead.
 EM_JS(int, OpenTab, (const char* address), {
-  var tab = window.open(UTF8ToString(address), '_blank');
-  if (!tab) return 0;
-  try {
-    tab.opener = null;
-  } catch (e) {
-  }
+  if (navigator.userActivation && !navigator.userActivation.isActive) return 0;
+  window.open(UTF8ToString(address), '_blank', 'noopener,noreferrer');
   return 1;
 });
 }  // namespace
@@ -56,7 +54,7 @@ void AppServices::OpenAddress(const std::string& address) {
 #else
   const pid_t pid = SpawnWithArgument(opener_, address);
   if (pid < 0) {
-    Log("could not start " + opener_ + " for " + address);
+    Notice("could not start " + opener_ + " for " + address);
     return;
   }
   openers_.push_back({pid, opener_, address});
@@ -73,9 +71,9 @@ size_t AppServices::ReapOpeners() {
     if (done == 0) return false;  // still running
     if (done < 0) return true;    // nothing left to collect
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-      Log(o.program + " failed for " + o.address + " (exit status " + std::to_string(WEXITSTATUS(status)) + ")");
+      Notice(o.program + " failed for " + o.address + " (exit status " + std::to_string(WEXITSTATUS(status)) + ")");
     else if (WIFSIGNALED(status))
-      Log(o.program + " failed for " + o.address + " (killed by signal " + std::to_string(WTERMSIG(status)) + ")");
+      Notice(o.program + " failed for " + o.address + " (killed by signal " + std::to_string(WTERMSIG(status)) + ")");
     return true;
   });
   return openers_.size();

@@ -12,7 +12,7 @@ class Camera : public ComponentT<Camera> {
   float verticalViewDegrees = 60.0f;  // vertical, kept on portrait and square screens
   // On a wide screen the view widens only up to this, the vertical view
   // narrowing instead: wider, the scenery at the sides leans outward.
-  float maxHorizontalViewDegrees = 80.0f;
+  float maxHorizontalViewDegrees = 70.0f;
   float nearPlane = 0.1f;
   float farPlane = 200.0f;
   Vec4 clearColor{0.55f, 0.78f, 0.95f, 1.0f};

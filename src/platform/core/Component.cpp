@@ -34,6 +34,11 @@ void Component::CancelCallsLater() { Engine::Get().CancelCallsLater(*this); }
 
 namespace detail {
 std::string Demangle(const char* name) {
+#ifdef __EMSCRIPTEN__
+  // The demangler is 13 KB of a phone's download for names only logs show:
+  // the browser build names a type by its mangled name.
+  return name;
+#else
   int status = 0;
   char* out = abi::__cxa_demangle(name, nullptr, nullptr, &status);
   std::string result = (status == 0 && out) ? out : name;
@@ -41,6 +46,7 @@ std::string Demangle(const char* name) {
   // Drop namespaces: log lines name the component type only.
   auto pos = result.rfind("::");
   return pos == std::string::npos ? result : result.substr(pos + 2);
+#endif
 }
 }  // namespace detail
 

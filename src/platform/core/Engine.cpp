@@ -15,7 +15,7 @@ constinit thread_local std::vector<RefFixup>* tlsRefFixups = nullptr;
 }  // namespace detail
 
 void Routine::promise_type::unhandled_exception() {
-  Log("a routine ended with an exception");
+  Notice("a routine ended with an exception");
   throw;
 }
 
@@ -36,6 +36,9 @@ Engine::~Engine() {
     if (r.handle) r.handle.destroy();
   routines_.clear();
   systems_.clear();
+  // Closed while the engine still runs: what the profile says about its last
+  // saves goes to this log (and its file).
+  store_.reset();
   current_ = nullptr;
 }
 
@@ -90,14 +93,24 @@ void Engine::RunFrame(double realSeconds) {
 }
 
 void Engine::RunStartPhase() {
+  // A scene load starts thousands of components at once: they are sorted by
+  // keys copied out of them, not by reaching into each at every comparison.
+  struct Key {
+    int priority;
+    uint64_t sequence;
+    Component* component;
+  };
+  std::vector<Key> batch;
   while (!pendingStart_.empty()) {
-    std::vector<Component*> batch;
-    batch.swap(pendingStart_);
-    std::sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
-      return a->priority_ != b->priority_ ? a->priority_ < b->priority_
-                                          : a->sequence_ < b->sequence_;
+    batch.clear();
+    batch.reserve(pendingStart_.size());
+    for (Component* c : pendingStart_) batch.push_back({c->priority_, c->sequence_, c});
+    pendingStart_.clear();
+    std::sort(batch.begin(), batch.end(), [](const Key& a, const Key& b) {
+      return a.priority != b.priority ? a.priority < b.priority : a.sequence < b.sequence;
     });
-    for (Component* c : batch) {
+    for (const Key& k : batch) {
+      Component* c = k.component;
       if (c->started_ || !c->live_ || c->destroyed_) continue;
       c->started_ = true;
       c->OnBeforeFirstFrame();
@@ -563,19 +576,22 @@ void Engine::KeepAlive(Node& object) {
 
 void Engine::TagAdd(Node& o) {
   if (o.tag_.empty() || o.tagSlot_ >= 0 || !o.live_ || o.destroyed_) return;
-  auto& list = tags_[o.tag_];
-  o.tagSlot_ = static_cast<int>(list.size());
-  list.push_back(&o);
+  TagList& tagged = tags_[o.tag_];
+  o.tagSlot_ = static_cast<int>(tagged.nodes.size());
+  tagged.nodes.push_back(&o);
+  ++tagged.changes;
 }
 
 void Engine::TagRemove(Node& o) {
   if (o.tagSlot_ < 0) return;
-  auto& list = tags_[o.tag_];
+  TagList& tagged = tags_[o.tag_];
+  auto& list = tagged.nodes;
   const size_t slot = static_cast<size_t>(o.tagSlot_);
   Node* last = list.back();
   list[slot] = last;
   last->tagSlot_ = static_cast<int>(slot);
   list.pop_back();
+  ++tagged.changes;
   o.tagSlot_ = -1;
 }
 
@@ -592,7 +608,12 @@ void Engine::OnTagChanged(Node& o, const std::string& oldTag) {
 const std::vector<Node*>& Engine::AllTagged(const std::string& tag) const {
   static const std::vector<Node*> empty;
   auto it = tags_.find(tag);
-  return it == tags_.end() ? empty : it->second;
+  return it == tags_.end() ? empty : it->second.nodes;
+}
+
+uint64_t Engine::TagChanges(const std::string& tag) const {
+  auto it = tags_.find(tag);
+  return it == tags_.end() ? 0 : it->second.changes;
 }
 
 Node* Engine::FirstTagged(const std::string& tag) const {

@@ -80,6 +80,9 @@ class Engine {
   // changing what is active while walking it.
   const std::vector<Node*>& AllTagged(const std::string& tag) const;
   Node* FirstTagged(const std::string& tag) const;
+  // Grows whenever an object joins or leaves the active objects of the tag:
+  // what is built from the list holds while this stays the same.
+  uint64_t TagChanges(const std::string& tag) const;
   // The first live object with this name (scene first, then kept objects).
   Node* Find(const std::string& name) const;
 
@@ -130,7 +133,6 @@ class Engine {
   void SetComponentEnabled(Component& c, bool enabled);
   void SetObjectActive(Node& o, bool active);
   void OnTagChanged(Node& o, const std::string& oldTag);
-  size_t liveComponentCount() const { return updateList_.size() + updateAdds_.size(); }
 
  private:
   struct Entry {
@@ -207,7 +209,11 @@ class Engine {
   bool runningStopped_ = false;
   uint64_t nextSequence_ = 1;
 
-  std::unordered_map<std::string, std::vector<Node*>> tags_;
+  struct TagList {
+    std::vector<Node*> nodes;
+    uint64_t changes = 0;
+  };
+  std::unordered_map<std::string, TagList> tags_;
 
   std::map<int, SceneBuilder> builders_;
   int pendingLoad_ = -1;

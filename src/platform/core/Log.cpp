@@ -12,7 +12,11 @@ Logger::~Logger() {
   if (file_) std::fclose(file_);
 }
 
-void Logger::Write(std::string_view line) {
+void Logger::Write(std::string_view line) { Append(line, echo_ && verbose_); }
+
+void Logger::Notice(std::string_view line) { Append(line, echo_); }
+
+void Logger::Append(std::string_view line, bool toStderr) {
   if (maxLines_ > 0) {
     lines_.emplace_back(line);
     // Dropping in batches keeps the ring's cost per line constant.
@@ -22,7 +26,7 @@ void Logger::Write(std::string_view line) {
       dropped_ += drop;
     }
   }
-  if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  if (toStderr) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
   if (file_) {
     std::fprintf(file_, "%.*s\n", static_cast<int>(line.size()), line.data());
     std::fflush(file_);
@@ -59,9 +63,19 @@ void Logger::Clear() {
   lines_.clear();
 }
 
+// Without a running engine there is no log to keep a line: it goes to the
+// terminal.
 void Log(std::string_view line) {
   if (Engine* engine = Engine::Current()) {
     engine->log.Write(line);
+  } else {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  }
+}
+
+void Notice(std::string_view line) {
+  if (Engine* engine = Engine::Current()) {
+    engine->log.Notice(line);
   } else {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
   }

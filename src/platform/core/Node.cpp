@@ -52,6 +52,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
   auto& from = parent_ ? parent_->children_ : scene_->roots_;
   from.erase(std::remove(from.begin(), from.end(), self), from.end());
   parent_ = parent;
+  ++parentChanges_;
   if (parent) {
     parent->children_.push_back(self);
     scene_ = parent->scene_;
@@ -173,7 +174,6 @@ Vec3 Node::ToLocalPoint(const Vec3& world) const {
   return Vec3(worldToLocal() * Vec4(world, 1.0f));
 }
 
-Vec3 Node::ToWorldDirection(const Vec3& local) const { return rotation() * local; }
 
 void Node::Attach(std::shared_ptr<Component> c) {
   c->owner_ = this;

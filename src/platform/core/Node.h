@@ -46,6 +46,9 @@ class Node : public std::enable_shared_from_this<Node> {
   // Moves under `parent` (nullptr: to the root of its scene). With keepWorld the
   // world placement stays as it was; otherwise the local placement does.
   void SetParent(Node* parent, bool keepWorld = true);
+  // Grows with every SetParent of any object: a chain of parents found
+  // while it stays the same is still the chain.
+  static uint64_t ParentChanges() { return parentChanges_; }
   bool IsDescendantOf(const Node* ancestor) const;
 
   // Local placement.
@@ -71,7 +74,6 @@ class Node : public std::enable_shared_from_this<Node> {
   const Mat4& worldToLocal() const;
   Vec3 ToWorldPoint(const Vec3& local) const;
   Vec3 ToLocalPoint(const Vec3& world) const;
-  Vec3 ToWorldDirection(const Vec3& local) const;
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
 
   // Components.
@@ -129,7 +131,6 @@ class Node : public std::enable_shared_from_this<Node> {
 
   void Attach(std::shared_ptr<Component> c);
   void MarkDirty();
-  void RefreshActive(bool parentActive);
 
   // What the frame reads of every object comes first, side by side: whether
   // it is live, its parent, whether its world placement is up to date, and
@@ -144,6 +145,7 @@ class Node : public std::enable_shared_from_this<Node> {
   mutable bool inverseDirty_ = true;
   uint32_t placementVersion_ = 0;
   Node* parent_ = nullptr;
+  static inline uint64_t parentChanges_ = 0;
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_ = IdentityQuat();
   Vec3 positionInParent_{0.0f};

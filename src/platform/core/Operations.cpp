@@ -38,7 +38,7 @@ bool HasOperation(const Component& target, std::string_view name) {
 bool CallOperation(Component& target, std::string_view name) {
   const auto* fn = OperationRegistry::Global().Find(typeid(target), name);
   if (!fn) {
-    Log(std::string("no operation \"") + std::string(name) + "\" on " + typeid(target).name());
+    Notice(std::string("no operation \"") + std::string(name) + "\" on " + typeid(target).name());
     return false;
   }
   (*fn)(target);

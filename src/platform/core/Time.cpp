@@ -7,8 +7,12 @@
 namespace eng {
 
 int FrameClock::Advance(double realSeconds) {
-  unscaledDelta_ = std::clamp(realSeconds, 0.0, kMaxFrame);
-  delta_ = unscaledDelta_ * scale_;
+  // Real time is what the player waits through (a video's countdown, an
+  // overlay, real-second waits): it follows the wall clock at any frame rate.
+  // Game time takes at most kMaxFrame a frame, so a stall never throws the
+  // race a huge physics step.
+  unscaledDelta_ = std::max(realSeconds, 0.0);
+  delta_ = std::min(unscaledDelta_, kMaxFrame) * scale_;
   unscaledTime_ += unscaledDelta_;
   time_ += delta_;
   ++frames_;
@@ -27,7 +31,6 @@ float FrameSeconds() { return Engine::Get().clock.frameSeconds(); }
 float RealFrameSeconds() { return Engine::Get().clock.realFrameSeconds(); }
 float GameTimeScale() { return Engine::Get().clock.gameTimeScale(); }
 void SetGameTimeScale(float scale) { Engine::Get().clock.SetGameTimeScale(scale); }
-double GameTime() { return Engine::Get().clock.time(); }
 double RealTime() { return Engine::Get().clock.unscaledTime(); }
 uint64_t FrameCount() { return Engine::Get().clock.frameCount(); }
 

@@ -1,5 +1,6 @@
-// Frame time: scaled and unscaled, clamped after a stall, and the fixed-step
-// accumulator that decides how many physics steps a frame takes.
+// Frame time: game time (scaled, and clamped after a stall), real time (the
+// wall clock's, never clamped), and the fixed-step accumulator that decides
+// how many physics steps a frame takes.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@ namespace eng {
 class FrameClock {
  public:
   static constexpr double kFixedStep = 0.02;
-  static constexpr double kMaxFrame = 0.1;  // no huge step after a stall
+  static constexpr double kMaxFrame = 0.1;  // no huge game step after a stall
 
   // Advances by one frame of `realSeconds`; returns the fixed steps to take.
   int Advance(double realSeconds);
@@ -21,7 +22,6 @@ class FrameClock {
   float gameTimeScale() const { return static_cast<float>(scale_); }
   void SetGameTimeScale(float scale) { scale_ = scale < 0 ? 0 : scale; }
   uint64_t frameCount() const { return frames_; }
-  float fixedStepSeconds() const { return static_cast<float>(kFixedStep); }
 
  private:
   double delta_ = 0, unscaledDelta_ = 0, time_ = 0, unscaledTime_ = 0;
@@ -34,7 +34,7 @@ float FrameSeconds();
 float RealFrameSeconds();
 float GameTimeScale();
 void SetGameTimeScale(float scale);
-double GameTime();
+// Seconds of real time since start, for what the player times by hand (a flick).
 double RealTime();
 uint64_t FrameCount();
 

@@ -326,6 +326,16 @@ Quat CurvePath::FrameRotation(const Sample& s) {
   return q;
 }
 
+bool CurvePath::SampleBounds(Vec3& lo, Vec3& hi) const {
+  if (samples_.empty()) return false;
+  lo = hi = samples_.front().point;
+  for (const Sample& s : samples_) {
+    lo = glm::min(lo, s.point);
+    hi = glm::max(hi, s.point);
+  }
+  return true;
+}
+
 float CurvePath::ClosestDistance(const Vec3& point) const {
   if (samples_.size() < 2) return 0.0f;
   float best = std::numeric_limits<float>::max();

@@ -48,6 +48,9 @@ class CurvePath {
   // The fraction 0 … 1 that `distance` maps to under `end` (0 on a path of
   // length 0).
   float Fraction(float distance, EndOfPath end) const;
+  // The box of every sample: each point and pose lies between two samples,
+  // so inside it. False (and the box untouched) on an empty path.
+  bool SampleBounds(Vec3& lo, Vec3& hi) const;
 
  private:
   struct Sample {

@@ -22,6 +22,7 @@ void PathHolder::SetWorldPath(const std::vector<Vec3>& worldPoints, bool closed,
 
 void PathHolder::SetLocalPath(CurvePath path) {
   path_ = std::move(path);
+  ++revision_;
   // A subscriber may unsubscribe itself or another one, or subscribe anew,
   // while being told: walk a snapshot and skip whoever has left meanwhile.
   const auto snapshot = subscribers_;

@@ -30,6 +30,8 @@ class PathHolder : public ComponentT<PathHolder> {
 
   const CurvePath& path() const { return path_; }
   bool hasPath() const { return !path_.empty(); }
+  // Grows with every path installed.
+  uint32_t revision() const { return revision_; }
   float length() const;
 
   // World space, through the object's placement now. Rotations are unit
@@ -50,6 +52,7 @@ class PathHolder : public ComponentT<PathHolder> {
   CurvePath path_;
   std::vector<std::pair<int, std::function<void()>>> subscribers_;
   int nextSubscriber_ = 1;
+  uint32_t revision_ = 0;
 };
 
 }  // namespace eng

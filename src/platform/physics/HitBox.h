@@ -24,6 +24,15 @@ class HitBox : public ComponentT<HitBox> {
   Vec3 size{1.0f};
   bool isSensor = false;
 
+  // A promise from the game about a box that keeps to a stretch of the
+  // track: while `hasReach` is set, the box's world bounds stay between
+  // `reachLow` and `reachHigh` in z. A step whose bodies all lie outside
+  // that stretch knows the box touches none of them without placing it.
+  // Whoever sets it keeps it true (see PhysicsWorld::beforeStep). A copy
+  // starts without one.
+  bool hasReach = false;
+  float reachLow = 0.0f, reachHigh = 0.0f;
+
   // The body this collider moves with: on its object or the nearest ancestor
   // (the nearest enabled one; a switched-off body carries nothing).
   PhysicsBody* ownerBody() const;

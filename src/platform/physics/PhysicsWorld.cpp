@@ -64,10 +64,13 @@ struct PhysicsWorld::Impl {
     uint32_t placement = 0;
     // The body found for the object is a matter of its chain of parents and
     // of the set of body objects alone: it is sought again only when either
-    // changed (a new chain shows in the placement version).
+    // changed, as told by the count of parent changes of every object.
     uint32_t bodyGeneration = 0;
+    uint64_t parentChanges = 0;
+    bool bodyFound = false;
     bool boundsMade = false;
     bool live = false;             // takes part this step
+    bool far = false;              // its stretch met no body: bounds as they were, no pairs
     bool trigger = false;
     float minZ() const { return bounds.center.z - bounds.extent.z; }
     float maxZ() const { return bounds.center.z + bounds.extent.z; }
@@ -112,7 +115,8 @@ struct PhysicsWorld::Impl {
   std::vector<Leaver> leavers;    // removed while touching, until the next step
 
   // Buffers reused from step to step.
-  std::vector<uint32_t> activeBodies, activeStatics;
+  std::vector<uint32_t> activeBodies, activeStatics, promised;
+  size_t farCount = 0;
   std::vector<Pair> pairs;
   std::vector<Contact> nextContacts;
   std::vector<Event> exits, events;
@@ -201,11 +205,25 @@ struct PhysicsWorld::Impl {
     return nullptr;
   }
 
+  void Place(Entry& e, bool moved) {
+    const HitBox& c = *e.collider;
+    if (moved || e.center != c.center || e.size != c.size) {
+      Node* o = e.owner;
+      e.bounds = WorldBounds::FromLocal(o->localToWorld(), c.center, c.size);
+      e.placement = o->placementVersion();
+      e.center = c.center;
+      e.size = c.size;
+      e.boundsMade = true;
+    }
+  }
+
   void RefreshEntries() {
     // The step's time goes into fetching colliders and objects from memory;
     // asking for them a few entries ahead lets those fetches overlap.
     constexpr size_t kAhead = 8;
     const size_t n = entries.size();
+    const uint64_t parentChanges = Node::ParentChanges();
+    promised.clear();
     for (size_t i = 0; i < n; ++i) {
       if (i + kAhead < n && entries[i + kAhead].collider) {
         __builtin_prefetch(entries[i + kAhead].collider);
@@ -216,22 +234,40 @@ struct PhysicsWorld::Impl {
       const HitBox& c = *e.collider;
       Node* o = e.owner;
       e.live = c.enabled() && !c.destroyed() && o->isLive();
+      e.far = false;
       if (!e.live) continue;
       e.trigger = c.isSensor;
       // A version is kept only as read after localToWorld(), while the object
       // is clean: any move or new parent from then on makes it grow.
       const bool moved = !e.boundsMade || e.placement != o->placementVersion();
-      if (moved || e.bodyGeneration != bodyGeneration) {
+      if (!e.bodyFound || e.parentChanges != parentChanges || e.bodyGeneration != bodyGeneration) {
         e.body = BodyOf(o);
+        e.bodyFound = true;
         e.bodyGeneration = bodyGeneration;
+        e.parentChanges = parentChanges;
       }
-      if (moved || e.center != c.center || e.size != c.size) {
-        e.bounds = WorldBounds::FromLocal(o->localToWorld(), c.center, c.size);
-        e.placement = o->placementVersion();
-        e.center = c.center;
-        e.size = c.size;
-        e.boundsMade = true;
+      // A promised stretch is weighed once every body is placed.
+      if (c.hasReach && !e.body)
+        promised.push_back(static_cast<uint32_t>(i));
+      else
+        Place(e, moved);
+    }
+    float bodyLow = std::numeric_limits<float>::max(), bodyHigh = std::numeric_limits<float>::lowest();
+    for (const Entry& e : entries)
+      if (e.collider && e.live && e.body) {
+        bodyLow = std::min(bodyLow, e.minZ());
+        bodyHigh = std::max(bodyHigh, e.maxZ());
       }
+    farCount = 0;
+    for (const uint32_t slot : promised) {
+      Entry& e = entries[slot];
+      const HitBox& c = *e.collider;
+      if (c.reachHigh < bodyLow || c.reachLow > bodyHigh) {
+        e.far = true;
+        ++farCount;
+        continue;
+      }
+      Place(e, !e.boundsMade || e.placement != e.owner->placementVersion());
     }
     for (SortKey& k : order)
       if (entries[k.slot].live) k.z = entries[k.slot].minZ();
@@ -279,7 +315,7 @@ struct PhysicsWorld::Impl {
     activeStatics.clear();
     for (const SortKey& k : order) {
       const Entry& e = entries[k.slot];
-      if (!e.collider || !e.live) continue;
+      if (!e.collider || !e.live || e.far) continue;
       SweepAgainst(k.slot, activeBodies);
       if (e.body) {
         SweepAgainst(k.slot, activeStatics);
@@ -435,7 +471,10 @@ PhysicsWorld::Impl& PhysicsWorld::impl() {
   return *impl_;
 }
 
-void PhysicsWorld::FixedStep() { impl().Step(); }
+void PhysicsWorld::FixedStep() {
+  if (beforeStep) beforeStep();
+  impl().Step();
+}
 
 void PhysicsWorld::BeforeSceneSwap() {
   impl().DropSceneContacts(&Engine::Get().keptObjects());
@@ -452,8 +491,8 @@ void PhysicsWorld::AddBody(PhysicsBody& body) {
 void PhysicsWorld::RemoveBody(PhysicsBody& body) { std::erase(impl().bodies, &body); }
 
 size_t PhysicsWorld::colliderCount() const { return impl_ ? impl_->colliderCount : 0; }
-size_t PhysicsWorld::bodyCount() const { return impl_ ? impl_->bodies.size() : 0; }
 size_t PhysicsWorld::contactCount() const { return impl_ ? impl_->contacts.size() : 0; }
+size_t PhysicsWorld::farCount() const { return impl_ ? impl_->farCount : 0; }
 
 bool PhysicsWorld::Overlap(const HitBox& a, const HitBox& b) {
   return WorldBox::Of(a).Overlaps(WorldBox::Of(b));

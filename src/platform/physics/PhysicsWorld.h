@@ -18,12 +18,17 @@
 // before it lands on the second, and what the callbacks change (colliders off,
 // objects moved, reparented, destroyed) is seen by the next step, not this one.
 //
+// A collider without a body that promises to keep to a stretch of z
+// (HitBox::hasReach) is not placed anew in a step whose bodies all lie
+// outside that stretch: it cannot touch them, so it takes no part.
+//
 // Broadphase: colliders sorted along z (the track's axis) by insertion sort
 // on last step's order, swept against the colliders that have a body, so a
 // step costs in proportion to the colliders and their real overlaps.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,12 +53,18 @@ class PhysicsWorld : public System {
   void RemoveBody(PhysicsBody& body);
 
   size_t colliderCount() const;
-  size_t bodyCount() const;
   // Pairs touching as of the last step, solid contacts and trigger occupancy.
   size_t contactCount() const;
 
   // True when the two boxes overlap in world space now.
   static bool Overlap(const HitBox& a, const HitBox& b);
+
+  // Runs at the start of every step, before a collider is read: where the
+  // promises of HitBox::hasReach are brought up to date.
+  std::function<void()> beforeStep;
+  // Colliders whose promised stretch met no body in the last step, so that
+  // their bounds were left as they were.
+  size_t farCount() const;
 
  private:
   struct Impl;

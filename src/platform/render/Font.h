@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Utf8.h"
 #include "platform/ui/Graphic.h"
 
 namespace eng {
@@ -65,7 +66,11 @@ class FontAtlas {
   // Bakes an atlas from DejaVuSans.ttf and DejaVuSans-Bold.ttf in
   // `directory`. Throws std::runtime_error naming the font file when one
   // cannot be read.
-  static std::unique_ptr<FontAtlas> Bake(const std::string& directory);
+  // `pixels` is the height the glyphs are rasterised at: a smaller atlas
+  // (the browser's download) draws the same layout, since its metrics are
+  // kept in kBakePixels units whatever the size; the distance field keeps
+  // the edges sharp when drawn larger.
+  static std::unique_ptr<FontAtlas> Bake(const std::string& directory, float pixels = kBakePixels);
   // The atlas file's bytes, and back; Parse and Load throw
   // std::runtime_error naming the file and what is wrong with it.
   std::string Serialize() const;
@@ -88,7 +93,5 @@ class FontAtlas {
   static int GlyphIndex(uint32_t codepoint);
 };
 
-// Decodes UTF-8; malformed bytes come out as U+FFFD.
-std::vector<uint32_t> DecodeUtf8(std::string_view text);
 
 }  // namespace eng

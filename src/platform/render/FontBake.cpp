@@ -1,6 +1,7 @@
 #include "platform/render/Font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -34,52 +35,76 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
 struct Bitmap {
   int codepoint, w, h, xoff, yoff;
   unsigned char* data;
+  // The box the glyph's quad covers, in kBakePixels units: the box a bake at
+  // kBakePixels would rasterise, so layout and measurement come out the same
+  // whatever the atlas's size.
+  int boxX, boxY, boxW, boxH;
 };
 
 // Bakes one face's glyphs; returns the bitmaps for the caller to pack.
+// Metrics are written in kBakePixels units (`unit` per raster pixel).
 std::vector<Bitmap> BakeFace(const std::vector<unsigned char>& ttf, const std::string& path,
-                             FontFace& face, stbtt_fontinfo& info) {
+                             FontFace& face, stbtt_fontinfo& info, float pixels, int padding, float unit) {
   if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
     throw std::runtime_error("not a TrueType font: " + path);
-  const float scale = stbtt_ScaleForPixelHeight(&info, FontAtlas::kBakePixels);
+  const float scale = stbtt_ScaleForPixelHeight(&info, pixels);
+  const float metric = scale * unit;
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-  face.ascent = ascent * scale;
-  face.descent = descent * scale;
-  face.lineGap = gap * scale;
+  face.ascent = ascent * metric;
+  face.descent = descent * metric;
+  face.lineGap = gap * metric;
   face.glyphs.assign(kGlyphCount, GlyphInfo{});
   std::vector<Bitmap> bitmaps;
   for (int i = 0; i < kGlyphCount; ++i) {
     const int cp = i < kAsciiCount ? kAsciiFirst + i : kLatinFirst + (i - kAsciiCount);
     int advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&info, cp, &advance, &bearing);
-    face.glyphs[i].advance = advance * scale;
-    Bitmap b{cp, 0, 0, 0, 0, nullptr};
-    const float edgeScale = 128.0f / FontAtlas::kPadding;
-    b.data = stbtt_GetCodepointSDF(&info, scale, cp, FontAtlas::kPadding, 128, edgeScale, &b.w, &b.h,
-                                   &b.xoff, &b.yoff);
-    if (b.data) bitmaps.push_back(b);
+    face.glyphs[i].advance = advance * metric;
+    Bitmap b{cp, 0, 0, 0, 0, nullptr, 0, 0, 0, 0};
+    const float edgeScale = 128.0f / static_cast<float>(padding);
+    b.data = stbtt_GetCodepointSDF(&info, scale, cp, padding, 128, edgeScale, &b.w, &b.h, &b.xoff, &b.yoff);
+    if (!b.data) continue;
+    const float full = scale * unit;  // the scale of a bake at kBakePixels
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&info, cp, full, full, &x0, &y0, &x1, &y1);
+    if (x0 == x1 || y0 == y1) {  // ink only at this size: its own box
+      x0 = static_cast<int>(std::lround((b.xoff + padding) * unit));
+      y0 = static_cast<int>(std::lround((b.yoff + padding) * unit));
+      x1 = x0 + static_cast<int>(std::lround((b.w - 2 * padding) * unit));
+      y1 = y0 + static_cast<int>(std::lround((b.h - 2 * padding) * unit));
+    }
+    b.boxX = x0 - FontAtlas::kPadding;
+    b.boxY = y0 - FontAtlas::kPadding;
+    b.boxW = x1 - x0 + 2 * FontAtlas::kPadding;
+    b.boxH = y1 - y0 + 2 * FontAtlas::kPadding;
+    bitmaps.push_back(b);
   }
   face.kerning.assign(kAsciiCount * kAsciiCount, 0.0f);
   if (info.kern || info.gpos)
     for (int a = 0; a < kAsciiCount; ++a)
       for (int b = 0; b < kAsciiCount; ++b)
         face.kerning[a * kAsciiCount + b] =
-            stbtt_GetCodepointKernAdvance(&info, kAsciiFirst + a, kAsciiFirst + b) * scale;
+            stbtt_GetCodepointKernAdvance(&info, kAsciiFirst + a, kAsciiFirst + b) * metric;
   return bitmaps;
 }
 
 }  // namespace
 
-std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& directory) {
+std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& directory, float pixels) {
+  if (!(pixels >= 8.0f && pixels <= kBakePixels * 4))
+    throw std::runtime_error("a font atlas is baked at 8 to " + std::to_string(kBakePixels * 4) + " pixels");
+  // The distance field's reach keeps its size in kBakePixels units.
+  const float unit = kBakePixels / pixels;
+  const int padding = std::max(2, static_cast<int>(std::lround(kPadding / unit)));
   auto atlas = std::make_unique<FontAtlas>();
   const std::string regularPath = directory + "/DejaVuSans.ttf";
   const std::string boldPath = directory + "/DejaVuSans-Bold.ttf";
   const std::vector<unsigned char> regularTtf = ReadFile(regularPath);
   const std::vector<unsigned char> boldTtf = ReadFile(boldPath);
   stbtt_fontinfo regularInfo, boldInfo;
-  std::vector<Bitmap> faces[2] = {BakeFace(regularTtf, regularPath, atlas->regular, regularInfo),
-                                  BakeFace(boldTtf, boldPath, atlas->bold, boldInfo)};
+  std::vector<Bitmap> faces[2] = {BakeFace(regularTtf, regularPath, atlas->regular, regularInfo, pixels, padding, unit),
+                                  BakeFace(boldTtf, boldPath, atlas->bold, boldInfo, pixels, padding, unit)};
 
   // Shelf packing, tallest first, one pixel apart.
   struct Slot {
@@ -117,10 +142,12 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& directory) {
                   atlas->pixels.begin() + static_cast<std::ptrdiff_t>((py + row) * kAtlasWidth + px));
     FontFace& face = order[i].face == 0 ? atlas->regular : atlas->bold;
     GlyphInfo& g = face.glyphs[FontAtlas::GlyphIndex(static_cast<uint32_t>(b.codepoint))];
-    g.uv = Vec4(static_cast<float>(px) / kAtlasWidth, static_cast<float>(py) / height,
-                static_cast<float>(px + b.w) / kAtlasWidth, static_cast<float>(py + b.h) / height);
-    g.offset = Vec2(static_cast<float>(b.xoff), static_cast<float>(b.yoff));
-    g.size = Vec2(static_cast<float>(b.w), static_cast<float>(b.h));
+    // The quad covers the full-size box; its corners are found in this
+    // raster (within a raster pixel of its own box, inside the field's margin).
+    const float u0 = px + (b.boxX - b.xoff * unit) / unit, v0 = py + (b.boxY - b.yoff * unit) / unit;
+    g.uv = Vec4(u0 / kAtlasWidth, v0 / height, (u0 + b.boxW / unit) / kAtlasWidth, (v0 + b.boxH / unit) / height);
+    g.offset = Vec2(static_cast<float>(b.boxX), static_cast<float>(b.boxY));
+    g.size = Vec2(static_cast<float>(b.boxW), static_cast<float>(b.boxH));
     g.visible = true;
   }
   for (auto& list : faces)

@@ -54,6 +54,7 @@ void Renderer::Draw(Vec2 size) {
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   scene_.Prepare(camera_, engine_.FindSystem<RenderList>(), size);
   scene_.PrepareSketch(engine_.FindSystem<Sketch>());
+  if (!drawUi) canvases_.clear();
   scene_.SetTime(static_cast<float>(engine_.clock.unscaledTime()));
   scene_.PrepareParticles(engine_.FindSystem<ParticleSystem>());
   ui_.Prepare(canvases_, size, engine_.clock.unscaledTime());

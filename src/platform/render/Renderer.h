@@ -45,6 +45,8 @@ class Renderer {
   void Draw(Vec2 size);
 
   const RenderStats& stats() const { return stats_; }
+  // Off: the 3D scene alone, without the screens' canvases.
+  bool drawUi = true;
   SceneLighting& lighting() { return scene_.lighting; }
 
  private:

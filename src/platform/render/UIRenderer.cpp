@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/PagedScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextInput.h"
@@ -203,14 +204,7 @@ const T* AsWidget(const Component& c, std::string_view) {
 
 }  // namespace
 
-int UIRenderer::IconId(const std::string& name) {
-  static const std::unordered_map<std::string, int> ids = {
-      {"lock", 1}, {"star", 2},   {"coin", 3},   {"play", 4},   {"pause", 5},  {"home", 6},
-      {"replay", 7}, {"next", 8}, {"video", 9}, {"check", 10}, {"gear", 11}, {"close", 12},
-      {"speaker", 13}, {"note", 14}};
-  auto it = ids.find(name);
-  return it == ids.end() ? 0 : it->second;
-}
+int UIRenderer::IconId(const std::string& name) { return IconIndex(name); }
 
 UIRenderer::UIRenderer() : atlas_(FontAtlas::Get()) {
   program_ = gl::LinkProgram("ui", kVertex, kFragment);
@@ -261,6 +255,9 @@ void UIRenderer::Prepare(const std::vector<const Canvas*>& canvases, Vec2 size, 
   imageStates_.clear();
   size_ = size;
   fit_ = CanvasFit::For(size);
+  drawScale_ = 1.0f;
+  drawAlpha_ = 1.0f;
+  drawShift_ = Vec2(0.0f);
   caretOn_ = std::fmod(seconds, 1.0) < 0.5;
   const Rect whole{Vec2(0.0f), Canvas::Size(size)};
   const Vec4 screen(0.0f, 0.0f, size.x, size.y);
@@ -269,9 +266,13 @@ void UIRenderer::Prepare(const std::vector<const Canvas*>& canvases, Vec2 size, 
 
 void UIRenderer::AddQuad(const Rect& r, const Vec4& color, Kind kind, float param, const Vec4& clip,
                          const Vec4& uv) {
-  if (color.a <= 0.0f || r.max.x <= r.min.x || r.max.y <= r.min.y) return;
-  if (r.max.x < clip.x || r.max.y < clip.y || r.min.x > clip.z || r.min.y > clip.w) return;
-  quads_.push_back({Vec4(r.min, r.max), uv, color, Vec4(static_cast<float>(kind), param, 0, 0), clip});
+  // Motion: the draw scale and opacity of the objects above this one.
+  const Rect moved{r.min * drawScale_ + drawShift_, r.max * drawScale_ + drawShift_};
+  const Vec4 faded(Vec3(color), color.a * drawAlpha_);
+  if (faded.a <= 0.0f || moved.max.x <= moved.min.x || moved.max.y <= moved.min.y) return;
+  if (moved.max.x < clip.x || moved.max.y < clip.y || moved.min.x > clip.z || moved.min.y > clip.w) return;
+  const float shown = kind == kRect ? param * drawScale_ : param;
+  quads_.push_back({Vec4(moved.min, moved.max), uv, faded, Vec4(static_cast<float>(kind), shown, 0, 0), clip});
 }
 
 void UIRenderer::Visit(const Node& object, const Rect& parent, const Vec4& clip, bool isRoot) {
@@ -300,11 +301,20 @@ void UIRenderer::Visit(const Node& object, const Rect& parent, const Vec4& clip,
     else if (AsWidget<PagedScrollView>(*c, "eng::PagedScrollView")) clipsChildren = true;
   }
   const Rect pixels = fit_.ToPixels(rect);
+  // A rectangle's own motion applies to it and everything under it.
+  const float scaleAbove = drawScale_, alphaAbove = drawAlpha_;
+  const Vec2 shiftAbove = drawShift_;
+  if (const UIRect* own = isRoot ? nullptr : object.GetComponent<UIRect>()) {
+    const float k = own->drawScale;
+    drawShift_ += pixels.center() * (1.0f - k) * drawScale_;
+    drawScale_ *= k;
+    drawAlpha_ *= std::clamp(own->drawAlpha, 0.0f, 1.0f);
+  }
 
   if (button) {
     const Image* target = button->faceImage.get();
     if (!target) target = image;
-    if (target) imageStates_[target] = {button->pressed(), !button->acceptsInput};
+    if (target) imageStates_[target] = {button->pressed(), !button->acceptsInput && button->greyWhenInert};
   }
   State state;
   if (image) {
@@ -351,8 +361,12 @@ void UIRenderer::Visit(const Node& object, const Rect& parent, const Vec4& clip,
   }
 
   Vec4 childClip = clip;
-  if (clipsChildren) childClip = Intersect(clip, Vec4(pixels.min, pixels.max));
+  if (clipsChildren)
+    childClip = Intersect(clip, Vec4(pixels.min * drawScale_ + drawShift_, pixels.max * drawScale_ + drawShift_));
   for (const auto& child : object.children()) Visit(*child, rect, childClip, false);
+  drawScale_ = scaleAbove;
+  drawAlpha_ = alphaAbove;
+  drawShift_ = shiftAbove;
 }
 
 void UIRenderer::DrawImage(const Image& image, const Rect& pixels, State state, const Vec4& clip) {
@@ -383,7 +397,8 @@ void UIRenderer::DrawText(const Text& text, const Rect& pixels, const Vec4& clip
   const float pixelSize = text.fontSize * fit_.scale;
   if (pixelSize <= 0.5f) return;
   const FontFace& face = atlas_.Face(text.bold);
-  const TextLayout layout = FontAtlas::Layout(face, text.text, pixelSize, pixels.min, pixels.max, text.align);
+  const TextLayout layout =
+      FontAtlas::Layout(face, text.drawnText(), pixelSize, pixels.min, pixels.max, text.align);
   const Vec4 color = ToVec4(text.color);
   // An outline is the text drawn a few times round its place in the outline
   // colour, under the text itself: legible over any background.
@@ -413,7 +428,7 @@ void UIRenderer::DrawText(const Text& text, const Rect& pixels, const Vec4& clip
 
 void UIRenderer::LogUnknownIcon(const std::string& name) {
   if (!unknownIcons_.insert(name).second) return;
-  if (Engine::Current()) Log("ui: no icon named \"" + name + "\"; the image shows without it");
+  if (Engine::Current()) Notice("ui: no icon named \"" + name + "\"; the image shows without it");
 }
 
 int UIRenderer::Submit() {

@@ -79,6 +79,10 @@ class UIRenderer {
   GLint uScreen_ = -1, uAtlas_ = -1;
 
   CanvasFit fit_;
+  // The motion of the objects being visited: pixels p are drawn at
+  // p × drawScale_ + drawShift_, at drawAlpha_ of their opacity.
+  float drawScale_ = 1.0f, drawAlpha_ = 1.0f;
+  Vec2 drawShift_{0.0f};
   Vec2 size_{0.0f};
   bool caretOn_ = false;
   std::vector<Quad> quads_;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -27,6 +28,8 @@ class KeyValueStore {
   virtual int32_t ReadInt(const std::string& key) const = 0;
   virtual float ReadFloat(const std::string& key) const = 0;
   virtual std::string ReadText(const std::string& key) const = 0;
+  // The value as stored, of whichever type; nothing for a key never written.
+  virtual std::optional<StoreValue> Value(const std::string& key) const = 0;
   virtual void WriteInt(const std::string& key, int32_t value) = 0;
   virtual void WriteFloat(const std::string& key, float value) = 0;
   virtual void WriteText(const std::string& key, const std::string& value) = 0;

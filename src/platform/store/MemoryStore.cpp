@@ -23,6 +23,12 @@ std::string MemoryStore::ReadText(const std::string& key) const {
   return v ? *v : std::string();
 }
 
+std::optional<StoreValue> MemoryStore::Value(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
 std::vector<std::pair<std::string, StoreValue>> MemoryStore::Entries() const {
   return {values_.begin(), values_.end()};
 }

@@ -14,6 +14,7 @@ class MemoryStore : public KeyValueStore {
   int32_t ReadInt(const std::string& key) const override;
   float ReadFloat(const std::string& key) const override;
   std::string ReadText(const std::string& key) const override;
+  std::optional<StoreValue> Value(const std::string& key) const override;
   void WriteInt(const std::string& key, int32_t value) override { Put(key, value); }
   void WriteFloat(const std::string& key, float value) override { Put(key, value); }
   void WriteText(const std::string& key, const std::string& value) override { Put(key, value); }

@@ -1,14 +1,19 @@
 #include "platform/store/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <set>
+#include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 
 namespace eng {
 
@@ -23,6 +28,9 @@ constexpr const char* kSchema =
 // for a little; later saves never wait.
 constexpr int kOpenBusyMs = 250;
 constexpr auto kRetryEvery = std::chrono::seconds(1);
+// On exit a busy file is tried again this often, for this long.
+constexpr auto kExitWait = std::chrono::seconds(2);
+constexpr auto kExitRetryEvery = std::chrono::milliseconds(50);
 // A long outage coalesces its queued writes beyond this many.
 constexpr size_t kCompactPendingAt = 4096;
 
@@ -46,9 +54,11 @@ std::string Why(sqlite3* db, int rc) {
   return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
 }
 
-// A path as a file: URI (RFC 3986 escapes for the characters URIs give meaning).
+// A path as a file: URI (RFC 3986 escapes for the characters URIs give
+// meaning), so that a name like "file:x?mode=memory" stays a file name.
 std::string FileUri(const std::string& path) {
-  std::string uri = "file:";
+  // An absolute path gets an empty authority: "//x" must not read as a host.
+  std::string uri = !path.empty() && path[0] == '/' ? "file://" : "file:";
   for (unsigned char c : path) {
     if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
       char buf[4];
@@ -61,6 +71,68 @@ std::string FileUri(const std::string& path) {
   return uri;
 }
 
+// The table's SQL with case, blanks and quotes left out, to compare shapes.
+std::string Shape(const char* sql) {
+  std::string out;
+  for (const char* c = sql; c && *c; ++c)
+    if (!std::isspace(static_cast<unsigned char>(*c)) && *c != '"' && *c != '`')
+      out += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  return out;
+}
+
+// What the file holds besides the profile table would run on the game's
+// writes (a trigger that empties it) or change what they do: triggers, views
+// and indexes are dropped, each named in `dropped`. A profile table of another
+// shape is not ours: `foreign` says so. Other tables stay, they cannot touch
+// ours. Returns SQLite's result code.
+int VetSchema(sqlite3* db, std::vector<std::string>& dropped, std::string& foreign) {
+  static const std::string kOurs = [] {
+    std::string s = Shape(kSchema);
+    const std::string guard = "ifnotexists";
+    if (const auto at = s.find(guard); at != std::string::npos) s.erase(at, guard.size());
+    return s;
+  }();
+  struct Item {
+    std::string type, name;
+  };
+  std::vector<Item> extra;
+  sqlite3_stmt* q = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &q, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+    auto text = [q](int col) {
+      const auto* t = sqlite3_column_text(q, col);
+      return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
+    const std::string type = text(0), name = text(1), sql = text(2);
+    if (type == "table") {
+      if (sqlite3_stricmp(name.c_str(), "profile") == 0 && Shape(sql.c_str()) != kOurs)
+        foreign = "the table profile has another shape";
+    } else if (type == "trigger" || type == "view" || (type == "index" && !sql.empty())) {
+      extra.push_back({type, name});  // an index without SQL is a table's own key
+    }
+  }
+  sqlite3_finalize(q);
+  if (rc != SQLITE_DONE) return rc;
+  if (!foreign.empty() || extra.empty()) return SQLITE_OK;
+  if ((rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK) return rc;
+  for (const Item& item : extra) {
+    char* drop = sqlite3_mprintf("DROP %s IF EXISTS \"%w\"", item.type.c_str(), item.name.c_str());
+    rc = sqlite3_exec(db, drop, nullptr, nullptr, nullptr);
+    sqlite3_free(drop);
+    if (rc != SQLITE_OK) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return rc;
+    }
+    dropped.push_back(item.type + " \"" + item.name.substr(0, 40) + "\"");
+  }
+  if ((rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    dropped.clear();
+  }
+  return rc;
+}
+
 // Reads every row of the profile table; returns the step's last result code.
 int ReadRows(sqlite3* db, std::map<std::string, StoreValue>& into) {
   sqlite3_stmt* q = nullptr;
@@ -68,8 +140,10 @@ int ReadRows(sqlite3* db, std::map<std::string, StoreValue>& into) {
   if (rc != SQLITE_OK) return rc;
   while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
     const auto* k = sqlite3_column_text(q, 0);
-    std::string key = k ? std::string(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(q, 0)))
-                        : std::string();
+    // Keys and texts as the rest of the game expects them: valid UTF-8.
+    std::string key =
+        k ? ValidUtf8(std::string_view(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(q, 0))))
+          : std::string();
     switch (sqlite3_column_int(q, 1)) {
       case 0: {
         // Stored as 64 bits; anything beyond an int saturates instead of wrapping.
@@ -88,8 +162,8 @@ int ReadRows(sqlite3* db, std::map<std::string, StoreValue>& into) {
         break;
       default: {
         const auto* text = sqlite3_column_text(q, 2);
-        into[key] = text ? std::string(reinterpret_cast<const char*>(text),
-                                       static_cast<size_t>(sqlite3_column_bytes(q, 2)))
+        into[key] = text ? ValidUtf8(std::string_view(reinterpret_cast<const char*>(text),
+                                                      static_cast<size_t>(sqlite3_column_bytes(q, 2))))
                          : std::string();
       }
     }
@@ -112,6 +186,17 @@ std::string DefaultProfilePath() {
   return (base / "crossing-rush" / "profile.db").string();
 }
 
+std::string ProfilePathProblem(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "";  // not there yet: it will be made
+  if (S_ISREG(st.st_mode)) return "";
+  if (S_ISDIR(st.st_mode)) return "is a folder";
+  if (S_ISFIFO(st.st_mode)) return "is a FIFO";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "is a device";
+  if (S_ISSOCK(st.st_mode)) return "is a socket";
+  return "is not a plain file";
+}
+
 SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -130,7 +215,7 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     readFile_ = !exists && !probe ? true : ReadCopy(values_);
     if (!readFile_) values_.clear();
     failing_ = true;
-    Log("profile " + path_ + " cannot be opened now (" + why + "); playing on from " +
+    Notice("profile " + path_ + " cannot be opened now (" + why + "); playing on from " +
         (readFile_ ? (exists ? "a copy of what could be read" : "a fresh profile")
                    : "a blank profile until it can be read") +
         ", saving is retried");
@@ -148,7 +233,7 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     Close();
     setAside_.clear();
     retry_ = false;
-    Log("profile " + path_ + " is not a profile (" + notAProfile + ") and could not be moved aside (" +
+    Notice("profile " + path_ + " is not a profile (" + notAProfile + ") and could not be moved aside (" +
         ec.message() + "); the profile lives in memory for this run");
     return;
   }
@@ -158,38 +243,69 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
   }
   Close();
   if (Open(values_, kOpenBusyMs, why) == Opened::Ok) {
-    Log("profile " + path_ + " is not a profile (" + notAProfile + "); moved it to " + setAside_ +
+    Notice("profile " + path_ + " is not a profile (" + notAProfile + "); moved it to " + setAside_ +
         " and started a fresh profile");
     return;
   }
   Close();
   values_.clear();
   failing_ = true;
-  Log("profile " + path_ + " is not a profile (" + notAProfile + "); moved it to " + setAside_ +
+  Notice("profile " + path_ + " is not a profile (" + notAProfile + "); moved it to " + setAside_ +
       " but a fresh one cannot be made now (" + why + "); playing on a fresh profile, saving is retried");
 }
 
 SqliteStore::~SqliteStore() {
-  if (!pending_.empty() && retry_) {
-    if (db_) {
-      std::string why;
-      Flush(why);
-    } else {
-      Reconnect();
-    }
-    if (!pending_.empty())
-      Log("profile " + path_ + ": " + std::to_string(pending_.size()) + " changes could not be saved");
-  }
+  if (!pending_.empty() && retry_) SaveOnExit();
   Close();
+}
+
+void SqliteStore::SaveOnExit() {
+  // The game no longer draws: a lock another program holds for a moment is
+  // worth waiting for, a win must not be lost to it.
+  const auto giveUp = std::chrono::steady_clock::now() + kExitWait;
+  const size_t changes = pending_.size();
+  bool waited = false;
+  std::string why;
+  for (;;) {
+    busy_ = false;
+    if (db_ ? Flush(why) : Reconnect()) break;
+    // Only another program's lock goes away by waiting; a full disk, a
+    // missing right or a damaged file does not.
+    if (pending_.empty() || !busy_ || std::chrono::steady_clock::now() >= giveUp) break;
+    waited = true;
+    std::this_thread::sleep_for(kExitRetryEvery);
+  }
+  if (pending_.empty()) {
+    if (waited) Notice("profile " + path_ + ": " + std::to_string(changes) + " changes saved on exit, after waiting for the file");
+    return;
+  }
+  std::set<std::string> keys;
+  for (const Op& op : pending_) keys.insert(op.key);
+  std::string lost;
+  for (const auto& key : keys) {
+    if (lost.size() > 200) {
+      lost += ", …";
+      break;
+    }
+    lost += (lost.empty() ? "" : ", ") + key;
+  }
+  Notice("profile " + path_ + ": " + std::to_string(pending_.size()) + " changes could not be saved on exit" +
+      (why.empty() ? std::string() : " (" + why + ")") + "; lost: " + lost + "; the file keeps what it held before");
 }
 
 SqliteStore::Opened SqliteStore::Open(std::map<std::string, StoreValue>& into, int busyMs, std::string& why) {
   auto fail = [&](int rc) {
-    why = Why(db_, rc);
+    why = Failed(rc);
     return MeansNotAProfile(rc) ? Opened::NotAProfile : Opened::NotNow;
   };
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(FileUri(path_).c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                           nullptr);
   if (rc != SQLITE_OK) return fail(rc);
+  // The file is outside input: nothing it holds may run on our writes.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, busyMs);
   // WAL with NORMAL sync: a commit is in the file before it returns, so a killed
@@ -214,6 +330,18 @@ SqliteStore::Opened SqliteStore::Open(std::map<std::string, StoreValue>& into, i
   }
 
   if ((rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+  std::vector<std::string> dropped;
+  std::string foreign;
+  if ((rc = VetSchema(db_, dropped, foreign)) != SQLITE_OK) return fail(rc);
+  if (!foreign.empty()) {
+    why = foreign;
+    return Opened::NotAProfile;
+  }
+  if (!dropped.empty()) {
+    std::string list;
+    for (const auto& d : dropped) list += (list.empty() ? "" : ", ") + d;
+    Notice("profile " + path_ + " held what the game never made (" + list + "); dropped it");
+  }
   // A table of that name but another shape is somebody else's data.
   auto shape = [&](int code) {
     if ((code & 0xff) != SQLITE_ERROR) return fail(code);
@@ -243,8 +371,8 @@ bool SqliteStore::ReadCopy(std::map<std::string, StoreValue>& into) {
   // reader's side files, straight from the main file.
   for (const bool direct : {false, true}) {
     sqlite3* ro = nullptr;
-    const std::string name = direct ? FileUri(path_) + "?immutable=1" : path_;
-    const int flags = SQLITE_OPEN_READONLY | (direct ? SQLITE_OPEN_URI : 0);
+    const std::string name = FileUri(path_) + (direct ? "?immutable=1" : "");
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     std::map<std::string, StoreValue> read;
     int rc = sqlite3_open_v2(name.c_str(), &ro, flags, nullptr);
     if (rc == SQLITE_OK) {
@@ -308,12 +436,12 @@ void SqliteStore::Save() {
   }
   std::string why;
   if (Flush(why)) {
-    if (failing_) Log("profile " + path_ + ": saving works again; every change is saved");
+    if (failing_) Notice("profile " + path_ + ": saving works again; every change is saved");
     failing_ = false;
     return;
   }
   if (!failing_)
-    Log("profile " + path_ + ": could not save (" + why + "); keeping the changes and trying again");
+    Notice("profile " + path_ + ": could not save (" + why + "); keeping the changes and trying again");
   failing_ = true;
   nextRetry_ = std::chrono::steady_clock::now() + kRetryEvery;
 }
@@ -321,7 +449,7 @@ void SqliteStore::Save() {
 bool SqliteStore::Flush(std::string& why) {
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    why = Why(db_, rc);
+    why = Failed(rc);
     return false;
   }
   for (const Op& op : pending_) {
@@ -347,18 +475,24 @@ bool SqliteStore::Flush(std::string& why) {
     rc = sqlite3_step(q);
     sqlite3_reset(q);
     if (rc != SQLITE_DONE) {
-      why = Why(db_, rc);
+      why = Failed(rc);
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
   }
   if ((rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
-    why = Why(db_, rc);
+    why = Failed(rc);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
   pending_.clear();
   return true;
+}
+
+std::string SqliteStore::Failed(int rc) {
+  const int primary = rc & 0xff;
+  busy_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+  return Why(db_, rc);
 }
 
 bool SqliteStore::Reconnect() {
@@ -374,13 +508,13 @@ bool SqliteStore::Reconnect() {
     pending_.clear();
     readFile_ = true;
     failing_ = false;
-    Log("profile " + path_ + " can be read again; its saved values replace this run's changes");
+    Notice("profile " + path_ + " can be read again; its saved values replace this run's changes");
     return true;
   }
   readFile_ = true;
   if (!Flush(why)) return false;
   failing_ = false;
-  Log("profile " + path_ + ": saving works again; every change is saved");
+  Notice("profile " + path_ + ": saving works again; every change is saved");
   return true;
 }
 
@@ -396,7 +530,7 @@ void SqliteStore::RetrySaves() {
   std::string why;
   if (Flush(why)) {
     failing_ = false;
-    Log("profile " + path_ + ": saving works again; every change is saved");
+    Notice("profile " + path_ + ": saving works again; every change is saved");
   }
 }
 

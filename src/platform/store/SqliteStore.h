@@ -63,8 +63,12 @@ class SqliteStore : public MemoryStore {
   void Close();
   void Queue(std::string key, std::optional<StoreValue> value);
   void Save();
+  // The last chance: retries a busy file for a while, then says what was lost.
+  void SaveOnExit();
   bool Flush(std::string& why);
   bool Reconnect();
+  // Why SQLite failed with `rc`, noting whether another program's lock was the cause.
+  std::string Failed(int rc);
 
   std::string path_;
   std::string setAside_;
@@ -75,11 +79,16 @@ class SqliteStore : public MemoryStore {
   bool retry_ = true;         // false: the file must not be written this run
   bool readFile_ = true;      // values_ started from the file's values (or there was no file)
   bool failing_ = false;      // the last save failed (logged once)
+  bool busy_ = false;         // the last failure was another program's lock
   std::chrono::steady_clock::time_point nextRetry_{};
 };
 
 // The profile file: $XDG_DATA_HOME/crossing-rush/profile.db, else
 // ~/.local/share/crossing-rush/profile.db.
 std::string DefaultProfilePath();
+
+// Why `path` cannot be a profile file (a folder, a FIFO, a device), or "" when
+// it can (a plain file, or nothing there yet).
+std::string ProfilePathProblem(const std::string& path);
 
 }  // namespace eng

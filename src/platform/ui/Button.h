@@ -15,6 +15,9 @@ namespace eng {
 class Button : public ComponentT<Button> {
  public:
   bool acceptsInput = true;
+  // Drawn greyed while not accepting input (a disabled button); an open tab,
+  // which takes no press either, keeps its colour.
+  bool greyWhenInert = true;
   Ref<Image> faceImage;  // the image on the same object, when set
   std::vector<std::function<void()>> whenClicked;
   std::vector<std::function<void()>> whenPressed;

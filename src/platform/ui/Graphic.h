@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -50,6 +51,11 @@ class Text : public ComponentT<Text> {
   // scene (the HUD, the countdown) stays readable on light roads and buses.
   Color outline{0, 0, 0, 0};
   float outlineWidth = 0.0f;  // canvas units
+  // Drawn in place of `text` while set (a counter on its way to `text`);
+  // everything that reads the text reads `text`.
+  std::optional<std::string> shownText;
+
+  const std::string& drawnText() const { return shownText ? *shownText : text; }
 };
 
 }  // namespace eng

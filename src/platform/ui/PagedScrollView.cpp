@@ -78,6 +78,7 @@ void PagedScrollView::BeginDrag(float canvasX) {
   snapping_ = false;
   dragStartX_ = canvasX;
   dragStartScroll_ = scroll_;
+  dragStartTime_ = RealTime();
 }
 
 void PagedScrollView::Drag(float canvasX) {
@@ -90,7 +91,12 @@ void PagedScrollView::Drag(float canvasX) {
 void PagedScrollView::EndDrag() {
   if (!dragging_) return;
   dragging_ = false;
-  SnapTo(static_cast<int>(std::lround(std::clamp(scroll_, 0.0f, maxScroll()))));
+  const float moved = scroll_ - dragStartScroll_;
+  const bool flick = RealTime() - dragStartTime_ <= flickSeconds && std::abs(moved) >= flickPages;
+  // A thumb's quick flick rarely travels half a page: it goes on to the
+  // next whole page its way.
+  const float page = !flick ? std::round(scroll_) : moved > 0 ? std::ceil(scroll_) : std::floor(scroll_);
+  SnapTo(static_cast<int>(std::lround(std::clamp(page, 0.0f, maxScroll()))));
 }
 
 void PagedScrollView::OnFrame() {

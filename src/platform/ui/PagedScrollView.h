@@ -1,7 +1,8 @@
 // A horizontally paged view. Its pages are the children of `content`, its
 // indicator points the children of `indicators`, both counted once before its
 // first frame. Dragging scrolls; when the drag ends the view snaps to the
-// nearest whole page and the current page's point shows `selected`, the
+// nearest whole page, or, after a flick (a short quick drag), to the next
+// page the flick points at, and the current page's point shows `selected`, the
 // others `unselected` (as the point's image override). Hidden children are
 // not counted. Page i sits at anchored x = i × pageWidth inside the content,
 // and the content slides by moving its own anchored x. Anything under the
@@ -28,6 +29,10 @@ class PagedScrollView : public ComponentT<PagedScrollView> {
   std::shared_ptr<const Sprite> unselected;
   float pageWidth = 1080.0f;  // canvas units between pages
   float snapSeconds = 0.2f;
+  // A drag released within flickSeconds of real time that moved at least
+  // flickPages turns one page.
+  float flickSeconds = 0.3f;
+  float flickPages = 0.05f;
 
   int pageCount() const { return pageCount_; }
   int currentPage() const { return currentPage_; }
@@ -64,6 +69,7 @@ class PagedScrollView : public ComponentT<PagedScrollView> {
   bool dragging_ = false;
   float dragStartX_ = 0.0f;
   float dragStartScroll_ = 0.0f;
+  double dragStartTime_ = 0.0;
 };
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 // A one-line text entry. A click focuses it; typed text then goes to it,
 // Backspace removes the last character, Enter or a click elsewhere ends the
 // editing. `maxLength` characters (code points) at most, none when 0 or
-// less; control characters and malformed UTF-8 are dropped. Ending an edit
+// less; control characters, malformed UTF-8 and characters the UI font
+// cannot draw are dropped as typed. Ending an edit
 // (Enter, a press elsewhere, Focus(false)) runs `whenSubmitted`; switching the
 // input off only drops the focus.
 #pragma once

@@ -10,13 +10,24 @@ namespace eng {
 
 Rect UIRect::FullCanvas() { return Rect{Vec2(0.0f), Canvas::CurrentSize()}; }
 
+bool UIRect::WideScreen() {
+  const Vec2 size = Canvas::CurrentSize();
+  return size.x > size.y;
+}
+
 Rect UIRect::RectIn(const Rect& parent) const {
-  const Vec2 lo = parent.min + anchorFrom * parent.size();
-  const Vec2 hi = parent.min + anchorTo * parent.size();
-  const Vec2 size = (hi - lo) + extent;
-  const Vec2 pivotPoint = lo + (hi - lo) * pivot + offset;
+  if (wide && WideScreen())
+    return Placed(parent, wide->anchorFrom, wide->anchorTo, wide->pivot, wide->offset, wide->extent);
+  return Placed(parent, anchorFrom, anchorTo, pivot, offset, extent);
+}
+
+Rect UIRect::Placed(const Rect& parent, Vec2 from, Vec2 to, Vec2 pivotAt, Vec2 shift, Vec2 beyond) {
+  const Vec2 lo = parent.min + from * parent.size();
+  const Vec2 hi = parent.min + to * parent.size();
+  const Vec2 size = (hi - lo) + beyond;
+  const Vec2 pivotPoint = lo + (hi - lo) * pivotAt + shift;
   Rect r;
-  r.min = pivotPoint - size * pivot;
+  r.min = pivotPoint - size * pivotAt;
   r.max = r.min + size;
   return r;
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/PagedScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextInput.h"
+#include "platform/ui/UIMotion.h"
 
 namespace eng {
 
@@ -184,7 +185,10 @@ void UISystem::PointerDown(int pointerId, const Vec2& p) {
   presses_.push_back(press);
   switch (hit.kind) {
     case PressKind::Button:
-      if (Button* b = hit.object->GetComponent<Button>()) b->PointerDown();
+      if (Button* b = hit.object->GetComponent<Button>()) {
+        b->PointerDown();
+        if (hit.object->isLive()) Engine::Get().GetSystem<UIMotion>().Squash(*hit.object);
+      }
       break;
     case PressKind::Slider:
       if (Slider* s = hit.object->GetComponent<Slider>()) SlideTo(*s, p);

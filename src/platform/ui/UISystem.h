@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/UIRect.h"
 
 namespace eng {
@@ -62,6 +63,10 @@ class UISystem : public System {
   void OnUnfocused(TextInput& input);
 
   enum class PressKind { None, Blocked, Button, Slider, Input, View };
+
+  // Lays a text out as it will be drawn; empty until the drawing layer (or a
+  // test with the font) installs it.
+  TextMeasure measureText;
 
  private:
   struct Press {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ProcessClock.h"
 #include "platform/render/Gl.h"
 #include "platform/render/PngWriter.h"
 #include "platform/audio/AudioOutput.h"
@@ -198,8 +199,10 @@ bool Window::Frame() {
   MakeCurrent();
   const double start = Now();
   if (lastFrame_ >= 0) stats_.frameMs = Ms(start - lastFrame_);
-  // Offscreen frames are a fixed 1/60 s so that a screenshot is repeatable.
-  const double dt = options_.offscreen || lastFrame_ < 0 ? 1.0 / 60.0 : std::clamp(start - lastFrame_, 0.0, 0.1);
+  // Offscreen frames are a fixed 1/60 s so that a screenshot is repeatable;
+  // so are a shown window's when asked, for a test that counts frames.
+  const bool fixed = options_.offscreen || options_.fixedFrames || lastFrame_ < 0;
+  const double dt = fixed ? 1.0 / 60.0 : std::clamp(start - lastFrame_, 0.0, 0.1);
   lastFrame_ = start;
 
   glfwPollEvents();
@@ -223,7 +226,19 @@ bool Window::Frame() {
   const double drawn = Now();
   stats_.drawMs = Ms(drawn - ran);
   if (renderer_) stats_.render = renderer_->stats();
-  if (!options_.offscreen && visible) Present();
+  if (!options_.offscreen && visible) {
+    Present();
+    // The moment a player first sees the game, for whoever times the start,
+    // counted from the process's own start; what could wait for it starts now.
+    if (!presentedOnce_) {
+      presentedOnce_ = true;
+      if (options_.printStats) {
+        std::printf("stats: first frame presented %.0f ms after start\n", Ms(SecondsSinceProcessStart()));
+        std::fflush(stdout);
+      }
+      if (afterFirstPicture) afterFirstPicture();
+    }
+  }
   stats_.presentMs = Ms(Now() - drawn);
 
   Report();
@@ -247,15 +262,10 @@ void Window::Present() {
 }
 
 // Keeps to the app's target frame rate when the swap does not wait for the
-// display (no vsync, a virtual display); behind by more than a frame, it
-// starts counting afresh instead of rushing to catch up.
+// display (no vsync, a virtual display).
 void Window::Limit() {
-  const int fps = engine_.app.frameRateGoal() > 0 ? engine_.app.frameRateGoal() : 60;
-  const double period = 1.0 / fps;
-  const double now = Now();
-  deadline_ += period;
-  if (deadline_ < now - period || deadline_ > now + period) deadline_ = now;
-  if (deadline_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(deadline_ - now));
+  const double wait = pacer_.Wait(Now(), engine_.app.frameRateGoal());
+  if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 void Window::Run() {

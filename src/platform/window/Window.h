@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FramePacer.h"
 #include "platform/core/Math.h"
 #include "platform/render/Renderer.h"
 
@@ -38,7 +39,13 @@ struct WindowOptions {
   bool offscreen = false;
   bool vsync = true;        // besides, frames are limited to the app's target frame rate
   int samples = 4;          // multisampling of the 3D edges (0: none)
-  bool printStats = false;  // one line of frame statistics a second on stdout
+  // One line of frame statistics a second on stdout, and a line when the
+  // first frame reaches the screen.
+  bool printStats = false;
+  // Every frame advances the game by 1/60 s whatever the clock says, as an
+  // offscreen window's do: a shown window whose test counts frames plays
+  // the same on a loaded machine as on an idle one.
+  bool fixedFrames = false;
 };
 
 // What the last frame cost; the printed line averages a second of them.
@@ -75,6 +82,9 @@ class Window {
   // the player's first touch. The window keeps the renderer, not the output.
   void Use(std::unique_ptr<Renderer> renderer);
   void UseSound(AudioOutput* sound) { sound_ = sound; }
+  // Runs once, right after the first picture is on the screen: what can
+  // wait until the player sees something (opening the sound device) waits.
+  std::function<void()> afterFirstPicture;
   AudioOutput* sound() const { return sound_; }
 
   Vec2 framebufferSize() const { return Vec2(static_cast<float>(fbWidth_), static_cast<float>(fbHeight_)); }
@@ -128,9 +138,10 @@ class Window {
   int fbWidth_ = 0, fbHeight_ = 0;  // the picture's size
   int targetWidth_ = 0, targetHeight_ = 0;
   bool pointerDown_ = false;
+  bool presentedOnce_ = false;
   bool focused_ = true;
   double lastFrame_ = -1;
-  double deadline_ = 0;
+  FramePacer pacer_;
   FrameStats stats_;
   // The running second of the printed statistics.
   double reportStart_ = -1;

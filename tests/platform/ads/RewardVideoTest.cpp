@@ -123,6 +123,24 @@ TEST_F(RewardVideoTest, ClosingBeforeTheCountdownEndsGivesNoReward) {
   EXPECT_FALSE(h.Get("AdOverlay").isOn());
 }
 
+// A slow phone: at four frames a second the video still lasts its five
+// seconds of the wall clock, though game time takes at most 0.1 s a frame.
+TEST_F(RewardVideoTest, TheCountdownFollowsTheWallClockAtALowFrameRate) {
+  LoadAndWait();
+  ad->Show();
+  h.Frames(1);
+  const eng::Text* countdown = h.Get("AdCountdown").GetComponent<eng::Text>();
+  const double gameStart = h.engine().clock.time();
+  for (int i = 0; i < 8; ++i) h.engine().RunFrame(0.25);
+  EXPECT_EQ(countdown->text, "Reward in 3");
+  for (int i = 0; i < 12; ++i) h.engine().RunFrame(0.25);
+  EXPECT_EQ(countdown->text, "Reward earned: close to collect");
+  EXPECT_NEAR(h.engine().clock.time() - gameStart, 20 * 0.1, 1e-9);
+  h.Click("AdCloseButton");
+  h.Frames(1);
+  EXPECT_EQ(events, (Events{"opening", "reward", "closed"}));
+}
+
 TEST_F(RewardVideoTest, WatchingToTheEndRewardsBeforeClosedAndTheVideoCoversTheGame) {
   auto& canvas = eng::NewObject("GameCanvas");
   canvas.AddComponent<eng::UIRect>();

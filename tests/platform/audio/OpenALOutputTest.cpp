@@ -67,8 +67,12 @@ TEST(OpenALOutputTest, PlaysOnTheDeviceWithOneBufferPerClip) {
   EXPECT_FALSE(out.Playing(a));
   EXPECT_TRUE(out.Playing(b));
 
-  WaitReal(0.5);
-  out.Tick(0.5f);
+  // The device mixes on its own clock, later on a loaded machine: wait for
+  // the short clip to end, up to a minute.
+  for (int i = 0; i < 1200 && out.Playing(b); ++i) {
+    WaitReal(0.05);
+    out.Tick(0.05f);
+  }
   EXPECT_FALSE(out.Playing(b));
   EXPECT_TRUE(out.Playing(loop));
   // A clip nobody holds gives its buffer back.

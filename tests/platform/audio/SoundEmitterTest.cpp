@@ -2,6 +2,7 @@
 // books: one-shots on top, restarts, volume at once, voices that run out.
 #include <gtest/gtest.h>
 
+#include "platform/audio/LateOutput.h"
 #include "platform/audio/SoundEmitter.h"
 #include "platform/core/Engine.h"
 #include "support/Harness.h"
@@ -174,6 +175,22 @@ TEST(SoundEmitterTest, SwitchedOffSourcesAreSilent) {
   EXPECT_FALSE(Silent().Playing(voice)) << "destroying the source ends its voices";
 }
 
+// A game that plays for days keeps a bounded record: the newest plays.
+TEST(SilentOutputTest, KeepsOnlyTheNewestPlays) {
+  SilentOutput out;
+  const auto clip = Clip("jump", 0.1f);
+  const size_t n = 5 * SilentOutput::kKeptPlays + 3;
+  int last = 0;
+  for (size_t i = 0; i < n; ++i) {
+    last = out.StartVoice(clip, 1.0f, false);
+    out.Tick(0.2f);
+  }
+  EXPECT_GE(out.plays().size(), SilentOutput::kKeptPlays);
+  EXPECT_LT(out.plays().size(), 2 * SilentOutput::kKeptPlays);
+  EXPECT_EQ(out.plays().back().voice, last);
+  EXPECT_EQ(out.plays().front().voice, last - static_cast<int>(out.plays().size()) + 1);
+}
+
 TEST(SoundEmitterTest, CopiesDoNotShareVoices) {
   Fixture f;
   f.source.clip = Clip("music", 5.0f);
@@ -194,6 +211,79 @@ TEST(SoundEmitterTest, CopiesDoNotShareVoices) {
   copied->Play();
   EXPECT_EQ(Silent().plays().back().clip, "music");
   EXPECT_TRUE(Silent().Playing(music));
+}
+
+}  // namespace
+
+namespace {
+
+// A clip made from a recipe: made once, on the first call that needs its
+// samples; a looping voice never asks, a voice played once must, to end.
+TEST(SilentOutputTest, MakesAClipFromItsRecipeOnlyWhenItsLengthMatters) {
+  int made = 0;
+  const auto lazy = [&made](const std::string& name) {
+    auto clip = std::make_shared<SoundClip>();
+    clip->name = name;
+    clip->sampleRate = 1000;
+    clip->recipe = [&made] {
+      ++made;
+      return std::vector<float>(500, 0.25f);
+    };
+    return clip;
+  };
+  SilentOutput out;
+  const int music = out.StartVoice(lazy("music"), 1.0f, true);
+  for (int i = 0; i < 10; ++i) out.Tick(0.1f);
+  EXPECT_TRUE(out.Playing(music));
+  EXPECT_EQ(made, 0);
+
+  const auto effect = lazy("effect");
+  const int once = out.StartVoice(effect, 1.0f, false);
+  out.Tick(0.4f);
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(out.Playing(once));
+  out.Tick(0.2f);
+  EXPECT_FALSE(out.Playing(once));
+  EXPECT_FLOAT_EQ(effect->length(), 0.5f);
+  EXPECT_EQ(effect->Samples().size(), 500u);
+  EXPECT_EQ(made, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Until the real output opens, the stand-in keeps the books; then the voices
+// still sounding go over with their volume and loop, under the same ids.
+TEST(LateOutputTest, MovesTheVoicesStillSoundingOntoTheOutputOpenedLater) {
+  eng::LateOutput late;
+  const int music = late.StartVoice(Clip("music", 10.0f), 0.5f, true);
+  const int blip = late.StartVoice(Clip("blip", 0.1f), 1.0f, false);
+  const int gone = late.StartVoice(Clip("gone", 5.0f), 1.0f, false);
+  late.Stop(gone);
+  late.SetVolume(music, 0.25f);
+  late.Tick(0.2f);  // the blip has run out
+  EXPECT_TRUE(late.Playing(music));
+  EXPECT_FALSE(late.Playing(blip));
+
+  auto real = std::make_unique<SilentOutput>();
+  SilentOutput& heard = *real;
+  late.Open(std::move(real));
+  ASSERT_EQ(heard.plays().size(), 1u);
+  EXPECT_EQ(heard.plays()[0].clip, "music");
+  EXPECT_FLOAT_EQ(heard.plays()[0].volume, 0.25f);
+  EXPECT_TRUE(heard.plays()[0].loop);
+  EXPECT_TRUE(late.Playing(music));
+
+  late.SetVolume(music, 0.75f);
+  EXPECT_FLOAT_EQ(heard.VolumeOf(heard.plays()[0].voice), 0.75f);
+  const int jump = late.StartVoice(Clip("jump", 0.3f), 1.0f, false);
+  EXPECT_NE(jump, music);
+  EXPECT_EQ(heard.plays().back().clip, "jump");
+  late.Stop(music);
+  EXPECT_FALSE(late.Playing(music));
+  EXPECT_FALSE(heard.Playing(heard.plays()[0].voice));
+  EXPECT_TRUE(late.Playing(jump));
 }
 
 }  // namespace

@@ -15,9 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Collects the app's openers, waiting for them at most a few seconds.
+// Collects the app's openers, waiting for them at most a minute (a loaded
+// machine can be slow to start and end a shell).
 void WaitForOpeners(eng::AppServices& app) {
-  for (int i = 0; i < 500 && app.ReapOpeners() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 6000 && app.ReapOpeners() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 fs::path Script(const fs::path& dir, const std::string& body) {
@@ -72,13 +73,19 @@ TEST(AppTest, TheOpenerRunsWithoutHoldingTheFrameAndAFailureIsLoggedOnce) {
   const fs::path dir = fs::temp_directory_path() / ("cr-slow-" + std::to_string(::getpid()));
   eng::AppServices app;
   app.SetHeadless(false);
-  app.SetOpener(Script(dir, "sleep 1\nexit 3").string());
-  const auto before = std::chrono::steady_clock::now();
+  // The opener runs until the test lets it go: were the frame held until it
+  // ended, OpenAddress would never come back (the opener gives up after a
+  // minute, and then ReapOpeners would find it done).
+  const fs::path gate = dir / "gate";
+  fs::remove_all(dir);
+  app.SetOpener(Script(dir, "i=0\nwhile [ ! -e '" + gate.string() +
+                                "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\nexit 3")
+                    .string());
   app.OpenAddress("https://crossingrush.game/rate");
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
   const std::string line = (dir / "opener").string() + " failed for https://crossingrush.game/rate (exit status 3)";
   EXPECT_EQ(app.ReapOpeners(), 1u);
   EXPECT_FALSE(h.Logged(line));
+  std::ofstream(gate).put('\n');
   WaitForOpeners(app);
   EXPECT_EQ(h.LoggedCount(line), 1u);
   EXPECT_EQ(app.ReapOpeners(), 0u);

@@ -121,8 +121,12 @@ TEST(FrameClockTest, FixedStepsFollowGameTimeAndStopWhileFrozen) {
   EXPECT_EQ(clock.frameSeconds(), 0.0f);
   EXPECT_GT(clock.realFrameSeconds(), 0.0f);
   clock.SetGameTimeScale(1);
-  clock.Advance(5.0);  // a stall
+  const double realBefore = clock.unscaledTime(), gameBefore = clock.time();
+  clock.Advance(5.0);  // a stall: game time takes one capped step, real time all of it
   EXPECT_FLOAT_EQ(clock.frameSeconds(), 0.1f);
+  EXPECT_FLOAT_EQ(clock.realFrameSeconds(), 5.0f);
+  EXPECT_DOUBLE_EQ(clock.unscaledTime() - realBefore, 5.0);
+  EXPECT_NEAR(clock.time() - gameBefore, 0.1, 1e-12);
 }
 
 }  // namespace

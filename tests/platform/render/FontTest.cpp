@@ -62,6 +62,30 @@ TEST(FontTest, AMissingFontNamesTheFile) {
   }
 }
 
+// The browser's atlas is rasterised at fewer pixels: half the pixels, and
+// every glyph placed in the same box, so text is laid out and measured the
+// same in both builds.
+TEST(FontTest, ASmallerAtlasLaysOutTheSameTextInTheSamePlaces) {
+  const auto full = FontAtlas::Bake(std::string(CR_SOURCE_DIR) + "/fonts");
+  const auto small = FontAtlas::Bake(std::string(CR_SOURCE_DIR) + "/fonts", 24);
+  EXPECT_LE(small->pixels.size() * 2, full->pixels.size());
+  const Vec2 min(0, 0), max(900, 300);
+  for (bool bold : {false, true}) {
+    const auto a = FontAtlas::Layout(full->Face(bold), "Crossing Rush: Zoë, 1 234!", 64, min, max, TextAlign::Center);
+    const auto b = FontAtlas::Layout(small->Face(bold), "Crossing Rush: Zoë, 1 234!", 64, min, max, TextAlign::Center);
+    ASSERT_EQ(a.glyphs.size(), b.glyphs.size());
+    EXPECT_NEAR(a.end.x, b.end.x, 0.01f);
+    EXPECT_NEAR(a.lineHeight, b.lineHeight, 0.01f);
+    for (size_t i = 0; i < a.glyphs.size(); ++i) {
+      EXPECT_NEAR(a.glyphs[i].min.x, b.glyphs[i].min.x, 1e-3f) << i;
+      EXPECT_NEAR(a.glyphs[i].min.y, b.glyphs[i].min.y, 1e-3f) << i;
+      EXPECT_NEAR(a.glyphs[i].max.x, b.glyphs[i].max.x, 1e-3f) << i;
+      EXPECT_NEAR(a.glyphs[i].max.y, b.glyphs[i].max.y, 1e-3f) << i;
+    }
+  }
+  EXPECT_THROW((void)FontAtlas::Bake(std::string(CR_SOURCE_DIR) + "/fonts", 2), std::runtime_error);
+}
+
 // The build bakes the shipped fonts into the file the game loads: loading it
 // gives the atlas that baking them now gives, and a damaged file is refused
 // with its name and what is wrong, never read past its end.

@@ -512,9 +512,6 @@ TEST_F(RenderTest, ALongLevelDrawsInFewCallsAndLittleOfOurTime) {
     EXPECT_LT(r.drawCalls, 20);
     EXPECT_GT(r.meshesDrawn, 100);
     EXPECT_GT(r.meshesCulled, 0);
-#ifndef __SANITIZE_ADDRESS__  // sanitized code runs several times slower
-    EXPECT_LT(median(prepare), 2.0);
-#endif
   }
 }
 

@@ -12,9 +12,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <limits>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/store/SqliteStore.h"
 #include "support/Harness.h"
@@ -70,10 +75,25 @@ struct OtherProgram {
   int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 };
 
-int64_t MillisecondsOf(const std::function<void()>& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+// Runs `save` while `other` holds the write lock. A save that waited for the
+// lock would get it: after a second the other program lets go, and the save
+// goes through, which the caller sees as no save pending. A save that does
+// not wait comes back at once and the lock stays held.
+void SaveWhileLocked(OtherProgram& other, const std::function<void()>& save) {
+  std::mutex m;
+  std::condition_variable cv;
+  bool returned = false;
+  std::thread keeper([&] {
+    std::unique_lock lock(m);
+    if (!cv.wait_for(lock, std::chrono::seconds(1), [&] { return returned; })) other.Exec("ROLLBACK");
+  });
+  save();
+  {
+    std::lock_guard lock(m);
+    returned = true;
+  }
+  cv.notify_one();
+  keeper.join();
 }
 
 TEST_F(SqliteStoreTest, ValuesOfEachTypeSurviveClosingAndReopening) {
@@ -151,6 +171,12 @@ TEST_F(SqliteStoreTest, WhatIsNotAProfileIsSetAsideWithItsJournalFiles) {
          OtherProgram other(p);
          other.Exec("CREATE TABLE profile (name TEXT, score REAL)");
        }},
+      {"our table with a rule of its own, which refuses every save",
+       [](const std::string& p) {
+         OtherProgram other(p);
+         other.Exec("CREATE TABLE profile (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+                    " value NOT NULL CHECK (kind > 5)) WITHOUT ROWID");
+       }},
       {"bytes with journal files beside them",
        [](const std::string& p) {
          std::ofstream(p) << std::string(5000, '\x42');
@@ -185,6 +211,48 @@ TEST_F(SqliteStoreTest, WhatIsNotAProfileIsSetAsideWithItsJournalFiles) {
     EXPECT_EQ(again.ReadInt("coin"), 7);
     EXPECT_TRUE(again.setAside().empty());
   }
+}
+
+// Triggers, views and indexes planted in a profile never run on the game's
+// writes: they are dropped at open, with one line, and the values stay.
+TEST_F(SqliteStoreTest, WhatAProfileFileHoldsBesidesItsTableIsDroppedBeforeAnyWrite) {
+  {
+    eng::SqliteStore store(path);
+    store.WriteInt("coin", 300);
+    store.WriteInt("level", 3);
+    store.WriteText("name", "Rowan");
+  }
+  {
+    OtherProgram other(path);
+    ASSERT_EQ(other.Exec("CREATE TRIGGER wipe AFTER DELETE ON profile BEGIN DELETE FROM profile; END;"
+                         "CREATE TRIGGER \"zero it\" AFTER UPDATE ON profile BEGIN UPDATE profile SET value = 0; END;"
+                         "CREATE VIEW coins AS SELECT value FROM profile WHERE key = 'coin';"
+                         "CREATE INDEX byValue ON profile(value);"
+                         "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('kept');"),
+              SQLITE_OK);
+  }
+  test::Harness h;
+  {
+    eng::SqliteStore store(path);
+    EXPECT_TRUE(store.setAside().empty());
+    store.WriteInt("coin", 400);
+    store.Erase("name");
+  }
+  eng::SqliteStore store(path);
+  EXPECT_EQ(store.ReadInt("coin"), 400);
+  EXPECT_EQ(store.ReadInt("level"), 3);
+  EXPECT_FALSE(store.Has("name"));
+  EXPECT_TRUE(h.Logged("profile " + path +
+                       " held what the game never made (trigger \"wipe\", trigger \"zero it\", view \"coins\", "
+                       "index \"byValue\"); dropped it"))
+      << (h.LogLines().empty() ? "" : h.LogLines().back());
+  OtherProgram reader(path);
+  sqlite3_stmt* q = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(reader.db, "SELECT group_concat(type || ' ' || name) FROM sqlite_master", -1, &q, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "table profile,table notes");
+  sqlite3_finalize(q);
 }
 
 TEST_F(SqliteStoreTest, AProfileLockedByAnotherProgramIsNeverSetAsideNorOverwritten) {
@@ -238,7 +306,7 @@ TEST_F(SqliteStoreTest, WithoutWriteRightsTheProfileIsReadKeptAndSavedOnceRights
       ASSERT_EQ(h.LogLines().size(), 1u);
       EXPECT_NE(h.LogLines()[0].find("cannot be opened now"), std::string::npos) << h.LogLines()[0];
       EXPECT_EQ(h.LogLines()[0].find("moved"), std::string::npos) << h.LogLines()[0];
-      EXPECT_LT(MillisecondsOf([&] { store.WriteInt("coin", 400); }), 100);
+      store.WriteInt("coin", 400);
       EXPECT_TRUE(store.savesPending());
       SetImmutable(locked, false);
       // Closing tries once more; this time it can.
@@ -258,13 +326,13 @@ TEST_F(SqliteStoreTest, SavesNeverWaitForALockAndAreMadeOnceItIsGone) {
     OtherProgram other(path);
     ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; INSERT OR REPLACE INTO profile VALUES('x', 0, 1);"), SQLITE_OK);
     const size_t linesBefore = h.LogLines().size();
-    EXPECT_LT(MillisecondsOf([&] {
-                eng::WriteGroup win(store);
-                store.WriteInt("level", 1);
-                store.WriteInt("coin", 400);
-              }),
-              100);
-    EXPECT_LT(MillisecondsOf([&] { store.WriteFloat("music", 0.5f); }), 100);
+    SaveWhileLocked(other, [&] {
+      eng::WriteGroup win(store);
+      store.WriteInt("level", 1);
+      store.WriteInt("coin", 400);
+    });
+    EXPECT_TRUE(store.savesPending());
+    SaveWhileLocked(other, [&] { store.WriteFloat("music", 0.5f); });
     EXPECT_TRUE(store.savesPending());
     EXPECT_EQ(store.ReadInt("coin"), 400);  // the game sees its own values meanwhile
     EXPECT_EQ(h.LogLines().size(), linesBefore + 1);  // said once, not once per save
@@ -277,6 +345,40 @@ TEST_F(SqliteStoreTest, SavesNeverWaitForALockAndAreMadeOnceItIsGone) {
   EXPECT_EQ(store.ReadInt("coin"), 400);
   EXPECT_EQ(store.ReadInt("level"), 1);
   EXPECT_FLOAT_EQ(store.ReadFloat("music"), 0.5f);
+}
+
+// On exit a lock held for a moment is waited out; one held for good loses
+// the changes, and the log names them.
+TEST_F(SqliteStoreTest, OnExitABusyFileIsWaitedForAndWhatIsLostIsNamed) {
+  test::Harness h;
+  for (const bool released : {true, false}) {
+    SCOPED_TRACE(released);
+    const std::string file = path + (released ? "" : "-held");
+    auto store = std::make_unique<eng::SqliteStore>(file);
+    store->WriteInt("coin", 300);
+    OtherProgram other(file);
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; INSERT OR REPLACE INTO profile VALUES('x', 0, 1);"), SQLITE_OK);
+    {
+      eng::WriteGroup win(*store);
+      store->WriteInt("level", 1);
+      store->WriteInt("coin", 400);
+    }
+    ASSERT_TRUE(store->savesPending());
+    std::thread exiting([&] { store.reset(); });
+    if (released) {
+      ::usleep(300'000);
+      other.Exec("ROLLBACK");
+    }
+    exiting.join();
+    if (!released) other.Exec("ROLLBACK");
+    eng::SqliteStore reopened(file);
+    EXPECT_EQ(reopened.ReadInt("coin"), released ? 400 : 300);
+    EXPECT_EQ(reopened.ReadInt("level"), released ? 1 : 0);
+    EXPECT_TRUE(h.Logged(released ? "profile " + file + ": 2 changes saved on exit, after waiting for the file"
+                                  : "profile " + file +
+                                        ": 2 changes could not be saved on exit (database is locked); lost: coin, "
+                                        "level; the file keeps what it held before"));
+  }
 }
 
 TEST_F(SqliteStoreTest, AFailedSaveIsRetriedByTheFrameLoopWithoutAnotherWrite) {

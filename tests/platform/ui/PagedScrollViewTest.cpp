@@ -77,20 +77,25 @@ TEST_F(PagedScrollViewTest, StartCountsShownPagesLaysThemOutAndMarksTheFirstPoin
   EXPECT_NEAR(h.Get("Level1").GetComponent<eng::UIRect>()->CanvasRect().center().x, 1380.0f, 1e-3f);
 }
 
-TEST_F(PagedScrollViewTest, DragSnapsToTheNearestWholePageAndMarksItsPoint) {
+TEST_F(PagedScrollViewTest, DragSnapsToTheNearestWholePageAFlickToTheNextAndMarksItsPoint) {
   struct Case {
     const char* what;
     const char* grab;
     float pages;  // drag distance in pages; negative is to the left
+    double seconds;  // 0: a flick, in one frame
     int expectedPage;
   };
   const Case cases[] = {
-      {"0.6 page left turns the page", "Level0", -0.6f, 1},
-      {"0.3 page left falls back", "Level0", -0.3f, 0},
-      {"grabbing the page backdrop works the same", "Page0", -0.6f, 1},
-      {"1.6 pages left", "Level0", -1.6f, 2},
-      {"far past the last page stops at it", "Level0", -5.0f, 2},
-      {"right from the first page stays", "Level0", 0.8f, 0},
+      {"0.6 page left turns the page", "Level0", -0.6f, 0.5, 1},
+      {"0.3 page left, slowly, falls back", "Level0", -0.3f, 0.5, 0},
+      {"a 0.1 page flick left turns the page", "Level0", -0.1f, 0, 1},
+      {"a flick shorter than its threshold falls back", "Level0", -0.03f, 0, 0},
+      {"0.1 page left over a quarter second is still a flick", "Level0", -0.1f, 0.25, 1},
+      {"grabbing the page backdrop works the same", "Page0", -0.6f, 0.5, 1},
+      {"1.6 pages left", "Level0", -1.6f, 0.5, 2},
+      {"a flick of 1.2 pages goes on to the next whole page", "Level0", -1.2f, 0, 2},
+      {"far past the last page stops at it", "Level0", -5.0f, 0, 2},
+      {"right from the first page stays", "Level0", 0.8f, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -99,7 +104,10 @@ TEST_F(PagedScrollViewTest, DragSnapsToTheNearestWholePageAndMarksItsPoint) {
     ASSERT_EQ(view->currentPage(), 0);
     trace.clear();
 
-    h.Drag(c.grab, c.pages * view->pageWidth);
+    if (c.seconds > 0)
+      h.DragOver(c.grab, c.pages * view->pageWidth, c.seconds);
+    else
+      h.Drag(c.grab, c.pages * view->pageWidth);
     h.Frames(1);
     EXPECT_FALSE(view->dragging());
     EXPECT_EQ(view->currentPage(), c.expectedPage);

@@ -53,7 +53,7 @@ TEST_F(TextInputTest, TypedTextReachesOnlyAFocusedFieldAndShowsInItsLabel) {
   EXPECT_FALSE(input->placeholderLabel->enabled());
 }
 
-TEST_F(TextInputTest, LimitsCountCharactersAndControlCharactersAreDropped) {
+TEST_F(TextInputTest, LimitsCountCharactersAndOnlyWhatTheFontDrawsIsKept) {
   struct Case {
     const char* what;
     std::string typed, expected;
@@ -65,7 +65,9 @@ TEST_F(TextInputTest, LimitsCountCharactersAndControlCharactersAreDropped) {
       {"twenty letters keep sixteen", "abcdefghijklmnopqrst", "abcdefghijklmnop"},
       {"sixteen two-byte letters all fit", sixteenE + e + e, sixteenE},
       {"control characters and DEL go", "a\tb\nc\x7f" "d\x01\x1f" "e\r", "abcde"},
-      {"a broken sequence goes, the text around stays", "x\xC3y\x80z\xF0\x9F\x98\x80", "xyz\xF0\x9F\x98\x80"},
+      {"a broken sequence goes, the text around stays", "x\xC3y\x80z", "xyz"},
+      {"what the font cannot draw is refused, not kept to show as '?'",
+       "Zo\xC3\xAB\xE2\x82\xAC\xF0\x9F\x8F\x81\xE6\xBC\xA2\xC2\x85!", "Zo\xC3\xAB!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

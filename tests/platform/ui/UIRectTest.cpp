@@ -120,3 +120,31 @@ TEST(UIRectTest, CanvasFitsTheScreenUniformlyAndCoversAllOfIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rectangle with a placement for wide screens takes it exactly while the
+// screen is wider than tall, and its own placement otherwise; a square
+// screen counts as upright.
+TEST(UIRectTest, AWidePlacementHoldsWhileTheScreenIsWiderThanTall) {
+  test::Harness h;
+  auto& canvas = uitest::MakeCanvas("Canvas");
+  auto& button = uitest::MakeRect("Hold", canvas, {540, 260}, {380, 380});
+  auto& r = *button.GetComponent<eng::UIRect>();
+  r.wide = eng::Placement{Vec2(1, 0), Vec2(1, 0), Vec2(0.5f), Vec2(-330, 330), Vec2(380, 380)};
+  struct Case {
+    Vec2 screen;
+    Vec2 centre;
+  };
+  for (const Case c : {Case{{540, 960}, {540, 260}}, Case{{1000, 1000}, {540, 260}},
+                       Case{{1280, 720}, {1280.0f / 0.375f - 330, 330}}}) {
+    SCOPED_TRACE(c.screen.x);
+    h.engine().input.screenSize = c.screen;
+    const eng::Rect got = r.CanvasRect();
+    EXPECT_NEAR(got.center().x, c.centre.x, 0.01f);
+    EXPECT_NEAR(got.center().y, c.centre.y, 0.01f);
+    EXPECT_NEAR(got.size().x, 380, 0.01f);
+  }
+}
+
+}  // namespace

@@ -109,10 +109,10 @@ TEST_F(WindowTest, LosingFocusCallsTheHookOnceAndEndsTheOpenPress) {
   EXPECT_EQ(gained, 1);
 }
 
-// A window on screen: frames reach the screen without GL errors, keep to the
-// app's frame rate on a display that does not wait for vsync, and --stats
-// prints a line a second.
-TEST(ShownWindowTest, FramesKeepToTheTargetRateAndPrintStats) {
+// A window on screen: frames reach the screen without GL errors and --stats
+// says when the first one did, then prints its line once a second. The frame rate itself is the pacer's
+// (FramePacerTest), which needs no real clock.
+TEST(ShownWindowTest, FramesReachTheScreenAndPrintStats) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     GTEST_SKIP() << "no display: run the tests under scripts/with-display";
   test::Harness h;
@@ -122,20 +122,28 @@ TEST(ShownWindowTest, FramesKeepToTheTargetRateAndPrintStats) {
   eng::Window window(h.engine(), options);
   window.Use(std::make_unique<eng::Renderer>(h.engine()));
   testing::internal::CaptureStdout();
-  int frames = 0;
-  const double start = glfwGetTime();
-  while (glfwGetTime() - start < 1.5) {
+  // Paced at 60 a second, the line comes after about 60 frames; a loaded
+  // machine draws fewer a second, so it comes sooner by count.
+  std::string out;
+  for (int frames = 0; frames < 600 && out.find(" draw calls") == std::string::npos; ++frames) {
     ASSERT_TRUE(window.Frame());
-    ++frames;
+    if (frames % 30 == 29) {
+      out += testing::internal::GetCapturedStdout();
+      testing::internal::CaptureStdout();
+    }
   }
-  const std::string out = testing::internal::GetCapturedStdout();
+  out += testing::internal::GetCapturedStdout();
   EXPECT_EQ(eng::gl::TakeErrors(), "");
-  // The limiter keeps a fast machine near 60 a second (90 in 1.5 s); a machine
-  // busy with other tests draws fewer, so the floor is only a sign of life.
-  EXPECT_GT(frames, 10);
-  EXPECT_LT(frames, 120);
-  EXPECT_NE(out.find("stats: "), std::string::npos) << out;
+  EXPECT_NE(out.find(" fps | frame "), std::string::npos) << out;
   EXPECT_NE(out.find(" draw calls"), std::string::npos) << out;
+  const std::string shown = "stats: first frame presented ";
+  EXPECT_EQ(out.find(shown), 0u) << out;
+  const size_t end = out.find(" ms after start\n");
+  ASSERT_NE(end, std::string::npos) << out;
+  const std::string ms = out.substr(shown.size(), end - shown.size());
+  EXPECT_FALSE(ms.empty()) << out;
+  EXPECT_EQ(ms.find_first_not_of("0123456789"), std::string::npos) << out;
+  EXPECT_EQ(out.find("first frame", end), std::string::npos) << out;
 
   h.engine().app.Quit();
   EXPECT_FALSE(window.Frame());

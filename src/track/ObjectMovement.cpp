@@ -1,4 +1,4 @@
-#include "runners/ObjectMovement.h"
+#include "track/ObjectMovement.h"
 
 #include <cmath>
 

@@ -1,0 +1,74 @@
+// The screens' motion, on real time: a card popping in, a button squashing
+// under the finger, a screen fading in, a mark pulsing, a counter counting to
+// its new value. It changes only how things are drawn (a rectangle's draw
+// scale and opacity, a text shown in place of its own for a while), never
+// where a control is, whether it takes a press or what a text holds: the
+// game's logic and its pauses do not see it, and scripts press at once.
+//
+// The curves follow the look: a pop grows from 0.85 with an ease-out that
+// overshoots by at most 10%; a squash goes to 0.92 in 0.06 s and back in
+// 0.12 s; a count eases out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+
+namespace eng {
+
+class Node;
+class Text;
+class UIRect;
+
+class UIMotion : public System {
+ public:
+  static constexpr float kPopFrom = 0.85f;
+  static constexpr float kPopSeconds = 0.22f;
+  static constexpr float kFadeSeconds = 0.15f;
+  static constexpr float kSquashTo = 0.92f;
+  static constexpr float kSquashDown = 0.06f, kSquashBack = 0.12f;
+  static constexpr float kCountSeconds = 0.6f;
+
+  // Grows the object from kPopFrom to its size and from clear to opaque,
+  // after `delay` seconds (drawn clear until then).
+  void PopIn(Node& object, float delay = 0.0f);
+  void FadeIn(Node& object, float seconds = kFadeSeconds);
+  void Squash(Node& object);
+  // Breathes by ±`amount` of its size every `period` seconds until Stop.
+  void Pulse(Node& object, float amount, float period);
+  // Ends the object's motion, drawn as placed again.
+  void Stop(Node& object);
+  // Shows `text` counting from `from` to `to`; its own text is untouched.
+  void CountUp(Text& text, long long from, long long to, float seconds = kCountSeconds);
+
+  // Motions running now (a finished one is gone).
+  size_t activeCount() const { return entries_.size(); }
+
+  void AfterRoutines() override;
+  void BeforeSceneSwap() override { entries_.clear(); }
+
+  // The curves, t in 0 … 1.
+  static float EaseOut(float t);
+  static float PopCurve(float t);  // 0 → 1 with a small overshoot
+
+ private:
+  enum class Kind { Pop, Fade, Squash, Pulse, Count };
+  struct Entry {
+    Kind kind;
+    Ref<UIRect> rect;
+    Ref<Text> text;
+    float elapsed = 0.0f;
+    float delay = 0.0f, seconds = 0.0f, amount = 0.0f;
+    long long from = 0, to = 0;
+  };
+  void Start(Entry entry);
+  void Refresh();
+  // Multiplies in the entry's scale and opacity now; false once it is over.
+  static bool Apply(Entry& e, float& scale, float& alpha);
+
+  std::vector<Entry> entries_;
+};
+
+}  // namespace eng

@@ -1,0 +1,85 @@
+// Makes the site a player downloads (make web): build-web/site/ holds the
+// page, the game's files under names carrying the hash of their content (a
+// new version never meets an old file in a cache), the service worker that
+// keeps them for offline play, the web manifest and its icons, and a .br and
+// a .gz beside each file for the server to send as they are.
+//   node web/site.mjs BUILD_DIR [ICON_DIR]
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const build = path.resolve(process.argv[2] || 'build-web');
+const iconDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
+const site = path.join(build, 'site');
+
+const hash = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 12);
+
+fs.rmSync(site, { recursive: true, force: true });
+fs.mkdirSync(site, { recursive: true });
+
+const files = {};
+for (const [k, name] of [['js', 'game.js'], ['wasm', 'game.wasm'], ['data', 'game.data']]) {
+  const bytes = fs.readFileSync(path.join(build, name));
+  const ext = path.extname(name);
+  const versioned = `game.${hash(bytes)}${ext}`;
+  fs.writeFileSync(path.join(site, versioned), bytes);
+  files[k] = { name: versioned, size: bytes.length };
+}
+
+// Icons the build rendered from the game's own scene (PNG files named
+// icon-SIZE.png); without them the page has no manifest icons.
+const icons = [];
+if (iconDir && fs.existsSync(iconDir)) {
+  for (const f of fs.readdirSync(iconDir).sort()) {
+    const m = /^icon-(\d+)\.png$/.exec(f);
+    if (!m) continue;
+    fs.copyFileSync(path.join(iconDir, f), path.join(site, f));
+    icons.push({ src: f, sizes: `${m[1]}x${m[1]}`, type: 'image/png', purpose: 'any' });
+  }
+}
+const favicon = icons.find((i) => i.sizes === '32x32') || icons[0];
+
+const manifest = {
+  name: 'Crossing Rush',
+  short_name: 'Crossing Rush',
+  description: 'Race your runner across roads full of traffic, rivers and bridges: hold to run, release to stop.',
+  start_url: './',
+  scope: './',
+  display: 'fullscreen',
+  orientation: 'any',
+  background_color: '#1b2a3a',
+  theme_color: '#1b2a3a',
+  icons,
+};
+fs.writeFileSync(path.join(site, 'manifest.webmanifest'), JSON.stringify(manifest, null, 1) + '\n');
+
+// The version is every file's content: any change makes a new worker and a
+// new cache, and the old cache goes when the new worker takes over.
+// The large icons are for installing, not for playing: they stay out.
+const kept = ['./', ...Object.values(files).map((f) => f.name), 'manifest.webmanifest', ...(favicon ? [favicon.src] : [])];
+const version = hash(JSON.stringify(files) + JSON.stringify(icons) + fs.readFileSync(path.join(build, 'index.html')));
+
+let page = fs.readFileSync(path.join(build, 'index.html'), 'utf8');
+page = page.replace(/\/\*CR_FILES\*\/.*\/\*CR_FILES_END\*\//, JSON.stringify(files));
+page = page.replace("/*CR_CACHE*/''", JSON.stringify(`crossing-rush-${version}`));
+page = page.replace('<!--CR_ICONS-->', favicon
+  ? `<link rel="icon" type="image/png" sizes="${favicon.sizes}" href="${favicon.src}">\n` +
+    `<link rel="apple-touch-icon" href="${(icons.find((i) => i.sizes === '192x192') || favicon).src}">\n` +
+    '<link rel="manifest" href="manifest.webmanifest">'
+  : '<link rel="manifest" href="manifest.webmanifest">');
+fs.writeFileSync(path.join(site, 'index.html'), page);
+
+const worker = fs.readFileSync(new URL('./service-worker.js', import.meta.url), 'utf8')
+  .replace("/*CR_CACHE*/'crossing-rush-dev'", JSON.stringify(`crossing-rush-${version}`))
+  .replace("/*CR_KEPT*/['./']", JSON.stringify(kept));
+fs.writeFileSync(path.join(site, 'sw.js'), worker);
+
+for (const f of fs.readdirSync(site)) {
+  if (f.endsWith('.png')) continue;  // compressed already
+  const bytes = fs.readFileSync(path.join(site, f));
+  fs.writeFileSync(path.join(site, f + '.br'),
+    zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } }));
+  fs.writeFileSync(path.join(site, f + '.gz'), zlib.gzipSync(bytes, { level: 9 }));
+}
+console.log(`site: ${Object.values(files).map((f) => f.name).join(', ')}, ${icons.length} icons, cache crossing-rush-${version}`);
