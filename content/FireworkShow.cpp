@@ -47,7 +47,9 @@ void FireworkShow::Launch() {
   if (!eye) return;
   auto& fx = eng::Engine::Get().GetSystem<eng::ParticleSystem>();
   auto& shell = fx.Start("fireworks", eng::SparkLook::Streak);
-  shell.glow = true;
+  // Blended, not added: over the pale finish pavement added light would
+  // wash out to nothing.
+  shell.glow = false;
   // Real time: the finish slows nothing, but the show goes on while the
   // result screen waits, paused or not.
   shell.realTime = true;

@@ -34,19 +34,21 @@ eng::SoundClip Click() {
   return Render(tick, "click");
 }
 
+// Two tones started together, each at its own level.
+eng::SoundClip Together(const Tone& a, float levelA, const Tone& b, float levelB, const char* name) {
+  auto x = Render(a), y = Render(b);
+  return Mix({{&x, levelA, 0}, {&y, levelB, 0}}, name);
+}
+
 // The countdown: a wood-block tick for each digit, a bright chord for GO.
 eng::SoundClip Tick() {
-  Tone knock{Wave::Sine, 1100, 900, 0.08f, 0.8f, {0.001f, 0.02f, 0.2f, 0.05f}, 1};
-  Tone click{Wave::Triangle, 2400, 2000, 0.03f, 0.4f, {0.001f, 0.01f, 0.2f, 0.02f}, 1};
-  auto a = Render(knock), b = Render(click);
-  return Mix({{&a, 0.8f, 0}, {&b, 0.4f, 0}}, "tick");
+  return Together({Wave::Sine, 1100, 900, 0.08f, 0.8f, {0.001f, 0.02f, 0.2f, 0.05f}, 1}, 0.8f,
+                  {Wave::Triangle, 2400, 2000, 0.03f, 0.4f, {0.001f, 0.01f, 0.2f, 0.02f}, 1}, 0.4f, "tick");
 }
 
 eng::SoundClip Go() {
-  Tone root{Wave::Square, 784, 0, 0.3f, 0.3f, {0.003f, 0.05f, 0.6f, 0.15f}, 1};
-  Tone fifth{Wave::Triangle, 1175, 0, 0.3f, 0.5f, {0.003f, 0.05f, 0.6f, 0.15f}, 1};
-  auto a = Render(root), b = Render(fifth);
-  return Mix({{&a, 0.5f, 0}, {&b, 0.6f, 0}}, "go");
+  return Together({Wave::Square, 784, 0, 0.3f, 0.3f, {0.003f, 0.05f, 0.6f, 0.15f}, 1}, 0.5f,
+                  {Wave::Triangle, 1175, 0, 0.3f, 0.5f, {0.003f, 0.05f, 0.6f, 0.15f}, 1}, 0.6f, "go");
 }
 
 eng::SoundClip Jump() {
