@@ -1,8 +1,9 @@
 #include "app/GameFiles.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "content/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -42,15 +43,7 @@ bool IsFile(const fs::path& p) {
 GameFiles FindGameFiles(const std::string& dataFlag, const std::string& executable) {
   GameFiles files;
   const fs::path share = ShareBeside(executable);
-  if (!dataFlag.empty()) {
-    files.data = dataFlag;
-  } else if (const char* env = std::getenv("CROSSING_RUSH_DATA"); env && *env) {
-    files.data = env;
-  } else if (IsFolder(share / "data")) {
-    files.data = (share / "data").string();
-  } else {
-    files.data = std::string(CR_SOURCE_DIR) + "/content/data";
-  }
+  files.data = content::SearchDataDir(dataFlag, IsFolder(share / "data") ? (share / "data").string() : std::string());
   const fs::path atlas = share / "fonts" / "ui-font.atlas";
   if (IsFile(atlas)) files.fontAtlas = atlas.string();
   return files;

@@ -27,6 +27,7 @@
 #endif
 
 #ifdef CR_HAVE_WINDOW
+#include "platform/audio/LateOutput.h"
 #include "platform/audio/OpenALOutput.h"
 #include "platform/audio/SoundEmitter.h"
 #include "platform/render/Font.h"
@@ -113,12 +114,15 @@ eng::WindowOptions WindowFor(const Options& options) {
   return wo;
 }
 
-// A shown window that draws the game and plays its sound.
+// A shown window that draws the game and plays its sound. The sound device
+// opens once the first picture is shown; what played before carries on there.
 void Equip(eng::Engine& engine, eng::Window& window) {
   engine.app.SetHeadless(false);
   window.Use(std::make_unique<eng::Renderer>(engine));
-  auto sound = std::make_unique<eng::OpenALOutput>();
-  window.UseSound(sound.get());
+  auto sound = std::make_unique<eng::LateOutput>();
+  eng::LateOutput* late = sound.get();
+  window.UseSound(late);
+  window.afterFirstPicture = [late] { late->Open(std::make_unique<eng::OpenALOutput>()); };
   engine.GetSystem<eng::AudioSystem>().SetOutput(std::move(sound));
 }
 

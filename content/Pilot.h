@@ -46,7 +46,6 @@ class Pilot {
   void Tick(eng::Engine& engine);
 
   int racesFinished() const { return races_; }
-  double raceSeconds() const { return raceSeconds_; }
 
  private:
   bool Click(eng::Engine& engine, const char* control);

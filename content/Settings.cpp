@@ -20,11 +20,14 @@ std::string& ChosenDataDir() {
 
 void UseDataDir(std::string dir) { ChosenDataDir() = std::move(dir); }
 
-std::string DataDir() {
-  if (!ChosenDataDir().empty()) return ChosenDataDir();
+std::string SearchDataDir(const std::string& flag, const std::string& installed) {
+  if (!flag.empty()) return flag;
   if (const char* dir = std::getenv("CROSSING_RUSH_DATA"); dir && *dir) return dir;
+  if (!installed.empty()) return installed;
   return std::string(CR_SOURCE_DIR) + "/content/data";
 }
+
+std::string DataDir() { return ChosenDataDir().empty() ? SearchDataDir("", "") : ChosenDataDir(); }
 
 namespace {
 

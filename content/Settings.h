@@ -38,9 +38,13 @@ struct Settings {
 std::optional<double> ReadDecimal(const std::string& text);
 
 // The folder of the shipped data files: the one the app chose with
-// UseDataDir (--data, an installed copy), else CROSSING_RUSH_DATA, else the
-// source tree's.
+// UseDataDir, else what SearchDataDir finds without a flag or a copy.
 std::string DataDir();
 void UseDataDir(std::string dir);
+
+// The one search order for the data folder: `flag` (--data) when given, then
+// the CROSSING_RUSH_DATA variable, then `installed` (an installed copy's
+// folder, "" when there is none), then the source tree's.
+std::string SearchDataDir(const std::string& flag, const std::string& installed);
 
 }  // namespace content

@@ -2,15 +2,16 @@
 # files and the baked font atlas, at /game as an installed copy has them) and
 # our own index.html, all in the build folder. Tests and bench are not built.
 set(CR_WEB_BUNDLE ${CMAKE_BINARY_DIR}/bundle)
+# Gathered again whenever a content file changes, not only the atlas.
+file(GLOB_RECURSE cr_data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/data/*)
 add_custom_command(OUTPUT ${CR_WEB_BUNDLE}.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${CR_WEB_BUNDLE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CR_WEB_BUNDLE}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content/data ${CR_WEB_BUNDLE}/data
   COMMAND ${CMAKE_COMMAND} -E copy ${CR_ATLAS} ${CR_WEB_BUNDLE}/fonts/ui-font.atlas
   COMMAND ${CMAKE_COMMAND} -E touch ${CR_WEB_BUNDLE}.stamp
-  DEPENDS ${CR_ATLAS} cr-font-atlas
+  DEPENDS ${CR_ATLAS} cr-font-atlas ${cr_data_files}
   COMMENT "Gathering the web bundle")
-file(GLOB_RECURSE cr_data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/data/*)
 add_custom_target(cr-web-bundle DEPENDS ${CR_WEB_BUNDLE}.stamp ${cr_data_files})
 add_dependencies(crossing-rush cr-web-bundle)
 

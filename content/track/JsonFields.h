@@ -75,9 +75,9 @@ struct Range {
 };
 constexpr Range Between(double lo, double hi) { return {lo, hi, false, true}; }
 constexpr Range Above(double lo, double hi) { return {lo, hi, true, true}; }
-// No upper bound: above `lo`, or at least `lo`.
+// No upper bound: above `lo`.
 constexpr Range Above(double lo) { return {lo, std::numeric_limits<double>::infinity(), true, true}; }
-constexpr Range AtLeast(double lo) { return {lo, std::numeric_limits<double>::infinity(), false, true}; }
+
 constexpr Range Within(double limit) { return {-limit, limit, false, true}; }
 
 // Whether `v` lies in the range (a range not given holds every number; NaN

@@ -37,8 +37,6 @@ class AdService : public eng::ComponentT<AdService> {
   void HandleUserEarnedReward(const eng::ads::Reward& reward);
   void HandleRewardedAdClosed();
 
-  eng::ads::RewardVideo* rewardedAd() const { return rewardedAd_.get(); }
-
   // The rewarded ad as this service sees it.
   enum class VideoState { none, loading, failed, ready, showing };
   VideoState videoState() const;

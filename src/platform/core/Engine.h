@@ -135,7 +135,6 @@ class Engine {
   void SetComponentEnabled(Component& c, bool enabled);
   void SetObjectActive(Node& o, bool active);
   void OnTagChanged(Node& o, const std::string& oldTag);
-  size_t liveComponentCount() const { return updateList_.size() + updateAdds_.size(); }
 
  private:
   uint64_t seed_ = 1;

@@ -174,7 +174,6 @@ Vec3 Node::ToLocalPoint(const Vec3& world) const {
   return Vec3(worldToLocal() * Vec4(world, 1.0f));
 }
 
-Vec3 Node::ToWorldDirection(const Vec3& local) const { return rotation() * local; }
 
 void Node::Attach(std::shared_ptr<Component> c) {
   c->owner_ = this;

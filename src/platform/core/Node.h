@@ -74,7 +74,6 @@ class Node : public std::enable_shared_from_this<Node> {
   const Mat4& worldToLocal() const;
   Vec3 ToWorldPoint(const Vec3& local) const;
   Vec3 ToLocalPoint(const Vec3& world) const;
-  Vec3 ToWorldDirection(const Vec3& local) const;
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
 
   // Components.
@@ -132,7 +131,6 @@ class Node : public std::enable_shared_from_this<Node> {
 
   void Attach(std::shared_ptr<Component> c);
   void MarkDirty();
-  void RefreshActive(bool parentActive);
 
   // What the frame reads of every object comes first, side by side: whether
   // it is live, its parent, whether its world placement is up to date, and

@@ -18,7 +18,6 @@ float DrawUnit(std::mt19937_64& gen);
 class RandomSource {
  public:
   explicit RandomSource(uint64_t seed = 1) : gen_(seed) {}
-  void Seed(uint64_t seed) { gen_.seed(seed); }
   // Uniform integer in [min, max); returns min when the range is empty.
   int Between(int min, int max);
   // Uniform float in [min, max].
@@ -30,6 +29,5 @@ class RandomSource {
 
 // Uniform integer in the half-open range [min, max) from the running engine.
 int RandomBetween(int min, int max);
-float RandomBetweenF(float min, float max);
 
 }  // namespace eng

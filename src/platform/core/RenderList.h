@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -23,6 +24,10 @@ class RenderList : public System {
   // Grows with every addition and removal: a cache built from the list is
   // good while it stays the same.
   uint64_t version() const { return version_; }
+  // Told of every addition (true) and removal (false) as it happens, while
+  // the shape is still whole: one watcher at a time keeps its own index of
+  // the list without ever holding a shape that has gone.
+  std::function<void(Visual&, bool)> watcher;
 
  private:
   std::vector<Visual*> meshes_;

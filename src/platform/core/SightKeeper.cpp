@@ -88,8 +88,7 @@ Mat4 ShapeMatrix(const Visual& mesh) {
 constexpr float kShortOf = 0.12f;
 // A shape this transparent (before fading) is not solid: it hides nothing.
 constexpr float kSolidAlpha = 0.5f;
-// The shapes by object are gathered again this often at most (seconds).
-constexpr double kRebuildEvery = 0.25;
+constexpr uint64_t kLookEvery = 6;
 
 }  // namespace
 
@@ -97,69 +96,115 @@ constexpr double kRebuildEvery = 0.25;
 // found by their place along the object's x axis.
 constexpr float kBigShape = 3.0f;
 
-void SightKeeper::Rebuild() {
+void SightKeeper::OnSwitchOff() {
+  if (auto* list = Engine::Get().FindSystem<RenderList>(); list && watching_) list->watcher = nullptr;
+  watching_ = false;
   holders_.clear();
   holderOf_.clear();
+}
+
+void SightKeeper::Watch(Visual& mesh, bool added) {
+  const Node* n = &mesh.node();
   const Node* who = subject.get();
-  builtFor_ = who;
-  builtAt_ = Engine::Get().clock.unscaledTime();
-  const auto* list = Engine::Get().FindSystem<RenderList>();
-  if (!list) return;
-  listVersion_ = list->version();
-  for (Visual* mesh : list->meshes()) {
-    if (mesh->destroyed()) continue;
-    Node* n = &mesh->node();
-    auto [it, fresh] = holderOf_.try_emplace(n, holders_.size());
-    if (fresh) {
+  auto it = holderOf_.find(n);
+  if (added) {
+    if (it == holderOf_.end()) {
+      it = holderOf_.emplace(n, holders_.size()).first;
       Holder h;
-      h.ref = n;
       h.node = n;
       h.subject = who && (n == who || n->IsDescendantOf(who));
       holders_.push_back(std::move(h));
     }
     Holder& h = holders_[it->second];
-    const glm::mat3 r = glm::mat3_cast(mesh->rotation);
-    const Vec3 half = 0.5f * (glm::abs(r[0]) * mesh->size.x + glm::abs(r[1]) * mesh->size.y + glm::abs(r[2]) * mesh->size.z);
-    h.shapes.push_back(mesh);
-    h.spheres.push_back(Vec4(mesh->offset, glm::length(half)));
+    const glm::mat3 r = glm::mat3_cast(mesh.rotation);
+    const Vec3 half = 0.5f * (glm::abs(r[0]) * mesh.size.x + glm::abs(r[1]) * mesh.size.y + glm::abs(r[2]) * mesh.size.z);
+    h.shapes.push_back(&mesh);
+    h.spheres.push_back(Vec4(mesh.offset, glm::length(half)));
+    h.sorted = false;
+    return;
   }
-  std::vector<size_t> order;
-  for (Holder& h : holders_) {
-    Vec3 lo(1e30f), hi(-1e30f);
-    for (const Vec4& sp : h.spheres) {
-      lo = glm::min(lo, Vec3(sp) - sp.w);
-      hi = glm::max(hi, Vec3(sp) + sp.w);
+  if (it == holderOf_.end()) return;
+  const size_t at = it->second;
+  Holder& h = holders_[at];
+  for (size_t i = 0; i < h.shapes.size(); ++i)
+    if (h.shapes[i] == &mesh) {
+      h.shapes.erase(h.shapes.begin() + static_cast<std::ptrdiff_t>(i));
+      h.spheres.erase(h.spheres.begin() + static_cast<std::ptrdiff_t>(i));
+      h.sorted = false;
+      break;
     }
-    h.lo = lo;
-    h.hi = hi;
-    order.resize(h.shapes.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&h](size_t a, size_t b) {
-      const bool bigA = h.spheres[a].w > kBigShape, bigB = h.spheres[b].w > kBigShape;
-      if (bigA != bigB) return bigA;
-      return h.spheres[a].x < h.spheres[b].x;
-    });
-    std::vector<Visual*> shapes;
-    std::vector<Vec4> spheres;
-    for (size_t i : order) {
-      shapes.push_back(h.shapes[i]);
-      spheres.push_back(h.spheres[i]);
-      if (h.spheres[i].w > kBigShape) ++h.big;
-      else h.smallRadius = std::max(h.smallRadius, h.spheres[i].w);
-    }
-    h.shapes.swap(shapes);
-    h.spheres.swap(spheres);
+  if (!h.shapes.empty()) return;
+  // The last holder takes the empty one's place.
+  holderOf_.erase(it);
+  if (at + 1 != holders_.size()) {
+    holders_[at] = std::move(holders_.back());
+    holderOf_[holders_[at].node] = at;
   }
+  holders_.pop_back();
+}
+
+void SightKeeper::Rebuild() {
+  holders_.clear();
+  holderOf_.clear();
+  builtFor_ = subject.get();
+  auto* list = Engine::Get().FindSystem<RenderList>();
+  if (!list) return;
+  list->watcher = [this](Visual& v, bool added) { Watch(v, added); };
+  watching_ = true;
+  for (Visual* mesh : list->meshes())
+    if (!mesh->destroyed()) Watch(*mesh, true);
+}
+
+// The big shapes first, the rest by their place along the object's x; and
+// the box round them all.
+void SightKeeper::Sort(Holder& h) {
+  h.sorted = true;
+  h.big = 0;
+  h.smallRadius = 0.0f;
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (const Vec4& sp : h.spheres) {
+    lo = glm::min(lo, Vec3(sp) - sp.w);
+    hi = glm::max(hi, Vec3(sp) + sp.w);
+  }
+  h.lo = lo;
+  h.hi = hi;
+  std::vector<size_t> order(h.shapes.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&h](size_t a, size_t b) {
+    const bool bigA = h.spheres[a].w > kBigShape, bigB = h.spheres[b].w > kBigShape;
+    if (bigA != bigB) return bigA;
+    return h.spheres[a].x < h.spheres[b].x;
+  });
+  std::vector<Visual*> shapes;
+  std::vector<Vec4> spheres;
+  for (size_t i : order) {
+    shapes.push_back(h.shapes[i]);
+    spheres.push_back(h.spheres[i]);
+    if (h.spheres[i].w > kBigShape) ++h.big;
+    else h.smallRadius = std::max(h.smallRadius, h.spheres[i].w);
+  }
+  h.shapes.swap(shapes);
+  h.spheres.swap(spheres);
 }
 
 void SightKeeper::OnAfterFrame() {
-  hits_.clear();
-  targets_.clear();
+  // The lines and the ground are tested every sixth frame: they change
+  // little in a frame, the anticipation covers the wait, and the fades
+  // still move every frame.
+  const bool lookNow = frame_++ % kLookEvery == 0 || builtFor_ != subject.get();
+  const bool probeNow = lookNow;
+  if (lookNow) {
+    hits_.clear();
+    wanted_.clear();
+  }
   const Node* who = subject.get();
-  for (const Point& p : points)
-    if (p.on) targets_.push_back(p.on->ToWorldPoint(p.offset));
+  if (lookNow) {
+    targets_.clear();
+    for (const Point& p : points)
+      if (p.on) targets_.push_back(p.on->ToWorldPoint(p.offset));
+  }
   const Vec3 eye = node().position();
-  const Node* probe = groundProbe.get();
+  const Node* probe = probeNow ? groundProbe.get() : nullptr;
   const Vec3 probeAt = probe ? probe->position() : Vec3(0.0f);
   float ground = -1e9f;
 
@@ -179,11 +224,9 @@ void SightKeeper::OnAfterFrame() {
     lines.push_back({eye, length > kShortOf ? eye + along * ((length - kShortOf) / length) : eye});
   }
 
-  const auto* list = Engine::Get().FindSystem<RenderList>();
-  const double now = Engine::Get().clock.unscaledTime();
-  if (list && (who != builtFor_ || (list->version() != listVersion_ && now - builtAt_ >= kRebuildEvery)))
-    Rebuild();
-  std::unordered_map<uint64_t, const Node*> wanted;  // groups in the way (or about to be)
+  auto* list = Engine::Get().FindSystem<RenderList>();
+  if (list && (!watching_ || who != builtFor_ || !list->watcher)) Rebuild();
+  auto& wanted = wanted_;
   // A narrow cone of lines: one fat segment from the eye to the points'
   // middle holds them all, a cheap first test for each shape.
   Vec3 middle(0.0f);
@@ -200,7 +243,7 @@ void SightKeeper::OnAfterFrame() {
     const float r = sphere.w * scale;
     sight = sight && SegmentNearSphere(eye, middle, c, r + fan);
     under = under && c.y - r <= probeAt.y && std::abs(probeAt.x - c.x) <= r && std::abs(probeAt.z - c.z) <= r;
-    if ((!sight && !under) || !mesh->isRunning()) return;
+    if (!sight && !under) return;
     const Mat4 m = ShapeMatrix(*mesh);
     const Vec3 centre(m[3]);
     const Vec3 ax(m[0]), ay(m[1]), az(m[2]);
@@ -230,45 +273,83 @@ void SightKeeper::OnAfterFrame() {
     wanted.emplace(FadeGroupOf(*mesh), holder.node);
     if (on) hits_.push_back({mesh, on});
   };
-  for (const Holder& holder : holders_) {
-    if (holder.subject || !holder.ref) continue;
+  Vec3 fanWorldLo = eye, fanWorldHi = eye;
+  for (const auto& line : lines) {
+    fanWorldLo = glm::min(fanWorldLo, line.second);
+    fanWorldHi = glm::max(fanWorldHi, line.second);
+  }
+  fanWorldLo -= anticipation;
+  fanWorldHi += anticipation;
+  for (Holder& holder : holders_) {
+    if (!lookNow) break;
+    if (holder.subject) continue;
+    if (!holder.sorted) Sort(holder);
     const Mat4& w = holder.node->localToWorld();
     const float scale = std::sqrt(std::max({glm::dot(Vec3(w[0]), Vec3(w[0])), glm::dot(Vec3(w[1]), Vec3(w[1])),
                                             glm::dot(Vec3(w[2]), Vec3(w[2]))}));
-    // In the object's own space: the box round its shapes against the
-    // sphere round the lines, and against the probe.
+    // First in the world, by the sphere round the object's box against the
+    // box round the lines and the column under the probe.
+    const Vec3 mid(w * Vec4(0.5f * (holder.lo + holder.hi), 1.0f));
+    const float r = 0.5f * glm::length(holder.hi - holder.lo) * scale;
+    const bool nearFan = lookNow && !targets_.empty() && glm::all(glm::lessThanEqual(fanWorldLo - r, mid)) &&
+                         glm::all(glm::lessThanEqual(mid, fanWorldHi + r));
+    const bool nearProbe = probe && std::abs(probeAt.x - mid.x) <= r && std::abs(probeAt.z - mid.z) <= r &&
+                           mid.y - r <= probeAt.y;
+    if (!nearFan && !nearProbe) continue;
+    // Then in the object's own space: its box against the sphere round the
+    // lines, and against the probe.
     const Mat4& inv = holder.node->worldToLocal();
     const float toLocal = scale > 1e-6f ? 1.0f / scale : 0.0f;
     const Vec3 aroundHere(inv * Vec4(around, 1.0f));
     const Vec3 nearest = glm::clamp(aroundHere, holder.lo, holder.hi);
-    const bool sight = !targets_.empty() && glm::length(nearest - aroundHere) <= aroundRadius * toLocal;
+    const bool sight = nearFan && glm::length(nearest - aroundHere) <= aroundRadius * toLocal;
     const Vec3 probeHere(inv * Vec4(probeAt, 1.0f));
-    const bool under = probe && glm::all(glm::lessThanEqual(holder.lo - 0.01f, probeHere)) &&
+    const bool under = nearProbe && glm::all(glm::lessThanEqual(holder.lo - 0.01f, probeHere)) &&
                        glm::all(glm::lessThanEqual(probeHere, holder.hi + Vec3(0.01f, 1e30f, 0.01f)));
     if (!sight && !under) continue;
-    for (size_t i = 0; i < holder.big; ++i) test(holder, holder.shapes[i], holder.spheres[i], w, scale, sight, under);
-    if (holder.big == holder.shapes.size()) continue;
-    // The rest, by their place along the object's x: only those that can
-    // reach the lines or the probe.
-    float lo = 1e30f, hi = -1e30f;
-    const float reach = holder.smallRadius + anticipation * toLocal;
+    // The box round the lines in the object's own space (it holds them:
+    // they are straight), grown by the anticipation; and the column under
+    // the probe. A shape's sphere that meets neither is skipped unread.
+    Vec3 fanLo(1e30f), fanHi(-1e30f);
     if (sight) {
-      const float rr = aroundRadius * toLocal + reach;
-      lo = std::min(lo, aroundHere.x - rr);
-      hi = std::max(hi, aroundHere.x + rr);
+      const Vec3 eyeHere(inv * Vec4(eye, 1.0f));
+      fanLo = fanHi = eyeHere;
+      for (const auto& line : lines) {
+        const Vec3 end(inv * Vec4(line.second, 1.0f));
+        fanLo = glm::min(fanLo, end);
+        fanHi = glm::max(fanHi, end);
+      }
+      const float grow = anticipation * toLocal;
+      fanLo -= grow;
+      fanHi += grow;
+    }
+    auto worth = [&](const Vec4& sp) {
+      const bool inFan = sight && sp.x + sp.w >= fanLo.x && sp.x - sp.w <= fanHi.x && sp.y + sp.w >= fanLo.y &&
+                         sp.y - sp.w <= fanHi.y && sp.z + sp.w >= fanLo.z && sp.z - sp.w <= fanHi.z;
+      const bool inColumn = under && std::abs(sp.x - probeHere.x) <= sp.w && std::abs(sp.z - probeHere.z) <= sp.w &&
+                            sp.y - sp.w <= probeHere.y;
+      return inFan || inColumn;
+    };
+    for (size_t i = 0; i < holder.big; ++i)
+      if (worth(holder.spheres[i])) test(holder, holder.shapes[i], holder.spheres[i], w, scale, sight, under);
+    if (holder.big == holder.shapes.size()) continue;
+    // The rest are sorted by their place along the object's x.
+    float lo = 1e30f, hi = -1e30f;
+    if (sight) {
+      lo = fanLo.x - holder.smallRadius;
+      hi = fanHi.x + holder.smallRadius;
     }
     if (under) {
       lo = std::min(lo, probeHere.x - holder.smallRadius);
       hi = std::max(hi, probeHere.x + holder.smallRadius);
     }
-    // Local x is only the object's own axis: a turned object's x spans
-    // world x and z alike, which the range above covers by its radius.
     auto first = std::lower_bound(holder.spheres.begin() + static_cast<std::ptrdiff_t>(holder.big), holder.spheres.end(), lo,
                                   [](const Vec4& s, float v) { return s.x < v; });
     for (auto it = first; it != holder.spheres.end() && it->x <= hi; ++it)
-      test(holder, holder.shapes[static_cast<size_t>(it - holder.spheres.begin())], *it, w, scale, sight, under);
+      if (worth(*it)) test(holder, holder.shapes[static_cast<size_t>(it - holder.spheres.begin())], *it, w, scale, sight, under);
   }
-  ground_ = probe ? (ground > -1e8f ? ground : probeAt.y) : 0.0f;
+  if (probe) ground_ = ground > -1e8f ? ground : probeAt.y;
+  else if (!groundProbe) ground_ = 0.0f;
 
   // Each group moves towards see-through while wanted, back to solid after.
   const float dt = RealFrameSeconds();
@@ -298,6 +379,7 @@ void SightKeeper::OnAfterFrame() {
     }
   }
 
+  if (!lookNow) return;
   uint32_t blocked = 0;
   covered_ = !hits_.empty();
   for (const Hit& h : hits_)

@@ -37,7 +37,7 @@ class SightKeeper : public ComponentT<SightKeeper> {
   float seeThroughAlpha = 0.28f;
   // How far, in world units, a shape is seen coming: the fade is under way
   // before it covers a point.
-  float anticipation = 0.9f;
+  float anticipation = 1.5f;
   // The colour of the subject's silhouette, drawn on top while covered.
   Vec4 silhouetteColor{1.0f, 0.5f, 0.2f, 0.55f};
 
@@ -58,12 +58,9 @@ class SightKeeper : public ComponentT<SightKeeper> {
   };
   // The live shapes by object, with spheres round them in the object's own
   // space, so that a frame tests a few objects instead of thousands of
-  // shapes. Rebuilt when the render list has changed, at most a few times a
-  // second (a shape that came meanwhile waits that long); an object gone
-  // meanwhile reads as empty through its handle, and shapes live as long as
-  // their object.
+  // shapes. Kept up to date by the render list's watcher as shapes come and
+  // go, so it never holds one that has gone.
   struct Holder {
-    Ref<Node> ref;
     const Node* node = nullptr;
     std::vector<Visual*> shapes;  // the big ones first, then the rest by local x
     std::vector<Vec4> spheres;    // each shape's, in the object's space: centre, radius
@@ -71,21 +68,26 @@ class SightKeeper : public ComponentT<SightKeeper> {
     float smallRadius = 0.0f;     // the largest sphere of the rest
     Vec3 lo{0.0f}, hi{0.0f};  // the box round all its shapes, in its own space
     bool subject = false;
+    bool sorted = false;
   };
   struct Fade {
     float level = 1.0f;
     const Node* node = nullptr;  // looked up among the holders, never followed
   };
   void Rebuild();
+  void Watch(Visual& shape, bool added);
+  void Sort(Holder& h);
+  void OnSwitchOff() override;
   std::vector<Holder> holders_;
   std::unordered_map<const Node*, size_t> holderOf_;
-  uint64_t listVersion_ = ~0ull;
-  double builtAt_ = -1e9;
+  bool watching_ = false;
   const Node* builtFor_ = nullptr;
   std::unordered_map<uint64_t, Fade> fades_;  // group -> its opacity factor, while below 1
   std::vector<Ref<Visual>> faded_;
   std::vector<Vec3> targets_;
   std::vector<Hit> hits_;
+  std::unordered_map<uint64_t, const Node*> wanted_;  // groups in the way (or about to be)
+  uint64_t frame_ = 0;
   float visible_ = 1.0f;
   bool covered_ = false;
   float ground_ = 0.0f;

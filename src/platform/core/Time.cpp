@@ -31,7 +31,6 @@ float FrameSeconds() { return Engine::Get().clock.frameSeconds(); }
 float RealFrameSeconds() { return Engine::Get().clock.realFrameSeconds(); }
 float GameTimeScale() { return Engine::Get().clock.gameTimeScale(); }
 void SetGameTimeScale(float scale) { Engine::Get().clock.SetGameTimeScale(scale); }
-double GameTime() { return Engine::Get().clock.time(); }
 double RealTime() { return Engine::Get().clock.unscaledTime(); }
 uint64_t FrameCount() { return Engine::Get().clock.frameCount(); }
 

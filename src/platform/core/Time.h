@@ -22,7 +22,6 @@ class FrameClock {
   float gameTimeScale() const { return static_cast<float>(scale_); }
   void SetGameTimeScale(float scale) { scale_ = scale < 0 ? 0 : scale; }
   uint64_t frameCount() const { return frames_; }
-  float fixedStepSeconds() const { return static_cast<float>(kFixedStep); }
 
  private:
   double delta_ = 0, unscaledDelta_ = 0, time_ = 0, unscaledTime_ = 0;
@@ -35,7 +34,7 @@ float FrameSeconds();
 float RealFrameSeconds();
 float GameTimeScale();
 void SetGameTimeScale(float scale);
-double GameTime();
+// Seconds of real time since start, for what the player times by hand (a flick).
 double RealTime();
 uint64_t FrameCount();
 

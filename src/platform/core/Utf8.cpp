@@ -7,11 +7,15 @@ namespace eng {
 namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// The length of the well-formed character at `i`, or 0.
-size_t CharLength(std::string_view s, size_t i) {
+}  // namespace
+
+size_t DecodeUtf8At(std::string_view s, size_t i, uint32_t& cp) {
   const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = b(i);
-  if (c < 0x80) return 1;
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  }
   size_t len;
   uint32_t min;
   uint32_t code;
@@ -29,16 +33,30 @@ size_t CharLength(std::string_view s, size_t i) {
     if ((b(i + k) & 0xC0) != 0x80) return 0;
     code = (code << 6) | (b(i + k) & 0x3F);
   }
+  // Overlong forms, surrogates and values past Unicode's range are not text.
   if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  cp = code;
   return len;
 }
-}  // namespace
+
+std::vector<uint32_t> DecodeUtf8(std::string_view text) {
+  std::vector<uint32_t> out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    uint32_t cp = 0;
+    const size_t len = DecodeUtf8At(text, i, cp);
+    out.push_back(len == 0 ? 0xFFFD : cp);
+    i += len == 0 ? 1 : len;
+  }
+  return out;
+}
 
 std::string ValidUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    const size_t len = CharLength(text, i);
+    uint32_t cp = 0;
+    const size_t len = DecodeUtf8At(text, i, cp);
     if (len == 0) {
       out += kReplacement;
       ++i;

@@ -3,8 +3,11 @@
 // be valid.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -12,5 +15,12 @@ namespace eng {
 // character (stray continuation bytes, cut or overlong sequences, surrogates,
 // code points past U+10FFFF) replaced by U+FFFD. Valid text comes back as it was.
 std::string ValidUtf8(std::string_view text);
+
+// The one UTF-8 decoder: the well-formed character at `i` into `cp`, and its
+// length in bytes; 0 for a byte that starts none (the caller skips it).
+size_t DecodeUtf8At(std::string_view text, size_t i, uint32_t& cp);
+
+// Every character of `text`, a malformed byte as U+FFFD.
+std::vector<uint32_t> DecodeUtf8(std::string_view text);
 
 }  // namespace eng

@@ -491,7 +491,6 @@ void PhysicsWorld::AddBody(PhysicsBody& body) {
 void PhysicsWorld::RemoveBody(PhysicsBody& body) { std::erase(impl().bodies, &body); }
 
 size_t PhysicsWorld::colliderCount() const { return impl_ ? impl_->colliderCount : 0; }
-size_t PhysicsWorld::bodyCount() const { return impl_ ? impl_->bodies.size() : 0; }
 size_t PhysicsWorld::contactCount() const { return impl_ ? impl_->contacts.size() : 0; }
 size_t PhysicsWorld::farCount() const { return impl_ ? impl_->farCount : 0; }
 

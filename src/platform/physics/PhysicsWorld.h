@@ -53,7 +53,6 @@ class PhysicsWorld : public System {
   void RemoveBody(PhysicsBody& body);
 
   size_t colliderCount() const;
-  size_t bodyCount() const;
   // Pairs touching as of the last step, solid contacts and trigger occupancy.
   size_t contactCount() const;
 

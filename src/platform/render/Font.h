@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Utf8.h"
 #include "platform/ui/Graphic.h"
 
 namespace eng {
@@ -92,7 +93,5 @@ class FontAtlas {
   static int GlyphIndex(uint32_t codepoint);
 };
 
-// Decodes UTF-8; malformed bytes come out as U+FFFD.
-std::vector<uint32_t> DecodeUtf8(std::string_view text);
 
 }  // namespace eng

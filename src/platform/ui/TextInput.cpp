@@ -8,44 +8,13 @@
 #include <cstdint>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Utf8.h"
 #include "platform/render/Font.h"
 #include "platform/ui/UISystem.h"
 
 namespace eng {
 
 namespace {
-
-// Decodes the code point starting at `i`; returns its byte length, or 0 for a
-// malformed sequence (the caller skips one byte).
-size_t DecodeAt(const std::string& s, size_t i, uint32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  size_t len;
-  if (b0 < 0x80) {
-    cp = b0;
-    return 1;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    len = 2;
-    cp = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3;
-    cp = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4;
-    cp = b0 & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + len > s.size()) return 0;
-  for (size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  // Overlong forms, surrogates and values past Unicode's range are not text.
-  static constexpr uint32_t kMinForLen[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMinForLen[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
-}
 
 size_t CountCodePoints(const std::string& s) {
   size_t n = 0;
@@ -65,7 +34,7 @@ void TextInput::Type(const std::string& utf8) {
   size_t count = CountCodePoints(text_);
   for (size_t i = 0; i < utf8.size();) {
     uint32_t cp = 0;
-    const size_t len = DecodeAt(utf8, i, cp);
+    const size_t len = DecodeUtf8At(utf8, i, cp);
     if (len == 0) {
       ++i;
       continue;

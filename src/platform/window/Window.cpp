@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ProcessClock.h"
 #include "platform/render/Gl.h"
 #include "platform/render/PngWriter.h"
 #include "platform/audio/AudioOutput.h"
@@ -227,12 +228,16 @@ bool Window::Frame() {
   if (renderer_) stats_.render = renderer_->stats();
   if (!options_.offscreen && visible) {
     Present();
-    // The moment a player first sees the game, for whoever times the start.
-    if (options_.printStats && !presentedOnce_) {
-      std::printf("stats: first frame presented\n");
-      std::fflush(stdout);
+    // The moment a player first sees the game, for whoever times the start,
+    // counted from the process's own start; what could wait for it starts now.
+    if (!presentedOnce_) {
+      presentedOnce_ = true;
+      if (options_.printStats) {
+        std::printf("stats: first frame presented %.0f ms after start\n", Ms(SecondsSinceProcessStart()));
+        std::fflush(stdout);
+      }
+      if (afterFirstPicture) afterFirstPicture();
     }
-    presentedOnce_ = true;
   }
   stats_.presentMs = Ms(Now() - drawn);
 

@@ -82,6 +82,9 @@ class Window {
   // the player's first touch. The window keeps the renderer, not the output.
   void Use(std::unique_ptr<Renderer> renderer);
   void UseSound(AudioOutput* sound) { sound_ = sound; }
+  // Runs once, right after the first picture is on the screen: what can
+  // wait until the player sees something (opening the sound device) waits.
+  std::function<void()> afterFirstPicture;
   AudioOutput* sound() const { return sound_; }
 
   Vec2 framebufferSize() const { return Vec2(static_cast<float>(fbWidth_), static_cast<float>(fbHeight_)); }

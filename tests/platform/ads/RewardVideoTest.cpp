@@ -130,12 +130,12 @@ TEST_F(RewardVideoTest, TheCountdownFollowsTheWallClockAtALowFrameRate) {
   ad->Show();
   h.Frames(1);
   const eng::Text* countdown = h.Get("AdCountdown").GetComponent<eng::Text>();
-  const double gameStart = eng::GameTime();
+  const double gameStart = h.engine().clock.time();
   for (int i = 0; i < 8; ++i) h.engine().RunFrame(0.25);
   EXPECT_EQ(countdown->text, "Reward in 3");
   for (int i = 0; i < 12; ++i) h.engine().RunFrame(0.25);
   EXPECT_EQ(countdown->text, "Reward earned: close to collect");
-  EXPECT_NEAR(eng::GameTime() - gameStart, 20 * 0.1, 1e-9);
+  EXPECT_NEAR(h.engine().clock.time() - gameStart, 20 * 0.1, 1e-9);
   h.Click("AdCloseButton");
   h.Frames(1);
   EXPECT_EQ(events, (Events{"opening", "reward", "closed"}));

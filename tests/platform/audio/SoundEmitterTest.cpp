@@ -2,6 +2,7 @@
 // books: one-shots on top, restarts, volume at once, voices that run out.
 #include <gtest/gtest.h>
 
+#include "platform/audio/LateOutput.h"
 #include "platform/audio/SoundEmitter.h"
 #include "platform/core/Engine.h"
 #include "support/Harness.h"
@@ -246,6 +247,43 @@ TEST(SilentOutputTest, MakesAClipFromItsRecipeOnlyWhenItsLengthMatters) {
   EXPECT_FLOAT_EQ(effect->length(), 0.5f);
   EXPECT_EQ(effect->Samples().size(), 500u);
   EXPECT_EQ(made, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Until the real output opens, the stand-in keeps the books; then the voices
+// still sounding go over with their volume and loop, under the same ids.
+TEST(LateOutputTest, MovesTheVoicesStillSoundingOntoTheOutputOpenedLater) {
+  eng::LateOutput late;
+  const int music = late.StartVoice(Clip("music", 10.0f), 0.5f, true);
+  const int blip = late.StartVoice(Clip("blip", 0.1f), 1.0f, false);
+  const int gone = late.StartVoice(Clip("gone", 5.0f), 1.0f, false);
+  late.Stop(gone);
+  late.SetVolume(music, 0.25f);
+  late.Tick(0.2f);  // the blip has run out
+  EXPECT_TRUE(late.Playing(music));
+  EXPECT_FALSE(late.Playing(blip));
+
+  auto real = std::make_unique<SilentOutput>();
+  SilentOutput& heard = *real;
+  late.Open(std::move(real));
+  ASSERT_EQ(heard.plays().size(), 1u);
+  EXPECT_EQ(heard.plays()[0].clip, "music");
+  EXPECT_FLOAT_EQ(heard.plays()[0].volume, 0.25f);
+  EXPECT_TRUE(heard.plays()[0].loop);
+  EXPECT_TRUE(late.Playing(music));
+
+  late.SetVolume(music, 0.75f);
+  EXPECT_FLOAT_EQ(heard.VolumeOf(heard.plays()[0].voice), 0.75f);
+  const int jump = late.StartVoice(Clip("jump", 0.3f), 1.0f, false);
+  EXPECT_NE(jump, music);
+  EXPECT_EQ(heard.plays().back().clip, "jump");
+  late.Stop(music);
+  EXPECT_FALSE(late.Playing(music));
+  EXPECT_FALSE(heard.Playing(heard.plays()[0].voice));
+  EXPECT_TRUE(late.Playing(jump));
 }
 
 }  // namespace

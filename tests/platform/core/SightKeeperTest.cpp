@@ -63,10 +63,10 @@ TEST(SightKeeperTest, WhatCrossesTheLineFadesAsOneInTimeAndComesBack) {
   s.sight.fadeInSeconds = 1e6f;
   s.sight.fadeOutSeconds = 1e-3f;
   s.wall.SetPositionInParent({30, 1.5f, -2.5f});
-  h.Frames(2);
+  h.Frames(6);
   EXPECT_FLOAT_EQ(s.face.fade, 1.0f);
   s.wall.SetPositionInParent({0, 1.5f, -2.5f});
-  h.Frames(1);
+  h.Frames(6);  // the lines are tested every sixth frame
   EXPECT_FLOAT_EQ(s.sight.visibleFraction(), 0.0f);
 
   // Gone from the line, it is solid again within its fade-out time.
@@ -74,9 +74,9 @@ TEST(SightKeeperTest, WhatCrossesTheLineFadesAsOneInTimeAndComesBack) {
   s.sight.fadeOutSeconds = 0.3f;
   h.Frames(20);
   s.wall.SetPositionInParent({30, 1.5f, -2.5f});
-  h.Frames(17);
+  h.Frames(14);
   EXPECT_LT(s.face.fade, 1.0f);
-  h.Frames(3);
+  h.Frames(10);
   EXPECT_FLOAT_EQ(s.face.fade, 1.0f);
   EXPECT_FLOAT_EQ(s.cap.fade, 1.0f);
 }
@@ -90,11 +90,11 @@ TEST(SightKeeperTest, TheProbeFindsTheTopOfWhatItStandsOver) {
   auto& hips = eng::NewObject("hips", &s.subject);
   hips.SetPositionInParent({0, 0.4f, 0});
   s.sight.groundProbe = &hips;
-  h.Frames(1);
+  h.Frames(6);
   EXPECT_NEAR(s.sight.groundHeight(), -0.2f, 1e-5f);
   // Off the raft, over nothing: the probe's own height.
   s.subject.SetPositionInParent({5, 0, 0});
-  h.Frames(1);
+  h.Frames(6);
   EXPECT_NEAR(s.sight.groundHeight(), 0.4f, 1e-5f);
 }
 

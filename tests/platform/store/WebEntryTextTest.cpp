@@ -1,7 +1,5 @@
 #include "platform/store/WebEntryText.h"
 
-#include "platform/core/Utf8.h"
-
 #include <gtest/gtest.h>
 
 #include <string>

@@ -136,9 +136,14 @@ TEST(ShownWindowTest, FramesReachTheScreenAndPrintStats) {
   EXPECT_EQ(eng::gl::TakeErrors(), "");
   EXPECT_NE(out.find(" fps | frame "), std::string::npos) << out;
   EXPECT_NE(out.find(" draw calls"), std::string::npos) << out;
-  const std::string shown = "stats: first frame presented\n";
+  const std::string shown = "stats: first frame presented ";
   EXPECT_EQ(out.find(shown), 0u) << out;
-  EXPECT_EQ(out.find("first frame", shown.size()), std::string::npos) << out;
+  const size_t end = out.find(" ms after start\n");
+  ASSERT_NE(end, std::string::npos) << out;
+  const std::string ms = out.substr(shown.size(), end - shown.size());
+  EXPECT_FALSE(ms.empty()) << out;
+  EXPECT_EQ(ms.find_first_not_of("0123456789"), std::string::npos) << out;
+  EXPECT_EQ(out.find("first frame", end), std::string::npos) << out;
 
   h.engine().app.Quit();
   EXPECT_FALSE(window.Frame());
