@@ -29,7 +29,7 @@ void RoadController::InitCarPerLand() {
     const float laneSpeed = i < listSpeedLane.size() ? listSpeedLane[i] : 0.0f;
     eng::PathHolder* lanePath = i < listPathMove.size() ? listPathMove[i].get() : nullptr;
     // Each lane's cars start a seeded part of their spacing along the lane.
-    const float lead = eng::RandomBetweenF(0.0f, 1.0f) * laneSpeed * timePerTurnCar;
+    const float lead = eng::Engine::Get().random.BetweenF(0.0f, 1.0f) * laneSpeed * timePerTurnCar;
     for (const int n : listIDCar[i].listIDCarPerLand) {
       // The content loader refuses such numbers; a hand-made segment that
       // has one simply gets no car for it.
