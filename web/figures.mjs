@@ -21,7 +21,7 @@ const favicon = (/<link rel="icon"[^>]*href="([^"]+)"/.exec(page) || [])[1];
 const files = ['index.html', listed.js.name, listed.wasm.name, listed.data.name, favicon, 'manifest.webmanifest', 'sw.js']
   .filter((f) => f && fs.existsSync(path.join(site, f)));
 let raw = 0, gz = 0, br = 0;
-say('| file | raw | gzip -9 | brotli -q 11 |\n|---|---|---|---|');
+say('| file | raw | gzip -9 | brotli -q 11 (as served) |\n|---|---|---|---|');
 for (const f of files) {
   const bytes = fs.readFileSync(path.join(site, f));
   // What the server sends: the .br and .gz the build wrote, or the file itself.

@@ -8,8 +8,9 @@
 // The stretches are made again whenever an object joins or leaves the
 // "Car" objects (looked at on every question), or a lane, a lane's path or a
 // vehicle's parent moved or changed (looked at on the first question of a
-// frame: the segments stand still while they are raced); a "Car" object that is not on a lane (no LaneFollower on it or
-// its parent, no path, the follower switched off) is always asked about.
+// frame: the segments stand still while they are raced). A "Car" object
+// that is not on a lane (no LaneFollower on it or its parent, no path, the
+// follower switched off) is always asked about.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +37,8 @@ class TrafficMap : public eng::System {
   static TrafficMap& Of(eng::Engine& engine);
 
   // Calls `near(car)` for every active "Car" object that could be within
-  // `reach` of a point at height-independent z, in no set order, until one
-  // returns true; returns whether one did.
+  // `reach` of a point at `z` (whatever its height and sideways place), in
+  // no set order, until one returns true; returns whether one did.
   template <class Near>
   bool AnyNear(float z, float reach, Near&& near) {
     Refresh();

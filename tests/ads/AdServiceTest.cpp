@@ -23,10 +23,7 @@ class AdServiceTest : public ::testing::Test {
   // before the scene's first frame.
   void Launch(const std::function<void()>& prepare = {}) {
     h.reset();
-    test::Harness::Options o;
-    o.loadRaceScene = true;
-    o.track = test::FixtureTrack();
-    o.returningPlayer = "Rowan";
+    test::Harness::Options o = test::FixtureRace();
     h = std::make_unique<test::Harness>(o);
     if (prepare) prepare();
     h->Frames(1);

@@ -37,14 +37,7 @@ class LayoutFilesTest : public test::DataCopyTest {
       if (c["name"] == name) return c;
     throw std::runtime_error("no control " + name);
   }
-  std::string LoadError() const {
-    try {
-      content::Layout::Load(dir.string());
-    } catch (const content::ContentError& e) {
-      return e.what();
-    }
-    return "(loaded)";
-  }
+  std::string LoadError() const { return Refusal([this] { content::Layout::Load(dir.string()); }); }
 };
 
 TEST_F(LayoutFilesTest, TheShippedLayoutLoads) { EXPECT_EQ(LoadError(), "(loaded)"); }
@@ -139,14 +132,7 @@ TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
        },
        "layout/popups.json: is not valid JSON (number overflow parsing '1e400')"},
   };
-  for (const Broken& c : cases) {
-    SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    c.breakIt(*this);
-    const std::string error = LoadError();
-    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
-  }
+  ExpectEachRefused(*this, cases);
 }
 
 // A screen in a file of its own: drawn where its layer puts it, whatever

@@ -149,14 +149,7 @@ TEST(TrackContentTest, SegmentsCarryTheirHazardsAndPointsWhereTheRunnersLookForT
 
 class BrokenContentTest : public test::DataCopyTest {
  public:
-  std::string LoadError() const {
-    try {
-      content::TrackLibrary::Load(dir.string());
-    } catch (const content::ContentError& e) {
-      return e.what();
-    }
-    return "(loaded)";
-  }
+  std::string LoadError() const { return Refusal([this] { content::TrackLibrary::Load(dir.string()); }); }
 };
 
 TEST_F(BrokenContentTest, TheShippedCopyLoads) { EXPECT_EQ(LoadError(), "(loaded)"); }
@@ -244,14 +237,7 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedWithTheFileTheEntryAndTheRule) {
        },
        "levels.json: level 9 (\"Level 9 - River crossing\") has 2 segments with a raft (at most one"},
   };
-  for (const Broken& c : cases) {
-    SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    c.breakIt(*this);
-    const std::string error = LoadError();
-    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
-  }
+  ExpectEachRefused(*this, cases);
 }
 
 // Numbers are checked as the JSON numbers they are, before anything narrows
@@ -336,15 +322,7 @@ TEST_F(BrokenContentTest, OutlandishValuesAreRefusedBeforeTheyReachTheGame) {
        },
        "levels.json: level 1 (\"Level 1 - First steps\"): road 4 \"RoadEnd?x\" is not a road kind"},
   };
-  for (const Broken& c : cases) {
-    SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    c.breakIt(*this);
-    const std::string error = LoadError();
-    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error.substr(0, 400);
-    EXPECT_LT(error.size(), 400u);
-  }
+  ExpectEachRefused(*this, cases, 400);
 }
 
 // The settings file under the same rules as the track files.

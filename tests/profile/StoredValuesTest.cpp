@@ -28,10 +28,7 @@ class StoredValuesTest : public ::testing::Test {
   // A returning player's launch with these values in the profile.
   void Launch(const std::vector<std::pair<std::string, eng::StoreValue>>& values) {
     h.reset();
-    test::Harness::Options o;
-    o.loadRaceScene = true;
-    o.track = test::FixtureTrack();
-    o.returningPlayer = "Rowan";
+    test::Harness::Options o = test::FixtureRace();
     h = std::make_unique<test::Harness>(o);
     for (const auto& [key, value] : values) {
       if (const auto* i = std::get_if<int32_t>(&value)) h->store().WriteInt(key, *i);

@@ -24,10 +24,7 @@ class FinishTest : public ::testing::Test {
   // A returning player's launch, its progress at fixture level `level`.
   void Launch(int level) {
     h.reset();
-    test::Harness::Options o;
-    o.loadRaceScene = true;
-    o.track = test::FixtureTrack();
-    o.returningPlayer = "Rowan";
+    test::Harness::Options o = test::FixtureRace();
     h = std::make_unique<test::Harness>(o);
     h->store().WriteInt("level", level);
   }

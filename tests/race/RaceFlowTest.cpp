@@ -424,10 +424,7 @@ TEST_F(RaceFlowTest, TheRunButtonRunsWhileHeldAndItsLatchesIgnoreRepeats) {
 namespace {
 
 TEST(RaceFlowFirstFrameTest, APressInTheVeryFirstFrameStillEntersTheRace) {
-  test::Harness::Options o;
-  o.loadRaceScene = true;
-  o.track = test::FixtureTrack();
-  o.returningPlayer = "Rowan";
+  test::Harness::Options o = test::FixtureRace();
   test::Harness h(o);
   h.Click("BtnStart");  // lands before the scene's start steps
   h.Seconds(3.2);

@@ -16,10 +16,7 @@ namespace {
 TEST(ReloadGuardTest, NextOrReplayPressedTwiceBeforeTheSwapCountsOneRace) {
   for (const char* control : {"BtnNext", "BtnReplay"}) {
     SCOPED_TRACE(control);
-    test::Harness::Options o;
-    o.loadRaceScene = true;
-    o.track = test::FixtureTrack();
-    o.returningPlayer = "Rowan";
+    test::Harness::Options o = test::FixtureRace();
     test::Harness h(o);
     h.Frames(1);
     h.Click("BtnStart");

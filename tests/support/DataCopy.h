@@ -12,6 +12,7 @@
 #include <string>
 
 #include "content/Settings.h"
+#include "content/TrackLibrary.h"
 
 namespace test {
 
@@ -39,6 +40,35 @@ class DataCopyTest : public ::testing::Test {
     nlohmann::json j = Read(rel);
     change(j);
     Write(rel, j);
+  }
+
+  // What `load` refuses the copy with, or "(loaded)".
+  template <class Load>
+  static std::string Refusal(Load load) {
+    try {
+      load();
+    } catch (const content::ContentError& e) {
+      return e.what();
+    }
+    return "(loaded)";
+  }
+
+  // Each case breaks a fresh copy (`what`, `breakIt`); the fixture's
+  // LoadError must start with the case's `message`, and stay shorter than
+  // `most` characters when a bound is given.
+  template <class Fixture, class Case, size_t N>
+  void ExpectEachRefused(Fixture& self, const Case (&cases)[N], size_t most = std::string::npos) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      TearDown();
+      SetUp();
+      c.breakIt(self);
+      const std::string error = self.LoadError();
+      EXPECT_EQ(error.rfind(c.message, 0), 0u) << error.substr(0, 400);
+      if (most != std::string::npos) {
+        EXPECT_LT(error.size(), most);
+      }
+    }
   }
 };
 

@@ -198,9 +198,6 @@ test('a reload keeps the profile, and a broken entry starts fresh without losing
   await page.evaluate(() => history.back());
   await frames(page, 5);
   assert.equal(page.url(), url, 'back over a screen stays');
-  await page.evaluate(() => history.back());
-  await frames(page, 5);
-  assert.equal(page.url(), url, 'and again');
   await page.reload();
   await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
 

@@ -3,16 +3,13 @@
 
 #include "platform/core/Engine.h"
 #include "support/Harness.h"
+#include "support/Near.h"
 
 namespace {
 
 using eng::Vec3;
 
-void ExpectNear(const Vec3& a, const Vec3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
+void ExpectNear(const Vec3& a, const Vec3& b) { test::ExpectNear(a, b, 1e-4f); }
 
 TEST(ObjectTest, WorldPlacementFollowsParentsAndReattachKeepsIt) {
   test::Harness h;

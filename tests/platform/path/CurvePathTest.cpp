@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/path/CurvePath.h"
+#include "support/Near.h"
 
 namespace {
 
@@ -14,11 +15,7 @@ using eng::EndOfPath;
 using eng::Quat;
 using eng::Vec3;
 
-void ExpectNear(const Vec3& a, const Vec3& b, float tol = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using test::ExpectNear;
 
 std::vector<Vec3> Circle(int count, float radius) {
   std::vector<Vec3> pts;

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/path/PathHolder.h"
 #include "support/Harness.h"
+#include "support/Near.h"
 
 namespace {
 
@@ -13,11 +14,7 @@ using eng::PathHolder;
 using eng::Quat;
 using eng::Vec3;
 
-void ExpectNear(const Vec3& a, const Vec3& b, float tol = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using test::ExpectNear;
 
 const std::vector<Vec3> kWorld = {{1, 0, 0}, {2, 0, 8}, {0, 1, 16}, {3, 1, 24}};
 
