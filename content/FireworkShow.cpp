@@ -13,9 +13,10 @@
 namespace {
 // The finish grows a firework from its small authored scale to a large one.
 constexpr float kSetOffScale = 0.8f;
-// How far in front of the camera the shells open: their sparks spread about
-// 3 units, a third of the picture's height there.
-constexpr float kDistance = 10.0f;
+// How far in front of the camera the shells open: the camera looks down on
+// the race, so further out they would open under the ground. Their sparks
+// spread about 2 units, a third of the picture's height there.
+constexpr float kDistance = 5.5f;
 constexpr float kRocketSeconds = 0.6f;
 }  // namespace
 
@@ -35,8 +36,8 @@ eng::Vec3 FireworkShow::BurstPoint(const eng::Vec3& eye, const eng::Quat& look, 
   const eng::Vec3 up = look * eng::Vec3(0, 1, 0);
   // Across a portrait picture's middle (the narrowest there is), a little
   // above its centre: under the HUD's top bar, over the runners.
-  static const float kAcross[] = {-1.1f, 1.1f, -0.45f, 0.55f, 0.0f};
-  static const float kUp[] = {1.3f, 1.5f, 2.1f, 1.9f, 1.1f};
+  static const float kAcross[] = {-0.6f, 0.6f, -0.25f, 0.3f, 0.0f};
+  static const float kUp[] = {0.75f, 0.85f, 1.15f, 1.05f, 0.6f};
   const int k = index % 5;
   return eye + forward * kDistance + right * kAcross[k] + up * kUp[k];
 }
@@ -68,7 +69,7 @@ void FireworkShow::Launch() {
   rocket.size = 0.06f;
   rocket.life = kRocketSeconds;
   rocket.burstInto = sparks;
-  rocket.burstSpeed = 3.6f;
+  rocket.burstSpeed = 2.2f;
   rocket.burstLife = 1.3f;
   fx.Add(shell, rocket);
   ++launched_;

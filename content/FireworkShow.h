@@ -16,7 +16,7 @@ class FireworkShow : public eng::ComponentT<FireworkShow> {
  public:
   float shellSeconds = 2.4f;  // between two rockets of this firework
   float delaySeconds = 0.0f;  // before the first rocket, once set off
-  float rise = 2.2f;          // how far below its burst point a rocket starts
+  float rise = 1.4f;          // how far below its burst point a rocket starts
   int sparks = 90;
 
   void OnBeforeFirstFrame() override;
