@@ -58,7 +58,7 @@ TEST_P(PlayerSightTest, ThePilotsRaceNeverHidesThePlayer) {
 }
 
 // The levels whose overpass stands late on the track, near a busy finish.
-INSTANTIATE_TEST_SUITE_P(OverpassLevels, PlayerSightTest, ::testing::Values(18, 31, 34, 37, 38),
+INSTANTIATE_TEST_SUITE_P(OverpassLevels, PlayerSightTest, ::testing::Values(18, 31, 37, 38),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -45,6 +45,5 @@ float RandomSource::BetweenF(float min, float max) {
 }
 
 int RandomBetween(int min, int max) { return Engine::Get().random.Between(min, max); }
-float RandomBetweenF(float min, float max) { return Engine::Get().random.BetweenF(min, max); }
 
 }  // namespace eng

@@ -29,7 +29,5 @@ class RandomSource {
 
 // Uniform integer in the half-open range [min, max) from the running engine.
 int RandomBetween(int min, int max);
-// Uniform float in [min, max) from the running engine.
-float RandomBetweenF(float min, float max);
 
 }  // namespace eng

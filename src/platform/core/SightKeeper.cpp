@@ -264,7 +264,7 @@ void SightKeeper::OnAfterFrame() {
     // What stands right beside the subject moves with it (a runner at its
     // side) and fades only once truly in the way; what is further up the
     // lines (a deck overhead, a car coming) is seen coming.
-    const float ahead = anticipation * std::clamp((glm::length(centre - middle) - radius - 0.3f) / 2.0f, 0.0f, 1.0f);
+    const float ahead = anticipation * std::clamp((glm::length(centre - middle) - radius - 0.3f) / 2.0f, 0.25f, 1.0f);
     uint32_t near = 0, on = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
       const auto& [a, b] = lines[i];
