@@ -105,4 +105,6 @@ clean:
 # Lays out every C++ file of the tree as .clang-format describes.
 format:
 	@scripts/install-deps format
-	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+	# The page's script inside EM_JS is JavaScript, which the formatter would
+	# take for C++ (=== becomes == =): those files are left as written.
+	git ls-files -z '*.cpp' '*.h' | xargs -0 grep -LZ -e EM_JS -e EM_ASM | xargs -0 clang-format -i
