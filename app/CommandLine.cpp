@@ -78,28 +78,41 @@ const std::vector<Flag>& Flags() {
        [](Options& o, const std::string& v) { return (o.seedGiven = ToSeed(v, o.seed)); },
        "a whole number 0 … 18446744073709551615"},
       {"--data", "DIR", "the game's data folder (default: beside the executable, or CROSSING_RUSH_DATA)",
-       [](Options& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
+       [](Options& o, const std::string& v) {
+         o.dataDir = v;
+         return !v.empty();
+       }},
       {"--profile", "PATH", "the profile file (default: the user's data folder)",
-       [](Options& o, const std::string& v) { o.profile = v; return !v.empty(); }},
+       [](Options& o, const std::string& v) {
+         o.profile = v;
+         return !v.empty();
+       }},
       {"--log", "FILE", "also write the engine log to FILE",
-       [](Options& o, const std::string& v) { o.logFile = v; return !v.empty(); }},
+       [](Options& o, const std::string& v) {
+         o.logFile = v;
+         return !v.empty();
+       }},
       {"--verbose", nullptr, "print the engine log on stderr too (errors and profile notices always print)",
        [](Options& o, const std::string&) { return o.verbose = true; }},
       {"--autoplay", nullptr, "a pilot plays: starts races, holds and releases the run button",
        [](Options& o, const std::string&) { return o.autoplay = true; }},
       {"--races", "N", "with --autoplay: play N races, then exit",
-       [](Options& o, const std::string& v) { return ToInt(v, o.races, 1); },
-       "a whole number 1 … 1000000000"},
+       [](Options& o, const std::string& v) { return ToInt(v, o.races, 1); }, "a whole number 1 … 1000000000"},
       {"--balance", nullptr, "headless: the pilot plays every level with seeds 1 to 5; prints the balance table",
        [](Options& o, const std::string&) { return o.balance = true; }},
       {"--script", "FILE", "play a script of inputs (see README); in a window unless --headless",
-       [](Options& o, const std::string& v) { o.script = v; return NotAFolder(v); },
+       [](Options& o, const std::string& v) {
+         o.script = v;
+         return NotAFolder(v);
+       },
        "a script file, not a folder"},
       {"--screenshot", "FILE", "render offscreen after --frames N and write a PNG",
-       [](Options& o, const std::string& v) { o.screenshot = v; return !v.empty(); }},
+       [](Options& o, const std::string& v) {
+         o.screenshot = v;
+         return !v.empty();
+       }},
       {"--frames", "N", "frames before the screenshot (default 120)",
-       [](Options& o, const std::string& v) { return ToInt(v, o.frames, 1); },
-       "a whole number 1 … 1000000000"},
+       [](Options& o, const std::string& v) { return ToInt(v, o.frames, 1); }, "a whole number 1 … 1000000000"},
       {"--size", "WxH", "window, screenshot or headless screen size in pixels (default 540x960)",
        [](Options& o, const std::string& v) {
          auto x = v.find('x');
@@ -125,8 +138,8 @@ const std::vector<Flag>& Flags() {
          o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
          return true;
        }},
-      {"--help", nullptr, "show this help",
-       [](Options& o, const std::string&) { return o.help = true; }, nullptr, "-h"},
+      {"--help", nullptr, "show this help", [](Options& o, const std::string&) { return o.help = true; }, nullptr,
+       "-h"},
       {"--version", nullptr, "print the name, version and commit of this build",
        [](Options& o, const std::string&) { return o.version = true; }},
   };

@@ -14,7 +14,7 @@ struct Options {
   unsigned long long seed = 1;
   bool seedGiven = false;  // without --seed a windowed game draws its seed from the clock
   std::string dataDir;     // --data: "" = next to the executable, else the build tree's
-  std::string profile;  // "" = the user's data folder
+  std::string profile;     // "" = the user's data folder
   std::string logFile;
   bool autoplay = false;
   int races = 1;
@@ -26,9 +26,9 @@ struct Options {
   int width = 540, height = 960;
   bool stats = false;
   bool gizmos = false;
-  int levelInfo = 0;  // 0: none; else the level (from 1) to report
+  int levelInfo = 0;                                          // 0: none; else the level (from 1) to report
   std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE
-  bool verbose = false;  // the system's own log lines on stderr too
+  bool verbose = false;                                       // the system's own log lines on stderr too
   bool help = false;
   bool version = false;
 };

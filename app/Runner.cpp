@@ -85,7 +85,8 @@ int RunAutoplay(eng::Engine& engine, const Options& options) {
 int RunLevelInfo(eng::Engine& engine, const content::Settings& settings, const Options& options) {
   const size_t levels = content::TrackLibrary::Shared().levels.size();
   if (static_cast<size_t>(options.levelInfo) > levels) {
-    std::cerr << "crossing-rush: --level-info " << options.levelInfo << ": there are levels 1 … " << levels << std::endl;
+    std::cerr << "crossing-rush: --level-info " << options.levelInfo << ": there are levels 1 … " << levels
+              << std::endl;
     return 2;
   }
   engine.SetStore(std::make_unique<eng::MemoryStore>());

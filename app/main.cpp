@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     // Checked before anything is made beside it: a FIFO would hang the game,
     // and a device would get a lock file next to it.
     if (const std::string problem = eng::ProfilePathProblem(profile.path); !problem.empty()) {
-      std::fprintf(stderr, "crossing-rush: the profile %s %s; it must be a file\n", profile.path.c_str(), problem.c_str());
+      std::fprintf(stderr, "crossing-rush: the profile %s %s; it must be a file\n", profile.path.c_str(),
+                   problem.c_str());
       return 2;
     }
     lock.emplace(profile.path);

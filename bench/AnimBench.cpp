@@ -19,8 +19,7 @@ class StepCounter : public eng::ComponentT<StepCounter> {
 std::shared_ptr<eng::AnimGraph> Controller() {
   auto c = std::make_shared<eng::AnimGraph>();
   // A short run cycle with two footsteps, so events fire every few frames.
-  c->states = {{"IDLE", 1.0f, true, {}, {}},
-               {"RUN", 0.4f, true, {{0.25f, "Step"}, {0.75f, "Step"}}, {}}};
+  c->states = {{"IDLE", 1.0f, true, {}, {}}, {"RUN", 0.4f, true, {{0.25f, "Step"}, {0.75f, "Step"}}, {}}};
   c->transitions = {{"IDLE", "idleTorun", "RUN"}, {"RUN", "runToidle", "IDLE"}};
   return c;
 }

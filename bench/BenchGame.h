@@ -18,14 +18,13 @@
 namespace bench {
 
 inline std::unique_ptr<eng::Engine> BenchGame(int level, const std::vector<std::pair<std::string, int>>& keys = {},
-                                             content::TrackProvider track = {}) {
+                                              content::TrackProvider track = {}) {
   TimePlay::instance.reset();
   eng::EngineConfig cfg;
   cfg.echoLog = false;
   cfg.seed = 5;
   auto engine = std::make_unique<eng::Engine>(cfg);
-  content::RegisterScenes(*engine, content::Settings::Load(content::DataDir() + "/settings.json"),
-                          std::move(track));
+  content::RegisterScenes(*engine, content::Settings::Load(content::DataDir() + "/settings.json"), std::move(track));
   auto& store = engine->store();
   store.WriteInt("_FirstTime", 0);
   store.WriteInt("showTut", 1);

@@ -48,8 +48,8 @@ void BM_Effects_FinishShow(benchmark::State& state) {
     fx.Advance(1.0f / 60.0f, 1.0f / 60.0f);
     particles += fx.liveParticles();
   }
-  const double step =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(state.iterations());
+  const double step = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
   const double after = yardstick.SecondsPerRun();
   state.counters["perBaseline"] = step / std::min(before, after);
   state.counters["particles"] = static_cast<double>(particles) / static_cast<double>(state.iterations());

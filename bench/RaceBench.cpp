@@ -50,8 +50,8 @@ void TimeRaceFrames(benchmark::State& state, std::unique_ptr<eng::Engine> engine
   const double before = yardstick.SecondsPerRun();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) engine->RunFrame(1.0 / 60.0);
-  const double frame =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(state.iterations());
+  const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                       static_cast<double>(state.iterations());
   const double after = yardstick.SecondsPerRun();
   state.counters["perBaseline"] = frame / std::min(before, after);
   state.counters["cars"] = static_cast<double>(engine->AllTagged("Car").size());
@@ -93,13 +93,19 @@ void TimePilotRaces(benchmark::State& state, const std::function<std::unique_ptr
 void BM_Race_PilotRaceLongestLevel(benchmark::State& state) {
   TimePilotRaces(state, [] { return RaceEngine(LongestLevel()); });
 }
-BENCHMARK(BM_Race_PilotRaceLongestLevel)->Name("Race/PilotRaceLongestLevel")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Race_PilotRaceLongestLevel)
+    ->Name("Race/PilotRaceLongestLevel")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // A level four times the longest shipped one: a race should cost about four
 // times as much, not more (what grows with the track, not with the field).
 void BM_Race_PilotRaceLevelTimesFour(benchmark::State& state) {
   TimePilotRaces(state, [] { return bench::BenchGame(0, {}, bench::BenchTrack("long")); });
 }
-BENCHMARK(BM_Race_PilotRaceLevelTimesFour)->Name("Race/PilotRaceLevelTimesFour")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Race_PilotRaceLevelTimesFour)
+    ->Name("Race/PilotRaceLevelTimesFour")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

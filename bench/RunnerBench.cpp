@@ -58,7 +58,8 @@ void BM_Runner_StepFive(benchmark::State& state) {
   for (auto _ : state) {
     for (auto* r : f.runners) r->OnFrame();
     // Keep them on the path, far from its end.
-    if (f.runners[0]->distanceTravelled > 200) for (auto* r : f.runners) r->distanceTravelled = 0;
+    if (f.runners[0]->distanceTravelled > 200)
+      for (auto* r : f.runners) r->distanceTravelled = 0;
   }
 }
 BENCHMARK(BM_Runner_StepFive)->Name("Runner/StepFiveRunners");

@@ -30,8 +30,8 @@ std::unique_ptr<eng::Engine> ShopEngine(const std::vector<std::pair<std::string,
     if (std::pair(levels[i].numBot, levels[i].listRoad.size()) >
         std::pair(levels[static_cast<size_t>(level)].numBot, levels[static_cast<size_t>(level)].listRoad.size()))
       level = static_cast<int>(i);
-  std::vector<std::pair<std::string, int>> profile = {{"clothes", -1}, {"glass", -1}, {"face", -1}, {"hat", -1},
-                                                      {"cl1", 1},      {"w1", 1}};
+  std::vector<std::pair<std::string, int>> profile = {{"clothes", -1}, {"glass", -1}, {"face", -1},
+                                                      {"hat", -1},     {"cl1", 1},    {"w1", 1}};
   profile.insert(profile.end(), keys.begin(), keys.end());
   auto engine = bench::BenchGame(level, profile);
   engine->RunFrame(kFrame);
@@ -70,7 +70,8 @@ BENCHMARK(BM_Shop_TapBuyAndPutOn)->Name("Shop/TapBuyAndPutOn");
 void BM_Shop_OpenFirstTime(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto engine = ShopEngine({{"coin", 5000}, {"c3", 1}, {"clothes", 2}, {"h2", 1}, {"hat", 1}, {"f4", 1}, {"face", 3}});
+    auto engine = ShopEngine(
+        {{"coin", 5000}, {"c3", 1}, {"clothes", 2}, {"h2", 1}, {"hat", 1}, {"f4", 1}, {"face", 3}});
     state.ResumeTiming();
     OpenShop(*engine);
     state.PauseTiming();
@@ -82,7 +83,8 @@ BENCHMARK(BM_Shop_OpenFirstTime)->Name("Shop/OpenFirstTime")->Unit(benchmark::kM
 
 // The dearest outfit, hat, glasses and face on the player; the bots in outfits.
 void BM_Shop_RaceFrameDressed(benchmark::State& state) {
-  auto engine = ShopEngine({{"c9", 1}, {"clothes", 8}, {"h6", 1}, {"hat", 5}, {"g5", 1}, {"glass", 4}, {"f6", 1}, {"face", 5}});
+  auto engine = ShopEngine(
+      {{"c9", 1}, {"clothes", 8}, {"h6", 1}, {"hat", 5}, {"g5", 1}, {"glass", 4}, {"f6", 1}, {"face", 5}});
   GameManager::instance->LoadNext();
   for (int i = 0; i < 60 * 12; ++i) engine->RunFrame(kFrame);
   for (auto _ : state) engine->RunFrame(kFrame);

@@ -86,7 +86,10 @@ void BM_Level_LoadLongestWithField(benchmark::State& state) {
   }
   state.counters["segments"] = static_cast<double>(lib.levels[static_cast<size_t>(id)].listRoad.size());
 }
-BENCHMARK(BM_Level_LoadLongestWithField)->Name("Level/LoadLongestWithField")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level_LoadLongestWithField)
+    ->Name("Level/LoadLongestWithField")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Loading the race scene on the longest level and running its first frame,
 // in which every start step runs: the catalogue lays the track and the field,
@@ -132,7 +135,8 @@ struct Traffic {
   }
   void Report(benchmark::State& state) const {
     state.counters["cars"] = static_cast<double>(cars.size());
-    state.counters["perCar"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(cars.size()),
+    state.counters["perCar"] = benchmark::Counter(static_cast<double>(state.iterations()) *
+                                                      static_cast<double>(cars.size()),
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   }
 };

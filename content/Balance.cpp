@@ -85,8 +85,9 @@ BalanceRace PlayBalanceRace(int level, uint64_t seed, const TrackProvider& track
     if (race.botCrossingsOfRoad.empty() && !gm->listRoadMap.empty())
       for (const auto& road : gm->listRoadMap) {
         if (!road) continue;
-        race.botCrossingsOfRoad[RoadTypeName(static_cast<int>(road->roadType))] +=
-            static_cast<int>(gm->listPlayer.size()) - 1;
+        race.botCrossingsOfRoad[RoadTypeName(static_cast<int>(road->roadType))] += static_cast<int>(
+                                                                                       gm->listPlayer.size()) -
+                                                                                   1;
         for (const auto& lane : road->listIDCar) race.cars += static_cast<int>(lane.listIDCarPerLand.size());
       }
     NoteBotFalls(*gm, seen, race.botDownsOnRoad);
@@ -157,8 +158,8 @@ std::string BalanceTable(const std::vector<BalanceLevel>& levels) {
   double longest = 0;
   char buffer[64];
   for (const BalanceLevel& l : levels) {
-    out << "| " << l.level << " | " << l.bots << " | " << l.cars << " | " << l.races << " | " << l.playerWins << " | " << l.botWins
-        << " | " << l.unfinished;
+    out << "| " << l.level << " | " << l.bots << " | " << l.cars << " | " << l.races << " | " << l.playerWins << " | "
+        << l.botWins << " | " << l.unfinished;
     // Each runner's knock-downs over all races, and the most in one race.
     for (size_t k = 0; k < 5; ++k) {
       if (k < l.knockDownsTotal.size())
@@ -182,8 +183,8 @@ std::string BalanceTable(const std::vector<BalanceLevel>& levels) {
     longest = std::max(longest, l.longestSeconds);
   }
   std::snprintf(buffer, sizeof buffer, "%.1f", races > 0 ? 100.0 * botWins / races : 0.0);
-  out << "\nAll levels: " << races << " races, player wins " << playerWins << ", bot wins " << botWins << " ("
-      << buffer << " %), unfinished " << unfinished << ", most knock-downs of a bot in one race " << mostByABot;
+  out << "\nAll levels: " << races << " races, player wins " << playerWins << ", bot wins " << botWins << " (" << buffer
+      << " %), unfinished " << unfinished << ", most knock-downs of a bot in one race " << mostByABot;
   std::snprintf(buffer, sizeof buffer, "%.1f", longest);
   out << ", longest race " << buffer << " s\n";
   out << "\nBots' share of the wins in the races with bots, ten levels at a time:";

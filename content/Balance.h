@@ -20,7 +20,7 @@ struct BalanceRace {
   uint64_t seed = 0;
   bool finished = false;  // a runner reached the finish in time
   bool playerWon = false;
-  int cars = 0;  // on the lanes of the level's track
+  int cars = 0;                 // on the lanes of the level's track
   double seconds = 0;           // game time from the start to the finish
   std::vector<int> knockDowns;  // per racer: the player first, then the bots
   // Bots' knock-downs by the road kind they happened on, and how many bots

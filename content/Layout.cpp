@@ -38,9 +38,9 @@ constexpr double kMaxFraction = 100.0;
 constexpr double kMaxSeconds = 60.0;
 
 // The keys every control may have, then those of each type.
-const std::vector<std::string> kPlacementKeys = {"name", "type", "parent", "layer", "shown", "fill", "margin",
-                                                 "anchor", "anchorFrom", "anchorTo", "pivot", "offset", "extent",
-                                                 "wide"};
+const std::vector<std::string> kPlacementKeys = {"name",  "type",   "parent", "layer",      "shown",
+                                                 "fill",  "margin", "anchor", "anchorFrom", "anchorTo",
+                                                 "pivot", "offset", "extent", "wide"};
 
 struct TypeRow {
   const char* name;
@@ -100,16 +100,14 @@ struct Entry {
   // Checked as the double it is, before it is narrowed: 1e39 is no float.
   float Number(const char* key, float fallback, double lo = -kMaxCanvas, double hi = kMaxCanvas) const {
     return Checked(key, track::Kind::Number, track::Between(lo, hi)) ? static_cast<float>(j[key].get<double>())
-                                                                      : fallback;
+                                                                     : fallback;
   }
   float Size(const char* key, float fallback, double hi = kMaxCanvas) const {
-    return Checked(key, track::Kind::Number, track::Above(0, hi)) ? static_cast<float>(j[key].get<double>())
-                                                                   : fallback;
+    return Checked(key, track::Kind::Number, track::Above(0, hi)) ? static_cast<float>(j[key].get<double>()) : fallback;
   }
   float FontSize(const char* key, float fallback) const { return Number(key, fallback, 1.0, 400.0); }
   int Whole(const char* key, int fallback, double lo = -1e6, double hi = 1e6) const {
-    return Checked(key, track::Kind::Whole, track::Between(lo, hi)) ? static_cast<int>(j[key].get<double>())
-                                                                     : fallback;
+    return Checked(key, track::Kind::Whole, track::Between(lo, hi)) ? static_cast<int>(j[key].get<double>()) : fallback;
   }
   bool Flag(const char* key, bool fallback) const {
     return Checked(key, track::Kind::Flag) ? j[key].get<bool>() : fallback;
@@ -392,9 +390,9 @@ void CheckPressable(const std::vector<ControlLayout>& all) {
     if (size.x >= 1.0f && size.y >= 1.0f && canvas.Contains(centre)) continue;
     Fail(c.file, "control " + std::to_string(c.entry) + " " + Quoted(c.name) +
                      ": the player must press it, so it needs a size and its centre on the canvas (0 … " +
-                     track::Num(eng::Canvas::kWidth) + " × 0 … " + track::Num(eng::Canvas::kHeight) +
-                     "); it is " + track::Num(size.x) + " × " + track::Num(size.y) + " at [" + track::Num(centre.x) +
-                     ", " + track::Num(centre.y) + "]");
+                     track::Num(eng::Canvas::kWidth) + " × 0 … " + track::Num(eng::Canvas::kHeight) + "); it is " +
+                     track::Num(size.x) + " × " + track::Num(size.y) + " at [" + track::Num(centre.x) + ", " +
+                     track::Num(centre.y) + "]");
   }
 }
 

@@ -103,9 +103,8 @@ struct Walker {
         if (fit.blank()) return;
         ink = fit.ink;
         if (fit.Clipped(rect)) {
-          const std::string why = fit.lines > fit.writtenLines
-                                      ? "breaks into " + std::to_string(fit.lines) + " lines"
-                                      : "reaches " + Box(ink) + " out of its box " + Box(rect);
+          const std::string why = fit.lines > fit.writtenLines ? "breaks into " + std::to_string(fit.lines) + " lines"
+                                                               : "reaches " + Box(ink) + " out of its box " + Box(rect);
           clipped.emplace_back(control ? control : &o, o.name() + " \"" + text->text + "\" " + why);
         }
       }

@@ -178,7 +178,8 @@ void Pilot::Race(eng::Engine& engine) {
     // is a reflex the look ahead already allows for.
     if (reactIn_ < 0)
       reactIn_ = kReactionFrames[0] +
-                 static_cast<int>(eng::DrawBelow(random_, static_cast<uint64_t>(kReactionFrames[1] - kReactionFrames[0] + 1)));
+                 static_cast<int>(
+                     eng::DrawBelow(random_, static_cast<uint64_t>(kReactionFrames[1] - kReactionFrames[0] + 1)));
     if (reactIn_ > 0) {
       --reactIn_;
       return;

@@ -66,10 +66,10 @@ class Pilot {
   bool holding_ = false;
   bool reported_ = false;
   bool typed_ = false;
-  int cooldown_ = 0;           // frames to wait between menu clicks
+  int cooldown_ = 0;  // frames to wait between menu clicks
   int resultFrames_ = 0;
   double raceSeconds_ = 0;
-  float waited_ = 0;           // seconds the pilot has been holding back
+  float waited_ = 0;  // seconds the pilot has been holding back
   bool racing_ = false;
   std::mt19937_64 random_;
   // Frames from seeing a gap to pressing the button: 0.15 to 0.4 s.

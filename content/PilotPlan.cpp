@@ -88,7 +88,8 @@ bool DrivesAway(const VehicleBox& v, const eng::Vec3& hitAt, const eng::Vec3& ru
   const float length = v.lane->length();
   if (!(fastest > 0.0f && reach > 0.0f && reach < length && d + 0.5f < length)) return false;
   const auto laneEnd = static_cast<eng::EndOfPath>(v.follower->endOfPath);
-  const float ahead = (v.lane->PointAt(d + 0.5f, laneEnd).x - v.lane->PointAt(d, laneEnd).x) * (sign > 0 ? 1.0f : -1.0f);
+  const float ahead = (v.lane->PointAt(d + 0.5f, laneEnd).x - v.lane->PointAt(d, laneEnd).x) *
+                      (sign > 0 ? 1.0f : -1.0f);
   const float dx = hitAt.x - runner.x;
   return dx * ahead > 0.0f && std::abs(dx) > std::max(v.half.x, v.half.z) + 1.0f;
 }
@@ -99,7 +100,8 @@ void Track(const VehicleBox& v, float laneSpeed, float fullSpeed, float backAfte
   const auto laneEnd = static_cast<eng::EndOfPath>(v.follower ? v.follower->endOfPath : 0);
   auto laneAt = [&](int t) {
     const float time = kStep * static_cast<float>(t);
-    return v.follower->distance() + laneSpeed * std::min(time, backAfter) + fullSpeed * std::max(0.0f, time - backAfter);
+    return v.follower->distance() + laneSpeed * std::min(time, backAfter) +
+           fullSpeed * std::max(0.0f, time - backAfter);
   };
   // The box's placement at step t, straight from the lane.
   auto place = [&](int t) {
@@ -199,7 +201,8 @@ void Traffic::Predict(eng::Engine& engine, const RunnerWay& way, float margin, S
     const float z = way.at[k].z;
     for (size_t n = 0; n < boxes_.size(); ++n) {
       const PredictedBox& b = boxes_[n];
-      if (z + way.hz[k] + b.margin >= b.minZ && z - way.hz[k] - b.margin <= b.maxZ) near_[k].push_back(static_cast<int>(n));
+      if (z + way.hz[k] + b.margin >= b.minZ && z - way.hz[k] - b.margin <= b.maxZ)
+        near_[k].push_back(static_cast<int>(n));
     }
   }
 }
@@ -215,7 +218,8 @@ bool Traffic::Meets(const RunnerWay& way, int k, int t) const {
     bool apart = false;
     for (const auto& a : axes) {
       const float reach = std::abs(b.ux[t] * a[0] + b.uz[t] * a[1]) + std::abs(b.vx[t] * a[0] + b.vz[t] * a[1]) +
-                          std::abs(way.ux[k] * a[0] + way.uz[k] * a[1]) + std::abs(way.vx[k] * a[0] + way.vz[k] * a[1]) +
+                          std::abs(way.ux[k] * a[0] + way.uz[k] * a[1]) +
+                          std::abs(way.vx[k] * a[0] + way.vz[k] * a[1]) +
                           b.margin * std::sqrt(a[0] * a[0] + a[1] * a[1]);
       if (std::abs(dx * a[0] + dz * a[1]) > reach) {
         apart = true;

@@ -65,7 +65,7 @@ class Traffic {
  private:
   // Kept between calls so that the pilot allocates nothing per frame.
   std::vector<PredictedBox> boxes_;
-  std::vector<eng::Node*> cars_;  // the cars near the way, this prediction
+  std::vector<eng::Node*> cars_;          // the cars near the way, this prediction
   std::vector<int> near_[kRunSteps + 1];  // the boxes that can reach each spot at all
 };
 

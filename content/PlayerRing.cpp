@@ -20,7 +20,7 @@ eng::Node& AddPlayerRing(eng::Node& runner, eng::Vec4 colour) {
     auto& part = AddShape(ring, eng::Shape::Box, {kRadius * std::sin(a), 0, kRadius * std::cos(a)},
                           {piece, 0.02f, 0.07f}, colour);
     part.rotation = eng::YawQuat(a);  // its long side along the circle
-    part.unlit = true;  // bright on dark asphalt and in the shadow of a bus alike
+    part.unlit = true;                // bright on dark asphalt and in the shadow of a bus alike
   }
   if (eng::Node* body = runner.FindDescendant("Body")) ring.AddComponent<RingUnderBody>().body = body;
   return ring;

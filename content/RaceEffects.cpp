@@ -73,7 +73,8 @@ void RaceEffects::Splash(eng::ParticleSystem& fx, const eng::Vec3& at) {
     eng::Particle p;
     const float a = fx.Between(0.0f, 6.2832f);
     p.at = at + eng::Vec3(0, 0.1f, 0);
-    p.velocity = eng::Vec3(std::cos(a) * fx.Between(0.6f, 1.6f), fx.Between(2.8f, 4.5f), std::sin(a) * fx.Between(0.6f, 1.6f));
+    p.velocity = eng::Vec3(std::cos(a) * fx.Between(0.6f, 1.6f), fx.Between(2.8f, 4.5f),
+                           std::sin(a) * fx.Between(0.6f, 1.6f));
     p.color = k % 3 ? Rgb(0xbfe6ff, 0.9f) : Rgb(0xffffff, 0.95f);
     p.size = fx.Between(0.06f, 0.11f);
     p.life = fx.Between(0.55f, 0.8f);

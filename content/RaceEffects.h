@@ -25,7 +25,7 @@ class RaceEffects : public eng::ComponentT<RaceEffects> {
  public:
   eng::Ref<eng::Node> goSign;  // shown as the countdown ends
   float shakeSeconds = 0.15f;
-  float shakeSize = 0.08f;      // world units, at the start of the shake
+  float shakeSize = 0.08f;  // world units, at the start of the shake
   float blinkSeconds = 0.6f;
 
   void OnBeforeFirstFrame() override;

@@ -165,9 +165,7 @@ void WireWayIn(const Screens& ui, GameManager& gm) {
   });
   gm.panelName = &ui.Get("PanelName", "the name entry");
   gm.txtNamePlayer = ui.Get<eng::TextInput>("InputName", "the name entry's field").textLabel;
-  ui.Get<eng::Button>("BtnConfirmName", "the name entry's button").whenClicked.push_back([&gm] {
-    gm.SetNamePlayer();
-  });
+  ui.Get<eng::Button>("BtnConfirmName", "the name entry's button").whenClicked.push_back([&gm] { gm.SetNamePlayer(); });
 }
 
 void WireResult(const Screens& ui, GameManager& gm) {
@@ -262,9 +260,9 @@ void WirePopups(const Screens& ui, GameManager& gm) {
 // out as a player would.
 void WireBackKey(const Screens& ui, GameManager& gm) {
   static const std::pair<const char*, const char*> kSteps[] = {
-      {"PopUpQuit", "BtnQuitNo"},         {"PopUpNotCoin", "BtnNotCoinOk"}, {"PopUpError", "BtnErrorOk"},
-      {"PopUpRate", "BtnRateLater"},      {"PopUpFinish", "BtnStepBack"},   {"PanelSetting", "BtnResume"},
-      {"PanelLevel", "BtnCloseLevels"},   {"PanelShop", "BtnCloseShop"},    {"PanelHowToPlay", "BtnCloseTut"}};
+      {"PopUpQuit", "BtnQuitNo"},       {"PopUpNotCoin", "BtnNotCoinOk"}, {"PopUpError", "BtnErrorOk"},
+      {"PopUpRate", "BtnRateLater"},    {"PopUpFinish", "BtnStepBack"},   {"PanelSetting", "BtnResume"},
+      {"PanelLevel", "BtnCloseLevels"}, {"PanelShop", "BtnCloseShop"},    {"PanelHowToPlay", "BtnCloseTut"}};
   for (const auto& [screen, way] : kSteps) {
     eng::Ref<eng::Button> button(&ui.Get<eng::Button>(way, "a way out for the back key"));
     gm.backSteps.push_back({&ui.Get(screen, "a screen the back key closes"), [button] {
@@ -355,9 +353,8 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
     auto point = [&model](const char* part, eng::Vec3 offset) {
       return eng::SightKeeper::Point{model.FindDescendant(part), offset};
     };
-    sight.points = {point("Head", {0, 0, 0}),        point("Body", {0, 0.1f, 0}),
-                    point("Body", {0, -0.2f, 0}),    point("LegL", {0, -0.36f, 0}),
-                    point("LegR", {0, -0.36f, 0}),   {&ring, {0, 0.08f, 0}}};
+    sight.points = {point("Head", {0, 0, 0}),      point("Body", {0, 0.1f, 0}),   point("Body", {0, -0.2f, 0}),
+                    point("LegL", {0, -0.36f, 0}), point("LegR", {0, -0.36f, 0}), {&ring, {0, 0.08f, 0}}};
     sight.groundProbe = model.FindDescendant("Body");
     const eng::Vec4 shirt = looks[0].shirt;
     sight.silhouetteColor = eng::Vec4(glm::min(eng::Vec3(shirt) * 1.4f + 0.15f, eng::Vec3(1.0f)), 0.6f);

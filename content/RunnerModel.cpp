@@ -113,8 +113,7 @@ std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* ke
       CheckKeys(events[e], {"at", "call"}, eventWhat);
       const float at = Number(events[e], "at", track::Between(0, 1), "a fraction of the clip", eventWhat);
       const std::string call = Text(events[e], "call", eventWhat);
-      if (!receiver.has(call))
-        Fail(eventWhat + " \"call\" " + Quoted(call) + " is no operation of " + receiver.name);
+      if (!receiver.has(call)) Fail(eventWhat + " \"call\" " + Quoted(call) + " is no operation of " + receiver.name);
       state.events.push_back({at, call});
     }
     const json& hooks = s.value("hooks", json::array());
@@ -136,7 +135,8 @@ std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* ke
     tr.trigger = Text(t, "trigger", what);
     tr.to = Text(t, "to", what);
     for (const std::string* state : {&tr.from, &tr.to})
-      if (!state->empty() && graph->FindState(*state) < 0) Fail(what + ": " + Quoted(*state) + " is not one of its states");
+      if (!state->empty() && graph->FindState(*state) < 0)
+        Fail(what + ": " + Quoted(*state) + " is not one of its states");
     graph->transitions.push_back(std::move(tr));
   }
   return graph;
@@ -162,7 +162,8 @@ RunnerTables RunnerTables::Load(const std::string& dataDir) {
   for (size_t i = 0; i < looks.size(); ++i) {
     const std::string what = "look " + std::to_string(i + 1);
     CheckKeys(looks[i], {"shirt", "shorts", "skin"}, what);
-    tables.looks.push_back({Colour(looks[i], "shirt", what), Colour(looks[i], "shorts", what), Colour(looks[i], "skin", what)});
+    tables.looks.push_back(
+        {Colour(looks[i], "shirt", what), Colour(looks[i], "shorts", what), Colour(looks[i], "skin", what)});
   }
   tables.details = Colour(j, "details", "");
   tables.crown = Colour(j, "crown", "");

@@ -27,8 +27,8 @@ struct RunnerLook {
 // bots' names and the animation controllers of the runners and bystanders.
 struct RunnerTables {
   std::vector<RunnerLook> looks;  // the player's, then one per bot
-  eng::Vec4 details{1.0f};  // hair, eyes and shoes
-  eng::Vec4 crown{1.0f};    // the leader's crown
+  eng::Vec4 details{1.0f};        // hair, eyes and shoes
+  eng::Vec4 crown{1.0f};          // the leader's crown
   std::vector<std::string> listNameBot;
   std::shared_ptr<const eng::AnimGraph> runnerAnimGraph;
   std::shared_ptr<const eng::AnimGraph> bystanderAnimGraph;

@@ -72,7 +72,7 @@ void RunnerPose::OnAfterFrame() {
   } else if (state == "WinCl4") {
     lift = 0.8f * std::sin(cycle * eng::kPi);
     tilt = cycle * 2.0f * eng::kPi;  // a backflip, again and again
-  } else {  // Idle and the rest: breathing
+  } else {                           // Idle and the rest: breathing
     lift = 0.02f * Wave(cycle);
   }
 

@@ -14,7 +14,7 @@
 namespace eng {
 class Node;
 class Text;
-}
+}  // namespace eng
 
 namespace content {
 

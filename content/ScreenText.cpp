@@ -103,7 +103,8 @@ ScreenStrings ScreenStrings::Load(const std::string& dataDir, const std::string&
     const ScreenStrings english = read(kLanguages[0].code);
     for (const auto& [key, words] : english.text)
       if (!strings.text.count(key))
-        throw ContentError("strings/" + code + ".json: \"" + key + "\" is missing (every language has the keys of en.json)");
+        throw ContentError("strings/" + code + ".json: \"" + key +
+                           "\" is missing (every language has the keys of en.json)");
     for (const auto& [key, words] : strings.text)
       if (!english.text.count(key))
         throw ContentError("strings/" + code + ".json: \"" + key + "\" is not a key of en.json");

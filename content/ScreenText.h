@@ -47,8 +47,7 @@ class ScreenText : public eng::ComponentT<ScreenText> {
     std::string english;  // what the label was given
     std::string shown;    // what it shows now
   };
-  void Walk(eng::Node& o, const ScreenStrings& strings, bool relabel,
-            std::unordered_map<const eng::Text*, Seen>& next);
+  void Walk(eng::Node& o, const ScreenStrings& strings, bool relabel, std::unordered_map<const eng::Text*, Seen>& next);
   std::unordered_map<const eng::Text*, Seen> seen_;
   std::string language_;
 };

@@ -131,13 +131,16 @@ Settings Settings::Load(const std::string& path) {
   Settings s;
   for (const Entry& e : kEntries) {
     const auto it = j.find(e.key);
-    const bool ok = it != j.end() && (e.text    ? it->is_string() && TextOk(e, it->get_ref<const std::string&>())
+    const bool ok = it != j.end() && (e.text   ? it->is_string() && TextOk(e, it->get_ref<const std::string&>())
                                       : e.flag ? it->is_boolean()
                                                : it->is_number() && SecondsOk(it->get<double>()));
     if (!ok) track::Fail(path, "\"" + std::string(e.key) + "\" " + Rule(e));
-    if (e.text) s.*e.text = it->get<std::string>();
-    else if (e.flag) s.*e.flag = it->get<bool>();
-    else s.*e.seconds = it->get<double>();
+    if (e.text)
+      s.*e.text = it->get<std::string>();
+    else if (e.flag)
+      s.*e.flag = it->get<bool>();
+    else
+      s.*e.seconds = it->get<double>();
   }
   return s;
 }
@@ -155,9 +158,12 @@ std::optional<std::string> Settings::CheckOverride(const std::string& key, const
 void Settings::Override(const std::string& key, const std::string& value) {
   if (auto error = CheckOverride(key, value)) throw std::invalid_argument(*error);
   const Entry& e = *Find(key);
-  if (e.text) this->*e.text = value;
-  else if (e.flag) this->*e.flag = *ParseFlag(value);
-  else this->*e.seconds = *ParseSeconds(value);
+  if (e.text)
+    this->*e.text = value;
+  else if (e.flag)
+    this->*e.flag = *ParseFlag(value);
+  else
+    this->*e.seconds = *ParseSeconds(value);
 }
 
 }  // namespace content

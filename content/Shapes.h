@@ -6,8 +6,7 @@
 
 namespace content {
 
-inline eng::Visual& AddShape(eng::Node& o, eng::Shape shape, eng::Vec3 offset, eng::Vec3 size,
-                                   eng::Vec4 color) {
+inline eng::Visual& AddShape(eng::Node& o, eng::Shape shape, eng::Vec3 offset, eng::Vec3 size, eng::Vec4 color) {
   auto& m = o.AddComponent<eng::Visual>();
   m.shape = shape;
   m.offset = offset;

@@ -42,8 +42,8 @@ Vec3 Vector(const json& obj, const char* key, const std::string& file, const std
 
 eng::Shape ShapeKind(const json& obj, const std::string& file, const std::string& what) {
   static const std::pair<const char*, eng::Shape> kinds[] = {
-      {"box", eng::Shape::Box},   {"cylinder", eng::Shape::Cylinder}, {"sphere", eng::Shape::Sphere},
-      {"plane", eng::Shape::Plane}, {"cone", eng::Shape::Cone},       {"wedge", eng::Shape::Wedge},
+      {"box", eng::Shape::Box},     {"cylinder", eng::Shape::Cylinder}, {"sphere", eng::Shape::Sphere},
+      {"plane", eng::Shape::Plane}, {"cone", eng::Shape::Cone},         {"wedge", eng::Shape::Wedge},
       {"bevel", eng::Shape::Bevel}, {"capsule", eng::Shape::Capsule}};
   if (!obj.contains("shape")) return eng::Shape::Box;
   const std::string name = obj["shape"].is_string() ? obj["shape"].get<std::string>() : std::string();
@@ -58,8 +58,7 @@ eng::Quat Euler(const Vec3& d) {
 }
 
 // Shapes of a look; "Arms" and "Legs" place a shape on both sides, mirrored.
-void ReadShapes(const json& list, bool onParts, const std::string& file, const std::string& what,
-                CosmeticItem& item) {
+void ReadShapes(const json& list, bool onParts, const std::string& file, const std::string& what, CosmeticItem& item) {
   if (!list.is_array()) Fail(file, what + " \"shapes\" must be a list");
   for (size_t i = 0; i < list.size(); ++i) {
     const json& s = list[i];
@@ -126,8 +125,9 @@ CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int prev
                    " characters");
   item.name = e["name"].get<std::string>();
   if (!e.contains("price")) Fail(file, what + " has no \"price\"");
-  track::CheckValue(e["price"], {"price", track::Kind::Whole, track::Between(0, 1000000), track::Need::Required, "coins"},
-                    file, track::In(what, "price"));
+  track::CheckValue(e["price"],
+                    {"price", track::Kind::Whole, track::Between(0, 1000000), track::Need::Required, "coins"}, file,
+                    track::In(what, "price"));
   item.price = static_cast<int>(e["price"].get<double>());
   if (item.price < previousPrice)
     Fail(file, what + " \"price\" " + std::to_string(item.price) + " is below the item before it (" +
@@ -191,9 +191,9 @@ ShopCatalogue ShopCatalogue::Parse(const std::string& text, const std::string& f
     const json& list = j[key];
     if (list.empty() || list.size() > cat.most)
       Fail(file, Quoted(key) + " has " + std::to_string(list.size()) + " items; it takes 1 … " +
-                     std::to_string(cat.most) + (std::string(key) == "celebrations"
-                                                      ? " (one per win animation of the runner)"
-                                                      : " (the ids the profile keeps)"));
+                     std::to_string(cat.most) +
+                     (std::string(key) == "celebrations" ? " (one per win animation of the runner)"
+                                                         : " (the ids the profile keeps)"));
     auto& items = out.Items(key);
     for (size_t i = 0; i < list.size(); ++i)
       items.push_back(ReadItem(list[i], cat, i, items.empty() ? 0 : items.back().price, file));

@@ -26,8 +26,8 @@ struct CosmeticShape {
   eng::Vec3 at{0.0f};
   eng::Vec3 size{1.0f};
   eng::Quat rotation = eng::IdentityQuat();
-  eng::Vec4 color{1.0f};     // linear, for the 3D look
-  eng::Vec4 swatch{1.0f};    // as written, for the shop's cards
+  eng::Vec4 color{1.0f};   // linear, for the 3D look
+  eng::Vec4 swatch{1.0f};  // as written, for the shop's cards
 };
 
 struct CosmeticItem {

@@ -59,7 +59,8 @@ class ShopPreviewStage : public eng::ComponentT<ShopPreviewStage> {
     const Vec2 screen = eng::Canvas::CurrentSize();
     const float aspect = screen.x / screen.y;
     const float tanUp = std::tan(0.5f * lens->VerticalViewFor(aspect)), tanSide = tanUp * aspect;
-    return {(2.0f * wideFeet.x - 1.0f) * standAt.z * tanSide, (2.0f * wideFeet.y - 1.0f) * standAt.z * tanUp, standAt.z};
+    return {(2.0f * wideFeet.x - 1.0f) * standAt.z * tanSide, (2.0f * wideFeet.y - 1.0f) * standAt.z * tanUp,
+            standAt.z};
   }
   float angle_ = 0.0f;
 };
@@ -105,8 +106,8 @@ void HeadIcon(eng::Node& icon, const CosmeticItem& item, Vec2 room) {
     const eng::Vec3 facing = glm::abs(turn[1]);  // a cylinder's or cone's axis
     const bool round = shape.shape == eng::Shape::Sphere ||
                        ((shape.shape == eng::Shape::Cylinder || shape.shape == eng::Shape::Cone) && facing.z > 0.7f);
-    flats.push_back({Vec2(shape.at.x, shape.at.y), 2.0f * Vec2(half.x, half.y), shape.at.z + half.z, round,
-                     Swatch(shape.swatch)});
+    flats.push_back(
+        {Vec2(shape.at.x, shape.at.y), 2.0f * Vec2(half.x, half.y), shape.at.z + half.z, round, Swatch(shape.swatch)});
   }
   Vec2 lo(1e9f), hi(-1e9f);
   for (const Flat& f : flats) {
@@ -129,7 +130,8 @@ void HeadIcon(eng::Node& icon, const CosmeticItem& item, Vec2 room) {
 // a colour swatch, the head with the face, hat or glasses on, a star.
 void ItemIcon(eng::Node& icon, const std::string& category, const CosmeticItem& item) {
   auto sw = [&item](size_t k) {
-    return item.swatches.empty() ? eng::Color{1, 1, 1, 1} : Swatch(item.swatches[std::min(k, item.swatches.size() - 1)]);
+    return item.swatches.empty() ? eng::Color{1, 1, 1, 1}
+                                 : Swatch(item.swatches[std::min(k, item.swatches.size() - 1)]);
   };
   // A plate behind, so that white and pale looks stand out on the card.
   Blob("Plate", icon, {0, 0}, {150, 150}, eng::Color::Hex(0xC9D6E3), 75);
@@ -182,8 +184,8 @@ eng::Button& ItemCard(eng::Node& panel, const CardLayout& t, const Tab& tab, con
   card.SetName("Shop_" + item.id);
   const int columns = t.card.columns;
   const int column = static_cast<int>(index) % columns, row = static_cast<int>(index) / columns;
-  card.GetComponent<eng::UIRect>()->offset =
-      t.card.offset + Vec2((t.card.extent.x + t.card.gap.x) * column, -(t.card.extent.y + t.card.gap.y) * row);
+  card.GetComponent<eng::UIRect>()->offset = t.card.offset + Vec2((t.card.extent.x + t.card.gap.x) * column,
+                                                                  -(t.card.extent.y + t.card.gap.y) * row);
   eng::Button& button = AsButton(card);
   // The cards of a tab ripple in as it opens.
   card.AddComponent<PopInOnShow>().delay = 0.025f * static_cast<float>(index);
@@ -238,9 +240,12 @@ void WireShop(const Screens& ui, GameManager& gm, SkinController& player, const 
 
   shop.seclect = ui.Get<eng::Image>("ShopTabSelected", "the open tab's look").sprite;
   shop.unSelect = ui.Get<eng::Image>("ShopTabUnselected", "the other tabs' look").sprite;
-  const CardLayout card{LaidOut(ui, "ShopCard", "an item card"),        LaidOut(ui, "ShopCardName", "a card's name"),
-                        LaidOut(ui, "ShopCardIcon", "a card's icon"),   LaidOut(ui, "ShopCardPrice", "a card's price badge"),
-                        LaidOut(ui, "ShopCardCoin", "a card's coin"),   LaidOut(ui, "ShopCardPriceText", "a card's price"),
+  const CardLayout card{LaidOut(ui, "ShopCard", "an item card"),
+                        LaidOut(ui, "ShopCardName", "a card's name"),
+                        LaidOut(ui, "ShopCardIcon", "a card's icon"),
+                        LaidOut(ui, "ShopCardPrice", "a card's price badge"),
+                        LaidOut(ui, "ShopCardCoin", "a card's coin"),
+                        LaidOut(ui, "ShopCardPriceText", "a card's price"),
                         LaidOut(ui, "ShopCardTick", "a card's tick")};
   // The hidden template is a card like its copies, standing where the first
   // card of every tab stands.

@@ -98,18 +98,22 @@ const SoundBank& SoundBank::Shared() {
     b.go = Keep("go", Go);
     b.water = Keep("water", Water);
     b.win = Keep("win", Win);
-    b.music.push_back(Keep("Sunny Crossing", [] { return Track("Sunny Crossing",
-        "C5/0.5 E5/0.5 G5 E5/0.5 C5/0.5 D5 F5/0.5 A5/0.5 G5 E5 "
-        "C5/0.5 E5/0.5 G5 A5/0.5 G5/0.5 F5 E5/0.5 D5/0.5 C5/2 "
-        "A4/0.5 C5/0.5 F5 E5/0.5 D5/0.5 C5 G4/0.5 B4/0.5 D5 C5 "
-        "E5/0.5 G5/0.5 C6 B5/0.5 A5/0.5 G5 F5/0.5 D5/0.5 C5/2",
-        "C3/2 C3/2 F3/2 G3/2 C3/2 A2/2 F3/2 C3/2 F3/2 C3/2 G3/2 C3/2 C3/2 A2/2 G2/2 C3/2", 132); }));
-    b.music.push_back(Keep("Rush Hour", [] { return Track("Rush Hour",
-        "G4/0.5 B4/0.5 D5/0.5 G5/0.5 F#5 D5 E5/0.5 C5/0.5 A4 B4 G4 "
-        "G4/0.5 B4/0.5 D5/0.5 B5/0.5 A5 F#5 G5/0.5 E5/0.5 C5 D5/2 "
-        "E5/0.5 D5/0.5 C5/0.5 B4/0.5 A4 C5 B4/0.5 A4/0.5 G4 A4/2 "
-        "D5/0.5 E5/0.5 F#5/0.5 G5/0.5 A5 F#5 G5/2 r/2",
-        "G2/2 E2/2 C3/2 D3/2 G2/2 E2/2 C3/2 D3/2 C3/2 G2/2 A2/2 D3/2 G2/2 D3/2 G2/4", 144); }));
+    b.music.push_back(Keep("Sunny Crossing", [] {
+      return Track("Sunny Crossing",
+                   "C5/0.5 E5/0.5 G5 E5/0.5 C5/0.5 D5 F5/0.5 A5/0.5 G5 E5 "
+                   "C5/0.5 E5/0.5 G5 A5/0.5 G5/0.5 F5 E5/0.5 D5/0.5 C5/2 "
+                   "A4/0.5 C5/0.5 F5 E5/0.5 D5/0.5 C5 G4/0.5 B4/0.5 D5 C5 "
+                   "E5/0.5 G5/0.5 C6 B5/0.5 A5/0.5 G5 F5/0.5 D5/0.5 C5/2",
+                   "C3/2 C3/2 F3/2 G3/2 C3/2 A2/2 F3/2 C3/2 F3/2 C3/2 G3/2 C3/2 C3/2 A2/2 G2/2 C3/2", 132);
+    }));
+    b.music.push_back(Keep("Rush Hour", [] {
+      return Track("Rush Hour",
+                   "G4/0.5 B4/0.5 D5/0.5 G5/0.5 F#5 D5 E5/0.5 C5/0.5 A4 B4 G4 "
+                   "G4/0.5 B4/0.5 D5/0.5 B5/0.5 A5 F#5 G5/0.5 E5/0.5 C5 D5/2 "
+                   "E5/0.5 D5/0.5 C5/0.5 B4/0.5 A4 C5 B4/0.5 A4/0.5 G4 A4/2 "
+                   "D5/0.5 E5/0.5 F#5/0.5 G5/0.5 A5 F#5 G5/2 r/2",
+                   "G2/2 E2/2 C3/2 D3/2 G2/2 E2/2 C3/2 D3/2 C3/2 G2/2 A2/2 D3/2 G2/2 D3/2 G2/4", 144);
+    }));
     return b;
   }();
   return bank;

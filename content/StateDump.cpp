@@ -97,11 +97,11 @@ nlohmann::json Shop(const ShopController& shop, const GameData& data) {
       const ButtonShop* b = buttons[i] ? buttons[i]->node().GetComponent<ButtonShop>() : nullptr;
       if (!b) continue;
       items[ids[i]] = {{"isBuy", b->isBuy},
-                           {"isUse", b->isUse},
-                           {"tick", b->tickUse && b->tickUse->isOn()},
-                           {"badge", b->objPrice && b->objPrice->isOn()},
-                           {"price", i < prices.size() ? prices[i] : 0},
-                           {"priceText", b->txtPrice ? b->txtPrice->text : std::string()}};
+                       {"isUse", b->isUse},
+                       {"tick", b->tickUse && b->tickUse->isOn()},
+                       {"badge", b->objPrice && b->objPrice->isOn()},
+                       {"price", i < prices.size() ? prices[i] : 0},
+                       {"priceText", b->txtPrice ? b->txtPrice->text : std::string()}};
     }
   }
   const int tab = shop.selectedTab();
@@ -178,7 +178,9 @@ std::string StateDump::Next(eng::Engine& engine) {
     if (const GhostRunner* ghost = root->GetComponentBelow<GhostRunner>(); ghost && ghost->shown()) {
       racers.push_back({{"name", "Ghost"},
                         {"typeChar", "Ghost"},
-                        {"charState", ghost->finished() ? "FINISH" : ghost->moving() ? "MOVE" : "STOP"},
+                        {"charState", ghost->finished() ? "FINISH"
+                                      : ghost->moving() ? "MOVE"
+                                                        : "STOP"},
                         {"position", Vec(ghost->node().position())},
                         {"tick", ghost->tick()}});
       break;

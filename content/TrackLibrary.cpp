@@ -54,10 +54,9 @@ TrackLibrary TrackLibrary::Load(const std::string& dataDir) {
     // A kind without a file is fine until a level uses it; anything else in
     // its place (a folder, a dangling link) is refused by the reader.
     std::error_code missing;
-    if (!fs::exists(fs::symlink_status(dir / "roads" / (std::string(RoadTypeName(kind)) + ".json"), missing)))
-      continue;
-    lib.roadTemplates[static_cast<size_t>(kind - 1)] =
-        track::ReadRoad(dataDir, kind, props, cars, carInfo, roads[static_cast<size_t>(kind - 1)]);
+    if (!fs::exists(fs::symlink_status(dir / "roads" / (std::string(RoadTypeName(kind)) + ".json"), missing))) continue;
+    lib.roadTemplates[static_cast<size_t>(kind - 1)] = track::ReadRoad(dataDir, kind, props, cars, carInfo,
+                                                                       roads[static_cast<size_t>(kind - 1)]);
   }
   if (roads[static_cast<size_t>(RoadType::RoadEnd) - 1].hasWinPoint == false &&
       lib.roadTemplates[static_cast<size_t>(RoadType::RoadEnd) - 1])

@@ -116,8 +116,7 @@ void MakeButtonFace(eng::Node& o, const ControlLayout& c) {
     Paint(Child("Icon", o, {0.0f, 0.5f}, {iconCentre, 0}, {side, side}), mark, false);
     const float left = iconCentre + glyph * 0.5f + kIconGap;
     const float right = size.y * 0.18f;
-    AddText(Child("Label", o, {0.0f, 0.5f}, {(left + size.x - right) * 0.5f, 0},
-                  {size.x - left - right, size.y}),
+    AddText(Child("Label", o, {0.0f, 0.5f}, {(left + size.x - right) * 0.5f, 0}, {size.x - left - right, size.y}),
             c.text, c.fontSize, c.textColor, eng::TextAlign::Center, c.bold);
   } else if (!c.text.empty()) {
     AddText(Child("Label", o, {0.5f, 0.5f}, {0, 0}, size), c.text, c.fontSize, c.textColor, eng::TextAlign::Center,
@@ -170,7 +169,8 @@ Screens BuildScreens(const Layout& layout, const std::function<void(const Screen
   // Children of each control (and the canvases) in drawing order.
   std::vector<std::vector<size_t>> children(all.size());
   std::vector<size_t> roots;
-  for (size_t i = 0; i < all.size(); ++i) (all[i].type == ControlType::Canvas ? roots : children[all[i].parent]).push_back(i);
+  for (size_t i = 0; i < all.size(); ++i)
+    (all[i].type == ControlType::Canvas ? roots : children[all[i].parent]).push_back(i);
   auto byLayer = [&](size_t a, size_t b) { return all[a].layer < all[b].layer; };
   for (auto& list : children) std::stable_sort(list.begin(), list.end(), byLayer);
 

@@ -31,11 +31,11 @@ const Schema kColliderFields = {
 
 const std::map<std::string, TypeCar>& TypeCarNames() {
   static const std::map<std::string, TypeCar> names = {
-      {"ambulance", TypeCar::ambulance}, {"bus", TypeCar::bus},       {"car", TypeCar::car},
-      {"car1", TypeCar::car1},           {"lambo", TypeCar::lambo},   {"lambo1", TypeCar::lambo1},
-      {"moto", TypeCar::moto},           {"moto1", TypeCar::moto1},   {"moto2", TypeCar::moto2},
-      {"police", TypeCar::police},       {"sport", TypeCar::sport},   {"suv", TypeCar::suv},
-      {"taxi", TypeCar::taxi},           {"taxi1", TypeCar::taxi1},   {"truck", TypeCar::truck},
+      {"ambulance", TypeCar::ambulance}, {"bus", TypeCar::bus},      {"car", TypeCar::car},
+      {"car1", TypeCar::car1},           {"lambo", TypeCar::lambo},  {"lambo1", TypeCar::lambo1},
+      {"moto", TypeCar::moto},           {"moto1", TypeCar::moto1},  {"moto2", TypeCar::moto2},
+      {"police", TypeCar::police},       {"sport", TypeCar::sport},  {"suv", TypeCar::suv},
+      {"taxi", TypeCar::taxi},           {"taxi1", TypeCar::taxi1},  {"truck", TypeCar::truck},
       {"truck1", TypeCar::truck1},       {"truck2", TypeCar::truck2}};
   return names;
 }
@@ -52,7 +52,8 @@ std::shared_ptr<eng::Node> ReadCar(const std::string& dir, const std::string& na
   if (j.contains("typeCar")) {
     const std::string kind = TextOr(j, "typeCar");
     auto it = TypeCarNames().find(kind);
-    if (it == TypeCarNames().end()) Fail(file, "\"typeCar\" " + Quoted(kind) + " is not a vehicle kind (ambulance … truck2)");
+    if (it == TypeCarNames().end())
+      Fail(file, "\"typeCar\" " + Quoted(kind) + " is not a vehicle kind (ambulance … truck2)");
     car.typeCar = it->second;
   }
   auto& follower = root->AddComponent<LaneFollower>();

@@ -73,8 +73,8 @@ void CheckTriple(const json& v, const Field& f, const std::string& file, const s
   bool ok = true;
   for (const json& axis : v) ok = ok && InRange(axis.get<double>(), f.range);
   if (!ok)
-    Fail(file, what + " [" + Num(v[0].get<double>()) + ", " + Num(v[1].get<double>()) + ", " +
-                   Num(v[2].get<double>()) + "] must be " + RangeText(f.range, Kind::Number) + " on every axis" + Why(f));
+    Fail(file, what + " [" + Num(v[0].get<double>()) + ", " + Num(v[1].get<double>()) + ", " + Num(v[2].get<double>()) +
+                   "] must be " + RangeText(f.range, Kind::Number) + " on every axis" + Why(f));
 }
 
 }  // namespace
@@ -152,8 +152,8 @@ void CheckValue(const json& v, const Field& f, const std::string& file, const st
       if (!v.is_string()) Fail(file, what + " must be a string" + Why(f));
       const double length = static_cast<double>(v.get_ref<const std::string&>().size());
       if (!InRange(length, f.range))
-        Fail(file, what + " " + Quoted(v.get<std::string>()) + " must be " + Num(f.range.lo) + " … " +
-                       Num(f.range.hi) + " characters long" + Why(f));
+        Fail(file, what + " " + Quoted(v.get<std::string>()) + " must be " + Num(f.range.lo) + " … " + Num(f.range.hi) +
+                       " characters long" + Why(f));
       return;
     }
     case Kind::Point:
@@ -169,9 +169,7 @@ void CheckValue(const json& v, const Field& f, const std::string& file, const st
       if (!IsTriple(v)) Fail(file, what + " must be a number or three numbers [x, y, z]");
       CheckTriple(v, f, file, what);
       return;
-    case Kind::Colour:
-      ColourOf(v, file, what);
-      return;
+    case Kind::Colour: ColourOf(v, file, what); return;
     case Kind::List:
       if (!v.is_array()) Fail(file, what + " must be a list" + Why(f));
       if (!InRange(static_cast<double>(v.size()), f.range))

@@ -28,7 +28,7 @@ constexpr double kMaxSeconds = 60.0;
 constexpr double kMaxSpeed = 50.0;  // units per second, of lanes and the raft
 constexpr double kMaxScale = 100.0;
 constexpr int kMaxRepeat = 1000;
-constexpr size_t kMaxQuote = 80;  // characters of a bad value a message shows
+constexpr size_t kMaxQuote = 80;       // characters of a bad value a message shows
 constexpr size_t kMaxNameLength = 64;  // characters of a name shown to the player (a level, a bot, an item)
 
 [[noreturn]] void Fail(const std::string& file, const std::string& what);
@@ -56,15 +56,15 @@ std::string JsonErrorText(const std::string& what);
 json ReadJson(const std::string& dir, const std::string& rel);
 
 enum class Kind {
-  Number,   // any number in the range
-  Whole,    // a whole number in the range
-  Flag,     // true or false
-  Text,     // a string; the range bounds its length
-  Point,    // [x, y, z], each axis in the range
-  Scale,    // a number or [x, y, z], each in the range
-  Colour,   // "#rrggbb" or "#rrggbbaa"
-  List,     // an array; the range bounds its count
-  Object,   // an object (its own table checks its inside)
+  Number,  // any number in the range
+  Whole,   // a whole number in the range
+  Flag,    // true or false
+  Text,    // a string; the range bounds its length
+  Point,   // [x, y, z], each axis in the range
+  Scale,   // a number or [x, y, z], each in the range
+  Colour,  // "#rrggbb" or "#rrggbbaa"
+  List,    // an array; the range bounds its count
+  Object,  // an object (its own table checks its inside)
 };
 
 struct Range {

@@ -20,8 +20,7 @@ struct LaneLook {
 };
 
 // `crossing`: where the runners' route crosses the lane, for the zebra.
-void LaneSurface(const eng::CurvePath& path, const LaneLook& look, std::optional<eng::Vec3> crossing,
-                 ShapeList& out);
+void LaneSurface(const eng::CurvePath& path, const LaneLook& look, std::optional<eng::Vec3> crossing, ShapeList& out);
 // Where the runners' route (a polyline through its points) comes nearest the lane.
 std::optional<eng::Vec3> RouteCrossing(const std::vector<eng::Vec3>& route, const eng::CurvePath& lane);
 

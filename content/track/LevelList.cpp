@@ -26,7 +26,8 @@ const Field kStarTime = {"stars", Kind::Number, Above(0, 180), Need::Required, "
 
 }  // namespace
 
-std::vector<LevelDetail> ReadLevels(const std::string& dir, const std::vector<std::shared_ptr<eng::Node>>& roadTemplates,
+std::vector<LevelDetail> ReadLevels(const std::string& dir,
+                                    const std::vector<std::shared_ptr<eng::Node>>& roadTemplates,
                                     const std::vector<RoadInfo>& roads) {
   const std::string file = "levels.json";
   const json j = ReadJson(dir, file);

@@ -12,7 +12,8 @@ namespace content::track {
 
 // `roadTemplates` and `roads` are indexed by RoadType − 1; an empty template
 // is a kind that has no file, which no level may use.
-std::vector<LevelDetail> ReadLevels(const std::string& dir, const std::vector<std::shared_ptr<eng::Node>>& roadTemplates,
+std::vector<LevelDetail> ReadLevels(const std::string& dir,
+                                    const std::vector<std::shared_ptr<eng::Node>>& roadTemplates,
                                     const std::vector<RoadInfo>& roads);
 
 }  // namespace content::track

@@ -111,9 +111,8 @@ void CheckSpacing(const ListIDCar& ids, const std::vector<const CarInfo*>& carOf
 
 }  // namespace
 
-void ReadLanes(const json& j, const std::string& file, float half, const std::vector<Vec3>& route,
-               const CarTable& cars, const CarInfoTable& carInfo, eng::Node& root, RoadController& road,
-               ShapeList& look) {
+void ReadLanes(const json& j, const std::string& file, float half, const std::vector<Vec3>& route, const CarTable& cars,
+               const CarInfoTable& carInfo, eng::Node& root, RoadController& road, ShapeList& look) {
   const json& temps = ListOr(j, "listCarTemp");
   std::vector<const CarInfo*> carOfTemp;
   for (size_t i = 0; i < temps.size(); ++i) {
@@ -145,7 +144,8 @@ void ReadLanes(const json& j, const std::string& file, float half, const std::ve
     }
     const float speed = NumberOr(lane, "speed", 0.0f);
     if (speed * 2.0f != std::floor(speed * 2.0f))
-      Fail(file, entry + ": speed " + Num(speed) + " must be a multiple of 0.5 above 0 (a stopping lane's steps end exactly on 0)");
+      Fail(file, entry + ": speed " + Num(speed) +
+                     " must be a multiple of 0.5 above 0 (a stopping lane's steps end exactly on 0)");
     const LaneLook laneLook = ReadLook(lane, file, entry);
     const ListIDCar ids = ReadCarNumbers(lane, static_cast<int>(carOfTemp.size()), file, entry);
 

@@ -113,8 +113,8 @@ struct Segment {
   eng::Node& root;
   RoadController& road;
   RoadInfo& info;
-  float half;                // the segment spans z −half … half
-  std::vector<Vec3> route;   // the runners' points through it, in its space
+  float half;               // the segment spans z −half … half
+  std::vector<Vec3> route;  // the runners' points through it, in its space
   ShapeList look;
 
   // A point of the runners' route: inside the segment.
@@ -175,7 +175,8 @@ struct Segment {
       const std::string entry = Entry("solid", i);
       Check(solids[i], kVolumeFields, file, entry);
       const std::string tag = TextOr(solids[i], "tag");
-      if (tag != "Water") Fail(file, entry + ": tag " + Quoted(tag) + " is not a segment body (Water; cars bring their own)");
+      if (tag != "Water")
+        Fail(file, entry + ": tag " + Quoted(tag) + " is not a segment body (Water; cars bring their own)");
       const Vec3 centre = PointOr(solids[i], "center");
       const Vec3 size = PointOr(solids[i], "size");
       if (std::abs(centre.z) + size.z * 0.5f > half + 0.01f)
@@ -274,7 +275,8 @@ struct Segment {
     ReadShapes(ListOr(j, "ground"), file, "ground", ground);
     ReadScenery(ListOr(j, "scenery"), props, file, ground);
     if (ground.size() + look.size() > kMaxShapes)
-      Fail(file, "makes more than " + std::to_string(kMaxShapes) + " shapes (shorten its lanes or its \"repeat\" counts)");
+      Fail(file,
+           "makes more than " + std::to_string(kMaxShapes) + " shapes (shorten its lanes or its \"repeat\" counts)");
     ground.insert(ground.end(), look.begin(), look.end());
     return ground;
   }

@@ -41,8 +41,8 @@ const Schema kSceneryFields = {
 
 eng::Shape ShapeKind(const std::string& name, const std::string& file, const std::string& what) {
   static const std::map<std::string, eng::Shape> kinds = {
-      {"box", eng::Shape::Box},       {"cylinder", eng::Shape::Cylinder}, {"sphere", eng::Shape::Sphere},
-      {"plane", eng::Shape::Plane},   {"cone", eng::Shape::Cone},         {"wedge", eng::Shape::Wedge},
+      {"box", eng::Shape::Box},     {"cylinder", eng::Shape::Cylinder}, {"sphere", eng::Shape::Sphere},
+      {"plane", eng::Shape::Plane}, {"cone", eng::Shape::Cone},         {"wedge", eng::Shape::Wedge},
       {"bevel", eng::Shape::Bevel}, {"capsule", eng::Shape::Capsule}};
   auto it = kinds.find(name);
   if (it == kinds.end())
@@ -115,7 +115,8 @@ PropTable ReadProps(const std::string& dir) {
   if (!j.is_object()) Fail(file, "must be an object of named shape lists");
   PropTable props;
   for (const auto& [name, shapes] : j.items()) {
-    if (!shapes.is_array() || shapes.empty()) Fail(file, "prop " + Quoted(name) + " must be a non-empty list of shapes");
+    if (!shapes.is_array() || shapes.empty())
+      Fail(file, "prop " + Quoted(name) + " must be a non-empty list of shapes");
     ReadShapes(shapes, file, "prop " + Quoted(name) + " shape", props[name]);
   }
   return props;
@@ -212,7 +213,7 @@ void AddShapes(eng::Node& object, const ShapeList& shapes) {
 }
 
 ShapeEntry Slab(const Vec3& a, const Vec3& b, float width, float thickness, float lift, const Vec4& colour,
-               float extra) {
+                float extra) {
   ShapeEntry s;
   const Vec3 d = b - a;
   s.at = (a + b) * 0.5f + Vec3(0.0f, lift - thickness * 0.5f, 0.0f);

@@ -48,7 +48,7 @@ void AddShapes(eng::Node& object, const ShapeList& shapes);
 
 // A flat box from `a` to `b` (lengthened by `extra`), its top `lift` above them.
 ShapeEntry Slab(const eng::Vec3& a, const eng::Vec3& b, float width, float thickness, float lift,
-               const eng::Vec4& colour, float extra = 0.0f);
+                const eng::Vec4& colour, float extra = 0.0f);
 // A flat strip `width` wide along the smooth curve through `line`, where it
 // lies on the ground (y within 0.05 of 0): short slabs along the curve with a
 // disc at each bend, so a curved path shows no steps at its corners.

@@ -4,9 +4,7 @@ void SkinRenderer::AddPart(const std::string& role, eng::Visual& shape) {
   parts.push_back({role, &shape, shape.color});
 }
 
-void SkinRenderer::AddDetail(const std::string& material, eng::Node& group) {
-  details.push_back({material, &group});
-}
+void SkinRenderer::AddDetail(const std::string& material, eng::Node& group) { details.push_back({material, &group}); }
 
 void SkinRenderer::SetMaterial(std::shared_ptr<const SkinMaterial> m) {
   material_ = std::move(m);

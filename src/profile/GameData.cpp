@@ -13,9 +13,7 @@ eng::KeyValueStore& Store() { return eng::Engine::Get().store(); }
 std::string BestKey(int level) { return "best" + std::to_string(profile::SaturatingAdd(level, 1)); }
 std::string BestRunKey(int level) { return "bestRun" + std::to_string(profile::SaturatingAdd(level, 1)); }
 
-bool SwitchOr(const std::string& key, bool fallback) {
-  return Store().Has(key) ? Store().ReadInt(key) != 0 : fallback;
-}
+bool SwitchOr(const std::string& key, bool fallback) { return Store().Has(key) ? Store().ReadInt(key) != 0 : fallback; }
 
 // A volume is a float; one never written, or stored as text, plays at the
 // fresh profile's volume instead of silencing the game.
@@ -57,15 +55,18 @@ void GameData::_FirstTime() {
   auto fill = [&](const std::string& key, const eng::StoreValue& value) {
     if (stored.count(key)) return;
     filled.insert(key);
-    if (const auto* i = std::get_if<int32_t>(&value)) store.WriteInt(key, *i);
-    else if (const auto* f = std::get_if<float>(&value)) store.WriteFloat(key, *f);
-    else store.WriteText(key, std::get<std::string>(value));
+    if (const auto* i = std::get_if<int32_t>(&value))
+      store.WriteInt(key, *i);
+    else if (const auto* f = std::get_if<float>(&value))
+      store.WriteFloat(key, *f);
+    else
+      store.WriteText(key, std::get<std::string>(value));
   };
   // All or nothing: a first launch cut short would leave the marker with half
   // the defaults (silent volumes, no colour owned) for good.
   eng::WriteGroup defaults(store);
-  for (const auto* list : {&listItemClothes, &listItemFace, &listItemHat, &listItemGlass,
-                           &listItemCelebration, &listItemColor})
+  for (const auto* list :
+       {&listItemClothes, &listItemFace, &listItemHat, &listItemGlass, &listItemCelebration, &listItemColor})
     for (const auto& id : *list) fill(id, 0);
   fill(Name, std::string());
   store.WriteInt("_FirstTime", 0);
@@ -84,8 +85,7 @@ void GameData::_FirstTime() {
   fill(WinCelebration, 0);
   if (!stored.empty())
     eng::Log("profile: the first-launch marker was missing; kept " + std::to_string(stored.size()) +
-             " stored values and gave " +
-             std::to_string(filled.size()) + " missing ones their defaults");
+             " stored values and gave " + std::to_string(filled.size()) + " missing ones their defaults");
 }
 
 eng::WriteGroup GameData::GroupWrites() { return eng::WriteGroup(Store()); }

@@ -161,7 +161,8 @@ void GameManager::InitOnStartGame() {
   MoveCameraOnStartGame([this] {
     time = 3;
     Show(panelCountDown, true);
-    RunCountDown(Counting::Opening, [this] { StartGame(); }, true);
+    RunCountDown(
+        Counting::Opening, [this] { StartGame(); }, true);
   });
 }
 
@@ -252,10 +253,13 @@ void GameManager::PauseGame(bool isPause) {
     Show(panelInGame, true);
     time = 3;
     Show(panelCountDown, true);
-    RunCountDown(Counting::Resume, [this] {
-      Show(panelCountDown, false);
-      eng::SetGameTimeScale(1);
-    }, true);
+    RunCountDown(
+        Counting::Resume,
+        [this] {
+          Show(panelCountDown, false);
+          eng::SetGameTimeScale(1);
+        },
+        true);
   }
 }
 

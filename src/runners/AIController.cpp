@@ -5,9 +5,7 @@
 #include "runners/CharMovement.h"
 #include "track/TrafficMap.h"
 
-float AIController::Distance(const eng::Node& obj) const {
-  return eng::Distance(node().position(), obj.position());
-}
+float AIController::Distance(const eng::Node& obj) const { return eng::Distance(node().position(), obj.position()); }
 
 void AIController::OnFrame() {
   CharMovement* bot = node().GetComponent<CharMovement>();

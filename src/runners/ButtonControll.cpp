@@ -4,9 +4,7 @@
 #include "race/RaceDirector.h"
 
 namespace {
-bool Jumping(const CharMovement& c) {
-  return c.charState == CharState::JUMP || c.charState == CharState::JUMPDU;
-}
+bool Jumping(const CharMovement& c) { return c.charState == CharState::JUMP || c.charState == CharState::JUMPDU; }
 }  // namespace
 
 void ButtonControll::OnPointerDown() {

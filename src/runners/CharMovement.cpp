@@ -58,8 +58,7 @@ void CharMovement::OnBeforeFirstFrame() {
   if (RunnerAsks* d = Director()) distanceMap = d->MiniMapLength();
   posX = AnchoredX(playerMiniMap);
   if (animator) animator->speed = speed;
-  if (typeChar == TypeCharacter::Human && GameData::Instance)
-    name = profile::ShownName(GameData::Instance->GetName());
+  if (typeChar == TypeCharacter::Human && GameData::Instance) name = profile::ShownName(GameData::Instance->GetName());
 }
 
 void CharMovement::OnFrame() {

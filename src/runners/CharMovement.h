@@ -67,7 +67,7 @@ class CharMovement : public eng::ComponentT<CharMovement, ObjectMovement> {
   float posX = 0.0f;
 
   static constexpr int kConstraintsRunning = 116;  // vertical position and rotations frozen
-  static constexpr int kLockHeld = 126;     // everything frozen
+  static constexpr int kLockHeld = 126;            // everything frozen
 
   void OnBeforeFirstFrame() override;
   void OnFrame() override;

@@ -20,7 +20,8 @@ const eng::CurvePath& BuiltPath(const std::vector<eng::Vec3>& points, bool close
   for (size_t i = 0; i < kept.size(); ++i)
     if (kept[i].closed == closed && kept[i].points == points) {
       // The one used last goes to the front.
-      std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i), kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
+                  kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
       return kept.front().path;
     }
   if (kept.size() == kKept) kept.pop_back();

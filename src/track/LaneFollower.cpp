@@ -82,8 +82,7 @@ void LaneFollower::OnBeforeFirstFrame() {
 }
 
 void LaneFollower::OnPathChanged() {
-  if (eng::PathHolder* path = lanePath.get())
-    distanceTravelled = path->ClosestDistance(node().position());
+  if (eng::PathHolder* path = lanePath.get()) distanceTravelled = path->ClosestDistance(node().position());
 }
 
 void LaneFollower::OnFrame() {

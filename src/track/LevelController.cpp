@@ -71,8 +71,7 @@ void LevelController::LoadLevel(int id) {
     RoadController* road = copy.GetComponent<RoadController>();
     if (road) track.emplace_back(road);
     copy.SetPosition({x, 0.0f, z});
-    if (i + 1 < templates.size())
-      z += (templates[i + 1]->disRoadBefore + templates[i]->disRoadBefore) / 1.7f;
+    if (i + 1 < templates.size()) z += (templates[i + 1]->disRoadBefore + templates[i]->disRoadBefore) / 1.7f;
     if (road) ExitX(*road, x);
   }
 

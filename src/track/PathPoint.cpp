@@ -37,8 +37,7 @@ void PathPoint::DrawPart(int ind) const {
     return;
   }
   const auto pts = GetDivededPoints(ind);
-  for (size_t k = 0; k < 10; ++k)
-    sketch.DrawLine(eng::Vec3(pts[k], 0.0f), eng::Vec3(pts[k + 1], 0.0f));
+  for (size_t k = 0; k < 10; ++k) sketch.DrawLine(eng::Vec3(pts[k], 0.0f), eng::Vec3(pts[k + 1], 0.0f));
 }
 
 std::array<int, 4> PathPoint::GetSplinePointIndexes(int baseInd, bool isForwardDirection) const {

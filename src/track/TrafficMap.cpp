@@ -76,7 +76,8 @@ bool TrafficMap::LaneSpan(const eng::PathHolder& lane, float& low, float& high) 
   Watch(*owner);
   bool known = false;
   for (const WatchedLane& l : lanes_) known = known || l.raw == &lane;
-  if (!known) lanes_.push_back({eng::Ref<eng::PathHolder>(const_cast<eng::PathHolder*>(&lane)), &lane, lane.revision()});
+  if (!known)
+    lanes_.push_back({eng::Ref<eng::PathHolder>(const_cast<eng::PathHolder*>(&lane)), &lane, lane.revision()});
   return true;
 }
 

@@ -40,7 +40,8 @@ TEST(HeadlessBinaryTest, TheTerminalHearsTheLogOnlyWhenVerboseButAlwaysHearsProf
   for (const bool verbose : {false, true}) {
     SCOPED_TRACE(verbose ? "--verbose" : "quiet");
     std::filesystem::remove(log);
-    const Result r = RunBinary(std::string("--headless --autoplay --races 1 --log ") + log + (verbose ? " --verbose" : ""));
+    const Result r = RunBinary(std::string("--headless --autoplay --races 1 --log ") + log +
+                               (verbose ? " --verbose" : ""));
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("race: level 1"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("load done") != std::string::npos, verbose) << r.output;
@@ -71,8 +72,8 @@ TEST(HeadlessBinaryTest, VersionNamesTheGameAndItsCommitAndDashHIsHelp) {
 }
 
 TEST(HeadlessBinaryTest, BadFlagsGetUsageAndExitTwo) {
-  for (const char* args : {"--headless --bogus", "--headless --seconds", "--seconds -1",
-                           "--races 0", "--size 12by10"}) {
+  for (const char* args :
+       {"--headless --bogus", "--headless --seconds", "--seconds -1", "--races 0", "--size 12by10"}) {
     Result r = RunBinary(args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_NE(r.output.find("usage: crossing-rush"), std::string::npos) << args;
@@ -86,9 +87,10 @@ TEST(HeadlessBinaryTest, AScriptDrivesTheControlsAndPrintsState) {
   const auto profile = (dir / "p.db").string();
   {
     std::FILE* f = std::fopen(script.c_str(), "w");
-    std::fputs("# open the settings from the menu and leave again\nframes 2\nclick BtnSettings\nstate\n"
-               "click BtnResume\nstate\n",
-               f);
+    std::fputs(
+        "# open the settings from the menu and leave again\nframes 2\nclick BtnSettings\nstate\n"
+        "click BtnResume\nstate\n",
+        f);
     std::fclose(f);
   }
   Result r = RunBinary("--headless --script " + script + " --profile " + profile + " 2>/dev/null");
@@ -147,7 +149,8 @@ TEST(HeadlessBinaryTest, OutOfRangeValuesAreRefusedNamingTheValue) {
       {"--headless --set storePagePrefix=--help", "--set storePagePrefix: \"--help\" must be an https: address"},
       {"--headless --set 'storePagePrefix=https://x y'", "--set storePagePrefix: \"https://x y\" must be an https:"},
       {"--size 100000x100000", "bad value for --size: \"100000x100000\" (WIDTHxHEIGHT, each 16 … 8192)"},
-      {"--headless --script " + dir.string(), "bad value for --script: \"" + dir.string() + "\" (a script file, not a folder)"},
+      {"--headless --script " + dir.string(),
+       "bad value for --script: \"" + dir.string() + "\" (a script file, not a folder)"},
   };
   for (const Case& c : cases) {
     Result r = RunBinary(c.args);
@@ -159,10 +162,11 @@ TEST(HeadlessBinaryTest, OutOfRangeValuesAreRefusedNamingTheValue) {
 
   const auto script = (dir / "s.txt").string();
   const auto profile = (dir / "p.db").string();
-  for (const auto& [line, message] : {std::pair<std::string, std::string>{"frames 1e300", ":2: \"frames\" needs a number 0 … "},
-                                      {"seconds inf", ":2: \"seconds\" needs a number 0 … "},
-                                      {"seconds -1", ":2: \"seconds\" needs a number 0 … "},
-                                      {"frames 0x10", ":2: \"frames\" needs a number 0 … "}}) {
+  for (const auto& [line, message] :
+       {std::pair<std::string, std::string>{"frames 1e300", ":2: \"frames\" needs a number 0 … "},
+        {"seconds inf", ":2: \"seconds\" needs a number 0 … "},
+        {"seconds -1", ":2: \"seconds\" needs a number 0 … "},
+        {"frames 0x10", ":2: \"frames\" needs a number 0 … "}}) {
     {
       std::FILE* f = std::fopen(script.c_str(), "w");
       std::fputs(("frames 1\n" + line + "\n").c_str(), f);
@@ -242,7 +246,11 @@ TEST(HeadlessBinaryTest, LimitsAndBadBytesAreSurvivedAndAnUnwritableLogIsRefused
     store.WriteText("name", "Ro\xFFwan\xE2\x82");
   }
   const auto script = dir / "s.txt";
-  { std::FILE* f = std::fopen(script.c_str(), "w"); std::fputs("frames 1\nstate\n", f); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    std::fputs("frames 1\nstate\n", f);
+    std::fclose(f);
+  }
   Result r = RunBinary("--headless --script " + script.string() + " --profile " + profile);
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("\"name\":\"Ro\xEF\xBF\xBDwan\xEF\xBF\xBD\xEF\xBF\xBD\""), std::string::npos) << r.output;

@@ -55,11 +55,11 @@ class ScriptCommandsTest : public ::testing::Test {
 };
 
 TEST_F(ScriptCommandsTest, ASwipeTurnsTheLevelPageAndASlideSetsAVolume) {
-  const Result r = Run(
-      "frames 2\nstate\n"
-      "click BtnLevels\nswipe LevelPage -600\nseconds 1\nstate\n"
-      "click BtnCloseLevels\nclick BtnSettings\nslide SliderMusic 0.4\nslide SliderSound 0\nstate\n",
-      "/dev/null");
+  const Result r =
+      Run("frames 2\nstate\n"
+          "click BtnLevels\nswipe LevelPage -600\nseconds 1\nstate\n"
+          "click BtnCloseLevels\nclick BtnSettings\nslide SliderMusic 0.4\nslide SliderSound 0\nstate\n",
+          "/dev/null");
   ASSERT_EQ(r.code, 0) << r.out;
   const auto states = States(r.out);
   ASSERT_EQ(states.size(), 3u);
@@ -78,8 +78,10 @@ TEST_F(ScriptCommandsTest, ASwipeTurnsTheLevelPageAndASlideSetsAVolume) {
   EXPECT_EQ(levels["points"], 3);
   EXPECT_EQ(levels["page"], 1);
   ASSERT_EQ(levels["buttons"].size(), 40u);
-  EXPECT_EQ(levels["buttons"][0],
-            (nlohmann::json{{"id", 1}, {"caption", "LEVEL 1"}, {"locked", false}, {"padlock", false}, {"best", 0.0}, {"stars", 0}}));
+  EXPECT_EQ(
+      levels["buttons"][0],
+      (nlohmann::json{
+          {"id", 1}, {"caption", "LEVEL 1"}, {"locked", false}, {"padlock", false}, {"best", 0.0}, {"stars", 0}}));
   EXPECT_EQ(levels["buttons"][39]["caption"], "LEVEL 40");
   EXPECT_EQ(levels["buttons"][39]["locked"], true);
   EXPECT_EQ(levels["buttons"][39]["padlock"], true);

@@ -51,7 +51,8 @@ TEST_F(ToolProfileTest, ToolsRunBesideThePlayersGameAndWriteNothingOfTheirs) {
   ASSERT_FALSE(playersGame.heldElsewhere());
   const fs::path script = scripts / "menu.txt";
   std::ofstream(script) << "frames 2\nclick BtnSettings\nstate\n";
-  std::vector<std::string> tools = {"--level-info 1", "--headless --seconds 1", "--headless --script " + script.string(),
+  std::vector<std::string> tools = {"--level-info 1", "--headless --seconds 1",
+                                    "--headless --script " + script.string(),
                                     "--headless --autoplay --races 1 --seed 2"};
   if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
     tools.push_back("--screenshot " + (scripts / "shot.png").string() + " --frames 2 --size 64x64");

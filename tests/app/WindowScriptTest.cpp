@@ -68,9 +68,9 @@ TEST_F(ShownWindowScriptTest, AScriptInAWindowPhotographsThePausePanel) {
 
 TEST_F(WindowScriptTest, AHeadlessScriptRefusesScreenshotsNamingTheLine) {
   std::string out;
-  const int code = RunGameBinary("--headless --script " + Script("frames 1\nscreenshot x.png\n").string() + " --profile " +
-                           (dir / "p.db").string(),
-                       out);
+  const int code = RunGameBinary("--headless --script " + Script("frames 1\nscreenshot x.png\n").string() +
+                                     " --profile " + (dir / "p.db").string(),
+                                 out);
   EXPECT_EQ(code, 2);
   EXPECT_NE(out.find("script.txt:2: \"screenshot\" needs a window"), std::string::npos) << out;
 }

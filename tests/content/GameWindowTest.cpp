@@ -70,7 +70,8 @@ TEST_F(GameWindowTest, TheMenuIsDrawnWithItsGreenPlayButton) {
   EXPECT_GT(colours.size(), 20u);  // not blank
   // Below the caption, inside the button's rounded body.
   const eng::Rect r = h->Get("BtnStart").GetComponent<eng::UIRect>()->CanvasRect();
-  const eng::Vec2 at = eng::Canvas::CanvasToScreen({r.center().x, r.min.y + r.size().y * 0.12f}, window->framebufferSize());
+  const eng::Vec2 at = eng::Canvas::CanvasToScreen({r.center().x, r.min.y + r.size().y * 0.12f},
+                                                   window->framebufferSize());
   const eng::Vec3 play = Pixel(pixels, static_cast<int>(at.x), static_cast<int>(at.y));
   EXPECT_GT(play.g, play.r + 0.25f);
   EXPECT_GT(play.g, play.b + 0.2f);
@@ -190,7 +191,8 @@ TEST_F(GameWindowTest, ARaceShowsTheRoadTheRunnerAndTheCarsWhereTheCameraPutsThe
   auto colour = [&](eng::Vec2 p) { return Pixel(pixels, static_cast<int>(p.x), static_cast<int>(p.y)); };
 
   // The player's shirt, blue, at its chest.
-  const eng::Vec2 chest = Project(*gm.raceCamera, gm.character->node().position() + eng::Vec3(0, 0.62f, 0), screen, &front);
+  const eng::Vec2 chest = Project(*gm.raceCamera, gm.character->node().position() + eng::Vec3(0, 0.62f, 0), screen,
+                                  &front);
   ASSERT_TRUE(front);
   const eng::Vec3 shirt = colour(chest);
   EXPECT_GT(shirt.b, shirt.r + 0.2f) << shirt.r << " " << shirt.g << " " << shirt.b;
@@ -253,8 +255,8 @@ TEST_F(GameWindowTest, UnderTheOverpassTheDeckTurnsSeeThroughSoThePlayerStaysInV
   Frames(12);
   const auto pixels = window->ReadPixels();
   bool front = false;
-  const eng::Vec2 chest =
-      Project(*gm.raceCamera, runner.position() + eng::Vec3(0, 0.62f, 0), window->framebufferSize(), &front);
+  const eng::Vec2 chest = Project(*gm.raceCamera, runner.position() + eng::Vec3(0, 0.62f, 0), window->framebufferSize(),
+                                  &front);
   ASSERT_TRUE(front);
   const eng::Vec3 shirt = Pixel(pixels, static_cast<int>(chest.x), static_cast<int>(chest.y));
   // The shirt's blue shows through the grey deck.

@@ -82,7 +82,8 @@ void ExpectEverySegmentDrawn(test::Harness& h) {
   // The player's installed route, end to end.
   const CharMovement* player = gm->listPlayer.front().get();
   ASSERT_TRUE(player && player->path);
-  EXPECT_GT(ChainFrom(sketch, content::GizmoPainter::kPlayerRoute, player->path->PointAt(0, eng::EndOfPath::Stop)), 10u);
+  EXPECT_GT(ChainFrom(sketch, content::GizmoPainter::kPlayerRoute, player->path->PointAt(0, eng::EndOfPath::Stop)),
+            10u);
 }
 
 TEST(GizmoTest, EverySegmentsWaypointListsAndTheInstalledPathsAreDrawnRaceAfterRace) {
@@ -131,9 +132,11 @@ TEST(LevelInfoTest, PrintsEachSegmentWithItsLanesLightsAndWaypointLengths) {
   has("level 1 \"" + level.IDLevel + "\": " + std::to_string(level.listRoad.size()) + " segments, " +
       std::to_string(level.numBot) + " bots");
   has("segment 1: RoadCross1Land, origin (0, 0, 5)");
-  EXPECT_NE(r.output.find("segment " + std::to_string(level.listRoad.size()) + ": RoadEnd, origin ("), std::string::npos);
-  has("  lane 1: speed " + Num(first->listSpeedLane[0]) + ", " + std::to_string(first->listIDCar[0].listIDCarPerLand.size()) +
-      " cars, path " + Num(first->listPathMove[0]->length()) + " long");
+  EXPECT_NE(r.output.find("segment " + std::to_string(level.listRoad.size()) + ": RoadEnd, origin ("),
+            std::string::npos);
+  has("  lane 1: speed " + Num(first->listSpeedLane[0]) + ", " +
+      std::to_string(first->listIDCar[0].listIDCarPerLand.size()) + " cars, path " +
+      Num(first->listPathMove[0]->length()) + " long");
   has("  light 1: green 3 s, yellow 1 s, red 2 s, at (-1.1, 0, 4.05)");
   // The crossing's lane runs straight along x: there and back in the xy plane.
   const auto& lane = first->listPathMove[0]->path().points();

@@ -49,44 +49,73 @@ struct Case {
 
 TEST(LayoutSurveyTest, EachRuleFindsItsFaultAndOnlyThat) {
   const Case cases[] = {
-      {"two buttons 20 apart", [](eng::Node& s) {
+      {"two buttons 20 apart",
+       [](eng::Node& s) {
          uitest::MakeButton("A", s, {300, 900}, {200, 100}, nullptr);
          uitest::MakeButton("B", s, {520, 900}, {200, 100}, nullptr);
-       }, ""},
-      {"two buttons 8 apart", [](eng::Node& s) {
+       },
+       ""},
+      {"two buttons 8 apart",
+       [](eng::Node& s) {
          uitest::MakeButton("A", s, {300, 900}, {200, 100}, nullptr);
          uitest::MakeButton("B", s, {508, 900}, {200, 100}, nullptr);
-       }, "A [200, 850 - 400, 950] is 8 units from B"},
-      {"a button on a panel it does not sit in", [](eng::Node& s) {
+       },
+       "A [200, 850 - 400, 950] is 8 units from B"},
+      {"a button on a panel it does not sit in",
+       [](eng::Node& s) {
          uitest::MakeButton("A", s, {300, 900}, {200, 100}, nullptr);
          AddPanel(s, "Row", {300, 1000}, {400, 100});
-       }, "A [200, 850 - 400, 950] is 0 units from Row"},
-      {"a button on the bar it sits in", [](eng::Node& s) {
+       },
+       "A [200, 850 - 400, 950] is 0 units from Row"},
+      {"a button on the bar it sits in",
+       [](eng::Node& s) {
          AddPanel(s, "Bar", {300, 900}, {600, 200});
          uitest::MakeButton("A", s, {300, 900}, {200, 100}, nullptr);
-       }, ""},
-      {"a button at the edge", [](eng::Node& s) { uitest::MakeButton("A", s, {1000, 900}, {140, 100}, nullptr); },
+       },
+       ""},
+      {"a button at the edge",
+       [](eng::Node& s) {
+         uitest::MakeButton("A", s, {1000, 900}, {140, 100}, nullptr);
+       },
        "A [930, 850 - 1070, 950] is not 24 units inside the canvas"},
-      {"an icon beside its label", [](eng::Node& s) {
+      {"an icon beside its label",
+       [](eng::Node& s) {
          AddIcon(s, "Coin", {100, 900}, {100, 100});
          AddLabel(s, "Count", {400, 900}, {400, 100}, "1");
-       }, "", true},
-      {"an icon on its label", [](eng::Node& s) {
+       },
+       "", true},
+      {"an icon on its label",
+       [](eng::Node& s) {
          AddIcon(s, "Coin", {300, 900}, {100, 100});
          AddLabel(s, "Count", {300, 900}, {400, 100}, "1234567");
-       }, "units from its caption Count", true},
-      {"a text that wraps", [](eng::Node& s) { AddLabel(s, "Long", {540, 900}, {200, 200}, "far too long a line"); },
+       },
+       "units from its caption Count", true},
+      {"a text that wraps",
+       [](eng::Node& s) {
+         AddLabel(s, "Long", {540, 900}, {200, 200}, "far too long a line");
+       },
        "Long \"far too long a line\" breaks into", true},
-      {"a text written on two lines", [](eng::Node& s) { AddLabel(s, "Two", {540, 900}, {400, 200}, "two\nlines"); },
+      {"a text written on two lines",
+       [](eng::Node& s) {
+         AddLabel(s, "Two", {540, 900}, {400, 200}, "two\nlines");
+       },
        "", true},
-      {"a word wider than its box", [](eng::Node& s) { AddLabel(s, "Wide", {540, 900}, {100, 100}, "WIDEWORD"); },
+      {"a word wider than its box",
+       [](eng::Node& s) {
+         AddLabel(s, "Wide", {540, 900}, {100, 100}, "WIDEWORD");
+       },
        "Wide \"WIDEWORD\" reaches", true},
-      {"a text too tall for its box", [](eng::Node& s) { AddLabel(s, "Tall", {540, 900}, {600, 30}, "Tall", 80); },
+      {"a text too tall for its box",
+       [](eng::Node& s) {
+         AddLabel(s, "Tall", {540, 900}, {600, 30}, "Tall", 80);
+       },
        "Tall \"Tall\" reaches", true},
-      {"two labels on one another", [](eng::Node& s) {
+      {"two labels on one another",
+       [](eng::Node& s) {
          AddLabel(s, "L1", {500, 900}, {400, 100}, "HELLO");
          AddLabel(s, "L2", {520, 910}, {400, 100}, "WORLD");
-       }, "L1", true},
+       },
+       "L1", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

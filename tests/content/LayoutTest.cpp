@@ -37,7 +37,9 @@ class LayoutFilesTest : public test::DataCopyTest {
       if (c["name"] == name) return c;
     throw std::runtime_error("no control " + name);
   }
-  std::string LoadError() const { return Refusal([this] { content::Layout::Load(dir.string()); }); }
+  std::string LoadError() const {
+    return Refusal([this] { content::Layout::Load(dir.string()); });
+  }
 };
 
 TEST_F(LayoutFilesTest, TheShippedLayoutLoads) { EXPECT_EQ(LoadError(), "(loaded)"); }
@@ -50,85 +52,113 @@ struct Broken {
 
 TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
   const Broken cases[] = {
-      {"unknown control type", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "TitleBand")["type"] = "pannel"; }); },
+      {"unknown control type",
+       [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "TitleBand")["type"] = "pannel"; }); },
        "layout/menu.json: control 2 \"TitleBand\": unknown control type \"pannel\" (canvas, panel, image, label, "
        "button, slider, textEntry, pagedView)"},
-      {"missing parent", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "Title")["parent"] = "TitleBnd"; }); },
+      {"missing parent",
+       [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "Title")["parent"] = "TitleBnd"; }); },
        "layout/menu.json: control 3 \"Title\": parent \"TitleBnd\" is no control above it in this file nor in "
        "another file"},
       {"no parent at all", [](auto& t) { t.Edit("hud.json", [](json& j) { Control(j, "TxtLevel").erase("parent"); }); },
        "layout/hud.json: control 2 \"TxtLevel\": \"parent\" is missing (every control but a canvas hangs under one)"},
       {"bad colour", [](auto& t) { t.Edit("hud.json", [](json& j) { Control(j, "MiniMap")["color"] = "#fffff"; }); },
        "layout/hud.json: control 3 \"MiniMap\": \"color\" must be \"#rrggbb\" or \"#rrggbbaa\""},
-      {"colour that is no hex", [](auto& t) { t.Edit("hud.json", [](json& j) { Control(j, "PosEnd")["iconColor"] = "#1b24zz"; }); },
+      {"colour that is no hex",
+       [](auto& t) { t.Edit("hud.json", [](json& j) { Control(j, "PosEnd")["iconColor"] = "#1b24zz"; }); },
        "layout/hud.json: control 5 \"PosEnd\": \"iconColor\" must be \"#rrggbb\" or \"#rrggbbaa\""},
-      {"unknown font", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "Title")["font"] = "Comic Sans"; }); },
+      {"unknown font",
+       [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "Title")["font"] = "Comic Sans"; }); },
        "layout/menu.json: control 3 \"Title\": unknown font \"Comic Sans\" (DejaVuSans, DejaVuSans-Bold)"},
-      {"a key of another type", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "Title")["radius"] = 4; }); },
+      {"a key of another type",
+       [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "Title")["radius"] = 4; }); },
        "layout/menu.json: control 3 \"Title\": unknown key \"radius\" for a label"},
       {"no size", [](auto& t) { t.Edit("result.json", [](json& j) { Control(j, "TxtCoin").erase("extent"); }); },
        "layout/result.json: control 23 \"TxtCoin\": \"extent\" is missing"},
-      {"a grid of no columns", [](auto& t) { t.Edit("shop.json", [](json& j) { Control(j, "ShopCard")["columns"] = 0; }); },
+      {"a grid of no columns",
+       [](auto& t) { t.Edit("shop.json", [](json& j) { Control(j, "ShopCard")["columns"] = 0; }); },
        "layout/shop.json: control 40 \"ShopCard\": \"columns\" 0 must be a whole number 1 … 100"},
-      {"a button with nothing on it", [](auto& t) { t.Edit("hud.json", [](json& j) { Control(j, "BtnPause").erase("icon"); }); },
+      {"a button with nothing on it",
+       [](auto& t) { t.Edit("hud.json", [](json& j) { Control(j, "BtnPause").erase("icon"); }); },
        "layout/hud.json: control 11 \"BtnPause\": a button needs a \"caption\" or an \"icon\""},
-      {"a parent of that name in two places", [](auto& t) {
-         t.Write("extra.json", R"({"controls": [{"name": "Tip", "type": "label", "parent": "Label", "extent": [10, 10]}]})");
+      {"a parent of that name in two places",
+       [](auto& t) {
+         t.Write("extra.json",
+                 R"({"controls": [{"name": "Tip", "type": "label", "parent": "Label", "extent": [10, 10]}]})");
        },
        "layout/extra.json: control 1 \"Tip\": parent \"Label\" is ambiguous (layout/result.json control 7 and "
        "layout/result.json control 10 have that name)"},
-      {"parents in a loop", [](auto& t) {
+      {"parents in a loop",
+       [](auto& t) {
          t.Write("a.json", R"({"controls": [{"name": "A", "type": "panel", "parent": "B", "fill": true}]})");
          t.Write("b.json", R"({"controls": [{"name": "B", "type": "panel", "parent": "A", "fill": true}]})");
        },
        "layout/a.json: control 1 \"A\": its parents form a loop and never reach a canvas"},
-      {"paged view without its pages", [](auto& t) {
+      {"paged view without its pages",
+       [](auto& t) {
          t.Write("x.json", R"({"controls": [{"name": "Pages", "type": "pagedView", "parent": "UI", "fill": true,
                               "content": "PageHolder"}]})");
        },
        "layout/x.json: control 1 \"Pages\": \"content\" \"PageHolder\" is no control below it"},
-      {"a size beyond float range", [](auto& t) {
-         t.Edit("menu.json", [](json& j) { Control(j, "BtnStart")["extent"] = {1e39, 5}; });
-       },
+      {"a size beyond float range",
+       [](auto& t) { t.Edit("menu.json", [](json& j) {
+                       Control(j, "BtnStart")["extent"] = {1e39, 5};
+                     }); },
        "layout/menu.json: control 5 \"BtnStart\": \"extent\" must be two numbers [x, y], each within ±10000"},
-      {"an offset ten canvases away", [](auto& t) {
-         t.Edit("menu.json", [](json& j) { Control(j, "BtnSettings")["offset"] = {110, -20000}; });
-       },
+      {"an offset ten canvases away",
+       [](auto& t) { t.Edit("menu.json", [](json& j) {
+                       Control(j, "BtnSettings")["offset"] = {110, -20000};
+                     }); },
        "layout/menu.json: control 7 \"BtnSettings\": \"offset\" must be two numbers [x, y], each within ±10000"},
-      {"a font too large to draw", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "Title")["fontSize"] = 5000; }); },
+      {"a font too large to draw",
+       [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "Title")["fontSize"] = 5000; }); },
        "layout/menu.json: control 3 \"Title\": \"fontSize\" 5000 must be between 1 and 400"},
-      {"a negative radius", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "BtnStart")["radius"] = -4; }); },
+      {"a negative radius",
+       [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "BtnStart")["radius"] = -4; }); },
        "layout/menu.json: control 5 \"BtnStart\": \"radius\" -4 must be between 0 and 10000"},
-      {"a name field of a million letters", [](auto& t) {
-         t.Edit("menu.json", [](json& j) { Control(j, "InputName")["maxLength"] = 1e6; });
-       },
+      {"a name field of a million letters",
+       [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "InputName")["maxLength"] = 1e6; }); },
        "layout/menu.json: control 37 \"InputName\": \"maxLength\" 1000000 must be a whole number 1 … 256"},
-      {"an icon the renderer has not", [](auto& t) { t.Edit("hud.json", [](json& j) { Control(j, "BtnPause")["icon"] = "paws"; }); },
+      {"an icon the renderer has not",
+       [](auto& t) { t.Edit("hud.json", [](json& j) { Control(j, "BtnPause")["icon"] = "paws"; }); },
        "layout/hud.json: control 11 \"BtnPause\": \"icon\" is an unknown icon \"paws\" (lock, star, coin, play, pause, "},
-      {"PLAY off the canvas", [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "BtnStart")["offset"] = {0, 5000}; }); },
+      {"PLAY off the canvas",
+       [](auto& t) { t.Edit("menu.json", [](json& j) {
+                       Control(j, "BtnStart")["offset"] = {0, 5000};
+                     }); },
        "layout/menu.json: control 5 \"BtnStart\": the player must press it, so it needs a size and its centre on the "
        "canvas (0 … 1080 × 0 … 1920); it is 640 × 210 at [540, 5576]"},
-      {"the name field of no size", [](auto& t) {
-         t.Edit("menu.json", [](json& j) { Control(j, "InputName")["extent"] = {0, 140}; });
-       },
+      {"the name field of no size",
+       [](auto& t) { t.Edit("menu.json", [](json& j) {
+                       Control(j, "InputName")["extent"] = {0, 140};
+                     }); },
        "layout/menu.json: control 37 \"InputName\": the player must press it, so it needs a size"},
-      {"a long name, quoted short", [](auto& t) {
-         t.Edit("menu.json", [](json& j) { Control(j, "Title")["name"] = std::string(500, 'T'); Control(j, std::string(500, 'T'))["fontSize"] = 0; });
+      {"a long name, quoted short",
+       [](auto& t) {
+         t.Edit("menu.json", [](json& j) {
+           Control(j, "Title")["name"] = std::string(500, 'T');
+           Control(j, std::string(500, 'T'))["fontSize"] = 0;
+         });
        },
        "layout/menu.json: control 3 \"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT…\": "
        "\"fontSize\" 0 must be between 1 and 400"},
-      {"a wide placement with a typo", [](auto& t) {
-         t.Edit("hud.json", [](json& j) { Control(j, "BtnPause")["wide"] = {{"ofset", {0, 0}}}; });
-       },
+      {"a wide placement with a typo",
+       [](auto& t) { t.Edit("hud.json", [](json& j) {
+                       Control(j, "BtnPause")["wide"] = {{"ofset", {0, 0}}};
+                     }); },
        "layout/hud.json: control 11 \"BtnPause\": \"wide\" has an unknown key \"ofset\""},
-      {"a wide placement for a fill", [](auto& t) {
-         t.Edit("hud.json", [](json& j) { Control(j, "PanelInGame")["wide"] = {{"anchor", {0, 0}}}; });
-       },
+      {"a wide placement for a fill",
+       [](auto& t) { t.Edit("hud.json", [](json& j) {
+                       Control(j, "PanelInGame")["wide"] = {{"anchor", {0, 0}}};
+                     }); },
        "layout/hud.json: control 1 \"PanelInGame\": \"fill\" covers the parent in any shape: it takes no \"wide\" "
        "placement"},
-      {"not JSON", [](auto& t) { t.Write("popups.json", "{\"controls\": ["); }, "layout/popups.json: is not valid JSON"},
-      {"a number beyond double range", [](auto& t) {
-         t.Write("popups.json", R"({"controls": [{"name": "P", "type": "panel", "parent": "UI", "extent": [1e400, 1]}]})");
+      {"not JSON", [](auto& t) { t.Write("popups.json", "{\"controls\": ["); },
+       "layout/popups.json: is not valid JSON"},
+      {"a number beyond double range",
+       [](auto& t) {
+         t.Write("popups.json",
+                 R"({"controls": [{"name": "P", "type": "panel", "parent": "UI", "extent": [1e400, 1]}]})");
        },
        "layout/popups.json: is not valid JSON (number overflow parsing '1e400')"},
   };
@@ -159,9 +189,9 @@ TEST_F(LayoutFilesTest, ANewScreenFileTakesItsLayerAndItsPagedViewItsPages) {
   std::vector<std::string> order;
   for (const auto& child : canvas.children()) order.push_back(child->name());
   // Layer 5 as the result screen, and a file name before result.json: before it.
-  const std::vector<std::string> expected = {"PanelStartGame", "PanelInGame", "PanelCountDown", "PanelHowToPlay",
-                                             "PanelName",      "PanelShopTest", "PanelLevel",   "PanelEnd",     "PanelShop",
-                                             "PanelSetting"};
+  const std::vector<std::string> expected = {"PanelStartGame", "PanelInGame",   "PanelCountDown", "PanelHowToPlay",
+                                             "PanelName",      "PanelShopTest", "PanelLevel",     "PanelEnd",
+                                             "PanelShop",      "PanelSetting"};
   EXPECT_EQ(order, expected);
   auto& view = ui.Get<eng::PagedScrollView>("ShopPages", "the shop's pages");
   EXPECT_EQ(view.content.get(), &ui.Get("ShopContent", "the pages"));

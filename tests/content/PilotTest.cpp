@@ -45,7 +45,8 @@ TEST_P(PilotTest, FinishesTheLevel) {
       longestDown[k] = std::max(longestDown[k], down[k]);
     }
   }
-  ASSERT_EQ(pilot.racesFinished(), 1) << "level " << level + 1 << " did not finish: " << content::StateDump().Next(h.engine());
+  ASSERT_EQ(pilot.racesFinished(), 1) << "level " << level + 1
+                                      << " did not finish: " << content::StateDump().Next(h.engine());
   EXPECT_EQ(report.level, level + 1);
   EXPECT_LT(report.seconds, 180.0) << "level " << level + 1;
   EXPECT_FALSE(report.winner.empty());

@@ -36,7 +36,7 @@ TEST(RouteCrossingTest, FindsWhatTheSearchOfEveryPointFinds) {
   const std::vector<std::vector<Vec3>> lanes = {
       {{-15, 0, -0.6f}, {15, 0, -0.6f}},
       {{-15, 0, 1}, {-5, 0, 2.5f}, {5, 0, -1.5f}, {15, 0, 1}},  // curly
-      {{-4, 0, 0}, {4, 1.5f, 0}},                                // rising, short
+      {{-4, 0, 0}, {4, 1.5f, 0}},                               // rising, short
   };
   for (const auto& route : routes)
     for (const auto& points : lanes) {

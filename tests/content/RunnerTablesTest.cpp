@@ -28,9 +28,9 @@ TEST(RunnerTablesTest, TheShippedNamesStandAsWrittenAndEveryTriggerLeadsToAState
   EXPECT_EQ(t.looks.size(), 5u);
   const eng::AnimGraph& g = *t.runnerAnimGraph;
   for (const char* trigger : {"idleTorun", "runToidle", "falldown", "fallTowater", "jumpDu", "winCl4", "backIdle"})
-    EXPECT_TRUE(std::any_of(g.transitions.begin(), g.transitions.end(),
-                            [&](const eng::AnimTransition& tr) { return tr.trigger == trigger; }))
-        << trigger;
+    EXPECT_TRUE(std::any_of(g.transitions.begin(), g.transitions.end(), [&](const eng::AnimTransition& tr) {
+      return tr.trigger == trigger;
+    })) << trigger;
   const int fall = g.FindState("Fall");
   ASSERT_GE(fall, 0);
   EXPECT_EQ(g.states[static_cast<size_t>(fall)].hooks.size(), 1u);
@@ -52,9 +52,11 @@ TEST(RunnerTablesTest, ABrokenFileIsRefusedWithTheEntryAndTheRule) {
        "runners.json: \"listNameBot\" entry 14 must be a non-empty string of at most 64 characters"},
       {"a name too long for its line", [](json& j) { j["listNameBot"][2] = std::string(65, 'x'); },
        "runners.json: \"listNameBot\" entry 3 must be a non-empty string of at most 64 characters"},
-      {"an event calling what no one does", [](json& j) { j["runnerAnimGraph"]["states"][1]["events"][0]["call"] = "CreateSmoke"; },
+      {"an event calling what no one does",
+       [](json& j) { j["runnerAnimGraph"]["states"][1]["events"][0]["call"] = "CreateSmoke"; },
        "runners.json: \"runnerAnimGraph\" state 2 event 1 \"call\" \"CreateSmoke\" is no operation of AnimationController"},
-      {"a bystander event", [](json& j) {
+      {"a bystander event",
+       [](json& j) {
          j["bystanderAnimGraph"]["states"][0]["events"] = json::array({{{"at", 0.5}, {"call", "CreatSmoke"}}});
        },
        "runners.json: \"bystanderAnimGraph\" state 1 event 1 \"call\" \"CreatSmoke\" is no operation of Bystander"},

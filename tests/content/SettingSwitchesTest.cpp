@@ -46,7 +46,9 @@ class SettingSwitchesTest : public ::testing::Test {
     h->Frames(1);
   }
   nlohmann::json State() { return nlohmann::json::parse(content::StateDump().Next(h->engine())); }
-  std::string Caption(const std::string& control) { return h->Get(control).FindDescendant("Label")->GetComponent<eng::Text>()->text; }
+  std::string Caption(const std::string& control) {
+    return h->Get(control).FindDescendant("Label")->GetComponent<eng::Text>()->text;
+  }
   fs::path dir;
   std::unique_ptr<test::Harness> h;
 };
@@ -55,8 +57,11 @@ TEST_F(SettingSwitchesTest, EverySettingFlipsAndOutlivesARelaunch) {
   Launch();
   OpenSettings();
   nlohmann::json settings = State()["settings"];
-  EXPECT_EQ(settings, (nlohmann::json{{"ghost", true}, {"haptics", true}, {"leftHanded", false},
-                                      {"reducedMotion", false}, {"language", "en"}}));
+  EXPECT_EQ(settings, (nlohmann::json{{"ghost", true},
+                                      {"haptics", true},
+                                      {"leftHanded", false},
+                                      {"reducedMotion", false},
+                                      {"language", "en"}}));
   EXPECT_EQ(Caption("ToggleGhost"), "ON");
   EXPECT_EQ(Caption("ToggleLeftHanded"), "OFF");
   // Without a device that buzzes there is no vibration to switch.
@@ -72,8 +77,11 @@ TEST_F(SettingSwitchesTest, EverySettingFlipsAndOutlivesARelaunch) {
 
   Launch();
   settings = State()["settings"];
-  EXPECT_EQ(settings, (nlohmann::json{{"ghost", false}, {"haptics", true}, {"leftHanded", true},
-                                      {"reducedMotion", true}, {"language", "es"}}));
+  EXPECT_EQ(settings, (nlohmann::json{{"ghost", false},
+                                      {"haptics", true},
+                                      {"leftHanded", true},
+                                      {"reducedMotion", true},
+                                      {"language", "es"}}));
   OpenSettings();
   EXPECT_EQ(Caption("ToggleReducedMotion"), "SÍ");
   // The button goes round the four languages and back.
@@ -170,8 +178,7 @@ TEST_F(SettingSwitchesTest, AKnockDownBuzzes) {
   }
   ASSERT_GT(player.timesDown(), 0) << "no car came";
   game.Frames(1);
-  EXPECT_EQ(nlohmann::json::parse(content::StateDump().Next(game.engine()))["haptics"],
-            nlohmann::json::array({"hit"}));
+  EXPECT_EQ(nlohmann::json::parse(content::StateDump().Next(game.engine()))["haptics"], nlohmann::json::array({"hit"}));
 }
 
 TEST_F(SettingSwitchesTest, ReducedMotionKeepsAPressedButtonFromSquashing) {

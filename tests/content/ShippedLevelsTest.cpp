@@ -42,8 +42,8 @@ TEST(ShippedLevelsTest, EveryLevelLaysItsTrackAndItsField) {
     for (size_t i = 1; i < gm.listRoadMap.size(); ++i) {
       const RoadController& before = *gm.listRoadMap[i - 1];
       const RoadController& after = *gm.listRoadMap[i];
-      const eng::Node* exit =
-          !before.listWayPoint.empty() ? before.listWayPoint.back().get() : before.wayPointCharac.get();
+      const eng::Node* exit = !before.listWayPoint.empty() ? before.listWayPoint.back().get()
+                                                           : before.wayPointCharac.get();
       ASSERT_NE(exit, nullptr);
       const float gap = eng::Distance(exit->position(), after.checkPoint->position());
       EXPECT_LT(gap, 1.0f) << "between segments " << i - 1 << " and " << i;

@@ -91,14 +91,17 @@ TEST(ShopCatalogueTest, ABrokenCatalogueIsRefusedWithTheFileTheEntryAndTheRule) 
       {"an id out of order", [](auto& j) { j["hats"][0]["id"] = "h2"; },
        "shop.json: hats 1 \"id\" must be \"h1\" (the items stand in profile order)"},
       {"a price below the one before",
-       [](auto& j) { j["colors"].push_back({{"id", "cl2"}, {"name", "Dusk"}, {"price", -0}, {"color", "#000000"}});
-                     j["colors"][0]["price"] = 50; },
+       [](auto& j) {
+         j["colors"].push_back({{"id", "cl2"}, {"name", "Dusk"}, {"price", -0}, {"color", "#000000"}});
+         j["colors"][0]["price"] = 50;
+       },
        "shop.json: colors 2 \"price\" 0 is below the item before it (50): prices rise within a category"},
       {"a price that is no whole number", [](auto& j) { j["faces"][0]["price"] = 2.5; },
        "shop.json: faces 1 \"price\" 2.5 must be a whole number 0 … 1000000 (coins)"},
       {"a negative price", [](auto& j) { j["faces"][0]["price"] = -5; },
        "shop.json: faces 1 \"price\" -5 must be a whole number 0 … 1000000 (coins)"},
-      {"no name", [](auto& j) { j["glasses"][0].erase("name"); }, "shop.json: glasses 1 \"name\" must be a non-empty text"},
+      {"no name", [](auto& j) { j["glasses"][0].erase("name"); },
+       "shop.json: glasses 1 \"name\" must be a non-empty text"},
       {"a name too long for its card", [](auto& j) { j["hats"][0]["name"] = std::string(65, 'h'); },
        "shop.json: hats 1 \"name\" must be a non-empty text of at most 64 characters"},
       {"a typo in a key", [](auto& j) { j["clothes"][0]["colour"] = "#ffffff"; },
@@ -111,7 +114,8 @@ TEST(ShopCatalogueTest, ABrokenCatalogueIsRefusedWithTheFileTheEntryAndTheRule) 
        "shop.json: colors 1 \"color\" must be \"#rrggbb\" or \"#rrggbbaa\""},
       {"a sixth celebration",
        [](auto& j) {
-         for (int k = 2; k <= 6; ++k) j["celebrations"].push_back({{"id", "w" + std::to_string(k)}, {"name", "W"}, {"price", k}});
+         for (int k = 2; k <= 6; ++k)
+           j["celebrations"].push_back({{"id", "w" + std::to_string(k)}, {"name", "W"}, {"price", k}});
        },
        "shop.json: \"celebrations\" has 6 items; it takes 1 … 5 (one per win animation of the runner)"},
       {"an empty category", [](auto& j) { j["hats"] = nlohmann::json::array(); }, "shop.json: \"hats\" has 0 items"},
@@ -120,9 +124,15 @@ TEST(ShopCatalogueTest, ABrokenCatalogueIsRefusedWithTheFileTheEntryAndTheRule) 
        "shop.json: hats 1 needs at least one entry in \"shapes\" (its look)"},
       {"a plain face with shapes", [](auto& j) { j["faces"][0]["shapes"] = j["hats"][0]["shapes"]; },
        "shop.json: faces 1 is the plain face, shown by hiding the face: it takes no \"shapes\""},
-      {"a flat shape", [](auto& j) { j["glasses"][0]["shapes"][0]["size"] = {0.2, 0, 0.1}; },
+      {"a flat shape",
+       [](auto& j) {
+         j["glasses"][0]["shapes"][0]["size"] = {0.2, 0, 0.1};
+       },
        "shop.json: glasses 1 shape 1 \"size\" [0.2, 0, 0.1] must be above 0 on every axis"},
-      {"clothes without a shirt", [](auto& j) { j["clothes"][0]["colors"] = {{"legs", "#000000"}}; },
+      {"clothes without a shirt",
+       [](auto& j) {
+         j["clothes"][0]["colors"] = {{"legs", "#000000"}};
+       },
        "shop.json: clothes 1 \"colors\" must give at least the \"shirt\" colour"},
   };
   for (const Case& c : cases) {

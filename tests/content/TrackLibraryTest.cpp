@@ -154,7 +154,9 @@ TEST(TrackContentTest, SegmentsCarryTheirHazardsAndPointsWhereTheRunnersLookForT
 
 class BrokenContentTest : public test::DataCopyTest {
  public:
-  std::string LoadError() const { return Refusal([this] { content::TrackLibrary::Load(dir.string()); }); }
+  std::string LoadError() const {
+    return Refusal([this] { content::TrackLibrary::Load(dir.string()); });
+  }
 };
 
 TEST_F(BrokenContentTest, TheShippedCopyLoads) { EXPECT_EQ(LoadError(), "(loaded)"); }
@@ -170,9 +172,13 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedWithTheFileTheEntryAndTheRule) {
   const std::string two = "roads/RoadStraigh2Lane.json";
   const std::string levels = "levels.json";
   const Broken cases[] = {
-      {"mixed signs", [&](auto& t) { t.Edit(jump, [](json& j) { j["lanes"][0]["cars"] = {3, -1}; }); },
+      {"mixed signs", [&](auto& t) { t.Edit(jump, [](json& j) {
+                                       j["lanes"][0]["cars"] = {3, -1};
+                                     }); },
        "roads/RoadJump.json: lane 1 mixes car numbers 3 and -1 (one sign per lane)"},
-      {"car number 0", [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][1]["cars"] = {1, 0}; }); },
+      {"car number 0", [&](auto& t) { t.Edit(two, [](json& j) {
+                                        j["lanes"][1]["cars"] = {1, 0};
+                                      }); },
        "roads/RoadStraigh2Lane.json: lane 2: car number 0 is not one of 1 … 4 or -1 … -4"},
       {"car number past the templates", [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][0]["cars"] = {-5}; }); },
        "roads/RoadStraigh2Lane.json: lane 1: car number -5 is not one of 1 … 4"},
@@ -184,15 +190,12 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedWithTheFileTheEntryAndTheRule) {
        "roads/RoadStraigh2Lane.json: lane 1: speed 3.3 must be a multiple of 0.5"},
       {"unknown car template", [&](auto& t) { t.Edit(two, [](json& j) { j["listCarTemp"][2] = "tank"; }); },
        "roads/RoadStraigh2Lane.json: listCarTemp 3: unknown car template \"tank\" (no cars/tank.json)"},
-      {"cars meeting after the wrap", [&](auto& t) {
-         t.Edit(two, [](json& j) { j["lanes"][0]["cars"] = {1, 1, 1, 1, 1, 1}; });
-       },
+      {"cars meeting after the wrap",
+       [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][0]["cars"] = {1, 1, 1, 1, 1, 1}; }); },
        "roads/RoadStraigh2Lane.json: lane 1: 6 cars 8 apart need 48 units of path but the path is 30 long"},
       {"no time to cross", [&](auto& t) { t.Edit(two, [](json& j) { j["timePerTurnCar"] = 1.0; }); },
        "roads/RoadStraigh2Lane.json: lane 1: cars 1 and 2 leave"},
-      {"a typo in a key", [&](auto& t) {
-         t.Edit(two, [](json& j) { j["listWayPont"] = j["wayPointCharac"]; });
-       },
+      {"a typo in a key", [&](auto& t) { t.Edit(two, [](json& j) { j["listWayPont"] = j["wayPointCharac"]; }); },
        "roads/RoadStraigh2Lane.json: unknown key \"listWayPont\""},
       {"checkpoint off the route", [&](auto& t) { t.Edit(two, [](json& j) { j["checkPoint"][0] = 0.5; }); },
        "roads/RoadStraigh2Lane.json: \"checkPoint\" must be at x 0"},
@@ -202,50 +205,55 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedWithTheFileTheEntryAndTheRule) {
        "roads/RoadStraigh2Lane.json: has traffic or water but no \"checkPoint\""},
       {"a segment too long", [&](auto& t) { t.Edit(two, [](json& j) { j["disRoadBefore"] = 20; }); },
        "roads/RoadStraigh2Lane.json: \"disRoadBefore\" 20 must be above 0 and at most 15"},
-      {"a lane reaching into the next segment", [&](auto& t) {
-         t.Edit(two, [](json& j) { j["lanes"][1]["path"][1][2] = 3.0; });
-       },
+      {"a lane reaching into the next segment",
+       [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][1]["path"][1][2] = 3.0; }); },
        "roads/RoadStraigh2Lane.json: lane 2 path point 2 at z 3 lies outside the segment, which spans z -2.64706"},
-      {"water reaching into the next segment", [&](auto& t) {
-         t.Edit("roads/WaterLane.json", [](json& j) { j["solids"][0]["size"][2] = 16.0; });
-       },
+      {"water reaching into the next segment",
+       [&](auto& t) { t.Edit("roads/WaterLane.json", [](json& j) { j["solids"][0]["size"][2] = 16.0; }); },
        "roads/WaterLane.json: solid 1 reaches out of the segment"},
       {"a raft without its stop", [&](auto& t) { t.Edit("roads/WaterLane.json", [](json& j) { j.erase("bo"); }); },
        "roads/WaterLane.json: has a raft but no \"bo\" point"},
       {"not JSON", [&](auto& t) { std::ofstream(t.dir / "roads/RoadTrain.json") << "{ \"lanes\": ["; },
        "roads/RoadTrain.json: is not valid JSON"},
-      {"a vehicle without a body", [&](auto& t) { t.Edit("cars/bus.json", [](json& j) { j["colliders"] = json::array(); }); },
+      {"a vehicle without a body",
+       [&](auto& t) { t.Edit("cars/bus.json", [](json& j) { j["colliders"] = json::array(); }); },
        "cars/bus.json: \"colliders\" holds 0 entries but must hold 1 … 64"},
-      {"a level ending elsewhere", [&](auto& t) {
-         t.Edit(levels, [](json& j) { j["levels"][2]["listRoad"].push_back("RoadJump"); });
-       },
+      {"a level ending elsewhere",
+       [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][2]["listRoad"].push_back("RoadJump"); }); },
        "levels.json: level 3 (\"Level 3 - Hop over\") ends with RoadJump (every level ends with RoadEnd"},
       {"five bots", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][0]["numBot"] = 5; }); },
        "levels.json: level 1 (\"Level 1 - First steps\") \"numBot\" 5 must be a whole number 0 … 4"},
-      {"a level name too long for its line", [&](auto& t) {
-         t.Edit(levels, [](json& j) { j["levels"][0]["IDLevel"] = std::string(65, 'Z'); });
-       },
+      {"a level name too long for its line",
+       [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][0]["IDLevel"] = std::string(65, 'Z'); }); },
        "levels.json: level 1 (\"ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\") \"IDLevel\" \"ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\" must be 0 … 64 characters long"},
       {"no road", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][1]["listRoad"] = json::array(); }); },
        "levels.json: level 2 (\"Level 2 - Crosswalk\") \"listRoad\" holds 0 entries but must hold 1"},
-      {"unknown road kind", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][0]["listRoad"][1] = "RoadStraight1Lane"; }); },
+      {"unknown road kind",
+       [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][0]["listRoad"][1] = "RoadStraight1Lane"; }); },
        "levels.json: level 1 (\"Level 1 - First steps\"): road 2 \"RoadStraight1Lane\" is not a road kind"},
       {"a kind without its template", [&](auto& t) { fs::remove(t.dir / "roads/RoadTrain.json"); },
        "levels.json: level 13 (\"Level 13 - Level crossing\") uses RoadTrain but roads/RoadTrain.json is missing"},
-      {"a first segment without a checkpoint", [&](auto& t) {
+      {"a first segment without a checkpoint",
+       [&](auto& t) {
          t.Edit("roads/RoadEnd.json", [](json& j) { j.erase("checkPoint"); });
          t.Edit(levels, [](json& j) { j["levels"][0]["listRoad"] = {"RoadEnd"}; });
        },
        "levels.json: level 1 (\"Level 1 - First steps\") starts with RoadEnd, which has no checkPoint (the player starts there)"},
-      {"stars out of order", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][1]["stars"] = {12, 11, 20}; }); },
+      {"stars out of order", [&](auto& t) { t.Edit(levels, [](json& j) {
+                                              j["levels"][1]["stars"] = {12, 11, 20};
+                                            }); },
        "levels.json: level 2 (\"Level 2 - Crosswalk\"): star time 2 (11) is not above star time 1 (12)"},
-      {"two star times", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][0]["stars"] = {9, 12}; }); },
+      {"two star times", [&](auto& t) { t.Edit(levels, [](json& j) {
+                                          j["levels"][0]["stars"] = {9, 12};
+                                        }); },
        "levels.json: level 1 (\"Level 1 - First steps\") \"stars\" holds 2 entries but must hold 3"},
-      {"a star time of nothing", [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][0]["stars"] = {0, 12, 15}; }); },
+      {"a star time of nothing",
+       [&](auto& t) { t.Edit(levels, [](json& j) {
+                        j["levels"][0]["stars"] = {0, 12, 15};
+                      }); },
        "levels.json: level 1 (\"Level 1 - First steps\") star time 1 0 must be above 0"},
-      {"two rafts in a level", [&](auto& t) {
-         t.Edit(levels, [](json& j) { j["levels"][8]["listRoad"][0] = "WaterLane"; });
-       },
+      {"two rafts in a level",
+       [&](auto& t) { t.Edit(levels, [](json& j) { j["levels"][8]["listRoad"][0] = "WaterLane"; }); },
        "levels.json: level 9 (\"Level 9 - River crossing\") has 2 segments with a raft (at most one"},
   };
   ExpectEachRefused(*this, cases);
@@ -257,11 +265,12 @@ TEST_F(BrokenContentTest, ABrokenFileIsRefusedWithTheFileTheEntryAndTheRule) {
 TEST_F(BrokenContentTest, OutlandishValuesAreRefusedBeforeTheyReachTheGame) {
   const std::string two = "roads/RoadStraigh2Lane.json";
   const std::string huge(1 << 20, 'q');
-  const std::string hugeShape =
-      "roads/RoadStraigh2Lane.json: ground 1: unknown shape \"" + std::string(80, 'q') + "…\" (box,";
+  const std::string hugeShape = "roads/RoadStraigh2Lane.json: ground 1: unknown shape \"" + std::string(80, 'q') +
+                                "…\" (box,";
   const std::string hugeToken =
       "roads/RoadTrain.json: is not valid JSON (parse error at line 1, column 1048588: syntax error while parsing "
-      "value - invalid string: missing closing quote; last read: '\"" + std::string(79, 'q') + "…')";
+      "value - invalid string: missing closing quote; last read: '\"" +
+      std::string(79, 'q') + "…')";
   auto raw = [](const std::string& text) {
     return [text](BrokenContentTest& t) { std::ofstream(t.dir / "roads/RoadTrain.json") << text; };
   };
@@ -281,9 +290,11 @@ TEST_F(BrokenContentTest, OutlandishValuesAreRefusedBeforeTheyReachTheGame) {
       {"a coordinate beyond float range",
        [&](auto& t) { t.Edit(two, [](json& j) { j["ground"][0]["at"][0] = 1e39; }); },
        "roads/RoadStraigh2Lane.json: ground 1 \"at\" [1e+39, "},
-      {"a lane point far off", [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][0]["path"][0][0] = 5555555555LL; }); },
+      {"a lane point far off",
+       [&](auto& t) { t.Edit(two, [](json& j) { j["lanes"][0]["path"][0][0] = 5555555555LL; }); },
        "roads/RoadStraigh2Lane.json: lane 1 path point 1 [5555555555, "},
-      {"a lane 4e7 units long", [&](auto& t) {
+      {"a lane 4e7 units long",
+       [&](auto& t) {
          t.Edit(two, [](json& j) {
            j["lanes"][0]["path"][0][0] = -2e7;
            j["lanes"][0]["path"][1][0] = 2e7;
@@ -296,27 +307,35 @@ TEST_F(BrokenContentTest, OutlandishValuesAreRefusedBeforeTheyReachTheGame) {
        "roads/RoadStraigh2Lane.json: lane 1 \"speed\" 1e+39 must be above 0 and at most 50"},
       {"an interval of 1e300 s", [&](auto& t) { t.Edit(two, [](json& j) { j["timePerTurnCar"] = 1e300; }); },
        "roads/RoadStraigh2Lane.json: \"timePerTurnCar\" 1e+300 must be above 0 and at most 60"},
-      {"bots that wrap to 1", [&](auto& t) { t.Edit("levels.json", [](json& j) { j["levels"][0]["numBot"] = 4294967297LL; }); },
+      {"bots that wrap to 1",
+       [&](auto& t) { t.Edit("levels.json", [](json& j) { j["levels"][0]["numBot"] = 4294967297LL; }); },
        "levels.json: level 1 (\"Level 1 - First steps\") \"numBot\" 4294967297 must be a whole number 0 … 4"},
-      {"an end of path that wraps to 2", [&](auto& t) { t.Edit("cars/bus.json", [](json& j) { j["endOfPath"] = 4294967298LL; }); },
+      {"an end of path that wraps to 2",
+       [&](auto& t) { t.Edit("cars/bus.json", [](json& j) { j["endOfPath"] = 4294967298LL; }); },
        "cars/bus.json: \"endOfPath\" 4294967298 must be a whole number 0 … 2"},
-      {"a repeat of a repeat filling the memory", [&](auto& t) {
+      {"a repeat of a repeat filling the memory",
+       [&](auto& t) {
          t.Edit("props.json", [](json& j) { j["tree"][0]["repeat"] = {{"count", 1000}, {"step", {0, 0, 0}}}; });
          t.Edit(two, [](json& j) {
            j["scenery"] = {{{"prop", "tree"}, {"at", {0, 0, 0}}, {"repeat", {{"count", 1000}, {"step", {0, 0, 0}}}}}};
          });
        },
        "roads/RoadStraigh2Lane.json: placing its props makes more than 20000 shapes"},
-      {"a yaw beyond float range", [&](auto& t) { t.Edit(two, [](json& j) { j["scenery"] = {{{"prop", "tree"}, {"at", {0, 0, 0}}, {"yaw", 1e39}}}; }); },
+      {"a yaw beyond float range",
+       [&](auto& t) {
+         t.Edit(two, [](json& j) { j["scenery"] = {{{"prop", "tree"}, {"at", {0, 0, 0}}, {"yaw", 1e39}}}; });
+       },
        "roads/RoadStraigh2Lane.json: scenery 1 \"yaw\" 1e+39 must be within ±360"},
       {"a number beyond double range", raw("{\"disRoadBefore\": 1e400}"),
        "roads/RoadTrain.json: is not valid JSON (number overflow parsing '1e400')"},
-      {"a folder in place of a segment", [&](auto& t) {
+      {"a folder in place of a segment",
+       [&](auto& t) {
          fs::remove(t.dir / "roads/RoadTrain.json");
          fs::create_directory(t.dir / "roads/RoadTrain.json");
        },
        "roads/RoadTrain.json: cannot be opened (it is a folder, not a file)"},
-      {"a folder in place of the props", [&](auto& t) {
+      {"a folder in place of the props",
+       [&](auto& t) {
          fs::remove(t.dir / "props.json");
          fs::create_directory(t.dir / "props.json");
        },
@@ -328,7 +347,8 @@ TEST_F(BrokenContentTest, OutlandishValuesAreRefusedBeforeTheyReachTheGame) {
       {"a huge unknown shape name", [&](auto& t) { t.Edit(two, [&](json& j) { j["ground"][0]["shape"] = huge; }); },
        hugeShape.c_str()},
       {"a huge string that never ends", raw("{\"lanes\": \"" + huge), hugeToken.c_str()},
-      {"a road kind with a NUL inside", [&](auto& t) {
+      {"a road kind with a NUL inside",
+       [&](auto& t) {
          t.Edit("levels.json", [](json& j) { j["levels"][0]["listRoad"][3] = std::string("RoadEnd\0x", 9); });
        },
        "levels.json: level 1 (\"Level 1 - First steps\"): road 4 \"RoadEnd?x\" is not a road kind"},
@@ -348,10 +368,12 @@ TEST_F(BrokenContentTest, ABrokenSettingsFileIsRefusedWithTheFileAndTheRule) {
       {R"({"applicationIdentifier": "a", "storePagePrefix": "https://b", "adsAppIdentifier": "c",
            "rewardedAdUnitIdentifier": "d", "adLoadSeconds": 1, "adVideoSeconds": 1e300})",
        ": \"adVideoSeconds\" must be a number of seconds, 0 … 3600"},
-      {R"({"applicationIdentifier": "", "storePagePrefix": "https://b"})", ": \"applicationIdentifier\" must be a non-empty"},
+      {R"({"applicationIdentifier": "", "storePagePrefix": "https://b"})",
+       ": \"applicationIdentifier\" must be a non-empty"},
       {R"({"applicationIdentifier": "a", "storePagePrefix": "file:///etc/passwd#"})",
        ": \"storePagePrefix\" must be an https: address of at most 1000 characters"},
-      {R"({"applicationIdentifier": "a", "storePagePrefix": "--help"})", ": \"storePagePrefix\" must be an https: address"},
+      {R"({"applicationIdentifier": "a", "storePagePrefix": "--help"})",
+       ": \"storePagePrefix\" must be an https: address"},
       {R"({"adLoadSecnds": 1})", ": unknown key \"adLoadSecnds\""},
       {"", ": is not valid JSON"},
   };

@@ -154,7 +154,8 @@ TEST_F(BrokenLightTest, ALightWithoutItsThreeTimesOrWithANegativeOneIsRefused) {
       {"a typo", [](json& j) { j["lights"][0]["timeRead"] = 2; },
        "roads/RoadCross1Land.json: light 1: unknown key \"timeRead\""},
       {"no place", [](json& j) { j["lights"][0].erase("at"); }, "roads/RoadCross1Land.json: light 1 has no \"at\""},
-      {"not a list", [](json& j) { j["lights"] = json::object(); }, "roads/RoadCross1Land.json: \"lights\" must be a list"},
+      {"not a list", [](json& j) { j["lights"] = json::object(); },
+       "roads/RoadCross1Land.json: \"lights\" must be a list"},
       {"zero lasts a frame", [](json& j) { j["lights"][0]["timeGreen"] = 0; }, "(loaded)"},
   };
   for (const Case& c : cases) {

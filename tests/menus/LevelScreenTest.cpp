@@ -213,8 +213,10 @@ TEST_F(LevelScreenTest, ASwipeMovesWholePagesAndMarksThePagesPoint) {
     std::vector<int> out;
     int k = 0;
     for (const auto& p : h->Get("LevelPoints").children())
-      if (p->GetComponent<eng::Image>()->swapSprite == view().selected) out.push_back(k++);
-      else ++k;
+      if (p->GetComponent<eng::Image>()->swapSprite == view().selected)
+        out.push_back(k++);
+      else
+        ++k;
     return out;
   };
   EXPECT_EQ(marked(), std::vector<int>{0});

@@ -105,7 +105,7 @@ TEST_F(ShopTest, CoinsOneBelowThePriceShowThePopupAndTheExactPriceBuysAndPutsOn)
     const char* slot;  // in "skin"; "" for a celebration
     int index;
   };
-  const Case cases[] = {{"c2", "clothes", 1}, {"g3", "glass", 2}, {"f2", "face", 1},
+  const Case cases[] = {{"c2", "clothes", 1}, {"g3", "glass", 2},  {"f2", "face", 1},
                         {"h4", "hat", 3},     {"cl3", "color", 2}, {"w2", "", 1}};
   Open();
   for (const Case& c : cases) {
@@ -312,8 +312,8 @@ TEST_F(ShopTest, ThePlainFaceHidesTheFaceAndAnotherShowsItAgain) {
 
 // A hand-edited or old profile: indices past their lists.
 TEST_F(ShopTest, StoredIndicesOutsideTheirListsShowNothingAndAreLeftAsTheyAre) {
-  Relaunch({{"level", 1}, {"clothes", 12}, {"hat", 9}, {"color", -3}, {"glass", 99}, {"face", 7},
-            {"WinCelebration", 8}});
+  Relaunch(
+      {{"level", 1}, {"clothes", 12}, {"hat", 9}, {"color", -3}, {"glass", 99}, {"face", 7}, {"WinCelebration", 8}});
   EXPECT_EQ(PlayerSkin(), Skin(-1, 0, -1, -1, -1));
   for (const json& bot : BotSkins()) {
     EXPECT_EQ(bot["clothes"], -1);

@@ -36,7 +36,8 @@ class ShopWindowTest : public test::SceneWindowTest {
     return eng::Canvas::CanvasToScreen(r.min + r.size() * within, window->framebufferSize());
   }
   void Keep(const std::string& name) {
-    if (const char* dir = std::getenv("CR_SHOP_PICTURES")) window->Screenshot(std::string(dir) + "/" + name + ".png", 0);
+    if (const char* dir = std::getenv("CR_SHOP_PICTURES"))
+      window->Screenshot(std::string(dir) + "/" + name + ".png", 0);
   }
 };
 

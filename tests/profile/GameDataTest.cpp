@@ -10,10 +10,11 @@ namespace {
 
 std::vector<std::string> FirstLaunchWrites() {
   std::vector<std::string> w;
-  for (auto [prefix, n] : std::vector<std::pair<std::string, int>>{{"c", 9}, {"f", 6}, {"h", 6}, {"g", 6}, {"w", 6}, {"cl", 9}})
+  for (auto [prefix, n] :
+       std::vector<std::pair<std::string, int>>{{"c", 9}, {"f", 6}, {"h", 6}, {"g", 6}, {"w", 6}, {"cl", 9}})
     for (int i = 1; i <= n; ++i) w.push_back(prefix + std::to_string(i));
-  for (const char* k : {"name", "_FirstTime", "cl1", "w1", "coin", "level", "levelChoose", "clothes", "glass",
-                        "face", "hat", "color", "sound", "music", "WinCelebration"})
+  for (const char* k : {"name", "_FirstTime", "cl1", "w1", "coin", "level", "levelChoose", "clothes", "glass", "face",
+                        "hat", "color", "sound", "music", "WinCelebration"})
     w.push_back(k);
   return w;
 }
@@ -55,7 +56,7 @@ TEST(GameDataTest, ALaterLaunchWritesNothingAndAMissingKeyIsNotRepaired) {
   h.Frames(1);
   EXPECT_EQ(h.Writes().size(), before);
   EXPECT_EQ(data.GetCoin(), 250);
-  EXPECT_EQ(data.GetClothes(), 0);  // absent: the type's default, not -1
+  EXPECT_EQ(data.GetClothes(), 0);         // absent: the type's default, not -1
   EXPECT_FLOAT_EQ(data.GetMusic(), 1.0f);  // absent: the fresh volume, not mute
 }
 

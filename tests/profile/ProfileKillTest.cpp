@@ -160,7 +160,8 @@ std::string IntegrityCheck(const std::string& path) {
 // The first launch's keys with the values it writes.
 Values FirstLaunch() {
   Values v;
-  for (auto [prefix, n] : std::vector<std::pair<std::string, int>>{{"c", 9}, {"f", 6}, {"h", 6}, {"g", 6}, {"w", 6}, {"cl", 9}})
+  for (auto [prefix, n] :
+       std::vector<std::pair<std::string, int>>{{"c", 9}, {"f", 6}, {"h", 6}, {"g", 6}, {"w", 6}, {"cl", 9}})
     for (int i = 1; i <= n; ++i) v[prefix + std::to_string(i)] = 0;
   v["cl1"] = 1;
   v["w1"] = 1;
@@ -244,11 +245,12 @@ TEST_F(ProfileKillTest, RacesKilledBetweenAndInsideTheirWritesLoseNothingAndPayE
     const Outcome o = Launch(profile, launch == 0 ? 60 : k, launch == 0 ? 0 : ms, 16);
     kills += o.killed;
     CheckProfile(profile, o.saved,
-                 "launch " + std::to_string(launch) + (byWrite ? " after write " + std::to_string(k)
-                                                               : " after " + std::to_string(ms) + " ms"));
+                 "launch " + std::to_string(launch) +
+                     (byWrite ? " after write " + std::to_string(k) : " after " + std::to_string(ms) + " ms"));
     if (HasFatalFailure()) return;
   }
-  EXPECT_GE(kills, 12) << kills << " of 24 launches killed";  // a launch whose pilot loses every race may write too little to be killed
+  EXPECT_GE(kills, 12)
+      << kills << " of 24 launches killed";  // a launch whose pilot loses every race may write too little to be killed
   test::Harness h;
   eng::SqliteStore store(profile);
   EXPECT_GE(store.ReadInt("level"), 3);  // the launches did get on

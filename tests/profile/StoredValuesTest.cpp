@@ -144,8 +144,8 @@ TEST_F(StoredValuesTest, VolumesPlayClampedAndTheProfileKeepsWhatItHeld) {
   struct Case {
     float stored, plays;
   };
-  for (const Case c : {Case{nan, 1.0f}, Case{inf, 1.0f}, Case{-inf, 0.0f}, Case{-3.0f, 0.0f}, Case{7.0f, 1.0f},
-                       Case{0.4f, 0.4f}}) {
+  for (const Case c :
+       {Case{nan, 1.0f}, Case{inf, 1.0f}, Case{-inf, 0.0f}, Case{-3.0f, 0.0f}, Case{7.0f, 1.0f}, Case{0.4f, 0.4f}}) {
     SCOPED_TRACE(c.stored);
     Launch({{"sound", c.stored}, {"music", c.stored}});
     auto* sound = SoundController::instance.get();
@@ -176,10 +176,16 @@ TEST(ShownNameTest, DropsControlsAndBrokenBytesAndCountsCharacters) {
   const Case cases[] = {
       {"Rowan", "Rowan"},
       {"", ""},
-      {"a\tb\x7f" "c\r\n", "abc"},
-      {"x\xc2\x85y", "xy"},                      // a C1 control (NEL)
-      {"bad\xff\xfe" "byte\xe2\x82", "badbyte"},  // stray and cut-off UTF-8
-      {"re\xef\xbf\xbd" "ad", "read"},           // what the store put in place of a broken byte
+      {"a\tb\x7f"
+       "c\r\n",
+       "abc"},
+      {"x\xc2\x85y", "xy"},  // a C1 control (NEL)
+      {"bad\xff\xfe"
+       "byte\xe2\x82",
+       "badbyte"},  // stray and cut-off UTF-8
+      {"re\xef\xbf\xbd"
+       "ad",
+       "read"},  // what the store put in place of a broken byte
       {"Zoë Zoë Zoë Zoë Zoë", "Zoë Zoë Zoë Zoë "},
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOP"},
   };

@@ -130,8 +130,8 @@ TEST(StarsTest, EachStarTimeIsTheLongestFinishThatEarnsIt) {
     double seconds;
     int earned;
   };
-  for (Case c : {Case{9.0, 3}, Case{10.0, 3}, Case{10.01, 2}, Case{20.0, 2}, Case{29.9, 1}, Case{30.5, 0},
-                 Case{0.0, 0}}) {
+  for (Case c :
+       {Case{9.0, 3}, Case{10.0, 3}, Case{10.01, 2}, Case{20.0, 2}, Case{29.9, 1}, Case{30.5, 0}, Case{0.0, 0}}) {
     EXPECT_EQ(StarsFor(stars, c.seconds), c.earned) << c.seconds;
   }
   EXPECT_EQ(StarsFor({}, 5.0), 0);
@@ -211,14 +211,14 @@ TEST(RunTimelineTest, ATextThatIsNoWholeRunIsRefusedWithItsReason) {
     const char* text;
     const char* why;
   };
-  for (Case c : {Case{"", "not a stored run"}, Case{"run2 1 10 1 0 0 0 0", "not a stored run"},
-                 Case{"run1 1 10", "no seed, end or key count"}, Case{"run1 1 0 1 0 0 0 0", "the end is out of range"},
-                 Case{"run1 1 10 99 0 0 0 0", "the key count is out of range"},
-                 Case{"run1 1 10 2 0 0 0 0 5 1 2", "a key is cut short"},
-                 Case{"run1 1 10 2 5 0 0 0 5 1 2 3", "the ticks are out of order"},
-                 Case{"run1 1 10 1 0 nan 0 0", "a key is cut short"},
-                 Case{"run1 1 10 1 0 1e30 0 0", "a place is out of range"},
-                 Case{"run1 1 10 1 0 0 0 0 junk", "text after the last key"}}) {
+  for (Case c :
+       {Case{"", "not a stored run"}, Case{"run2 1 10 1 0 0 0 0", "not a stored run"},
+        Case{"run1 1 10", "no seed, end or key count"}, Case{"run1 1 0 1 0 0 0 0", "the end is out of range"},
+        Case{"run1 1 10 99 0 0 0 0", "the key count is out of range"},
+        Case{"run1 1 10 2 0 0 0 0 5 1 2", "a key is cut short"},
+        Case{"run1 1 10 2 5 0 0 0 5 1 2 3", "the ticks are out of order"},
+        Case{"run1 1 10 1 0 nan 0 0", "a key is cut short"}, Case{"run1 1 10 1 0 1e30 0 0", "a place is out of range"},
+        Case{"run1 1 10 1 0 0 0 0 junk", "text after the last key"}}) {
     std::string why;
     EXPECT_FALSE(RunTimeline::Parse(c.text, &why)) << c.text;
     EXPECT_EQ(why, c.why) << c.text;

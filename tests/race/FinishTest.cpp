@@ -131,8 +131,8 @@ TEST_F(FinishTest, ARunnerDownWhenTheRaceIsWonIsPutBackAndStands) {
 }
 
 TEST_F(FinishTest, TheCelebrationFollowsTheStoredIndexAndFallsBackToTheFirst) {
-  const std::pair<int, const char*> cases[] = {{0, "win"}, {1, "winCl1"}, {3, "winCl3"}, {4, "winCl4"},
-                                               {5, "win"}, {-2, "win"}};
+  const std::pair<int, const char*> cases[] = {{0, "win"},    {1, "winCl1"}, {3, "winCl3"},
+                                               {4, "winCl4"}, {5, "win"},    {-2, "win"}};
   for (auto [index, trigger] : cases) {
     SCOPED_TRACE(index);
     StartRace(0);
@@ -250,8 +250,7 @@ TEST_F(FinishTest, TheLeaderMarkerFollowsWhoeverIsNearest) {
   EXPECT_EQ(gm().leaderBoard->extent, eng::Vec2(877, 904));
   Place(*gm().listPlayer[3], {0.6f, 0, -3});
   h->Frames(2);  // the director marks from the distances the runners measured
-  for (size_t k = 0; k < 5; ++k)
-    EXPECT_EQ(gm().listPlayer[k]->firstPlaceObj->isOn(), k == 3) << k;
+  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(gm().listPlayer[k]->firstPlaceObj->isOn(), k == 3) << k;
 }
 
 }  // namespace

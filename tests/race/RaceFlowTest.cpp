@@ -69,7 +69,9 @@ TEST_F(RaceFlowTest, TheVeryFirstRaceShowsTheTutorialThenAsksANameThenFliesIn) {
   EXPECT_TRUE(Active("PanelName"));
   h->Click("InputName");
   h->Frames(1);
-  h->Type("Ann\x07" "e");
+  h->Type(
+      "Ann\x07"
+      "e");
   h->Frames(1);
   h->Click("BtnConfirmName");
   h->Frames(1);
@@ -301,7 +303,7 @@ TEST_F(RaceFlowTest, LeavingTheRace) {
   };
   // Each starts from a race entered by a replay (time 1) at "level" 2.
   const Case cases[] = {
-      {"Replay", 2, 2, false},   {"NextRace", 2, 2, false}, {"GoHome", 0, 2, true},
+      {"Replay", 2, 2, false},         {"NextRace", 2, 2, false},  {"GoHome", 0, 2, true},
       {"ResetDataLevel", 1, 0, false}, {"NoReStore", 1, 1, false},
   };
   for (const Case& c : cases) {
@@ -361,7 +363,9 @@ TEST_F(RaceFlowTest, AChosenLevelRaisesTheProgressAndNamesTheLabel) {
 TEST(NameTest, NamesAreCleaned) {
   EXPECT_EQ(GameManager::CleanName("Rowan"), "Rowan");
   EXPECT_EQ(GameManager::CleanName("   "), "");
-  EXPECT_EQ(GameManager::CleanName("a\tb\x7f" "c"), "abc");
+  EXPECT_EQ(GameManager::CleanName("a\tb\x7f"
+                                   "c"),
+            "abc");
   EXPECT_EQ(GameManager::CleanName("ABCDEFGHIJKLMNOPQRSTU"), "ABCDEFGHIJKLMNOP");
   EXPECT_EQ(GameManager::CleanName("Zoë Zoë Zoë Zoë Zoë"), "Zoë Zoë Zoë Zoë ");
 }

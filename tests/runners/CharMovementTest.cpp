@@ -36,15 +36,24 @@ TEST(CharMovementTest, TransitionsAndTheirTriggers) {
   };
   using S = CharState;
   const Case cases[] = {
-      {S::SPAWN, "Move", S::MOVE, {"idleTorun"}},  {S::HURT, "Move", S::MOVE, {"idleTorun"}},
-      {S::JUMP, "Move", S::MOVE, {"idleTorun"}},   {S::MOVE, "Stop", S::STOP, {"runToidle"}},
-      {S::HURT, "Stop", S::STOP, {"fallToidle"}},  {S::SPAWN, "Stop", S::STOP, {}},
-      {S::STOP, "Stop", S::STOP, {}},              {S::DRIP, "Stop", S::STOP, {}},
-      {S::FINISH, "Stop", S::STOP, {}},            {S::JUMP, "Stop", S::JUMP, {}},
-      {S::JUMPDU, "Stop", S::JUMPDU, {}},          {S::MOVE, "Hurt", S::HURT, {"runTofall"}},
-      {S::STOP, "Hurt", S::HURT, {"falldown"}},    {S::JUMP, "Hurt", S::HURT, {"jumpTofall"}},
-      {S::SPAWN, "Hurt", S::HURT, {}},             {S::HURT, "Hurt", S::HURT, {}},
-      {S::JUMPDU, "Hurt", S::HURT, {}},            {S::DRIP, "Hurt", S::HURT, {}},
+      {S::SPAWN, "Move", S::MOVE, {"idleTorun"}},
+      {S::HURT, "Move", S::MOVE, {"idleTorun"}},
+      {S::JUMP, "Move", S::MOVE, {"idleTorun"}},
+      {S::MOVE, "Stop", S::STOP, {"runToidle"}},
+      {S::HURT, "Stop", S::STOP, {"fallToidle"}},
+      {S::SPAWN, "Stop", S::STOP, {}},
+      {S::STOP, "Stop", S::STOP, {}},
+      {S::DRIP, "Stop", S::STOP, {}},
+      {S::FINISH, "Stop", S::STOP, {}},
+      {S::JUMP, "Stop", S::JUMP, {}},
+      {S::JUMPDU, "Stop", S::JUMPDU, {}},
+      {S::MOVE, "Hurt", S::HURT, {"runTofall"}},
+      {S::STOP, "Hurt", S::HURT, {"falldown"}},
+      {S::JUMP, "Hurt", S::HURT, {"jumpTofall"}},
+      {S::SPAWN, "Hurt", S::HURT, {}},
+      {S::HURT, "Hurt", S::HURT, {}},
+      {S::JUMPDU, "Hurt", S::HURT, {}},
+      {S::DRIP, "Hurt", S::HURT, {}},
   };
   for (const Case& c : cases) {
     test::Harness h;

@@ -140,7 +140,6 @@ TEST_F(HazardTest, ARunnerHitWhileAlreadyDownIsStillPutBack) {
   EXPECT_FLOAT_EQ(LaneSpeed(0), 2.0f);
 }
 
-
 // A box of `tag` at `at`, solid or a trigger volume.
 eng::Node& Volume(const char* tag, eng::Vec3 at, eng::Vec3 size, bool trigger, eng::Node* parent = nullptr) {
   auto& o = eng::NewObject(tag, parent);
@@ -180,7 +179,7 @@ TEST_F(HazardTest, JumpVolumesLaunchAndFloorVolumesLand) {
     const bool isPlayer = c.runner == player;
     EXPECT_EQ(gm->btnControll->isOn(), !isPlayer);
     EXPECT_EQ(latch.isDown, !isPlayer);  // the player's latches are cleared
-    c.runner->Stop();  // ignored in the air
+    c.runner->Stop();                    // ignored in the air
     EXPECT_EQ(c.runner->charState, c.jumping);
     c.runner->animator->ClearFiredTriggers();
     c.runner->node().SetPosition({0, 0, 40});

@@ -23,7 +23,7 @@ class DataCopyTest : public ::testing::Test {
   void SetUp() override {
     namespace fs = std::filesystem;
     dir = fs::temp_directory_path() / ("cr-data-" + std::to_string(::getpid()) + "-" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::copy(content::DataDir(), dir, fs::copy_options::recursive);
   }

@@ -83,13 +83,9 @@ void Harness::QueuePointer(eng::PointerPhase phase, const eng::Vec2& screen) {
   engine_->input.QueuePointer(e);
 }
 
-void Harness::Press(const std::string& objectName) {
-  QueuePointer(eng::PointerPhase::Down, ControlCenter(objectName));
-}
+void Harness::Press(const std::string& objectName) { QueuePointer(eng::PointerPhase::Down, ControlCenter(objectName)); }
 
-void Harness::Release(const std::string& objectName) {
-  QueuePointer(eng::PointerPhase::Up, ControlCenter(objectName));
-}
+void Harness::Release(const std::string& objectName) { QueuePointer(eng::PointerPhase::Up, ControlCenter(objectName)); }
 
 void Harness::Click(const std::string& objectName) {
   const eng::Vec2 at = ControlCenter(objectName);

@@ -54,10 +54,10 @@ TEST_F(FieldSetupTest, ThePlayersRouteRunsThroughEverySegmentsPointsInTrackOrder
   auto field = Build(0);
   const auto& roads = field.director->listRoadMap;
   ASSERT_EQ(roads.size(), 3u);
-  const std::vector<eng::Node*> want = {
-      roads[0]->checkPoint.get(),    roads[0]->listWayPoint[0].get(), roads[0]->listWayPoint[1].get(),
-      roads[0]->listWayPoint[2].get(), roads[1]->checkPoint.get(),    roads[1]->wayPointCharac.get(),
-      roads[2]->checkPoint.get(),    roads[2]->winPoint.get()};
+  const std::vector<eng::Node*> want = {roads[0]->checkPoint.get(),      roads[0]->listWayPoint[0].get(),
+                                        roads[0]->listWayPoint[1].get(), roads[0]->listWayPoint[2].get(),
+                                        roads[1]->checkPoint.get(),      roads[1]->wayPointCharac.get(),
+                                        roads[2]->checkPoint.get(),      roads[2]->winPoint.get()};
   std::vector<eng::Node*> got;
   for (const auto& w : field.player->listWayPoint) got.push_back(w.get());
   EXPECT_EQ(got, want);

@@ -191,7 +191,7 @@ TEST_F(LaneTrafficTest, AHitLaneSlowsByATenthEveryStepAndThenStops) {
     // between two frames).
     for (size_t i = 1; i + 1 < run.held.size(); ++i) EXPECT_EQ(run.held[i], 2) << i;
     EXPECT_EQ(run.speeds.back(), 0.0f);
-    EXPECT_EQ(h.engine().routineCount(), before);  // the slow-down has ended
+    EXPECT_EQ(h.engine().routineCount(), before);                      // the slow-down has ended
     EXPECT_EQ(car->speed, c.number > 0 ? c.laneSpeed : -c.laneSpeed);  // the spawn speed stays
   }
 }

@@ -128,9 +128,9 @@ TEST(LevelChoiceTest, TheProgressLevelIsBuiltUnlessALevelWasPicked) {
   for (const ChoiceCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "picked " << c.picked << " level " << c.level << " chosen " << c.levelChoose);
     test::Harness local;
-    auto field = tracktest::MakeField(local.engine(),
-                                      {{"L1", 1, {kPlain}}, {"L2", 2, {kPlain, kPlain}}, {"L3", 3, {kPlain, kPlain, kPlain}}},
-                                      templates.List(), c.level, c.levelChoose, c.picked);
+    auto field = tracktest::MakeField(
+        local.engine(), {{"L1", 1, {kPlain}}, {"L2", 2, {kPlain, kPlain}}, {"L3", 3, {kPlain, kPlain, kPlain}}},
+        templates.List(), c.level, c.levelChoose, c.picked);
     local.Frames(1);
     EXPECT_EQ(field.director->listRoadMap.size(), c.builtSegments);
     EXPECT_EQ(field.director->listPlayer.size(), c.racers);

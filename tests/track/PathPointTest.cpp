@@ -39,8 +39,7 @@ TEST_F(PathPointTest, StraightPreviewDrawsABallPerWaypointAndTheLinesBetweenButN
     std::vector<Vec3> points;
     size_t lines;
   };
-  const Case cases[] = {{{{1, 2, 3}}, 0},
-                        {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 5}}, 3}};
+  const Case cases[] = {{{{1, 2, 3}}, 0}, {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 5}}, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points.size());
     Drawn().Clear();

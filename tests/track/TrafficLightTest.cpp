@@ -57,7 +57,7 @@ TEST_F(TrafficLightTest, ASteadyCycleOfThreeOneAndTwoLastsSevenAndAHalfSecondsIn
   // Frame 1: the first pass leaves yellow off as built, for timeYellow (1 s);
   // then green+red 2 s, green+yellow 1.5 s, and from there every 7.5 s
   // (450 frames): yellow+red 3 + 1 s, green+red 2 s, green+yellow 1.5 s.
-  const Timeline expected = {{1, "--R"},   {61, "G-R"},  {181, "GY-"}, {271, "-YR"}, {511, "G-R"},
+  const Timeline expected = {{1, "--R"},   {61, "G-R"},  {181, "GY-"}, {271, "-YR"},  {511, "G-R"},
                              {631, "GY-"}, {721, "-YR"}, {961, "G-R"}, {1081, "GY-"}, {1171, "-YR"}};
   EXPECT_EQ(Changes(1200), expected);
 }
@@ -78,7 +78,9 @@ TEST_F(TrafficLightTest, ATimeOfZeroMakesItsPhaseLastASingleFrame) {
       // green+red lasts one frame each pass.
       {"red 0", {3, 1, 0}, {{1, "--R"}, {61, "G-R"}, {62, "GY-"}, {152, "-YR"}, {392, "G-R"}, {393, "GY-"}}},
       // steps 5 and 2 each wait a frame: yellow+red lasts two.
-      {"green and yellow 0", {0, 0, 2}, {{1, "--R"}, {2, "G-R"}, {122, "GY-"}, {212, "-YR"}, {214, "G-R"}, {334, "GY-"}}},
+      {"green and yellow 0",
+       {0, 0, 2},
+       {{1, "--R"}, {2, "G-R"}, {122, "GY-"}, {212, "-YR"}, {214, "G-R"}, {334, "GY-"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

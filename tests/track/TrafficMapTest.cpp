@@ -67,8 +67,8 @@ RaceTrace Race(content::TrackProvider track, int level, bool useMap, int maxFram
       Frame f;
       for (const auto& racer : gm->listPlayer) {
         const eng::Vec3 p = racer->node().position();
-        f.numbers.insert(f.numbers.end(), {p.x, p.y, p.z, static_cast<float>(racer->charState),
-                                           racer->isActiveAI ? 1.0f : 0.0f});
+        f.numbers.insert(f.numbers.end(),
+                         {p.x, p.y, p.z, static_cast<float>(racer->charState), racer->isActiveAI ? 1.0f : 0.0f});
       }
       run.frames.push_back(std::move(f));
       if (auto* physics = engine.FindSystem<eng::PhysicsWorld>()) run.farBoxes += physics->farCount();

@@ -60,8 +60,8 @@ TEST_F(VehicleTest, AVehicleInItsLanesFrameIsPlacedWhereTheWorldPathPutsIt) {
   segment.SetRotation(eng::YawQuat(0.4f));
   auto& cars = eng::NewObject("Cars", &segment);
   for (const std::vector<eng::Vec3>& points : {std::vector<eng::Vec3>{{-8, 0, 0}, {8, 0, 1}},
-                                              std::vector<eng::Vec3>{{-8, 0, 0}, {-3, 0, 1}, {0, 0, -1}, {6, 0, 0.5f}},
-                                              std::vector<eng::Vec3>{{-8, 0, 0}, {0, 1.5f, 0}, {8, 0, 0}}}) {
+                                               std::vector<eng::Vec3>{{-8, 0, 0}, {-3, 0, 1}, {0, 0, -1}, {6, 0, 0.5f}},
+                                               std::vector<eng::Vec3>{{-8, 0, 0}, {0, 1.5f, 0}, {8, 0, 0}}}) {
     auto& laneObject = eng::NewObject("Lane", &segment);
     auto& lane = laneObject.AddComponent<eng::PathHolder>();
     lane.SetLocalPath(eng::CurvePath(points, false, 90.0f));
@@ -81,7 +81,8 @@ TEST_F(VehicleTest, AVehicleInItsLanesFrameIsPlacedWhereTheWorldPathPutsIt) {
       const eng::Node& a = inside.node();
       const eng::Node& b = outside.node();
       EXPECT_NEAR(eng::Distance(a.position(), b.position()), 0.0f, 1e-4f) << points.size() << " points, step " << step;
-      EXPECT_NEAR(std::abs(glm::dot(a.rotation(), b.rotation())), 1.0f, 1e-5f) << points.size() << " points, step " << step;
+      EXPECT_NEAR(std::abs(glm::dot(a.rotation(), b.rotation())), 1.0f, 1e-5f)
+          << points.size() << " points, step " << step;
     }
   }
 }

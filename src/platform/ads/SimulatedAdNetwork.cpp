@@ -17,8 +17,8 @@ constexpr double kEps = 1e-9;
 
 double Now() { return Engine::Get().clock.unscaledTime(); }
 
-std::shared_ptr<const Sprite> Look(std::string name, Color color, float cornerRadius = 0.0f,
-                                   std::string icon = {}, Color iconColor = {}) {
+std::shared_ptr<const Sprite> Look(std::string name, Color color, float cornerRadius = 0.0f, std::string icon = {},
+                                   Color iconColor = {}) {
   auto s = std::make_shared<Sprite>();
   s->name = std::move(name);
   s->color = color;
@@ -60,9 +60,7 @@ void SimulatedAdNetwork::FailNextShow(std::string message) {
 
 bool SimulatedAdNetwork::showing() const { return showingAd_ != nullptr; }
 
-double SimulatedAdNetwork::secondsLeft() const {
-  return showing() ? std::max(0.0, showEndsAt_ - Now()) : 0.0;
-}
+double SimulatedAdNetwork::secondsLeft() const { return showing() ? std::max(0.0, showEndsAt_ - Now()) : 0.0; }
 
 void SimulatedAdNetwork::Queue(std::function<void()> event) { queued_.push_back(std::move(event)); }
 

@@ -21,7 +21,7 @@ class StateHook {
 
 struct AnimEvent {
   float clipProgress = 1.0f;  // 0 … 1 within one play of the clip
-  std::string operation;        // called on the animator's object's components
+  std::string operation;      // called on the animator's object's components
 };
 
 struct AnimState {

@@ -14,8 +14,7 @@ namespace {
 // or past an event's time, and an event due "now" must not slip a frame.
 constexpr double kTimeSlack = 1e-4;
 
-const AnimTransition* FindTransition(const AnimGraph& c, const std::string& from,
-                                     const std::string& trigger) {
+const AnimTransition* FindTransition(const AnimGraph& c, const std::string& from, const std::string& trigger) {
   for (const AnimTransition& t : c.transitions)
     if (t.trigger == trigger && (t.from.empty() || t.from == from)) return &t;
   return nullptr;
@@ -109,8 +108,8 @@ void AnimPlayer::Advance(float seconds) {
     if (!t) continue;
     const int to = ctrl->FindState(t->to);
     if (to < 0) {
-      Notice("animator on \"" + node().name() + "\": trigger \"" + trigger + "\" leads to \"" +
-          t->to + "\", which is no state");
+      Notice("animator on \"" + node().name() + "\": trigger \"" + trigger + "\" leads to \"" + t->to +
+             "\", which is no state");
       continue;
     }
     for (const auto& behaviour : from.hooks)
@@ -194,8 +193,8 @@ void AnimPlayer::RaiseEvent(const AnimState& state, const AnimEvent& event) {
   for (const auto& c : node().components())
     if (!c->destroyed() && HasOperation(*c, event.operation)) receivers.push_back(c);
   if (receivers.empty()) {
-    Notice("animation event \"" + event.operation + "\" of state \"" + state.name + "\" on \"" +
-        node().name() + "\": no component has this operation");
+    Notice("animation event \"" + event.operation + "\" of state \"" + state.name + "\" on \"" + node().name() +
+           "\": no component has this operation");
     return;
   }
   for (const auto& c : receivers)

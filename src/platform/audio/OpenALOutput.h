@@ -41,7 +41,7 @@ class OpenALOutput : public AudioOutput {
     std::shared_ptr<const SoundClip> clip;
     unsigned source = 0;  // 0 on a silent output
     bool loop = false;
-    float elapsed = 0;    // silent output: how far it has played
+    float elapsed = 0;  // silent output: how far it has played
   };
   struct Buffer {
     std::weak_ptr<const SoundClip> clip;

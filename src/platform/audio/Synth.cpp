@@ -121,8 +121,7 @@ std::vector<Note> ParseNotes(std::string_view text) {
   return notes;
 }
 
-SoundClip Sequence(const std::vector<Note>& notes, float bpm, const Tone& voice, std::string name,
-                   int sampleRate) {
+SoundClip Sequence(const std::vector<Note>& notes, float bpm, const Tone& voice, std::string name, int sampleRate) {
   SoundClip clip{std::move(name), sampleRate, {}};
   const float beat = bpm > 0.0f ? 60.0f / bpm : 0.0f;
   const float glide = voice.endFrequency > 0.0f && voice.frequency > 0.0f ? voice.endFrequency / voice.frequency : 0.0f;

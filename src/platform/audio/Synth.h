@@ -34,7 +34,7 @@ struct Tone {
   float seconds = 0.2f;
   float volume = 1.0f;
   Envelope envelope;
-  uint32_t seed = 1;          // noise only
+  uint32_t seed = 1;  // noise only
 };
 
 SoundClip Render(const Tone& tone, std::string name = "tone", int sampleRate = kSampleRate);
@@ -56,8 +56,8 @@ std::vector<Note> ParseNotes(std::string_view text);
 // The notes one after another at `bpm` beats a minute, each played by `voice`
 // (its wave, volume and envelope; its pitch comes from the note and the glide
 // is kept as a ratio) for the note's whole length.
-SoundClip Sequence(const std::vector<Note>& notes, float bpm, const Tone& voice,
-                   std::string name = "sequence", int sampleRate = kSampleRate);
+SoundClip Sequence(const std::vector<Note>& notes, float bpm, const Tone& voice, std::string name = "sequence",
+                   int sampleRate = kSampleRate);
 
 // Clips laid over each other, each scaled by `gain` and starting `start`
 // seconds in. The result is as long as the last layer to end; a sum that would

@@ -14,13 +14,9 @@ void Component::SetEnabled(bool enabled) {
   if (owner_ && owner_->registered() && !destroyed_) Engine::Get().SetComponentEnabled(*this, enabled);
 }
 
-bool Component::isRunning() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->isLive();
-}
+bool Component::isRunning() const { return enabled_ && !destroyed_ && owner_ && owner_->isLive(); }
 
-RoutineId Component::StartRoutine(Routine routine) {
-  return Engine::Get().StartRoutine(*this, std::move(routine));
-}
+RoutineId Component::StartRoutine(Routine routine) { return Engine::Get().StartRoutine(*this, std::move(routine)); }
 
 void Component::StopRoutine(RoutineId id) { Engine::Get().StopRoutine(id); }
 

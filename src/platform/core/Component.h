@@ -89,11 +89,11 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
-  bool live_ = false;      // OnSwitchOn has run and OnSwitchOff has not
+  bool live_ = false;  // OnSwitchOn has run and OnSwitchOff has not
   bool destroyed_ = false;
   int priority_ = 0;
   uint64_t sequence_ = 0;
-  int routines_ = 0;       // routines and delayed calls this component owns
+  int routines_ = 0;  // routines and delayed calls this component owns
 
  protected:
   // Which per-frame steps the type has: the frame skips types that have none
@@ -106,7 +106,9 @@ namespace detail {
 std::string Demangle(const char* name);
 
 template <class T>
-concept HasOperations = requires(OperationTable<T>& t) { T::RegisterOperations(t); };
+concept HasOperations = requires(OperationTable<T>& t) {
+  T::RegisterOperations(t);
+};
 
 template <class D, class Base>
 void RegisterOperationsOnce() {

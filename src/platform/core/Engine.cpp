@@ -128,8 +128,7 @@ void Engine::MergeUpdateAdds() {
   std::erase_if(updateAdds_, [](const Entry& e) { return e.component == nullptr; });
   const size_t mid = updateList_.size();
   updateList_.insert(updateList_.end(), updateAdds_.begin(), updateAdds_.end());
-  std::inplace_merge(updateList_.begin(), updateList_.begin() + static_cast<std::ptrdiff_t>(mid),
-                     updateList_.end());
+  std::inplace_merge(updateList_.begin(), updateList_.begin() + static_cast<std::ptrdiff_t>(mid), updateList_.end());
   updateAdds_.clear();
 }
 
@@ -228,8 +227,7 @@ void Engine::StopAllRoutines(Component& owner) {
 void Engine::CallLater(Component& owner, std::string name, double seconds) {
   if (owner.destroyed_) return;
   ++owner.routines_;
-  laterCalls_.push_back({nextRoutineId_++, &owner, std::move(name), clock.time() + seconds,
-                      clock.frameCount()});
+  laterCalls_.push_back({nextRoutineId_++, &owner, std::move(name), clock.time() + seconds, clock.frameCount()});
 }
 
 void Engine::CancelCallsLater(Component& owner) {
@@ -307,9 +305,7 @@ Node& Engine::CreateObject(std::string name, Node* parent) {
   return ref;
 }
 
-std::shared_ptr<Node> Engine::CreateTemplate(std::string name) {
-  return std::make_shared<Node>(std::move(name));
-}
+std::shared_ptr<Node> Engine::CreateTemplate(std::string name) { return std::make_shared<Node>(std::move(name)); }
 
 namespace {
 std::shared_ptr<Node> CopyTree(const Node& src, CloneMap& map) {
@@ -629,9 +625,7 @@ Node* Engine::Find(const std::string& name) const {
 // ---------------------------------------------------------------------------
 // Scenes.
 
-void Engine::RegisterScene(int buildIndex, SceneBuilder builder) {
-  builders_[buildIndex] = std::move(builder);
-}
+void Engine::RegisterScene(int buildIndex, SceneBuilder builder) { builders_[buildIndex] = std::move(builder); }
 
 void Engine::BuildInto(Scene& scene, int buildIndex) {
   auto it = builders_.find(buildIndex);
@@ -657,9 +651,7 @@ void Engine::UnloadScene(Scene& scene) {
     if (!root->destroyed_) Destroy(*root);
   }
   for (auto& root : roots) ReleaseSubtree(*root);
-  std::erase_if(pendingDestroyObjects_, [&](const std::shared_ptr<Node>& o) {
-    return o->scene_ == &scene;
-  });
+  std::erase_if(pendingDestroyObjects_, [&](const std::shared_ptr<Node>& o) { return o->scene_ == &scene; });
   scene.roots_.clear();
 }
 
@@ -724,9 +716,7 @@ bool Engine::EndOfFrame() {
 
 // ---------------------------------------------------------------------------
 
-std::shared_ptr<Node> MakeTemplate(std::string name) {
-  return std::make_shared<Node>(std::move(name));
-}
+std::shared_ptr<Node> MakeTemplate(std::string name) { return std::make_shared<Node>(std::move(name)); }
 
 Node& AddTemplateChild(Node& parent, std::string name) {
   if (parent.registered()) throw std::logic_error("AddTemplateChild on a live object: use NewObject");
@@ -737,16 +727,10 @@ Node& AddTemplateChild(Node& parent, std::string name) {
   return *child;
 }
 
-Node& NewObject(std::string name, Node* parent) {
-  return Engine::Get().CreateObject(std::move(name), parent);
-}
-Node& Duplicate(const Node& original, Node* parent) {
-  return Engine::Get().Duplicate(original, parent);
-}
+Node& NewObject(std::string name, Node* parent) { return Engine::Get().CreateObject(std::move(name), parent); }
+Node& Duplicate(const Node& original, Node* parent) { return Engine::Get().Duplicate(original, parent); }
 void Destroy(Node& object, double delaySeconds) { Engine::Get().Destroy(object, delaySeconds); }
-const std::vector<Node*>& AllTagged(const std::string& tag) {
-  return Engine::Get().AllTagged(tag);
-}
+const std::vector<Node*>& AllTagged(const std::string& tag) { return Engine::Get().AllTagged(tag); }
 Node* FirstTagged(const std::string& tag) { return Engine::Get().FirstTagged(tag); }
 
 }  // namespace eng

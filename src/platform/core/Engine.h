@@ -36,10 +36,10 @@ class KeyValueStore;
 class System {
  public:
   virtual ~System() = default;
-  virtual void OnInput() {}           // phase 1
-  virtual void FixedStep() {}         // phase 2, once per fixed step
-  virtual void AfterRoutines() {}     // phase 5, after routines and delayed calls
-  virtual void BeforeSceneSwap() {}   // phase 7, before the old scene goes
+  virtual void OnInput() {}          // phase 1
+  virtual void FixedStep() {}        // phase 2, once per fixed step
+  virtual void AfterRoutines() {}    // phase 5, after routines and delayed calls
+  virtual void BeforeSceneSwap() {}  // phase 7, before the old scene goes
 };
 
 // The progress of a background scene load.

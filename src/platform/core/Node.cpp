@@ -65,9 +65,8 @@ void Node::SetParent(Node* parent, bool keepWorld) {
       positionInParent_ = Vec3(parent->worldToLocal() * Vec4(worldPos, 1.0f));
       rotationInParent_ = glm::normalize(glm::inverse(parent->rotation()) * worldRot);
       const Vec3 ps = parent->worldScale();
-      scaleInParent_ = Vec3(ps.x != 0 ? scaleNow.x / ps.x : scaleNow.x,
-                         ps.y != 0 ? scaleNow.y / ps.y : scaleNow.y,
-                         ps.z != 0 ? scaleNow.z / ps.z : scaleNow.z);
+      scaleInParent_ = Vec3(ps.x != 0 ? scaleNow.x / ps.x : scaleNow.x, ps.y != 0 ? scaleNow.y / ps.y : scaleNow.y,
+                            ps.z != 0 ? scaleNow.z / ps.z : scaleNow.z);
     } else {
       positionInParent_ = worldPos;
       rotationInParent_ = worldRot;
@@ -166,14 +165,9 @@ void Node::SetRotation(const Quat& q) {
   MarkDirty();
 }
 
-Vec3 Node::ToWorldPoint(const Vec3& local) const {
-  return Vec3(localToWorld() * Vec4(local, 1.0f));
-}
+Vec3 Node::ToWorldPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
 
-Vec3 Node::ToLocalPoint(const Vec3& world) const {
-  return Vec3(worldToLocal() * Vec4(world, 1.0f));
-}
-
+Vec3 Node::ToLocalPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1.0f)); }
 
 void Node::Attach(std::shared_ptr<Component> c) {
   c->owner_ = this;

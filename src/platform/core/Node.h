@@ -38,9 +38,7 @@ class Node : public std::enable_shared_from_this<Node> {
 
   Node* parent() const { return parent_; }
   const std::vector<std::shared_ptr<Node>>& children() const { return children_; }
-  Node* Child(size_t index) const {
-    return index < children_.size() ? children_[index].get() : nullptr;
-  }
+  Node* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
   // The first descendant (depth first) with this name, or nullptr.
   Node* FindDescendant(std::string_view name) const;
   // Moves under `parent` (nullptr: to the root of its scene). With keepWorld the
@@ -139,8 +137,8 @@ class Node : public std::enable_shared_from_this<Node> {
   bool on_ = true;
   bool live_ = false;  // true once registered and active with its parents
   bool destroyed_ = false;
-  bool registered_ = false;         // part of the running world
-  bool released_ = false;          // its steps are over for good
+  bool registered_ = false;  // part of the running world
+  bool released_ = false;    // its steps are over for good
   mutable bool worldDirty_ = true;
   mutable bool inverseDirty_ = true;
   uint32_t placementVersion_ = 0;
@@ -159,7 +157,7 @@ class Node : public std::enable_shared_from_this<Node> {
   std::vector<std::shared_ptr<Component>> components_;
   mutable Mat4 worldInverse_{1.0f};
 
-  int tagSlot_ = -1;                // index in the engine's active-tag list
+  int tagSlot_ = -1;  // index in the engine's active-tag list
 };
 
 using NodeRef = Ref<Node>;

@@ -23,8 +23,7 @@ void OperationRegistry::Inherit(std::type_index derived, std::type_index base) {
   for (const auto& [name, fn] : it->second) table.emplace(name, fn);
 }
 
-const OperationRegistry::Fn* OperationRegistry::Find(std::type_index type,
-                                                     std::string_view name) const {
+const OperationRegistry::Fn* OperationRegistry::Find(std::type_index type, std::string_view name) const {
   auto it = tables_.find(type);
   if (it == tables_.end()) return nullptr;
   auto op = it->second.find(std::string(name));

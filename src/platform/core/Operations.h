@@ -32,8 +32,7 @@ template <class T>
 class OperationTable {
  public:
   void Add(std::string name, void (T::*fn)()) {
-    OperationRegistry::Global().Add(typeid(T), std::move(name),
-                                    [fn](Component& c) { (static_cast<T&>(c).*fn)(); });
+    OperationRegistry::Global().Add(typeid(T), std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); });
   }
 };
 

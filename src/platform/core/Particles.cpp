@@ -58,9 +58,8 @@ void ParticleSystem::Advance(float gameSeconds, float realSeconds) {
         Particle c;
         c.at = p.at;
         c.velocity = Direction() * (p.burstSpeed * Between(0.55f, 1.0f));
-        c.color = burst->burstColors.empty()
-                      ? p.color
-                      : burst->burstColors[static_cast<size_t>(k) % burst->burstColors.size()];
+        c.color = burst->burstColors.empty() ? p.color
+                                             : burst->burstColors[static_cast<size_t>(k) % burst->burstColors.size()];
         c.size = p.size * Between(0.6f, 1.0f);
         c.life = p.burstLife * Between(0.7f, 1.0f);
         born.push_back(c);

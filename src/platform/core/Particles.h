@@ -42,13 +42,13 @@ struct Particle {
 struct ParticleBurst {
   std::string kind;
   SparkLook look = SparkLook::Soft;
-  bool glow = false;       // added to what is behind (sparks), else blended
-  bool realTime = false;   // ages with real time, also while the game is paused
+  bool glow = false;      // added to what is behind (sparks), else blended
+  bool realTime = false;  // ages with real time, also while the game is paused
   Vec3 gravity{0.0f};
-  float drag = 0.0f;       // share of the speed lost per second
-  float grow = 1.0f;       // size at the end of a life, against the start
-  float fadeFrom = 0.0f;   // share of the life after which it fades out
-  float stretch = 0.0f;    // streaks: length along the motion, in seconds of it
+  float drag = 0.0f;      // share of the speed lost per second
+  float grow = 1.0f;      // size at the end of a life, against the start
+  float fadeFrom = 0.0f;  // share of the life after which it fades out
+  float stretch = 0.0f;   // streaks: length along the motion, in seconds of it
   std::vector<Particle> particles;
   std::vector<Vec4> burstColors;  // the colours a dying particle's children take
 };
@@ -66,7 +66,10 @@ class ParticleSystem : public System {
   void Add(ParticleBurst& burst, const Particle& p);
   // Ages and moves every particle; called once per frame by the loop.
   void Advance(float gameSeconds, float realSeconds);
-  void Clear() { bursts_.clear(); live_ = 0; }
+  void Clear() {
+    bursts_.clear();
+    live_ = 0;
+  }
 
   const std::vector<std::unique_ptr<ParticleBurst>>& bursts() const { return bursts_; }
   size_t liveParticles() const { return live_; }

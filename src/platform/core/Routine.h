@@ -27,9 +27,7 @@ class Routine {
  public:
   struct promise_type {
     WaitRequest wait;
-    Routine get_return_object() {
-      return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }
     coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -72,13 +70,9 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Waits `seconds` of game time: stands still while the time scale is 0.
-inline detail::WaitAwaiter WaitSeconds(double seconds) {
-  return {{WaitKind::GameSeconds, seconds}};
-}
+inline detail::WaitAwaiter WaitSeconds(double seconds) { return {{WaitKind::GameSeconds, seconds}}; }
 // Waits `seconds` of real time, whatever the time scale.
-inline detail::WaitAwaiter WaitRealSeconds(double seconds) {
-  return {{WaitKind::RealSeconds, seconds}};
-}
+inline detail::WaitAwaiter WaitRealSeconds(double seconds) { return {{WaitKind::RealSeconds, seconds}}; }
 // Resumes in the next frame.
 inline detail::WaitAwaiter NextFrame() { return {{WaitKind::NextFrame, 0}}; }
 

@@ -117,7 +117,8 @@ void SightKeeper::Watch(Visual& mesh, bool added) {
     }
     Holder& h = holders_[it->second];
     const glm::mat3 r = glm::mat3_cast(mesh.rotation);
-    const Vec3 half = 0.5f * (glm::abs(r[0]) * mesh.size.x + glm::abs(r[1]) * mesh.size.y + glm::abs(r[2]) * mesh.size.z);
+    const Vec3 half = 0.5f *
+                      (glm::abs(r[0]) * mesh.size.x + glm::abs(r[1]) * mesh.size.y + glm::abs(r[2]) * mesh.size.z);
     h.shapes.push_back(&mesh);
     h.spheres.push_back(Vec4(mesh.offset, glm::length(half)));
     h.sorted = false;
@@ -180,8 +181,10 @@ void SightKeeper::Sort(Holder& h) {
   for (size_t i : order) {
     shapes.push_back(h.shapes[i]);
     spheres.push_back(h.spheres[i]);
-    if (h.spheres[i].w > kBigShape) ++h.big;
-    else h.smallRadius = std::max(h.smallRadius, h.spheres[i].w);
+    if (h.spheres[i].w > kBigShape)
+      ++h.big;
+    else
+      h.smallRadius = std::max(h.smallRadius, h.spheres[i].w);
   }
   h.shapes.swap(shapes);
   h.spheres.swap(spheres);
@@ -236,8 +239,8 @@ void SightKeeper::OnAfterFrame() {
   float lowest = 1e30f;
   for (const auto& line : lines) lowest = std::min(lowest, line.second.y);
   for (const Vec3& t : targets_) fan = std::max(fan, glm::length(t - middle) + anticipation);
-  auto test = [&](const Holder& holder, const Visual* mesh, const Vec4& sphere, const Mat4& w, float scale,
-                  bool sight, bool under) {
+  auto test = [&](const Holder& holder, const Visual* mesh, const Vec4& sphere, const Mat4& w, float scale, bool sight,
+                  bool under) {
     if (mesh->color.a < kSolidAlpha) return;
     const Vec3 c(w * Vec4(Vec3(sphere), 1.0f));
     const float r = sphere.w * scale;
@@ -289,8 +292,8 @@ void SightKeeper::OnAfterFrame() {
     if (holder.subject) continue;
     if (!holder.sorted) Sort(holder);
     const Mat4& w = holder.node->localToWorld();
-    const float scale = std::sqrt(std::max({glm::dot(Vec3(w[0]), Vec3(w[0])), glm::dot(Vec3(w[1]), Vec3(w[1])),
-                                            glm::dot(Vec3(w[2]), Vec3(w[2]))}));
+    const float scale = std::sqrt(std::max(
+        {glm::dot(Vec3(w[0]), Vec3(w[0])), glm::dot(Vec3(w[1]), Vec3(w[1])), glm::dot(Vec3(w[2]), Vec3(w[2]))}));
     // First in the world, by the sphere round the object's box against the
     // box round the lines and the column under the probe.
     const Vec3 mid(w * Vec4(0.5f * (holder.lo + holder.hi), 1.0f));
@@ -347,13 +350,16 @@ void SightKeeper::OnAfterFrame() {
       lo = std::min(lo, probeHere.x - holder.smallRadius);
       hi = std::max(hi, probeHere.x + holder.smallRadius);
     }
-    auto first = std::lower_bound(holder.spheres.begin() + static_cast<std::ptrdiff_t>(holder.big), holder.spheres.end(), lo,
-                                  [](const Vec4& s, float v) { return s.x < v; });
+    auto first = std::lower_bound(holder.spheres.begin() + static_cast<std::ptrdiff_t>(holder.big),
+                                  holder.spheres.end(), lo, [](const Vec4& s, float v) { return s.x < v; });
     for (auto it = first; it != holder.spheres.end() && it->x <= hi; ++it)
-      if (worth(*it)) test(holder, holder.shapes[static_cast<size_t>(it - holder.spheres.begin())], *it, w, scale, sight, under);
+      if (worth(*it))
+        test(holder, holder.shapes[static_cast<size_t>(it - holder.spheres.begin())], *it, w, scale, sight, under);
   }
-  if (probe) ground_ = ground > -1e8f ? ground : probeAt.y;
-  else if (!groundProbe) ground_ = 0.0f;
+  if (probe)
+    ground_ = ground > -1e8f ? ground : probeAt.y;
+  else if (!groundProbe)
+    ground_ = 0.0f;
 
   // Each group moves towards see-through while wanted, back to solid after.
   const float dt = RealFrameSeconds();

@@ -66,7 +66,7 @@ class SightKeeper : public ComponentT<SightKeeper> {
     std::vector<Vec4> spheres;    // each shape's, in the object's space: centre, radius
     size_t big = 0;               // how many come first, tested whatever their place
     float smallRadius = 0.0f;     // the largest sphere of the rest
-    Vec3 lo{0.0f}, hi{0.0f};  // the box round all its shapes, in its own space
+    Vec3 lo{0.0f}, hi{0.0f};      // the box round all its shapes, in its own space
     bool subject = false;
     bool sorted = false;
   };

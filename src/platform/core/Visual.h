@@ -13,12 +13,12 @@ enum class Shape { Box, Cylinder, Sphere, Plane, Cone, Wedge, Bevel, Capsule };
 class Visual : public ComponentT<Visual> {
  public:
   Shape shape = Shape::Box;
-  Vec3 offset{0.0f};     // centre of the shape in local space
-  Vec3 size{1.0f};       // extent along local x, y, z (cylinders: y is the axis)
+  Vec3 offset{0.0f};               // centre of the shape in local space
+  Vec3 size{1.0f};                 // extent along local x, y, z (cylinders: y is the axis)
   Quat rotation = IdentityQuat();  // of the shape within the object
-  Vec4 color{1.0f};      // RGBA, 0 … 1, as it shows in full light
-  bool castShadow = false;  // a soft blob shadow on the ground below it
-  bool unlit = false;       // drawn at full colour (water glints, fireworks)
+  Vec4 color{1.0f};                // RGBA, 0 … 1, as it shows in full light
+  bool castShadow = false;         // a soft blob shadow on the ground below it
+  bool unlit = false;              // drawn at full colour (water glints, fireworks)
   // No blob shadow is drawn over this shape from above: water, where a dark
   // disc on the ground's level would float over the surface.
   bool noShadowsOn = false;

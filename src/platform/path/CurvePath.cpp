@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kMinStepsPerSegment = 32;
 constexpr int kMaxStepsPerSegment = 256;
-constexpr float kMaxStepLength = 0.5f;    // long segments get more samples
+constexpr float kMaxStepLength = 0.5f;  // long segments get more samples
 constexpr float kTiny = 1e-6f;
 
 const Vec3 kWorldUp(0.0f, 1.0f, 0.0f);
@@ -163,8 +163,7 @@ CurvePath::CurvePath(const std::vector<Vec3>& points, bool closed, float normals
   // point), the chord to the neighbouring sample.
   const size_t last = samples_.size() - 1;
   for (size_t i = 0; i <= last; ++i) {
-    Vec3 chord = i < last ? samples_[i + 1].point - samples_[i].point
-                          : samples_[i].point - samples_[i - 1].point;
+    Vec3 chord = i < last ? samples_[i + 1].point - samples_[i].point : samples_[i].point - samples_[i - 1].point;
     if (glm::length(chord) <= kTiny && i > 0) chord = samples_[i - 1].direction;
     const Vec3 fallback = SafeNormalize(chord, i > 0 ? samples_[i - 1].direction : Vec3(0, 0, 1));
     samples_[i].direction = SafeNormalize(samples_[i].direction, fallback);
@@ -200,14 +199,12 @@ float CurvePath::Fraction(float distance, EndOfPath end) const {
   if (length_ <= 0.0f) return 0.0f;
   const float f = distance / length_;
   switch (end) {
-    case EndOfPath::Wrap:
-      return f - std::floor(f);
+    case EndOfPath::Wrap: return f - std::floor(f);
     case EndOfPath::BackAndForth: {
       const float g = f - 2.0f * std::floor(f * 0.5f);  // 0 … 2
       return g <= 1.0f ? g : 2.0f - g;
     }
-    case EndOfPath::Stop:
-      break;
+    case EndOfPath::Stop: break;
   }
   return std::clamp(f, 0.0f, 1.0f);
 }
@@ -235,9 +232,7 @@ CurvePath::Sample CurvePath::Lerp(float distance) const {
   return out;
 }
 
-Vec3 CurvePath::PointAt(float distance, EndOfPath end) const {
-  return LerpPoint(Fraction(distance, end) * length_);
-}
+Vec3 CurvePath::PointAt(float distance, EndOfPath end) const { return LerpPoint(Fraction(distance, end) * length_); }
 
 // Only the position: the sampled frames are not needed for it.
 Vec3 CurvePath::LerpPoint(float distance) const {
@@ -257,9 +252,7 @@ Vec3 CurvePath::DirectionAt(float distance, EndOfPath end) const {
   return Lerp(Fraction(distance, end) * length_).direction;
 }
 
-Vec3 CurvePath::NormalAt(float distance, EndOfPath end) const {
-  return Lerp(Fraction(distance, end) * length_).normal;
-}
+Vec3 CurvePath::NormalAt(float distance, EndOfPath end) const { return Lerp(Fraction(distance, end) * length_).normal; }
 
 Quat CurvePath::RotationAt(float distance, EndOfPath end) const {
   return FrameRotation(Lerp(Fraction(distance, end) * length_));

@@ -9,11 +9,9 @@
 
 namespace eng {
 
-PathHolder::PathHolder(const PathHolder& other)
-    : ComponentT<PathHolder>(other), path_(other.path_) {}
+PathHolder::PathHolder(const PathHolder& other) : ComponentT<PathHolder>(other), path_(other.path_) {}
 
-void PathHolder::SetWorldPath(const std::vector<Vec3>& worldPoints, bool closed,
-                               float normalsAngleDegrees) {
+void PathHolder::SetWorldPath(const std::vector<Vec3>& worldPoints, bool closed, float normalsAngleDegrees) {
   std::vector<Vec3> local;
   local.reserve(worldPoints.size());
   for (const Vec3& p : worldPoints) local.push_back(owner() ? owner()->ToLocalPoint(p) : p);

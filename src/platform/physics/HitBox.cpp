@@ -9,8 +9,7 @@ namespace eng {
 PhysicsBody* HitBox::ownerBody() const {
   for (const Node* o = owner(); o; o = o->parent())
     for (const auto& c : o->components())
-      if (auto* body = c->As<PhysicsBody>(); body && body->enabled() && !body->destroyed())
-        return body;
+      if (auto* body = c->As<PhysicsBody>(); body && body->enabled() && !body->destroyed()) return body;
   return nullptr;
 }
 

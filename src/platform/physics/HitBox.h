@@ -17,8 +17,7 @@ class HitBox : public ComponentT<HitBox> {
   HitBox() = default;
   // A copy is a new collider: it takes its own place in the world when it goes live.
   HitBox(const HitBox& other)
-      : ComponentT<HitBox>(other), center(other.center), size(other.size),
-        isSensor(other.isSensor) {}
+      : ComponentT<HitBox>(other), center(other.center), size(other.size), isSensor(other.isSensor) {}
 
   Vec3 center{0.0f};
   Vec3 size{1.0f};

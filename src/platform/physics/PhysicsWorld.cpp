@@ -55,8 +55,8 @@ struct PhysicsWorld::Impl {
   // Kept small: the step walks every entry twice.
   struct Entry {
     HitBox* collider = nullptr;  // null: a free slot
-    Node* owner = nullptr;   // the collider's object
-    Node* body = nullptr;    // this step
+    Node* owner = nullptr;       // the collider's object
+    Node* body = nullptr;        // this step
     WorldBounds bounds;
     // What the bounds were made of: most colliders (the track's) never move,
     // and theirs are not made again until their object or box changes.
@@ -69,8 +69,8 @@ struct PhysicsWorld::Impl {
     uint64_t parentChanges = 0;
     bool bodyFound = false;
     bool boundsMade = false;
-    bool live = false;             // takes part this step
-    bool far = false;              // its stretch met no body: bounds as they were, no pairs
+    bool live = false;  // takes part this step
+    bool far = false;   // its stretch met no body: bounds as they were, no pairs
     bool trigger = false;
     float minZ() const { return bounds.center.z - bounds.extent.z; }
     float maxZ() const { return bounds.center.z + bounds.extent.z; }
@@ -108,8 +108,8 @@ struct PhysicsWorld::Impl {
   std::vector<PhysicsBody*> bodies;
   std::vector<Node*> bodyOwners;  // sorted, this step
   std::vector<Node*> lastBodyOwners;
-  uint32_t bodyGeneration = 1;    // grows when bodyOwners differs from last step's
-  uint64_t bodyFilter = 0;              // one bit per body owner, hashed
+  uint32_t bodyGeneration = 1;  // grows when bodyOwners differs from last step's
+  uint64_t bodyFilter = 0;      // one bit per body owner, hashed
 
   std::vector<Contact> contacts;  // sorted by (lo, hi)
   std::vector<Leaver> leavers;    // removed while touching, until the next step
@@ -150,9 +150,8 @@ struct PhysicsWorld::Impl {
     c.worldSlot_ = -1;
     --colliderCount;
     const uint64_t seq = c.sequence();
-    const bool touching = std::any_of(contacts.begin(), contacts.end(), [seq](const Contact& k) {
-      return k.lo == seq || k.hi == seq;
-    });
+    const bool touching = std::any_of(contacts.begin(), contacts.end(),
+                                      [seq](const Contact& k) { return k.lo == seq || k.hi == seq; });
     if (touching) {
       Leaver leaver{seq, {}};
       PinChain(c, leaver.pins);
@@ -200,8 +199,7 @@ struct PhysicsWorld::Impl {
   // parents away without a search.
   Node* BodyOf(Node* o) const {
     for (; o; o = o->parent())
-      if ((bodyFilter & FilterBit(o)) && std::binary_search(bodyOwners.begin(), bodyOwners.end(), o))
-        return o;
+      if ((bodyFilter & FilterBit(o)) && std::binary_search(bodyOwners.begin(), bodyOwners.end(), o)) return o;
     return nullptr;
   }
 
@@ -324,9 +322,8 @@ struct PhysicsWorld::Impl {
         activeStatics.push_back(k.slot);
       }
     }
-    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
-      return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi;
-    });
+    std::sort(pairs.begin(), pairs.end(),
+              [](const Pair& x, const Pair& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
   }
 
   Side Current(uint32_t slot) const { return {entries[slot].collider, entries[slot].body}; }
@@ -353,8 +350,7 @@ struct PhysicsWorld::Impl {
     SetBody(k.bodyA, k.bodyRefA, entries[p.slotLo].body);
     SetBody(k.bodyB, k.bodyRefB, entries[p.slotHi].body);
     nextContacts.push_back(std::move(k));
-    events.push_back({p.trigger ? EventKind::TriggerEnter : EventKind::Enter, Current(p.slotLo),
-                      Current(p.slotHi)});
+    events.push_back({p.trigger ? EventKind::TriggerEnter : EventKind::Enter, Current(p.slotLo), Current(p.slotHi)});
   }
 
   void End(Contact& k) {
@@ -371,8 +367,8 @@ struct PhysicsWorld::Impl {
       Contact* old = i < contacts.size() ? &contacts[i] : nullptr;
       const Pair* now = j < pairs.size() ? &pairs[j] : nullptr;
       // -1: only last step had this pair, 1: only this step, 0: both.
-      const int side = !now   ? -1
-                       : !old ? 1
+      const int side = !now                 ? -1
+                       : !old               ? 1
                        : old->lo != now->lo ? (old->lo < now->lo ? -1 : 1)
                        : old->hi != now->hi ? (old->hi < now->hi ? -1 : 1)
                                             : 0;
@@ -390,8 +386,7 @@ struct PhysicsWorld::Impl {
       } else {
         SetBody(old->bodyA, old->bodyRefA, entries[now->slotLo].body);
         SetBody(old->bodyB, old->bodyRefB, entries[now->slotHi].body);
-        if (!old->trigger)
-          events.push_back({EventKind::Stay, Current(now->slotLo), Current(now->slotHi)});
+        if (!old->trigger) events.push_back({EventKind::Stay, Current(now->slotLo), Current(now->slotHi)});
         nextContacts.push_back(std::move(*old));
         ++i, ++j;
       }
@@ -453,13 +448,11 @@ struct PhysicsWorld::Impl {
   }
 
   void DropSceneContacts(const Scene* kept) {
-    std::erase_if(contacts, [kept](const Contact& k) {
-      return k.a->node().scene() != kept || k.b->node().scene() != kept;
-    });
+    std::erase_if(contacts,
+                  [kept](const Contact& k) { return k.a->node().scene() != kept || k.b->node().scene() != kept; });
     std::erase_if(leavers, [this](const Leaver& l) {
-      return std::none_of(contacts.begin(), contacts.end(), [&l](const Contact& k) {
-        return k.lo == l.sequence || k.hi == l.sequence;
-      });
+      return std::none_of(contacts.begin(), contacts.end(),
+                          [&l](const Contact& k) { return k.lo == l.sequence || k.hi == l.sequence; });
     });
   }
 };
@@ -476,9 +469,7 @@ void PhysicsWorld::FixedStep() {
   impl().Step();
 }
 
-void PhysicsWorld::BeforeSceneSwap() {
-  impl().DropSceneContacts(&Engine::Get().keptObjects());
-}
+void PhysicsWorld::BeforeSceneSwap() { impl().DropSceneContacts(&Engine::Get().keptObjects()); }
 
 void PhysicsWorld::Add(HitBox& c) { impl().Add(c); }
 void PhysicsWorld::Remove(HitBox& c) { impl().Remove(c); }
@@ -494,8 +485,6 @@ size_t PhysicsWorld::colliderCount() const { return impl_ ? impl_->colliderCount
 size_t PhysicsWorld::contactCount() const { return impl_ ? impl_->contacts.size() : 0; }
 size_t PhysicsWorld::farCount() const { return impl_ ? impl_->farCount : 0; }
 
-bool PhysicsWorld::Overlap(const HitBox& a, const HitBox& b) {
-  return WorldBox::Of(a).Overlaps(WorldBox::Of(b));
-}
+bool PhysicsWorld::Overlap(const HitBox& a, const HitBox& b) { return WorldBox::Of(a).Overlaps(WorldBox::Of(b)); }
 
 }  // namespace eng

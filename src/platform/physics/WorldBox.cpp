@@ -14,15 +14,12 @@ WorldBox WorldBox::FromLocal(const Mat4& m, const Vec3& center, const Vec3& size
   return box;
 }
 
-WorldBox WorldBox::Of(const HitBox& c) {
-  return FromLocal(c.node().localToWorld(), c.center, c.size);
-}
+WorldBox WorldBox::Of(const HitBox& c) { return FromLocal(c.node().localToWorld(), c.center, c.size); }
 
 namespace {
 
 float Radius(const Vec3 (&h)[3], const Vec3& axis) {
-  return std::abs(glm::dot(h[0], axis)) + std::abs(glm::dot(h[1], axis)) +
-         std::abs(glm::dot(h[2], axis));
+  return std::abs(glm::dot(h[0], axis)) + std::abs(glm::dot(h[1], axis)) + std::abs(glm::dot(h[2], axis));
 }
 
 // A cross product of nearly parallel (or zero) edges has no direction of its

@@ -24,8 +24,7 @@ struct WorldBounds {
   static WorldBounds FromLocal(const Mat4& m, const Vec3& center, const Vec3& size) {
     WorldBounds b;
     b.center = Vec3(m[3]) + Vec3(m[0]) * center.x + Vec3(m[1]) * center.y + Vec3(m[2]) * center.z;
-    b.extent = glm::abs(Vec3(m[0])) * std::abs(0.5f * size.x) +
-               glm::abs(Vec3(m[1])) * std::abs(0.5f * size.y) +
+    b.extent = glm::abs(Vec3(m[0])) * std::abs(0.5f * size.x) + glm::abs(Vec3(m[1])) * std::abs(0.5f * size.y) +
                glm::abs(Vec3(m[2])) * std::abs(0.5f * size.z);
     return b;
   }

@@ -184,9 +184,8 @@ const FontAtlas& FontAtlas::Get() {
   return *atlas;
 }
 
-
-TextLayout FontAtlas::Layout(const FontFace& face, std::string_view text, float pixelSize, Vec2 min,
-                             Vec2 max, TextAlign align) {
+TextLayout FontAtlas::Layout(const FontFace& face, std::string_view text, float pixelSize, Vec2 min, Vec2 max,
+                             TextAlign align) {
   TextLayout out;
   const float k = pixelSize / kBakePixels;
   const float maxWidth = (max.x - min.x) / k;  // in bake pixels
@@ -239,8 +238,8 @@ TextLayout FontAtlas::Layout(const FontFace& face, std::string_view text, float 
       const GlyphInfo& g = face.Glyph(lines[i][j]);
       if (g.visible) {
         const Vec2 topLeft(pen + g.offset.x * k, baseline - g.offset.y * k);
-        out.glyphs.push_back({&g, Vec2(topLeft.x, topLeft.y - g.size.y * k),
-                              Vec2(topLeft.x + g.size.x * k, topLeft.y)});
+        out.glyphs.push_back(
+            {&g, Vec2(topLeft.x, topLeft.y - g.size.y * k), Vec2(topLeft.x + g.size.x * k, topLeft.y)});
       }
       pen += g.advance * k;
       if (j + 1 < lines[i].size()) pen += face.Kern(lines[i][j], lines[i][j + 1]) * k;

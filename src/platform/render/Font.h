@@ -19,10 +19,10 @@
 namespace eng {
 
 struct GlyphInfo {
-  Vec4 uv{0.0f};       // u0, v0 (top), u1, v1 (bottom) in the atlas
-  Vec2 offset{0.0f};   // of the bitmap's top left from the pen, bake pixels, y down
-  Vec2 size{0.0f};     // bitmap size, bake pixels
-  float advance = 0;   // bake pixels
+  Vec4 uv{0.0f};      // u0, v0 (top), u1, v1 (bottom) in the atlas
+  Vec2 offset{0.0f};  // of the bitmap's top left from the pen, bake pixels, y down
+  Vec2 size{0.0f};    // bitmap size, bake pixels
+  float advance = 0;  // bake pixels
   bool visible = false;
 };
 
@@ -85,13 +85,12 @@ class FontAtlas {
 
   // Lays out UTF-8 `text` at `pixelSize` inside the pixel rectangle [min, max]
   // (y up); lines wrap at spaces when they would be wider than the rectangle.
-  static TextLayout Layout(const FontFace& face, std::string_view text, float pixelSize,
-                           Vec2 min, Vec2 max, TextAlign align);
+  static TextLayout Layout(const FontFace& face, std::string_view text, float pixelSize, Vec2 min, Vec2 max,
+                           TextAlign align);
 
   // Codepoints the atlas holds map to themselves; the rest show as '?'.
   static uint32_t Supported(uint32_t codepoint);
   static int GlyphIndex(uint32_t codepoint);
 };
-
 
 }  // namespace eng

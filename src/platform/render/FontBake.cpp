@@ -26,9 +26,7 @@ constexpr int kAtlasWidth = 1024;
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw std::runtime_error("cannot read the font " + path +
-                             " (the game's fonts folder ships it)");
+  if (!in) throw std::runtime_error("cannot read the font " + path + " (the game's fonts folder ships it)");
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -43,8 +41,8 @@ struct Bitmap {
 
 // Bakes one face's glyphs; returns the bitmaps for the caller to pack.
 // Metrics are written in kBakePixels units (`unit` per raster pixel).
-std::vector<Bitmap> BakeFace(const std::vector<unsigned char>& ttf, const std::string& path,
-                             FontFace& face, stbtt_fontinfo& info, float pixels, int padding, float unit) {
+std::vector<Bitmap> BakeFace(const std::vector<unsigned char>& ttf, const std::string& path, FontFace& face,
+                             stbtt_fontinfo& info, float pixels, int padding, float unit) {
   if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
     throw std::runtime_error("not a TrueType font: " + path);
   const float scale = stbtt_ScaleForPixelHeight(&info, pixels);
@@ -84,8 +82,8 @@ std::vector<Bitmap> BakeFace(const std::vector<unsigned char>& ttf, const std::s
   if (info.kern || info.gpos)
     for (int a = 0; a < kAsciiCount; ++a)
       for (int b = 0; b < kAsciiCount; ++b)
-        face.kerning[a * kAsciiCount + b] =
-            stbtt_GetCodepointKernAdvance(&info, kAsciiFirst + a, kAsciiFirst + b) * metric;
+        face.kerning[a * kAsciiCount + b] = stbtt_GetCodepointKernAdvance(&info, kAsciiFirst + a, kAsciiFirst + b) *
+                                            metric;
   return bitmaps;
 }
 
@@ -114,8 +112,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& directory, float p
   std::vector<Slot> order;
   for (int f = 0; f < 2; ++f)
     for (Bitmap& b : faces[f]) order.push_back({f, &b});
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Slot& a, const Slot& b) { return a.bitmap->h > b.bitmap->h; });
+  std::stable_sort(order.begin(), order.end(), [](const Slot& a, const Slot& b) { return a.bitmap->h > b.bitmap->h; });
   int x = 1, y = 1, shelf = 0;
   std::vector<std::pair<int, int>> at(order.size());
   for (size_t i = 0; i < order.size(); ++i) {
@@ -154,6 +151,5 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& directory, float p
     for (Bitmap& b : list) stbtt_FreeSDF(b.data, nullptr);
   return atlas;
 }
-
 
 }  // namespace eng

@@ -30,8 +30,7 @@ GLuint Compile(const char* name, GLenum stage, const char* source) {
   if (!ok) {
     std::string log = InfoLog(shader, false);
     glDeleteShader(shader);
-    throw std::runtime_error(std::string("shader ") + name +
-                             (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+    throw std::runtime_error(std::string("shader ") + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
                              " does not compile:\n" + log);
   }
   return shader;

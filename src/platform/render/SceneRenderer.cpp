@@ -284,8 +284,7 @@ SceneRenderer::SceneRenderer() {
 
   glBindVertexArray(meshVao_);
   glBindBuffer(GL_ARRAY_BUFFER, shapeVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(MeshVertex)),
-               all.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(MeshVertex)), all.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
@@ -348,7 +347,6 @@ SceneRenderer::~SceneRenderer() {
   glDeleteProgram(shadowProgram_);
   glDeleteProgram(compositeProgram_);
 }
-
 
 void SceneRenderer::Prepare(const Camera* camera, const RenderList* list, Vec2 size) {
   for (auto& b : batches_) b.clear();
@@ -474,8 +472,8 @@ void SceneRenderer::PrepareSketch(const Sketch* sketch) {
   if (!hasCamera_ || !sketch) return;
   for (const Sketch::Ball& b : sketch->balls()) {
     const float d = 2.0f * b.radius;
-    sketchBalls_.push_back({Vec4(d, 0, 0, b.centre.x), Vec4(0, d, 0, b.centre.y), Vec4(0, 0, d, b.centre.z), b.colour,
-                            Vec4(1, 0, 0, 0)});
+    sketchBalls_.push_back(
+        {Vec4(d, 0, 0, b.centre.x), Vec4(0, d, 0, b.centre.y), Vec4(0, 0, d, b.centre.z), b.colour, Vec4(1, 0, 0, 0)});
   }
   for (const Sketch::Line& l : sketch->lines()) {
     const Vec3 along = l.to - l.from;
@@ -487,8 +485,8 @@ void SceneRenderer::PrepareSketch(const Sketch* sketch) {
     const Vec3 up = glm::cross(f, right);
     const Vec3 x = right * kSketchLineWidth, y = up * kSketchLineWidth, z = f * length;
     const Vec3 mid = 0.5f * (l.from + l.to);
-    sketchLines_.push_back({Vec4(x.x, y.x, z.x, mid.x), Vec4(x.y, y.y, z.y, mid.y), Vec4(x.z, y.z, z.z, mid.z), l.colour,
-                            Vec4(1, 0, 0, 0)});
+    sketchLines_.push_back({Vec4(x.x, y.x, z.x, mid.x), Vec4(x.y, y.y, z.y, mid.y), Vec4(x.z, y.z, z.z, mid.z),
+                            l.colour, Vec4(1, 0, 0, 0)});
   }
   drawn_ += static_cast<int>(sketchBalls_.size() + sketchLines_.size());
 }
@@ -537,8 +535,7 @@ void SceneRenderer::DrawSet(const std::vector<Instance>* sets, int& calls) {
     for (int mirrored = 0; mirrored < 2; ++mirrored) {
       const auto& set = sets[s * 2 + mirrored];
       if (set.empty()) continue;
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(set.size() * sizeof(Instance)), set.data(),
-                   GL_STREAM_DRAW);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(set.size() * sizeof(Instance)), set.data(), GL_STREAM_DRAW);
       SetInstanceAttributes(0);
       glFrontFace(mirrored ? GL_CCW : GL_CW);
       glDrawArraysInstanced(GL_TRIANGLES, shapeFirst_[s], shapeCount_[s], static_cast<GLsizei>(set.size()));
@@ -551,12 +548,11 @@ void SceneRenderer::DrawBatches(bool translucent, int& calls) {
     for (bool mirrored : {false, true}) {
       const auto& batch = batches_[BatchOf(static_cast<Shape>(s), translucent, mirrored)];
       if (batch.empty()) continue;
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Instance)),
-                   batch.data(), GL_STREAM_DRAW);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Instance)), batch.data(),
+                   GL_STREAM_DRAW);
       SetInstanceAttributes(0);
       glFrontFace(mirrored ? GL_CCW : GL_CW);
-      glDrawArraysInstanced(GL_TRIANGLES, shapeFirst_[s], shapeCount_[s],
-                            static_cast<GLsizei>(batch.size()));
+      glDrawArraysInstanced(GL_TRIANGLES, shapeFirst_[s], shapeCount_[s], static_cast<GLsizei>(batch.size()));
       ++calls;
     }
 }
@@ -639,8 +635,8 @@ int SceneRenderer::Submit() {
     glUniform2fv(uShadowFog_, 1, &fogRange_[0]);
     glBindVertexArray(shadowVao_);
     glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows_.size() * sizeof(ShadowInstance)),
-                 shadows_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows_.size() * sizeof(ShadowInstance)), shadows_.data(),
+                 GL_STREAM_DRAW);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(shadows_.size()));
     ++calls;
 
@@ -713,7 +709,7 @@ int SceneRenderer::Submit() {
     glBindVertexArray(meshVao_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const std::pair<const std::vector<Instance>*, Shape> sets[] = {{&sketchLines_, Shape::Box},
-                                                                  {&sketchBalls_, Shape::Sphere}};
+                                                                   {&sketchBalls_, Shape::Sphere}};
     for (const auto& [set, shape] : sets) {
       if (set->empty()) continue;
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(set->size() * sizeof(Instance)), set->data(),

@@ -30,8 +30,8 @@ struct SceneLighting {
   Vec3 lightColor{0.72f, 0.66f, 0.56f};
   Vec3 skyAmbient{0.4f, 0.48f, 0.56f};
   Vec3 groundAmbient{0.27f, 0.3f, 0.22f};
-  float shadowHeight = 0.01f;  // the discs lie this far above y = 0
-  float shadowAlpha = 0.42f;   // darkness under an object standing on the ground
+  float shadowHeight = 0.01f;     // the discs lie this far above y = 0
+  float shadowAlpha = 0.42f;      // darkness under an object standing on the ground
   float shadowFadeHeight = 4.0f;  // height above the ground at which a shadow is gone
 };
 
@@ -93,8 +93,8 @@ class SceneRenderer {
   GLint uTime_ = -1, uSkyInv_ = -1, uSkyHorizon_ = -1, uSkyTop_ = -1;
   GLint uParticleViewProj_ = -1, uParticleCells_ = -1, uParticleAtlas_ = -1;
   int shapeFirst_[kShapeCount] = {}, shapeCount_[kShapeCount] = {};
-  GLint uViewProj_ = -1, uCameraPos_ = -1, uTowardsLight_ = -1, uLightColor_ = -1,
-        uSky_ = -1, uGround_ = -1, uFogColor_ = -1, uFogRange_ = -1;
+  GLint uViewProj_ = -1, uCameraPos_ = -1, uTowardsLight_ = -1, uLightColor_ = -1, uSky_ = -1, uGround_ = -1,
+        uFogColor_ = -1, uFogRange_ = -1;
   GLint uShadowViewProj_ = -1, uShadowCameraPos_ = -1, uShadowHeight_ = -1, uShadowFog_ = -1;
 
   bool hasCamera_ = false;

@@ -82,13 +82,11 @@ std::vector<MeshVertex> Cone() {
 
 std::vector<MeshVertex> Sphere() {
   const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-  std::vector<Vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
-                         {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
-                         {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-  const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
-                            {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
-                            {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
-                            {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+  std::vector<Vec3> v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                         {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+  const int faces[20][3] = {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+                            {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+                            {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
   auto onSphere = [](Vec3 p) { return glm::normalize(p) * 0.5f; };
   MeshBuilder m({0, 0, 0});
   for (const auto& f : faces) {
@@ -110,8 +108,8 @@ std::vector<MeshVertex> Plane() {
 
 std::vector<MeshVertex> Wedge() {
   MeshBuilder m({0, -0.2f, 0.2f});
-  const Vec3 b0{-0.5f, -0.5f, -0.5f}, b1{0.5f, -0.5f, -0.5f}, b2{0.5f, -0.5f, 0.5f},
-      b3{-0.5f, -0.5f, 0.5f}, t2{0.5f, 0.5f, 0.5f}, t3{-0.5f, 0.5f, 0.5f};
+  const Vec3 b0{-0.5f, -0.5f, -0.5f}, b1{0.5f, -0.5f, -0.5f}, b2{0.5f, -0.5f, 0.5f}, b3{-0.5f, -0.5f, 0.5f},
+      t2{0.5f, 0.5f, 0.5f}, t3{-0.5f, 0.5f, 0.5f};
   m.Quad(b0, b1, b2, b3);  // ground
   m.Quad(b3, b2, t2, t3);  // the high end
   m.Quad(b0, b1, t2, t3);  // the slope
@@ -179,8 +177,10 @@ std::vector<MeshVertex> Capsule() {
         auto lift = [side](Vec3 p) { return Vec3(p.x, side * (kBody + p.y), p.z); };
         const Vec3 a = lift(at(i, ring)), b = lift(at(i + 1, ring));
         const Vec3 c = lift(at(i + 1, ring + 1)), d = lift(at(i, ring + 1));
-        if (ring + 1 == kRings) m.Tri(a, b, c);
-        else m.Quad(a, b, c, d);
+        if (ring + 1 == kRings)
+          m.Tri(a, b, c);
+        else
+          m.Quad(a, b, c, d);
       }
   }
   return m.Take();

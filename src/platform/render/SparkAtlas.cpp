@@ -19,8 +19,7 @@ float Smooth(float edge0, float edge1, float x) {
 float Coverage(SparkLook look, float x, float y) {
   const float r = std::sqrt(x * x + y * y);
   switch (look) {
-    case SparkLook::Soft:
-      return 1.0f - Smooth(0.2f, 1.0f, r);
+    case SparkLook::Soft: return 1.0f - Smooth(0.2f, 1.0f, r);
     case SparkLook::Star: {
       // The star's outline: its radius swings between the points and the
       // notches five times round.
@@ -35,8 +34,7 @@ float Coverage(SparkLook look, float x, float y) {
       const float width = 0.25f + 0.55f * along;
       return (1.0f - Smooth(0.0f, width, std::abs(x))) * Smooth(0.0f, 0.8f, along) * (1.0f - Smooth(0.9f, 1.0f, along));
     }
-    case SparkLook::Flake:
-      return (1.0f - Smooth(0.8f, 0.98f, std::abs(x))) * (1.0f - Smooth(0.8f, 0.98f, std::abs(y)));
+    case SparkLook::Flake: return (1.0f - Smooth(0.8f, 0.98f, std::abs(x))) * (1.0f - Smooth(0.8f, 0.98f, std::abs(y)));
   }
   return 0.0f;
 }
@@ -52,8 +50,8 @@ std::vector<uint8_t> BuildSparkAtlas() {
         const float x = (static_cast<float>(px) + 0.5f) / kSparkCell * 2.0f - 1.0f;
         const float y = (static_cast<float>(py) + 0.5f) / kSparkCell * 2.0f - 1.0f;
         const float c = Coverage(static_cast<SparkLook>(cell), x, y);
-        pixels[static_cast<size_t>(py * width + cell * kSparkCell + px)] =
-            static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+        pixels[static_cast<size_t>(py * width + cell * kSparkCell + px)] = static_cast<uint8_t>(
+            std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
       }
   return pixels;
 }

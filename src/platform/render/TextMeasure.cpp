@@ -14,8 +14,8 @@ TextFit MeasureText(const Text& text, const Rect& box) {
   fit.writtenLines = 1 + static_cast<int>(std::count(text.text.begin(), text.text.end(), '\n'));
   // Layout is linear in the size: laying out in canvas units breaks the
   // lines exactly where the renderer's pixels will.
-  const TextLayout layout =
-      FontAtlas::Layout(FontAtlas::Get().Face(text.bold), text.text, text.fontSize, box.min, box.max, text.align);
+  const TextLayout layout = FontAtlas::Layout(FontAtlas::Get().Face(text.bold), text.text, text.fontSize, box.min,
+                                              box.max, text.align);
   fit.lines = layout.lines;
   if (layout.glyphs.empty()) {
     fit.ink = Rect{box.center(), box.center()};

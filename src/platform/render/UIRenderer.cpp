@@ -223,8 +223,7 @@ UIRenderer::UIRenderer() : atlas_(FontAtlas::Get()) {
   for (GLuint i = 0; i < 5; ++i) {
     glEnableVertexAttribArray(1 + i);
     glVertexAttribDivisor(1 + i, 1);
-    glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Quad),
-                          reinterpret_cast<const void*>(i * sizeof(Vec4)));
+    glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Quad), reinterpret_cast<const void*>(i * sizeof(Vec4)));
   }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -232,8 +231,7 @@ UIRenderer::UIRenderer() : atlas_(FontAtlas::Get()) {
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width, atlas_.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas_.pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width, atlas_.height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.pixels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -264,8 +262,7 @@ void UIRenderer::Prepare(const std::vector<const Canvas*>& canvases, Vec2 size, 
   for (const Canvas* canvas : canvases) Visit(canvas->node(), whole, screen, true);
 }
 
-void UIRenderer::AddQuad(const Rect& r, const Vec4& color, Kind kind, float param, const Vec4& clip,
-                         const Vec4& uv) {
+void UIRenderer::AddQuad(const Rect& r, const Vec4& color, Kind kind, float param, const Vec4& clip, const Vec4& uv) {
   // Motion: the draw scale and opacity of the objects above this one.
   const Rect moved{r.min * drawScale_ + drawShift_, r.max * drawScale_ + drawShift_};
   const Vec4 faded(Vec3(color), color.a * drawAlpha_);
@@ -293,12 +290,18 @@ void UIRenderer::Visit(const Node& object, const Rect& parent, const Vec4& clip,
       continue;
     }
     if (!c->enabled()) continue;
-    if (type == typeid(Image)) image = static_cast<const Image*>(c.get());
-    else if (type == typeid(Text)) text = static_cast<const Text*>(c.get());
-    else if (type == typeid(Slider)) slider = static_cast<const Slider*>(c.get());
-    else if (auto* b = AsWidget<Button>(*c, "eng::Button")) button = b;
-    else if (auto* t = AsWidget<TextInput>(*c, "eng::TextInput")) input = t;
-    else if (AsWidget<PagedScrollView>(*c, "eng::PagedScrollView")) clipsChildren = true;
+    if (type == typeid(Image))
+      image = static_cast<const Image*>(c.get());
+    else if (type == typeid(Text))
+      text = static_cast<const Text*>(c.get());
+    else if (type == typeid(Slider))
+      slider = static_cast<const Slider*>(c.get());
+    else if (auto* b = AsWidget<Button>(*c, "eng::Button"))
+      button = b;
+    else if (auto* t = AsWidget<TextInput>(*c, "eng::TextInput"))
+      input = t;
+    else if (AsWidget<PagedScrollView>(*c, "eng::PagedScrollView"))
+      clipsChildren = true;
   }
   const Rect pixels = fit_.ToPixels(rect);
   // A rectangle's own motion applies to it and everything under it.
@@ -397,8 +400,7 @@ void UIRenderer::DrawText(const Text& text, const Rect& pixels, const Vec4& clip
   const float pixelSize = text.fontSize * fit_.scale;
   if (pixelSize <= 0.5f) return;
   const FontFace& face = atlas_.Face(text.bold);
-  const TextLayout layout =
-      FontAtlas::Layout(face, text.drawnText(), pixelSize, pixels.min, pixels.max, text.align);
+  const TextLayout layout = FontAtlas::Layout(face, text.drawnText(), pixelSize, pixels.min, pixels.max, text.align);
   const Vec4 color = ToVec4(text.color);
   // An outline is the text drawn a few times round its place in the outline
   // colour, under the text itself: legible over any background.
@@ -421,8 +423,8 @@ void UIRenderer::DrawText(const Text& text, const Rect& pixels, const Vec4& clip
   if (caret && caretOn_) {
     const float w = std::max(2.0f, pixelSize * 0.07f);
     const float x = layout.end.x + pixelSize * 0.04f;
-    AddQuad({{x, layout.end.y - pixelSize * 0.2f}, {x + w, layout.end.y + layout.ascent * 0.85f}}, color,
-            kRect, 0, clip);
+    AddQuad({{x, layout.end.y - pixelSize * 0.2f}, {x + w, layout.end.y + layout.ascent * 0.85f}}, color, kRect, 0,
+            clip);
   }
 }
 
@@ -446,8 +448,7 @@ int UIRenderer::Submit() {
   glBindTexture(GL_TEXTURE_2D, texture_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(Quad)), quads_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(Quad)), quads_.data(), GL_STREAM_DRAW);
   glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(quads_.size()));
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -55,8 +55,8 @@ class UIRenderer {
 
  private:
   struct Quad {
-    Vec4 rect;    // pixels, y up: x0, y0, x1, y1
-    Vec4 uv;      // glyphs: atlas u0, v(bottom), u1, v(top)
+    Vec4 rect;  // pixels, y up: x0, y0, x1, y1
+    Vec4 uv;    // glyphs: atlas u0, v(bottom), u1, v(top)
     Vec4 color;
     Vec4 params;  // x: kind (0 rounded rectangle, 1 glyph, 2 icon); y: radius or icon id
     Vec4 clip;    // pixels: x0, y0, x1, y1
@@ -86,7 +86,7 @@ class UIRenderer {
   Vec2 size_{0.0f};
   bool caretOn_ = false;
   std::vector<Quad> quads_;
-  std::vector<const Text*> caretTexts_;           // labels of focused text entries
+  std::vector<const Text*> caretTexts_;                  // labels of focused text entries
   std::unordered_map<const Image*, State> imageStates_;  // buttons' images elsewhere in the tree
   std::unordered_set<std::string> unknownIcons_;
 };

@@ -50,9 +50,7 @@ bool MeansNotAProfile(int rc) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
-std::string Why(sqlite3* db, int rc) {
-  return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
-}
+std::string Why(sqlite3* db, int rc) { return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc)); }
 
 // A path as a file: URI (RFC 3986 escapes for the characters URIs give
 // meaning), so that a name like "file:x?mode=memory" stays a file name.
@@ -141,9 +139,9 @@ int ReadRows(sqlite3* db, std::map<std::string, StoreValue>& into) {
   while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
     const auto* k = sqlite3_column_text(q, 0);
     // Keys and texts as the rest of the game expects them: valid UTF-8.
-    std::string key =
-        k ? ValidUtf8(std::string_view(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(q, 0))))
-          : std::string();
+    std::string key = k ? ValidUtf8(std::string_view(reinterpret_cast<const char*>(k),
+                                                     static_cast<size_t>(sqlite3_column_bytes(q, 0))))
+                        : std::string();
     switch (sqlite3_column_int(q, 1)) {
       case 0: {
         // Stored as 64 bits; anything beyond an int saturates instead of wrapping.
@@ -216,9 +214,9 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     if (!readFile_) values_.clear();
     failing_ = true;
     Notice("profile " + path_ + " cannot be opened now (" + why + "); playing on from " +
-        (readFile_ ? (exists ? "a copy of what could be read" : "a fresh profile")
-                   : "a blank profile until it can be read") +
-        ", saving is retried");
+           (readFile_ ? (exists ? "a copy of what could be read" : "a fresh profile")
+                      : "a blank profile until it can be read") +
+           ", saving is retried");
     return;
   }
 
@@ -234,7 +232,7 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     setAside_.clear();
     retry_ = false;
     Notice("profile " + path_ + " is not a profile (" + notAProfile + ") and could not be moved aside (" +
-        ec.message() + "); the profile lives in memory for this run");
+           ec.message() + "); the profile lives in memory for this run");
     return;
   }
   for (const char* suffix : {"-wal", "-shm"}) {
@@ -244,14 +242,14 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
   Close();
   if (Open(values_, kOpenBusyMs, why) == Opened::Ok) {
     Notice("profile " + path_ + " is not a profile (" + notAProfile + "); moved it to " + setAside_ +
-        " and started a fresh profile");
+           " and started a fresh profile");
     return;
   }
   Close();
   values_.clear();
   failing_ = true;
   Notice("profile " + path_ + " is not a profile (" + notAProfile + "); moved it to " + setAside_ +
-      " but a fresh one cannot be made now (" + why + "); playing on a fresh profile, saving is retried");
+         " but a fresh one cannot be made now (" + why + "); playing on a fresh profile, saving is retried");
 }
 
 SqliteStore::~SqliteStore() {
@@ -276,7 +274,9 @@ void SqliteStore::SaveOnExit() {
     std::this_thread::sleep_for(kExitRetryEvery);
   }
   if (pending_.empty()) {
-    if (waited) Notice("profile " + path_ + ": " + std::to_string(changes) + " changes saved on exit, after waiting for the file");
+    if (waited)
+      Notice("profile " + path_ + ": " + std::to_string(changes) +
+             " changes saved on exit, after waiting for the file");
     return;
   }
   std::set<std::string> keys;
@@ -290,7 +290,7 @@ void SqliteStore::SaveOnExit() {
     lost += (lost.empty() ? "" : ", ") + key;
   }
   Notice("profile " + path_ + ": " + std::to_string(pending_.size()) + " changes could not be saved on exit" +
-      (why.empty() ? std::string() : " (" + why + ")") + "; lost: " + lost + "; the file keeps what it held before");
+         (why.empty() ? std::string() : " (" + why + ")") + "; lost: " + lost + "; the file keeps what it held before");
 }
 
 SqliteStore::Opened SqliteStore::Open(std::map<std::string, StoreValue>& into, int busyMs, std::string& why) {
@@ -311,8 +311,7 @@ SqliteStore::Opened SqliteStore::Open(std::map<std::string, StoreValue>& into, i
   // WAL with NORMAL sync: a commit is in the file before it returns, so a killed
   // process loses nothing; only a power cut may drop the last commits.
   if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
-  if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-    return fail(rc);
+  if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
   // A file cut short or overwritten in the middle may still open; the quick
   // check reads every page and tells it from a profile before anything is written.
@@ -440,8 +439,7 @@ void SqliteStore::Save() {
     failing_ = false;
     return;
   }
-  if (!failing_)
-    Notice("profile " + path_ + ": could not save (" + why + "); keeping the changes and trying again");
+  if (!failing_) Notice("profile " + path_ + ": could not save (" + why + "); keeping the changes and trying again");
   failing_ = true;
   nextRetry_ = std::chrono::steady_clock::now() + kRetryEvery;
 }

@@ -76,10 +76,10 @@ class SqliteStore : public MemoryStore {
   sqlite3_stmt* put_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   std::vector<Op> pending_;
-  bool retry_ = true;         // false: the file must not be written this run
-  bool readFile_ = true;      // values_ started from the file's values (or there was no file)
-  bool failing_ = false;      // the last save failed (logged once)
-  bool busy_ = false;         // the last failure was another program's lock
+  bool retry_ = true;     // false: the file must not be written this run
+  bool readFile_ = true;  // values_ started from the file's values (or there was no file)
+  bool failing_ = false;  // the last save failed (logged once)
+  bool busy_ = false;     // the last failure was another program's lock
   std::chrono::steady_clock::time_point nextRetry_{};
 };
 

@@ -44,7 +44,7 @@ class WebStore : public MemoryStore {
   void Failed(const std::string& key);
 
   std::vector<std::pair<std::string, std::string>> group_;  // key, entry text, in order
-  std::set<std::string> unsaved_;                            // refused by storage, tried again
+  std::set<std::string> unsaved_;                           // refused by storage, tried again
   int retryIn_ = 0;
 };
 

@@ -19,7 +19,7 @@ struct TweenSystem::Entry {
   double elapsed = 0.0;
   uint64_t madeInFrame;  // that frame adds no time
   std::function<void()> onComplete;
-  bool over = false;     // landed, cancelled or lost its object
+  bool over = false;  // landed, cancelled or lost its object
 };
 
 TweenSystem::TweenSystem() = default;
@@ -30,8 +30,7 @@ float TweenSystem::Ease(float t) {
   return 0.5f - 0.5f * std::cos(kPi * t);
 }
 
-TweenId TweenSystem::Move(Node& object, const Vec3& target, float seconds,
-                          std::function<void()> onComplete) {
+TweenId TweenSystem::Move(Node& object, const Vec3& target, float seconds, std::function<void()> onComplete) {
   auto e = std::make_unique<Entry>();
   e->id = next_++;
   e->object = Ref<Node>(object);
@@ -56,9 +55,8 @@ void TweenSystem::Cancel(TweenId id) {
 }
 
 size_t TweenSystem::activeCount() const {
-  return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& e) {
-    return !e->over && e->object;
-  }));
+  return static_cast<size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const auto& e) { return !e->over && e->object; }));
 }
 
 void TweenSystem::AfterRoutines() {
@@ -111,8 +109,7 @@ void TweenSystem::Sweep() {
   std::erase_if(tweens_, [](const std::unique_ptr<Entry>& e) { return e->over; });
 }
 
-TweenId MoveTo(Node& object, const Vec3& target, float seconds,
-               std::function<void()> onComplete) {
+TweenId MoveTo(Node& object, const Vec3& target, float seconds, std::function<void()> onComplete) {
   return Engine::Get().GetSystem<TweenSystem>().Move(object, target, seconds, std::move(onComplete));
 }
 

@@ -53,7 +53,6 @@ class TweenSystem : public System {
 };
 
 // Shorthand on the running engine.
-TweenId MoveTo(Node& object, const Vec3& target, float seconds,
-               std::function<void()> onComplete = {});
+TweenId MoveTo(Node& object, const Vec3& target, float seconds, std::function<void()> onComplete = {});
 
 }  // namespace eng

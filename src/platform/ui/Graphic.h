@@ -32,7 +32,7 @@ class Image : public ComponentT<Image> {
  public:
   std::shared_ptr<const Sprite> sprite;
   std::shared_ptr<const Sprite> swapSprite;  // shown in place of `sprite` when set
-  Color tint;                                    // multiplies the sprite's colour
+  Color tint;                                // multiplies the sprite's colour
   bool catchesPointer = true;
 
   const Sprite* shownSprite() const { return swapSprite ? swapSprite.get() : sprite.get(); }

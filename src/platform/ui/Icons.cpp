@@ -6,8 +6,8 @@
 namespace eng {
 
 namespace {
-constexpr std::array<std::string_view, 14> kIcons = {"lock",  "star",  "coin",  "play",  "pause", "home",    "replay",
-                                                     "next",  "video", "check", "gear",  "close", "speaker", "note"};
+constexpr std::array<std::string_view, 14> kIcons = {"lock", "star",  "coin",  "play", "pause", "home",    "replay",
+                                                     "next", "video", "check", "gear", "close", "speaker", "note"};
 }  // namespace
 
 int IconIndex(const std::string& name) {

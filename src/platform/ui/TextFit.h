@@ -14,9 +14,9 @@ namespace eng {
 class Text;
 
 struct TextFit {
-  int lines = 0;          // as laid out in the rectangle
-  int writtenLines = 0;   // the text's own line breaks, plus one
-  Rect ink;               // canvas units; empty (min == max) for a blank text
+  int lines = 0;         // as laid out in the rectangle
+  int writtenLines = 0;  // the text's own line breaks, plus one
+  Rect ink;              // canvas units; empty (min == max) for a blank text
   bool blank() const { return ink.max.x <= ink.min.x; }
   // Broken at a space the text did not ask for, or reaching out of its box.
   bool Clipped(const Rect& box) const {

@@ -96,7 +96,8 @@ bool UIMotion::Apply(Entry& e, float& scale, float& alpha) {
       text->shownText.reset();
       return false;
     }
-    const double v = static_cast<double>(e.from) + (static_cast<double>(e.to) - static_cast<double>(e.from)) * EaseOut(t);
+    const double v = static_cast<double>(e.from) +
+                     (static_cast<double>(e.to) - static_cast<double>(e.from)) * EaseOut(t);
     text->shownText = std::to_string(std::llround(v));
     return true;
   }
@@ -122,9 +123,7 @@ bool UIMotion::Apply(Entry& e, float& scale, float& alpha) {
       scale *= 1.0f - (1.0f - kSquashTo) * (EaseOut(down) - EaseOut(back));
       return true;
     }
-    case Kind::Pulse:
-      scale *= 1.0f + e.amount * std::sin(6.2831853f * e.elapsed / e.seconds);
-      return true;
+    case Kind::Pulse: scale *= 1.0f + e.amount * std::sin(6.2831853f * e.elapsed / e.seconds); return true;
     case Kind::Count: break;
   }
   return false;

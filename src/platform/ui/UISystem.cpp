@@ -44,8 +44,8 @@ HitResult SelfHit(Node& o, PagedScrollView* enclosing) {
 
 // Depth first, topmost first: later children before earlier ones, children
 // before their parent.
-bool Visit(Node& o, const Rect& parentRect, PagedScrollView* enclosing, const Rect* clip,
-           const Vec2& p, HitResult& out) {
+bool Visit(Node& o, const Rect& parentRect, PagedScrollView* enclosing, const Rect* clip, const Vec2& p,
+           HitResult& out) {
   if (!o.isLive()) return false;
   const bool isCanvas = Live<Canvas>(o) != nullptr;
   const UIRect* r = o.GetComponent<UIRect>();
@@ -123,8 +123,7 @@ Vec2 UISystem::ScreenCenter(const Node& object) {
 }
 
 void UISystem::AddCanvas(Canvas& canvas) {
-  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
-    canvases_.push_back(&canvas);
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
 }
 
 void UISystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
@@ -196,12 +195,9 @@ void UISystem::PointerDown(int pointerId, const Vec2& p) {
     case PressKind::Input:
       if (input) input->Focus(true);
       break;
-    case PressKind::View:
-      hit.view->BeginDrag(p.x);
-      break;
+    case PressKind::View: hit.view->BeginDrag(p.x); break;
     case PressKind::None:
-    case PressKind::Blocked:
-      break;
+    case PressKind::Blocked: break;
   }
 }
 
@@ -228,8 +224,7 @@ void UISystem::PointerMove(int pointerId, const Vec2& p) {
       break;
     case PressKind::Input:
     case PressKind::None:
-    case PressKind::Blocked:
-      break;
+    case PressKind::Blocked: break;
   }
 }
 
@@ -242,8 +237,7 @@ void UISystem::PointerUp(int pointerId, const Vec2& p, bool cancel) {
   Node* target = press.target.get();
   switch (press.kind) {
     case PressKind::Button:
-      if (Button* b = target ? target->GetComponent<Button>() : nullptr)
-        b->PointerUp(!cancel && HitTest(p) == target);
+      if (Button* b = target ? target->GetComponent<Button>() : nullptr) b->PointerUp(!cancel && HitTest(p) == target);
       break;
     case PressKind::View:
       if (PagedScrollView* view = press.view.get()) view->EndDrag();
@@ -251,8 +245,7 @@ void UISystem::PointerUp(int pointerId, const Vec2& p, bool cancel) {
     case PressKind::Slider:
     case PressKind::Input:
     case PressKind::None:
-    case PressKind::Blocked:
-      break;
+    case PressKind::Blocked: break;
   }
 }
 

@@ -54,8 +54,7 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 
 Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
   glfwSetErrorCallback(OnGlfwError);
-  if (gGlfwUsers == 0 && !glfwInit())
-    throw std::runtime_error("cannot open a window: " + gLastGlfwError);
+  if (gGlfwUsers == 0 && !glfwInit()) throw std::runtime_error("cannot open a window: " + gLastGlfwError);
   ++gGlfwUsers;
 
   auto hints = [&](int creationApi) {
@@ -351,7 +350,8 @@ void Window::OnFocus(bool focused) {
     pointerDown_ = false;
     double x = 0, y = 0;
     glfwGetCursorPos(window_, &x, &y);
-    engine_.input.QueuePointer({PointerPhase::Up, 0, ToFramebuffer(Vec2(static_cast<float>(x), static_cast<float>(y)))});
+    engine_.input.QueuePointer(
+        {PointerPhase::Up, 0, ToFramebuffer(Vec2(static_cast<float>(x), static_cast<float>(y)))});
   }
   const auto& hook = focused ? onFocusGained : onFocusLost;
   if (hook) hook();

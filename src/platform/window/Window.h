@@ -37,8 +37,8 @@ struct WindowOptions {
   int height = 960;
   std::string title = "Crossing Rush";
   bool offscreen = false;
-  bool vsync = true;        // besides, frames are limited to the app's target frame rate
-  int samples = 4;          // multisampling of the 3D edges (0: none)
+  bool vsync = true;  // besides, frames are limited to the app's target frame rate
+  int samples = 4;    // multisampling of the 3D edges (0: none)
   // One line of frame statistics a second on stdout, and a line when the
   // first frame reaches the screen.
   bool printStats = false;
@@ -50,10 +50,10 @@ struct WindowOptions {
 
 // What the last frame cost; the printed line averages a second of them.
 struct FrameStats {
-  double frameMs = 0;   // from the start of one frame to the start of the next
-  double engineMs = 0;  // Engine::RunFrame
-  double drawMs = 0;    // the renderer: preparing and submitting
-  double presentMs = 0; // copying to the screen and swapping (waits for GL and vsync)
+  double frameMs = 0;    // from the start of one frame to the start of the next
+  double engineMs = 0;   // Engine::RunFrame
+  double drawMs = 0;     // the renderer: preparing and submitting
+  double presentMs = 0;  // copying to the screen and swapping (waits for GL and vsync)
   RenderStats render;
 };
 

@@ -61,8 +61,8 @@ std::shared_ptr<AnimGraph> RunnerController() {
       {"WIN", 1.0f, false, {}, {}},
   };
   c->transitions = {
-      {"IDLE", "idleTorun", "RUN"}, {"RUN", "runToidle", "IDLE"}, {"", "falldown", "FALL"},
-      {"FALL", "fallToidle", "IDLE"}, {"RUN", "win", "WIN"},      {"", "win", "FALL"},
+      {"IDLE", "idleTorun", "RUN"},   {"RUN", "runToidle", "IDLE"}, {"", "falldown", "FALL"},
+      {"FALL", "fallToidle", "IDLE"}, {"RUN", "win", "WIN"},        {"", "win", "FALL"},
       {"", "backIdle", "IDLE"},
   };
   c->defaultState = "IDLE";
@@ -93,13 +93,13 @@ TEST_F(AnimPlayerTest, EachFrameTakesTriggersAgainstTheStateCurrentWhenTheyAreTa
   const Case cases[] = {
       {{{"idleTorun"}}, "RUN"},
       {{{"idleTorun"}, {"runToidle"}}, "IDLE"},
-      {{{"falldown"}}, "FALL"},                      // from any state, out of IDLE
-      {{{"idleTorun"}, {"falldown"}}, "FALL"},       // ... and out of RUN
-      {{{"idleTorun"}, {"win"}}, "WIN"},             // RUN's own transition is listed first
-      {{{"win"}}, "FALL"},                           // IDLE has none, any-state applies
-      {{{"idleTorun", "win"}}, "WIN"},               // chained in one frame: IDLE→RUN→WIN
+      {{{"falldown"}}, "FALL"},                 // from any state, out of IDLE
+      {{{"idleTorun"}, {"falldown"}}, "FALL"},  // ... and out of RUN
+      {{{"idleTorun"}, {"win"}}, "WIN"},        // RUN's own transition is listed first
+      {{{"win"}}, "FALL"},                      // IDLE has none, any-state applies
+      {{{"idleTorun", "win"}}, "WIN"},          // chained in one frame: IDLE→RUN→WIN
       {{{"idleTorun"}, {"backIdle", "idleTorun", "win"}}, "WIN"},
-      {{{"runToidle", "idleTorun"}}, "RUN"},         // the first is dropped, not kept
+      {{{"runToidle", "idleTorun"}}, "RUN"},  // the first is dropped, not kept
       {{{"runToidle"}, {"idleTorun"}, {}, {}}, "RUN"},
   };
   int n = 0;

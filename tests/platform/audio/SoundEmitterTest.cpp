@@ -9,9 +9,9 @@
 
 namespace {
 
+using eng::SilentOutput;
 using eng::SoundClip;
 using eng::SoundEmitter;
-using eng::SilentOutput;
 
 std::shared_ptr<const SoundClip> Clip(const std::string& name, float seconds) {
   auto clip = std::make_shared<SoundClip>();

@@ -64,10 +64,9 @@ TEST_F(LifecycleTest, StartsRunByPriorityBeforeAnyUpdateIncludingComponentsCreat
   // OnCreate ran at creation, before the ids were set by the test.
   trace.clear();
   h.Frames(1);
-  EXPECT_EQ(trace, (std::vector<std::string>{"start early", "start mid", "create ", "start late",
-                                             "start spawned", "update early", "update mid",
-                                             "update spawned", "update late", "late early",
-                                             "late mid", "late spawned", "late late"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"start early", "start mid", "create ", "start late", "start spawned",
+                                             "update early", "update mid", "update spawned", "update late",
+                                             "late early", "late mid", "late spawned", "late late"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesAndStartsInTheFirstFrameItIsActive) {

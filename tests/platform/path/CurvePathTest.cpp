@@ -27,8 +27,8 @@ std::vector<Vec3> Circle(int count, float radius) {
 }
 
 // An uneven route with turns, climbs and unequal spacing.
-const std::vector<Vec3> kRoute = {{0, 0, 0},  {1, 0, 6},   {-2, 1.5f, 11}, {-2, 3, 20},
-                                  {4, 3, 24}, {9, 1, 23},  {12, 0, 30}};
+const std::vector<Vec3> kRoute = {{0, 0, 0},  {1, 0, 6},  {-2, 1.5f, 11}, {-2, 3, 20},
+                                  {4, 3, 24}, {9, 1, 23}, {12, 0, 30}};
 
 TEST(CurvePathTest, PassesThroughEveryPointInOrder) {
   for (bool closed : {false, true}) {
@@ -107,15 +107,12 @@ TEST(CurvePathTest, EndOfPathBehaviours) {
     float x;
   };
   const Case cases[] = {
-      {4, EndOfPath::Wrap, 4},          {10, EndOfPath::Wrap, 0},
-      {12, EndOfPath::Wrap, 2},         {25, EndOfPath::Wrap, 5},
-      {-3, EndOfPath::Wrap, 7},         {-13, EndOfPath::Wrap, 7},
-      {4, EndOfPath::BackAndForth, 4},  {10, EndOfPath::BackAndForth, 10},
-      {12, EndOfPath::BackAndForth, 8}, {20, EndOfPath::BackAndForth, 0},
-      {23, EndOfPath::BackAndForth, 3}, {-3, EndOfPath::BackAndForth, 3},
-      {-12, EndOfPath::BackAndForth, 8}, {4, EndOfPath::Stop, 4},
-      {10, EndOfPath::Stop, 10},        {12, EndOfPath::Stop, 10},
-      {-3, EndOfPath::Stop, 0},
+      {4, EndOfPath::Wrap, 4},           {10, EndOfPath::Wrap, 0},          {12, EndOfPath::Wrap, 2},
+      {25, EndOfPath::Wrap, 5},          {-3, EndOfPath::Wrap, 7},          {-13, EndOfPath::Wrap, 7},
+      {4, EndOfPath::BackAndForth, 4},   {10, EndOfPath::BackAndForth, 10}, {12, EndOfPath::BackAndForth, 8},
+      {20, EndOfPath::BackAndForth, 0},  {23, EndOfPath::BackAndForth, 3},  {-3, EndOfPath::BackAndForth, 3},
+      {-12, EndOfPath::BackAndForth, 8}, {4, EndOfPath::Stop, 4},           {10, EndOfPath::Stop, 10},
+      {12, EndOfPath::Stop, 10},         {-3, EndOfPath::Stop, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "distance " << c.distance << " end " << static_cast<int>(c.end));
@@ -147,7 +144,8 @@ TEST(CurvePathTest, OrientationOfLevelStretches) {
       {"30 towards +x", {s30, 0, std::cos(30.0f * eng::kDeg2Rad)}, s15},
       {"30 towards -x", {-s30, 0, std::cos(30.0f * eng::kDeg2Rad)}, -s15},
       // Nearly backwards: the sign of the quaternion decides the yaw's sign.
-      {"170 towards -x", {-std::sin(170.0f * eng::kDeg2Rad), 0, std::cos(170.0f * eng::kDeg2Rad)},
+      {"170 towards -x",
+       {-std::sin(170.0f * eng::kDeg2Rad), 0, std::cos(170.0f * eng::kDeg2Rad)},
        -std::sin(85.0f * eng::kDeg2Rad)},
   };
   for (const Case& c : cases) {
@@ -228,8 +226,8 @@ TEST(CurvePathTest, ClosestDistance) {
 // 48.2278976 and the lane surface asking for 48.2278938); the asan preset and
 // the fuzz replay see that read.
 TEST(CurvePathTest, LookupsJustShortOfTheEndStayOnThePath) {
-  const std::vector<Vec3> points = {{-32, 0, 0}, {-12, 0, 0.45f}, {-8, 0, 0},      {-3, 0, -0.45f}, {0, 0, 0},
-                                    {4, 0, 0.45f}, {8, 0, 0},     {12, 0, -0.45f}, {16, 0, 0}};
+  const std::vector<Vec3> points = {{-32, 0, 0},   {-12, 0, 0.45f}, {-8, 0, 0},      {-3, 0, -0.45f}, {0, 0, 0},
+                                    {4, 0, 0.45f}, {8, 0, 0},       {12, 0, -0.45f}, {16, 0, 0}};
   const CurvePath path(points, false, 90.0f);
   float d = path.length();
   for (int k = 0; k < 64; ++k) {

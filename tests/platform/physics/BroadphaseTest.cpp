@@ -105,11 +105,9 @@ void RunCrowd(bool regroup) {
 
     // Each side's own object hears, and its body's object when that is another.
     Heard expected;
-    const auto tell = [&expected](const eng::HitBox& side, const eng::PhysicsBody* body,
-                                  const eng::HitBox& other) {
+    const auto tell = [&expected](const eng::HitBox& side, const eng::PhysicsBody* body, const eng::HitBox& other) {
       expected.insert({side.node().name(), other.node().name()});
-      if (body && body->owner() != side.owner())
-        expected.insert({body->node().name(), other.node().name()});
+      if (body && body->owner() != side.owner()) expected.insert({body->node().name(), other.node().name()});
     };
     size_t touching = 0;
     for (size_t i = 0; i < colliders.size(); ++i) {

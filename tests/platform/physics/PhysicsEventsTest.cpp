@@ -43,8 +43,8 @@ class PhysicsEventsTest : public ::testing::Test {
 struct PairCase {
   std::string name;
   BoxSetup a, b;
-  Trace touching;     // the first two steps while the boxes overlap
-  Trace apart;        // the two steps after they part
+  Trace touching;  // the first two steps while the boxes overlap
+  Trace apart;     // the two steps after they part
 };
 
 TEST_F(PhysicsEventsTest, EachKindOfPairGivesItsEvents) {
@@ -126,13 +126,13 @@ TEST_F(PhysicsEventsTest, EventsComeInHitBoxOrderWithEndsFirst) {
   Box("raftNext", {.position = Vec3(0, 0, 3), .size = Vec3(1, 1, 1)});
   auto& runner = Box("runner", {.size = Vec3(0.8f), .body = true});
   Step();
-  EXPECT_EQ(Take(), (Trace{"raftNear enter runner", "runner enter raftNear", "raftFar enter runner",
-                           "runner enter raftFar"}));
+  EXPECT_EQ(Take(),
+            (Trace{"raftNear enter runner", "runner enter raftNear", "raftFar enter runner", "runner enter raftFar"}));
   // Hopping onto the next raft in one step: leaving the old ones comes first.
   runner.node().SetPosition(Vec3(0, 0, 3));
   Step();
-  EXPECT_EQ(Take(), (Trace{"raftNear exit runner", "runner exit raftNear", "raftFar exit runner",
-                           "runner exit raftFar", "raftNext enter runner", "runner enter raftNext"}));
+  EXPECT_EQ(Take(), (Trace{"raftNear exit runner", "runner exit raftNear", "raftFar exit runner", "runner exit raftFar",
+                           "raftNext enter runner", "runner enter raftNext"}));
 }
 
 TEST_F(PhysicsEventsTest, TurnedBoxTouchesAtItsNewExtent) {
@@ -143,8 +143,7 @@ TEST_F(PhysicsEventsTest, TurnedBoxTouchesAtItsNewExtent) {
   EXPECT_EQ(Take(), (Trace{"plank enter side", "side enter plank"}));
   plank.node().SetRotation(eng::YawQuat(90 * eng::kDeg2Rad));
   Step();
-  EXPECT_EQ(Take(), (Trace{"plank exit side", "side exit plank", "plank enter front",
-                           "front enter plank"}));
+  EXPECT_EQ(Take(), (Trace{"plank exit side", "side exit plank", "plank enter front", "front enter plank"}));
 }
 
 struct GoneCase {
@@ -158,14 +157,15 @@ TEST_F(PhysicsEventsTest, HitBoxGoingAwayEndsItsContactsAtTheNextStep) {
       {"collider switched off",
        [](eng::Node&, eng::Node& hb) { hb.GetComponent<eng::HitBox>()->SetEnabled(false); },
        {"car exit hitbox", "hitbox exit car", "runner exit car"}},
-      {"its object deactivated", [](eng::Node&, eng::Node& hb) { hb.SetOn(false); },
+      {"its object deactivated",
+       [](eng::Node&, eng::Node& hb) { hb.SetOn(false); },
        {"car exit hitbox", "runner exit car"}},
-      {"the body's object deactivated", [](eng::Node& r, eng::Node&) { r.SetOn(false); },
-       {"car exit hitbox"}},
+      {"the body's object deactivated", [](eng::Node& r, eng::Node&) { r.SetOn(false); }, {"car exit hitbox"}},
       {"the body switched off",
        [](eng::Node& r, eng::Node&) { r.GetComponent<eng::PhysicsBody>()->SetEnabled(false); },
        {"car exit hitbox", "hitbox exit car", "runner exit car"}},
-      {"its object destroyed", [](eng::Node&, eng::Node& hb) { eng::Destroy(hb); },
+      {"its object destroyed",
+       [](eng::Node&, eng::Node& hb) { eng::Destroy(hb); },
        {"car exit hitbox", "runner exit car"}},
       {"its object destroyed at once",
        [this](eng::Node&, eng::Node& hb) { h.engine().DestroyNow(hb); },
@@ -180,8 +180,8 @@ TEST_F(PhysicsEventsTest, HitBoxGoingAwayEndsItsContactsAtTheNextStep) {
     probe.trace = &trace;
     Box("hitbox", {.parent = &runner});
     Step(2);
-    ASSERT_EQ(Take(), (Trace{"car enter hitbox", "hitbox enter car", "runner enter car",
-                             "car stay hitbox", "hitbox stay car", "runner stay car"}))
+    ASSERT_EQ(Take(), (Trace{"car enter hitbox", "hitbox enter car", "runner enter car", "car stay hitbox",
+                             "hitbox stay car", "runner stay car"}))
         << c.name;
     c.action(runner, *runner.FindDescendant("hitbox"));
     EXPECT_EQ(Take(), Trace{}) << c.name << ": nothing is heard before the step";
@@ -228,10 +228,9 @@ TEST_F(PhysicsEventsTest, BodyOnAParentHearsForItsChildrenOnceEach) {
   Step();
   // feet and head touch each other, but they share a body: only kite and the
   // floor against them count.
-  EXPECT_EQ(Take(), (Trace{"feet enter kite", "runner enter kite", "kite enter feet",
-                           "feet enter floor", "runner enter floor", "floor enter feet",
-                           "head enter kite", "runner enter kite", "kite enter head",
-                           "kite enter floor", "floor enter kite"}));
+  EXPECT_EQ(Take(), (Trace{"feet enter kite", "runner enter kite", "kite enter feet", "feet enter floor",
+                           "runner enter floor", "floor enter feet", "head enter kite", "runner enter kite",
+                           "kite enter head", "kite enter floor", "floor enter kite"}));
 }
 
 TEST_F(PhysicsEventsTest, CallbacksMayDestroyWhatTheStepStillTalksAbout) {
@@ -239,8 +238,7 @@ TEST_F(PhysicsEventsTest, CallbacksMayDestroyWhatTheStepStillTalksAbout) {
   auto& car2 = Box("car2", {});
   auto& runner = Box("runner", {.body = true});
   ProbeOf(runner.node()).react = [&](const std::string& event, eng::HitBox& other) {
-    if (event == "enter" && other.node().name() == "car1")
-      h.engine().DestroyNow(car2.node());
+    if (event == "enter" && other.node().name() == "car1") h.engine().DestroyNow(car2.node());
   };
   Step();
   // The step's events were settled before delivery: the runner still hears of
@@ -254,9 +252,7 @@ TEST_F(PhysicsEventsTest, ARecipientDestroyingItselfHearsNoMore) {
   Box("car1", {});
   Box("car2", {});
   auto& runner = Box("runner", {.body = true});
-  ProbeOf(runner.node()).react = [&](const std::string&, eng::HitBox&) {
-    h.engine().DestroyNow(runner.node());
-  };
+  ProbeOf(runner.node()).react = [&](const std::string&, eng::HitBox&) { h.engine().DestroyNow(runner.node()); };
   Step();
   EXPECT_EQ(Take(), (Trace{"car1 enter runner", "runner enter car1", "car2 enter runner"}));
   Step();
@@ -289,8 +285,7 @@ TEST_F(PhysicsEventsTest, BoardingARaftByReparentingKeepsTheRideGoing) {
   // first touch, and both contacts end at the next step.
   runnerObject.SetPosition(Vec3(5, -0.4f, 0));
   Step();
-  EXPECT_EQ(Take(), (Trace{"raft exit runner", "runner exit raft", "water enter runner",
-                           "runner enter water"}));
+  EXPECT_EQ(Take(), (Trace{"raft exit runner", "runner exit raft", "water enter runner", "runner enter water"}));
   Step();
   EXPECT_EQ(Take(), (Trace{"water exit runner", "runner exit water"}));
 }
@@ -303,14 +298,12 @@ TEST_F(PhysicsEventsTest, SceneReloadDropsTheOldContactsWithoutEnds) {
   h.engine().KeepAlive(pole.node());
   h.engine().LoadScene(0);
   Step();
-  EXPECT_EQ(Take(), (Trace{"runner enter pole", "pole enter runner", "runner enter car",
-                           "car enter runner"}));
+  EXPECT_EQ(Take(), (Trace{"runner enter pole", "pole enter runner", "runner enter car", "car enter runner"}));
   h.engine().LoadScene(0);
   EXPECT_EQ(world().contactCount(), 1u) << "only the contact between kept objects stays";
   Step();
   // The new scene's car is a new contact; the old one ended with its scene.
-  EXPECT_EQ(Take(), (Trace{"runner stay pole", "pole stay runner", "runner enter car",
-                           "car enter runner"}));
+  EXPECT_EQ(Take(), (Trace{"runner stay pole", "pole stay runner", "runner enter car", "car enter runner"}));
 }
 
 }  // namespace

@@ -43,8 +43,7 @@ struct BoxSetup {
 
 // An object named `name` with a box collider, optionally a body, and a probe
 // whose id is the object's name.
-inline eng::HitBox& MakeBox(const std::string& name, const BoxSetup& setup,
-                              std::vector<std::string>* trace) {
+inline eng::HitBox& MakeBox(const std::string& name, const BoxSetup& setup, std::vector<std::string>* trace) {
   auto& o = eng::NewObject(name, setup.parent);
   o.SetPositionInParent(setup.position);
   if (setup.body) o.AddComponent<eng::PhysicsBody>();

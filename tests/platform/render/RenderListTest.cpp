@@ -66,8 +66,7 @@ TEST(RenderListTest, ASceneLoadReplacesTheMeshes) {
   h.engine().LoadScene(0);
   h.Frames(1);
   EXPECT_EQ(ListSize(), 3u);
-  for (const Visual* m : h.engine().GetSystem<eng::RenderList>().meshes())
-    EXPECT_FALSE(m->destroyed());
+  for (const Visual* m : h.engine().GetSystem<eng::RenderList>().meshes()) EXPECT_FALSE(m->destroyed());
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ using eng::Vec2;
 using eng::Vec3;
 using eng::Vec4;
 
-#define REQUIRE_DISPLAY()                                                  \
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))          \
+#define REQUIRE_DISPLAY()                                         \
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) \
   GTEST_SKIP() << "no display: run the tests under scripts/with-display"
 
 struct Picture {
@@ -82,8 +82,8 @@ class RenderTest : public ::testing::Test {
     // To look at what a test saw: CR_RENDER_TEST_OUT=/some/dir.
     if (const char* dir = std::getenv("CR_RENDER_TEST_OUT")) {
       const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-      eng::WritePng(std::string(dir) + "/" + name + "-" + std::to_string(++pictures) + ".png", p.width,
-                    p.height, p.rgba);
+      eng::WritePng(std::string(dir) + "/" + name + "-" + std::to_string(++pictures) + ".png", p.width, p.height,
+                    p.rgba);
     }
     return p;
   }
@@ -264,11 +264,10 @@ TEST_F(RenderTest, UIDrawsInSortOrderThenHierarchyOrder) {
     Vec2 at;
     Vec3 color;
   } expected[] = {
-      {{540, 1460}, {1, 0, 0}},      // the higher sort order, though made first
+      {{540, 1460}, {1, 0, 0}},       // the higher sort order, though made first
       {{540 - 150, 660}, {0, 0, 0}},  // a child over its parent; nothing switched off shows
       {{540 + 160, 660}, {1, 1, 0}},  // the later sibling over the earlier one
-      {{540 + 40, 660}, {0, 1, 0}},
-      {{540 + 280, 795}, {1, 1, 1}},  // the parent where no child is
+      {{540 + 40, 660}, {0, 1, 0}},  {{540 + 280, 795}, {1, 1, 1}},  // the parent where no child is
   };
   for (const auto& e : expected) {
     const Vec3 c = p.AtCanvas(e.at);
@@ -349,13 +348,13 @@ TEST_F(RenderTest, TextAlignsLeftCentreAndRightInItsRectangle) {
 // name draws the image alone and says so once in the log.
 TEST_F(RenderTest, IconsAreDistinctShapesAndUnknownNamesAreLoggedOnce) {
   REQUIRE_DISPLAY();
-  const char* names[] = {"lock", "star", "coin", "play", "pause", "home",
-                         "replay", "next", "video", "check", "gear", "close"};
+  const char* names[] = {"lock",   "star", "coin",  "play",  "pause", "home",
+                         "replay", "next", "video", "check", "gear",  "close"};
   auto& canvas = AddCanvas();
   AddImage(AddRect(canvas, {0.5f, 0.5f}, {0, 0}, {1080, 1920}), {1, 1, 1, 1});
   for (int i = 0; i < 12; ++i)
-    AddImage(AddRect(canvas, {0, 0}, {180.0f + (i % 3) * 360, 240.0f + (i / 3) * 440}, {320, 320}),
-             {1, 1, 1, 0}, 0, names[i]);
+    AddImage(AddRect(canvas, {0, 0}, {180.0f + (i % 3) * 360, 240.0f + (i / 3) * 440}, {320, 320}), {1, 1, 1, 0}, 0,
+             names[i]);
   AddImage(AddRect(canvas, {0, 0}, {540, 1800}, {100, 100}), {1, 1, 1, 0}, 0, "no-such-icon");
   Render(3);
   const Picture p = Render(1);
@@ -468,11 +467,9 @@ TEST_F(RenderTest, ALongLevelDrawsInFewCallsAndLittleOfOurTime) {
   for (int i = 0; i < 10; ++i) {
     auto& chip = AddRect(canvas, {0, 1}, {120.0f + i * 90, -80}, {80, 80});
     AddImage(chip, eng::Color::Hex(0xFFCC33), 20, "star");
-    AddText(AddRect(chip, {0.5f, 0}, {0, -30}, {80, 40}), "#" + std::to_string(i + 1), 28,
-            eng::TextAlign::Center);
+    AddText(AddRect(chip, {0.5f, 0}, {0, -30}, {80, 40}), "#" + std::to_string(i + 1), 28, eng::TextAlign::Center);
   }
-  AddText(AddRect(canvas, {0.5f, 1}, {0, -220}, {900, 120}), "Level 12 - 340 m to go", 64,
-          eng::TextAlign::Center);
+  AddText(AddRect(canvas, {0.5f, 1}, {0, -220}, {900, 120}), "Level 12 - 340 m to go", 64, eng::TextAlign::Center);
 
   auto median = [](std::vector<double> v) {
     std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
@@ -507,8 +504,8 @@ TEST_F(RenderTest, ALongLevelDrawsInFewCallsAndLittleOfOurTime) {
         "[ render   ] 540x960 msaa %d, %d boxes + %d cylinders: %d drawn, %d culled, %d shadows, "
         "%d ui quads, %d draw calls; median per frame: ours %.3f ms, gl submit %.3f ms, "
         "renderer %.3f ms, frame finished by GL %.2f ms\n",
-        samples, boxes, cylinders, r.meshesDrawn, r.meshesCulled, r.shadows, r.uiQuads, r.drawCalls,
-        median(prepare), median(submit), median(draw), median(finished));
+        samples, boxes, cylinders, r.meshesDrawn, r.meshesCulled, r.shadows, r.uiQuads, r.drawCalls, median(prepare),
+        median(submit), median(draw), median(finished));
     EXPECT_LT(r.drawCalls, 20);
     EXPECT_GT(r.meshesDrawn, 100);
     EXPECT_GT(r.meshesCulled, 0);

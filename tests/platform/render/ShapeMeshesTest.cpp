@@ -17,11 +17,14 @@ TEST(ShapeMeshesTest, EveryShapeIsAClosedOutwardFacingSolidInTheUnitBox) {
   const float ring = 0.5f * eng::kRoundSides * 0.25f * std::sin(2 * eng::kPi / eng::kRoundSides);
   const struct {
     Shape shape;
-    float volume;  // < 0: not a solid
+    float volume;     // < 0: not a solid
     float tolerance;  // the 80 facets of the sphere hold 87% of a round one
-  } cases[] = {{Shape::Box, 1.0f, 1e-4f},          {Shape::Cylinder, ring, 1e-4f},
-               {Shape::Cone, ring / 3, 1e-4f},      {Shape::Wedge, 0.5f, 1e-4f},
-               {Shape::Sphere, 4.0f / 3 * eng::kPi * 0.125f, 0.15f}, {Shape::Plane, -1, 0}};
+  } cases[] = {{Shape::Box, 1.0f, 1e-4f},
+               {Shape::Cylinder, ring, 1e-4f},
+               {Shape::Cone, ring / 3, 1e-4f},
+               {Shape::Wedge, 0.5f, 1e-4f},
+               {Shape::Sphere, 4.0f / 3 * eng::kPi * 0.125f, 0.15f},
+               {Shape::Plane, -1, 0}};
   for (const auto& c : cases) {
     const auto mesh = eng::BuildShapeMesh(c.shape);
     ASSERT_FALSE(mesh.empty());

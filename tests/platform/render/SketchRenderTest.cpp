@@ -103,8 +103,8 @@ TEST_F(SketchRenderTest, BallsAndLinesShowThroughTheSceneUntilTheSketchIsCleared
 
 TEST_F(SketchRenderTest, ALampIsBrightWhileShownAndDarkWhileHidden) {
   REQUIRE_DISPLAY();
-  const RoadController* crossing =
-      content::TrackLibrary::Shared().Road(static_cast<RoadType>(RoadTypeFromName("RoadCross1Land")));
+  const RoadController* crossing = content::TrackLibrary::Shared().Road(
+      static_cast<RoadType>(RoadTypeFromName("RoadCross1Land")));
   ASSERT_TRUE(crossing);
   const eng::Node* pole = crossing->node().FindDescendant("TrafficLight0");
   ASSERT_TRUE(pole);

@@ -54,8 +54,7 @@ TEST(ProfileLockTest, ASecondGameOnTheSameProfileSaysSoAndExits) {
   };
   std::string output;
   EXPECT_EQ(run("--headless --seconds 1 --profile " + profile, output), 1);
-  EXPECT_NE(output.find("another game is already running with the profile " + profile), std::string::npos)
-      << output;
+  EXPECT_NE(output.find("another game is already running with the profile " + profile), std::string::npos) << output;
   EXPECT_FALSE(fs::exists(profile));  // refused before touching it
   std::string free;
   EXPECT_EQ(run("--headless --seconds 1 --profile " + (dir / "own.db").string(), free), 0) << free;

@@ -45,9 +45,8 @@ bool SetImmutable(const fs::path& p, bool on) {
 class SqliteStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("cr-store-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("cr-store-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     path = (dir / "profile.db").string();
@@ -174,8 +173,9 @@ TEST_F(SqliteStoreTest, WhatIsNotAProfileIsSetAsideWithItsJournalFiles) {
       {"our table with a rule of its own, which refuses every save",
        [](const std::string& p) {
          OtherProgram other(p);
-         other.Exec("CREATE TABLE profile (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
-                    " value NOT NULL CHECK (kind > 5)) WITHOUT ROWID");
+         other.Exec(
+             "CREATE TABLE profile (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+             " value NOT NULL CHECK (kind > 5)) WITHOUT ROWID");
        }},
       {"bytes with journal files beside them",
        [](const std::string& p) {
@@ -248,7 +248,8 @@ TEST_F(SqliteStoreTest, WhatAProfileFileHoldsBesidesItsTableIsDroppedBeforeAnyWr
       << (h.LogLines().empty() ? "" : h.LogLines().back());
   OtherProgram reader(path);
   sqlite3_stmt* q = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(reader.db, "SELECT group_concat(type || ' ' || name) FROM sqlite_master", -1, &q, nullptr),
+  ASSERT_EQ(sqlite3_prepare_v2(reader.db, "SELECT group_concat(type || ' ' || name) FROM sqlite_master", -1, &q,
+                               nullptr),
             SQLITE_OK);
   ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "table profile,table notes");
@@ -334,7 +335,7 @@ TEST_F(SqliteStoreTest, SavesNeverWaitForALockAndAreMadeOnceItIsGone) {
     EXPECT_TRUE(store.savesPending());
     SaveWhileLocked(other, [&] { store.WriteFloat("music", 0.5f); });
     EXPECT_TRUE(store.savesPending());
-    EXPECT_EQ(store.ReadInt("coin"), 400);  // the game sees its own values meanwhile
+    EXPECT_EQ(store.ReadInt("coin"), 400);            // the game sees its own values meanwhile
     EXPECT_EQ(h.LogLines().size(), linesBefore + 1);  // said once, not once per save
     ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
     store.WriteInt("name", 0);  // the next save takes everything along

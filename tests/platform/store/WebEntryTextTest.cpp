@@ -14,8 +14,8 @@ namespace web = eng::webentry;
 TEST(WebEntryTextTest, EveryValueReadsBackAsItWasWrittenAndBrokenTextAsReplaced) {
   using namespace std::string_literals;
   const StoreValue kept[] = {
-      int32_t{0}, int32_t{-50}, INT32_MIN, INT32_MAX, 0.5f, -7.25f, 1e-30f,
-      ""s, "Rowan"s, "Zoë 🏁"s, "a\0b"s, "line\nbreak=%20"s,
+      int32_t{0}, int32_t{-50}, INT32_MIN, INT32_MAX, 0.5f,    -7.25f,
+      1e-30f,     ""s,          "Rowan"s,  "Zoë 🏁"s,  "a\0b"s, "line\nbreak=%20"s,
   };
   for (const auto& v : kept) EXPECT_EQ(web::Decode(web::Encode(v)), v) << web::Encode(v);
   EXPECT_EQ(web::Encode(StoreValue("Zoë"s)), "t:Zoë") << "readable text stays readable";
@@ -28,17 +28,22 @@ TEST(WebEntryTextTest, EveryValueReadsBackAsItWasWrittenAndBrokenTextAsReplaced)
 }
 
 TEST(WebEntryTextTest, BrokenEntriesAreRefusedAndOutOfRangeIntegersSaturate) {
-  for (const char* text : {"", "i", "i:", "i:12x", "i: ", "x:1", "banana", "f:", "f:nan", "f:inf", "f:1e60",
-                           "b:%", "y:"})
+  for (const char* text :
+       {"", "i", "i:", "i:12x", "i: ", "x:1", "banana", "f:", "f:nan", "f:inf", "f:1e60", "b:%", "y:"})
     EXPECT_EQ(web::Decode(text), std::nullopt) << text;
-  EXPECT_EQ(web::Decode(std::string("i:1\0" "2", 5)), std::nullopt);
+  EXPECT_EQ(web::Decode(std::string("i:1\0"
+                                    "2",
+                                    5)),
+            std::nullopt);
   EXPECT_EQ(web::Decode("i:99999999999"), StoreValue(INT32_MAX));
   EXPECT_EQ(web::Decode("i:-99999999999999999999"), StoreValue(INT32_MIN));
 }
 
 TEST(WebEntryTextTest, ABatchReadsBackWholeOrNotAtAll) {
-  const std::vector<std::pair<std::string, std::string>> entries = {
-      {"coin", "i:300"}, {"odd=key\n", "t:a\nb=c%"}, {"name", std::string("t:\0", 3)}, {"empty", ""}};
+  const std::vector<std::pair<std::string, std::string>> entries = {{"coin", "i:300"},
+                                                                    {"odd=key\n", "t:a\nb=c%"},
+                                                                    {"name", std::string("t:\0", 3)},
+                                                                    {"empty", ""}};
   const std::string batch = web::EncodeBatch(entries);
   EXPECT_EQ(web::DecodeBatch(batch), entries);
   EXPECT_EQ(web::DecodeBatch(web::EncodeBatch({})), (std::vector<std::pair<std::string, std::string>>{}));

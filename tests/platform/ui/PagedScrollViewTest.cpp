@@ -41,7 +41,7 @@ class PagedScrollViewTest : public ::testing::Test {
       const std::string n = std::to_string(i);
       auto& page = eng::NewObject("Page" + n, &content);
       page.AddComponent<eng::UIRect>().Place(Vec2(0.5f), Vec2(0.0f), Vec2(1080, 1920));
-      page.AddComponent<eng::Image>();  // the page's backdrop
+      page.AddComponent<eng::Image>();                                         // the page's backdrop
       uitest::MakeButton("Level" + n, page, {300, 1200}, {200, 200}, &trace);  // off the page centre
       eng::NewObject("Point" + n, &points).AddComponent<eng::Image>();
     }
@@ -81,7 +81,7 @@ TEST_F(PagedScrollViewTest, DragSnapsToTheNearestWholePageAFlickToTheNextAndMark
   struct Case {
     const char* what;
     const char* grab;
-    float pages;  // drag distance in pages; negative is to the left
+    float pages;     // drag distance in pages; negative is to the left
     double seconds;  // 0: a flick, in one frame
     int expectedPage;
   };

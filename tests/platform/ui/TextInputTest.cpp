@@ -23,8 +23,9 @@ class TextInputTest : public ::testing::Test {
     auto& hint = eng::NewObject("NameHint", &o);
     input->placeholderLabel = &hint.AddComponent<eng::Text>();
     input->whenSubmitted.push_back([this](const std::string& t) { ended.push_back(t); });
-    uitest::MakeButton("Ok", canvas, {540, 600}, {300, 120}, nullptr)
-        .whenClicked.push_back([this] { confirmed = input->text(); });
+    uitest::MakeButton("Ok", canvas, {540, 600}, {300, 120}, nullptr).whenClicked.push_back([this] {
+      confirmed = input->text();
+    });
     h.Frames(1);
   }
   void Focus() {
@@ -64,7 +65,11 @@ TEST_F(TextInputTest, LimitsCountCharactersAndOnlyWhatTheFontDrawsIsKept) {
   const Case cases[] = {
       {"twenty letters keep sixteen", "abcdefghijklmnopqrst", "abcdefghijklmnop"},
       {"sixteen two-byte letters all fit", sixteenE + e + e, sixteenE},
-      {"control characters and DEL go", "a\tb\nc\x7f" "d\x01\x1f" "e\r", "abcde"},
+      {"control characters and DEL go",
+       "a\tb\nc\x7f"
+       "d\x01\x1f"
+       "e\r",
+       "abcde"},
       {"a broken sequence goes, the text around stays", "x\xC3y\x80z", "xyz"},
       {"what the font cannot draw is refused, not kept to show as '?'",
        "Zo\xC3\xAB\xE2\x82\xAC\xF0\x9F\x8F\x81\xE6\xBC\xA2\xC2\x85!", "Zo\xC3\xAB!"},

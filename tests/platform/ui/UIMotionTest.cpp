@@ -64,7 +64,7 @@ TEST_F(UIMotionTest, APressedButtonSquashesAndComesBack) {
   const auto least = std::min_element(scales.begin(), scales.end());
   EXPECT_NEAR(*least, eng::UIMotion::kSquashTo, 0.005f);
   EXPECT_LE(least - scales.begin(), 4);  // down in about 0.06 s
-  EXPECT_FLOAT_EQ(scales.back(), 1.0f);   // back by 0.18 s
+  EXPECT_FLOAT_EQ(scales.back(), 1.0f);  // back by 0.18 s
   // The rectangle that takes presses never moved.
   EXPECT_EQ(rect.CanvasRect().min, Vec2(390, 825));
 }

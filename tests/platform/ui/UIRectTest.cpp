@@ -30,8 +30,14 @@ TEST(UIRectTest, AnchorsPivotPositionAndSizeInsideTheParent) {
       {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}, {250, 580}, {350, 620}},
       {"top-right, pivot at its top right", {1, 1}, {1, 1}, {1, 1}, {-5, -10}, {80, 60}, {415, 930}, {495, 990}},
       {"stretched and inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {110, 220}, {490, 980}},
-      {"stretched across, fixed height, pivot at the bottom", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 10},
-       {-100, 80}, {150, 610}, {450, 690}},
+      {"stretched across, fixed height, pivot at the bottom",
+       {0, 0.5f},
+       {1, 0.5f},
+       {0.5f, 0},
+       {0, 10},
+       {-100, 80},
+       {150, 610},
+       {450, 690}},
       {"anchors spanning the right half", {0.5f, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {300, 200}, {500, 1000}},
   };
   test::Harness h;

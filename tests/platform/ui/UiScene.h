@@ -21,15 +21,14 @@ inline eng::Node& MakeCanvas(const std::string& name, int sortOrder = 0) {
 }
 
 // A rectangle centred at `center` (canvas units) on a parent that fills the canvas.
-inline eng::Node& MakeRect(const std::string& name, eng::Node& parent, eng::Vec2 center,
-                                 eng::Vec2 size) {
+inline eng::Node& MakeRect(const std::string& name, eng::Node& parent, eng::Vec2 center, eng::Vec2 size) {
   eng::Node& o = eng::NewObject(name, &parent);
   o.AddComponent<eng::UIRect>().Place(eng::Vec2(0.0f), center, size);
   return o;
 }
 
-inline eng::Button& MakeButton(const std::string& name, eng::Node& parent, eng::Vec2 center,
-                               eng::Vec2 size, std::vector<std::string>* trace) {
+inline eng::Button& MakeButton(const std::string& name, eng::Node& parent, eng::Vec2 center, eng::Vec2 size,
+                               std::vector<std::string>* trace) {
   eng::Node& o = MakeRect(name, parent, center, size);
   o.AddComponent<eng::Image>();
   auto& b = o.AddComponent<eng::Button>();

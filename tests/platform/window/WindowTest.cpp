@@ -63,7 +63,7 @@ TEST_F(WindowTest, KeysMapToTheEngineKeysAndOnlyBackspaceRepeats) {
   const struct {
     int glfwKey;
     Key key;
-  } keys[] = {{GLFW_KEY_ESCAPE, Key::Escape}, {GLFW_KEY_SPACE, Key::Space},   {GLFW_KEY_ENTER, Key::Enter},
+  } keys[] = {{GLFW_KEY_ESCAPE, Key::Escape},  {GLFW_KEY_SPACE, Key::Space},         {GLFW_KEY_ENTER, Key::Enter},
               {GLFW_KEY_KP_ENTER, Key::Enter}, {GLFW_KEY_BACKSPACE, Key::Backspace}, {GLFW_KEY_LEFT, Key::Left}};
   for (const auto& k : keys) {
     window->OnKey(k.glfwKey, GLFW_PRESS);
