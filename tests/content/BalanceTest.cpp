@@ -31,7 +31,9 @@ TEST(BalanceTest, TheShippedLevelsStayWithinTheirBounds) {
     EXPECT_EQ(l.unfinished, 0);
     EXPECT_LT(l.longestSeconds, content::kBalanceRaceLimit);
     for (size_t k = 1; k < l.knockDownsMost.size(); ++k) EXPECT_LE(l.knockDownsMost[k], 6) << "bot " << k;
-    if (l.level < 30) EXPECT_LT(l.botWins, l.races) << "the bots win every race";
+    if (l.level < 30) {
+      EXPECT_LT(l.botWins, l.races) << "the bots win every race";
+    }
     races += l.races;
     const size_t decade = static_cast<size_t>(l.level - 1) / 10;
     if (l.bots > 0 && decade < 4) {

@@ -59,7 +59,9 @@ TEST(TrackContentTest, TheLevelsGrowFromGentleToHardAndUseEveryKindOfRoad) {
     if (i > 0) {
       EXPECT_GE(l.numBot, levels[i - 1].numBot);
       // A level that brings another bot may be shorter than the one before.
-      if (l.numBot == levels[i - 1].numBot) EXPECT_GE(l.listRoad.size(), levels[i - 1].listRoad.size());
+      if (l.numBot == levels[i - 1].numBot) {
+        EXPECT_GE(l.listRoad.size(), levels[i - 1].listRoad.size());
+      }
     }
     used.insert(l.listRoad.begin(), l.listRoad.end());
   }

@@ -78,7 +78,7 @@ void Limit(std::vector<float>& samples) {
 }  // namespace
 
 SoundClip Render(const Tone& tone, std::string name, int sampleRate) {
-  SoundClip clip{std::move(name), sampleRate, {}};
+  SoundClip clip{std::move(name), sampleRate, {}, {}};
   RenderInto(tone, sampleRate, clip.samples, 0);
   for (float& s : clip.samples) s = std::clamp(s, -1.0f, 1.0f);
   return clip;
@@ -122,7 +122,7 @@ std::vector<Note> ParseNotes(std::string_view text) {
 }
 
 SoundClip Sequence(const std::vector<Note>& notes, float bpm, const Tone& voice, std::string name, int sampleRate) {
-  SoundClip clip{std::move(name), sampleRate, {}};
+  SoundClip clip{std::move(name), sampleRate, {}, {}};
   const float beat = bpm > 0.0f ? 60.0f / bpm : 0.0f;
   const float glide = voice.endFrequency > 0.0f && voice.frequency > 0.0f ? voice.endFrequency / voice.frequency : 0.0f;
   float at = 0.0f;  // seconds; summed in time, not samples, so long tracks do not drift
@@ -146,7 +146,7 @@ SoundClip Sequence(const std::vector<Note>& notes, float bpm, const Tone& voice,
 }
 
 SoundClip Mix(const std::vector<Layer>& layers, std::string name, int sampleRate) {
-  SoundClip clip{std::move(name), sampleRate, {}};
+  SoundClip clip{std::move(name), sampleRate, {}, {}};
   const float rate = static_cast<float>(sampleRate);
   for (const Layer& layer : layers) {
     if (!layer.clip || layer.clip->sampleRate <= 0) continue;

@@ -20,7 +20,7 @@ TEST(WebEntryTextTest, EveryValueReadsBackAsItWasWrittenAndBrokenTextAsReplaced)
   for (const auto& v : kept) EXPECT_EQ(web::Decode(web::Encode(v)), v) << web::Encode(v);
   EXPECT_EQ(web::Encode(StoreValue("Zoë"s)), "t:Zoë") << "readable text stays readable";
   // No UTF-8: stored as it reads back from any store.
-  for (const std::string broken : {"\xff\xfe x \xc3"s, "\xed\xa0\x80"s, "\xc0\xaf"s}) {
+  for (const std::string& broken : {"\xff\xfe x \xc3"s, "\xed\xa0\x80"s, "\xc0\xaf"s}) {
     const StoreValue replaced(eng::ValidUtf8(broken));
     EXPECT_EQ(web::Decode(web::Encode(StoreValue(broken))), replaced);
     EXPECT_EQ(web::Decode("t:" + broken), replaced) << "a hand edit reads the same";
