@@ -16,12 +16,14 @@ namespace eng {
 
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 // The fallback: the first time anyone asked, at the latest during static set-up.
 const auto gFirstAsked = std::chrono::steady_clock::now();
 
 double SinceFirstAsked() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - gFirstAsked).count();
 }
+#endif
 
 }  // namespace
 

@@ -58,7 +58,7 @@ EM_JS(uint8_t*, cr_storage_dump, (const char* prefix), {
   try {
     for (var i = 0; i < localStorage.length; ++i) {
       var k = localStorage.key(i);
-      if (k !== null && k.indexOf(p) === 0) parts.push(k.substring(p.length), localStorage.getItem(k) || '');
+      if (k !== null && k.indexOf(p) === 0) parts.push(k.substring(p.length), localStorage.getItem(k) || "");
     }
   } catch (e) {
   }
