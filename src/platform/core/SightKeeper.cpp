@@ -46,15 +46,6 @@ bool CubeHits(const glm::mat3& inv, const Vec3& across, const Vec3& eye, const V
   return true;
 }
 
-// Whether the segment a–b passes within `radius` of `centre`.
-bool SegmentNearSphere(const Vec3& a, const Vec3& b, const Vec3& centre, float radius) {
-  const Vec3 ab = b - a;
-  const float len2 = glm::dot(ab, ab);
-  const float t = len2 > 0.0f ? std::clamp(glm::dot(centre - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-  const Vec3 d = a + ab * t - centre;
-  return glm::dot(d, d) <= radius * radius;
-}
-
 // Whether a sphere meets a box.
 bool SphereMeetsBox(const Vec3& centre, float radius, const Vec3& lo, const Vec3& hi) {
   const Vec3 d = centre - glm::clamp(centre, lo, hi);
@@ -101,7 +92,19 @@ int CellOf(float v) { return static_cast<int>(std::floor(v / kCell)); }
 struct SightKeeper::Lines {
   Vec3 eye{0.0f};
   Vec3 ends[kMaxPoints];
+  Vec3 dirs[kMaxPoints];  // from the eye along each line, of unit length
+  float lengths[kMaxPoints];
   size_t count = 0;
+  Vec3 toMiddle{0.0f};  // the same for the line to the points' middle
+  float middleLength = 0.0f;
+  // Whether the sphere at eye + `v` comes within `r` of line i (kMaxPoints:
+  // the middle one).
+  bool Near(size_t i, const Vec3& v, float r) const {
+    const Vec3& u = i < kMaxPoints ? dirs[i] : toMiddle;
+    const float t = std::clamp(glm::dot(v, u), 0.0f, i < kMaxPoints ? lengths[i] : middleLength);
+    const Vec3 d = v - u * t;
+    return glm::dot(d, d) <= r * r;
+  }
   Vec3 middle{0.0f};
   float fan = 0.0f;         // round the segment eye–middle, every line and the anticipation
   float lowest = 0.0f;      // the lowest end
@@ -205,6 +208,7 @@ void SightKeeper::Rebuild() {
   wantMovers_.clear();
   stillHits_.clear();
   moverHits_.clear();
+  gridValid_ = false;
   builtFor_ = subject.get();
   moverNodes_.clear();
   for (const Ref<Node>& m : movers) moverNodes_.push_back(m.get());
@@ -223,20 +227,26 @@ void SightKeeper::Place(Holder& h) {
   const Mat4& w = h.node->localToWorld();
   h.version = h.node->placementVersion();
   h.placed = true;
+  h.scale = LargestScale(w);
   for (Part& p : h.parts) {
     p.world = w * LocalMatrix(*p.shape);
     const Vec3 ax(p.world[0]), ay(p.world[1]), az(p.world[2]);
     p.centre = Vec3(p.world[3]);
     p.half = 0.5f * (glm::abs(ax) + glm::abs(ay) + glm::abs(az));
     p.radius = 0.5f * std::sqrt(glm::dot(ax, ax) + glm::dot(ay, ay) + glm::dot(az, az));
-    const glm::mat3 basis(p.world);
-    p.solid = std::abs(glm::determinant(basis)) >= 1e-12f;
-    if (!p.solid) continue;
-    p.inv = glm::inverse(basis);
-    for (int k = 0; k < 3; ++k) {
-      const float axis = glm::length(basis[k]);
-      p.across[k] = axis > 1e-6f ? std::sqrt(basis[k].x * basis[k].x + basis[k].z * basis[k].z) / (axis * axis) : 0.0f;
-    }
+    p.inverted = false;
+  }
+}
+
+void SightKeeper::Invert(Part& p) {
+  p.inverted = true;
+  const glm::mat3 basis(p.world);
+  p.solid = std::abs(glm::determinant(basis)) >= 1e-12f;
+  if (!p.solid) return;
+  p.inv = glm::inverse(basis);
+  for (int k = 0; k < 3; ++k) {
+    const float axis = glm::length(basis[k]);
+    p.across[k] = axis > 1e-6f ? std::sqrt(basis[k].x * basis[k].x + basis[k].z * basis[k].z) / (axis * axis) : 0.0f;
   }
 }
 
@@ -246,6 +256,7 @@ void SightKeeper::MarkMoving(uint32_t slot) {
   Holder& h = holders_[slot];
   h.moving = true;
   ++h.gen;
+  gridValid_ = false;
   if (!h.listed) {
     h.listed = true;
     moving_.push_back(slot);
@@ -279,28 +290,27 @@ bool SightKeeper::NearLines(const Lines& lines, const Holder& h, const Vec3& mov
                             const Vec3& probeAt) const {
   const Mat4& w = h.node->localToWorld();
   const Vec3 c = Vec3(w * Vec4(Vec3(h.sphere), 1.0f)) + 0.5f * move;
-  const float r = h.sphere.w * LargestScale(w) + 0.5f * glm::length(move);
-  if (lines.count && SphereMeetsBox(c, r, lines.lo, lines.hi) &&
-      SegmentNearSphere(lines.eye, lines.middle, c, r + lines.fan))
-    return true;
+  const float r = h.sphere.w * (h.placed ? h.scale : LargestScale(w)) + 0.5f * glm::length(move);
+  if (lines.count && SphereMeetsBox(c, r, lines.lo, lines.hi) && lines.Near(kMaxPoints, c - lines.eye, r + lines.fan))
+    for (size_t i = 0; i < lines.count; ++i)
+      if (lines.Near(i, c - lines.eye, r + anticipation)) return true;
   return probe && std::abs(probeAt.x - c.x) <= r && std::abs(probeAt.z - c.z) <= r && c.y - r <= probeAt.y;
 }
 
 // Tests one shape, moved by `move`, against the lines (and, unmoved, the
 // probe's column). What is near a line is wanted see-through; what lies on
 // one is a hit.
-void SightKeeper::TestPart(const Lines& lines, uint32_t slot, const Part& part, bool probe, const Vec3& probeAt,
+void SightKeeper::TestPart(const Lines& lines, uint32_t slot, Part& part, bool probe, const Vec3& probeAt,
                            float& ground, const Vec3& move) {
   const Visual* mesh = part.shape;
-  if (mesh->color.a < kSolidAlpha) return;
   const Holder& holder = holders_[slot];
   if (probe) {
     const float top = part.centre.y + part.half.y;
     if (top <= probeAt.y && top > ground && std::abs(probeAt.x - part.centre.x) <= part.half.x &&
-        std::abs(probeAt.z - part.centre.z) <= part.half.z)
+        std::abs(probeAt.z - part.centre.z) <= part.half.z && mesh->color.a >= kSolidAlpha)
       ground = top;
   }
-  if (!lines.count || !part.solid) return;
+  if (!lines.count) return;
   // A mover's part is tested as the sphere round its path from here to where
   // its course leads; anything else by its box.
   const Vec3& centre = part.centre;
@@ -308,7 +318,8 @@ void SightKeeper::TestPart(const Lines& lines, uint32_t slot, const Part& part, 
   const Vec3 swept = centre + 0.5f * move;
   const float sweptRadius = part.radius + reach;
   if (!SphereMeetsBox(swept, sweptRadius, lines.lo, lines.hi)) return;
-  if (!SegmentNearSphere(lines.eye, lines.middle, swept, sweptRadius + lines.fan)) return;
+  const Vec3 fromEye = swept - lines.eye;
+  if (!lines.Near(kMaxPoints, fromEye, sweptRadius + lines.fan)) return;
   // The lines run down from the eye: a shape wholly below their lowest end
   // (the road under the feet) is never in the way.
   if (std::max(centre.y, centre.y + move.y) + part.half.y < lines.lowest) return;
@@ -318,19 +329,22 @@ void SightKeeper::TestPart(const Lines& lines, uint32_t slot, const Part& part, 
   const float ahead = anticipation *
                       std::clamp((glm::length(centre - lines.middle) - part.radius - 0.3f) / 2.0f, 0.25f, 1.0f);
   const bool mover = holder.mover >= 0;
+  uint32_t close = 0;
+  for (size_t i = 0; i < lines.count; ++i)
+    if (lines.Near(i, fromEye, sweptRadius + ahead)) close |= 1u << i;
+  if (!close || mesh->color.a < kSolidAlpha) return;
+  // The exact tests need the shape's cube, found once it is this close.
+  if (!part.inverted) Invert(part);
+  if (!part.solid) return;
   const Vec3 eyeHere = part.inv * (lines.eye - centre);
+  const Vec3 centreFromEye = centre - lines.eye;
   uint32_t near = 0, on = 0;
   for (size_t i = 0; i < lines.count; ++i) {
+    if (!(close & (1u << i))) continue;
     const Vec3& b = lines.ends[i];
-    if (!SegmentNearSphere(lines.eye, b, swept, sweptRadius + ahead)) continue;
-    if (mover) {
-      near |= 1u << i;
-    } else {
-      if (!CubeHits(part.inv, part.across, eyeHere, b, lines.eye, ahead)) continue;
-      near |= 1u << i;
-    }
-    if (SegmentNearSphere(lines.eye, b, centre, part.radius) &&
-        CubeHits(part.inv, part.across, eyeHere, b, lines.eye, 0.0f))
+    if (!mover && !CubeHits(part.inv, part.across, eyeHere, b, lines.eye, ahead)) continue;
+    near |= 1u << i;
+    if (lines.Near(i, centreFromEye, part.radius) && CubeHits(part.inv, part.across, eyeHere, b, lines.eye, 0.0f))
       on |= 1u << i;
   }
   if (!near) return;
@@ -352,6 +366,7 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
     if (!h.queued) continue;
     h.queued = false;
     if (h.live && !h.moving && !h.subject && h.mover < 0) Index(slot);
+    gridValid_ = false;
   }
   queue_.clear();
   // Whatever starts to move leaves the grid for the moving list.
@@ -398,12 +413,33 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
                   entries.end());
     entries_ -= before - entries.size();
   };
-  for (int x = CellOf(lo.x); x <= CellOf(hi.x); ++x)
-    for (int z = CellOf(lo.z); z <= CellOf(hi.z); ++z) {
-      const auto at = grid_.find(CellKey(x, z));
-      if (at != grid_.end()) readAll(at->second.entries);
-    }
-  readAll(wide_);
+  // Nothing in the grid moves: while the lines and the probe stay where they
+  // were, so does what the grid holds in their way.
+  constexpr float kSame = 0.01f;
+  auto same = [kSame](const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(kSame))); };
+  bool unchanged = gridValid_ && gridEnds_.size() == lines.count && same(gridEye_, lines.eye) && gridProbed_ == probe &&
+                   (!probe || same(gridProbe_, probeAt));
+  for (size_t i = 0; unchanged && i < lines.count; ++i) unchanged = same(gridEnds_[i], lines.ends[i]);
+  if (unchanged) {
+    wantStill_ = gridWants_;
+    stillHits_ = gridHits_;
+    ground = gridGround_;
+  } else {
+    for (int x = CellOf(lo.x); x <= CellOf(hi.x); ++x)
+      for (int z = CellOf(lo.z); z <= CellOf(hi.z); ++z) {
+        const auto at = grid_.find(CellKey(x, z));
+        if (at != grid_.end()) readAll(at->second.entries);
+      }
+    readAll(wide_);
+    gridWants_ = wantStill_;
+    gridHits_ = stillHits_;
+    gridGround_ = ground;
+    gridEye_ = lines.eye;
+    gridEnds_.assign(lines.ends, lines.ends + lines.count);
+    gridProbe_ = probeAt;
+    gridProbed_ = probe;
+    gridValid_ = true;
+  }
   // Objects that changed leave stale entries behind: once they outnumber
   // the rest, every cell is swept.
   if (entries_ > 2 * freshEntries_ + 4096) {
@@ -429,7 +465,7 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
     moving_[keep++] = slot;
     if (!NearLines(lines, h, Vec3(0.0f), probe, probeAt)) continue;
     if (MovedSincePlaced(h)) Place(h);
-    for (const Part& part : h.parts) TestPart(lines, slot, part, probe, probeAt, ground, Vec3(0.0f));
+    for (Part& part : h.parts) TestPart(lines, slot, part, probe, probeAt, ground, Vec3(0.0f));
   }
   moving_.resize(keep);
   for (uint32_t slot : moving_) holders_[slot].listed = true;
@@ -461,7 +497,7 @@ void SightKeeper::LookAtMovers(const Lines& lines) {
     const float far = reach.radius + reach.speed * leadFrames + lines.fan;
     const bool tracked = reach.frame + 1 == frame_;
     reach.frame = frame_;
-    if (tracked && !SegmentNearSphere(lines.eye, lines.middle, rootAt, far) &&
+    if (tracked && !lines.Near(kMaxPoints, rootAt - lines.eye, far) &&
         !SphereMeetsBox(rootAt, far - lines.fan + anticipation, lines.lo, lines.hi)) {
       reach.tracked = false;
       continue;
@@ -477,12 +513,12 @@ void SightKeeper::LookAtMovers(const Lines& lines) {
       h.last = at;
       const float moved = glm::length(step);
       const Vec3 ahead = moved > kJump ? Vec3(0.0f) : (step - subjectStep) * leadFrames;
-      const float size = h.sphere.w * LargestScale(h.node->localToWorld());
+      const float size = h.sphere.w * (h.placed ? h.scale : LargestScale(h.node->localToWorld()));
       reach.radius = std::max(reach.radius, glm::length(at - rootAt) + glm::length(Vec3(h.sphere)) + size);
       if (moved <= kJump) reach.speed = std::max(reach.speed, glm::length(step - subjectStep));
       if (!NearLines(lines, h, ahead, false, Vec3(0.0f))) continue;
       if (MovedSincePlaced(h)) Place(h);
-      for (const Part& part : h.parts) TestPart(lines, slot, part, false, Vec3(0.0f), ground, ahead);
+      for (Part& part : h.parts) TestPart(lines, slot, part, false, Vec3(0.0f), ground, ahead);
     }
   }
 }
@@ -593,6 +629,12 @@ void SightKeeper::OnAfterFrame() {
   lines.lo -= anticipation;
   lines.hi += anticipation;
   if (lines.count) lines.middle /= static_cast<float>(lines.count);
+  for (size_t i = 0; i < lines.count; ++i) {
+    lines.lengths[i] = glm::length(lines.ends[i] - lines.eye);
+    lines.dirs[i] = lines.lengths[i] > 1e-6f ? (lines.ends[i] - lines.eye) / lines.lengths[i] : Vec3(0.0f);
+  }
+  lines.middleLength = glm::length(lines.middle - lines.eye);
+  lines.toMiddle = lines.middleLength > 1e-6f ? (lines.middle - lines.eye) / lines.middleLength : Vec3(0.0f);
   // A narrow cone of lines: one fat segment from the eye to the points'
   // middle holds them all, a cheap first test for each shape.
   lines.fan = anticipation;

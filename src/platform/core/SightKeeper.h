@@ -75,16 +75,18 @@ class SightKeeper : public ComponentT<SightKeeper> {
     Vec3 centre{0.0f};
     Vec3 half{0.0f};  // half its extent along the world's axes
     float radius = 0.0f;
-    glm::mat3 inv{1.0f};  // back from the world into its unit cube
-    Vec3 across{0.0f};    // per axis: how much of it lies across the ground, per its length
-    bool solid = false;   // not flattened to nothing
-    uint32_t seen = 0;    // the look that last read it (a shape can sit in several cells)
+    glm::mat3 inv{1.0f};    // back from the world into its unit cube
+    Vec3 across{0.0f};      // per axis: how much of it lies across the ground, per its length
+    bool solid = false;     // not flattened to nothing
+    bool inverted = false;  // inv, across and solid are of this place
+    uint32_t seen = 0;      // the look that last read it (a shape can sit in several cells)
   };
   // The live shapes of one object.
   struct Holder {
     const Node* node = nullptr;
     std::vector<Part> parts;
     uint32_t version = 0;  // the node's placement version the parts are for
+    float scale = 1.0f;    // its largest axis in the world, as placed
     uint32_t gen = 0;      // grows whenever its grid entries go stale
     int mover = -1;        // which mover it belongs to
     bool live = false;
@@ -136,7 +138,8 @@ class SightKeeper : public ComponentT<SightKeeper> {
   void LookAtStill(const Lines& lines, const Vec3& probeAt, bool probe, float& ground);
   void LookAtMovers(const Lines& lines);
   bool NearLines(const Lines& lines, const Holder& h, const Vec3& move, bool probe, const Vec3& probeAt) const;
-  void TestPart(const Lines& lines, uint32_t slot, const Part& part, bool probe, const Vec3& probeAt, float& ground,
+  static void Invert(Part& p);
+  void TestPart(const Lines& lines, uint32_t slot, Part& part, bool probe, const Vec3& probeAt, float& ground,
                 const Vec3& move);
   void Gather(Fade& f);
   void ApplyFades();
@@ -169,6 +172,16 @@ class SightKeeper : public ComponentT<SightKeeper> {
   size_t sweep_ = 0;
   bool watching_ = false;
   const Node* builtFor_ = nullptr;
+
+  // What the grid held in the lines' way at its last reading, and for
+  // which lines and probe.
+  bool gridValid_ = false;
+  bool gridProbed_ = false;
+  Vec3 gridEye_{0.0f}, gridProbe_{0.0f};
+  std::vector<Vec3> gridEnds_;
+  std::vector<Want> gridWants_;
+  std::vector<Hit> gridHits_;
+  float gridGround_ = 0.0f;
 
   std::vector<Fade> fades_;
   std::vector<Want> wantStill_, wantMovers_;
