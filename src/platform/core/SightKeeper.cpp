@@ -73,6 +73,9 @@ constexpr float kSolidAlpha = 0.5f;
 // Still things and traffic are looked at every sixth frame: they change
 // little in a frame, and the anticipation covers the wait.
 constexpr uint64_t kLookEvery = 6;
+// The movers, every other frame: their courses are followed far enough
+// ahead to cover the frame between.
+constexpr uint64_t kMoverEvery = 2;
 // The grid's cells on the ground, in world units; a shape wider than
 // kWideCells cells is read on every look instead.
 constexpr float kCell = 4.0f;
@@ -112,6 +115,12 @@ struct SightKeeper::Lines {
 };
 
 void SightKeeper::OnSwitchOff() {
+  // Without the watcher no shape can be held: the faded ones go back as
+  // they were.
+  for (Fade& f : fades_)
+    for (size_t k = 0; k < f.shapes.size(); ++k)
+      if (f.shapes[k]->fade == f.written[k]) f.shapes[k]->fade = 1.0f;
+  fades_.clear();
   if (auto* list = Engine::Get().FindSystem<RenderList>(); list && watching_) list->watcher = nullptr;
   watching_ = false;
   holders_.clear();
@@ -169,6 +178,15 @@ void SightKeeper::Watch(Visual& mesh, bool added) {
     }
     h.sphere = Vec4(0.5f * (h.lo + h.hi), 0.5f * glm::length(h.hi - h.lo));
   } else {
+    for (Fade& f : fades_)
+      for (size_t k = 0; k < f.shapes.size(); ++k)
+        if (f.shapes[k] == &mesh) {
+          f.shapes[k] = f.shapes.back();
+          f.written[k] = f.written.back();
+          f.shapes.pop_back();
+          f.written.pop_back();
+          break;
+        }
     if (it == holderOf_.end()) return;
     Holder& h = holders_[it->second];
     for (size_t i = 0; i < h.parts.size(); ++i)
@@ -476,12 +494,14 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
 void SightKeeper::LookAtMovers(const Lines& lines) {
   wantMovers_.clear();
   moverHits_.clear();
+  ++moverPass_;
   const Node* who = subject.get();
   const Vec3 subjectAt = who ? who->position() : Vec3(0.0f);
   const Vec3 subjectStep = subjectKnown_ ? subjectAt - subjectLast_ : Vec3(0.0f);
   subjectLast_ = subjectAt;
   subjectKnown_ = who != nullptr;
-  const float dt = FrameSeconds();
+  // The steps are over the frames since the last pass.
+  const float dt = FrameSeconds() * static_cast<float>(kMoverEvery);
   const float leadFrames = dt > 1e-6f ? moverLeadSeconds / dt : 0.0f;
   float ground = -1e9f;
   if (!lines.count) return;
@@ -495,8 +515,8 @@ void SightKeeper::LookAtMovers(const Lines& lines) {
     Reach& reach = reach_[m];
     const Vec3 rootAt = root->position();
     const float far = reach.radius + reach.speed * leadFrames + lines.fan;
-    const bool tracked = reach.frame + 1 == frame_;
-    reach.frame = frame_;
+    const bool tracked = reach.pass + 1 == moverPass_;
+    reach.pass = moverPass_;
     if (tracked && !lines.Near(kMaxPoints, rootAt - lines.eye, far) &&
         !SphereMeetsBox(rootAt, far - lines.fan + anticipation, lines.lo, lines.hi)) {
       reach.tracked = false;
@@ -535,7 +555,7 @@ void SightKeeper::BlockingShapes(std::vector<const Visual*>& out) const {
 // shapes change (the leader's crown comes and goes); what was written on a
 // shape already known is kept.
 void SightKeeper::Gather(Fade& f) {
-  std::vector<Ref<Visual>> shapes;
+  std::vector<Visual*> shapes;
   std::vector<float> written;
   auto add = [&](Visual* v) {
     float w = -1.0f;
@@ -586,8 +606,7 @@ void SightKeeper::ApplyFades() {
     const bool done = !in && f.level >= 1.0f;
     if (f.mover >= 0 && f.moverShapes != moverShapes_[static_cast<size_t>(f.mover)]) Gather(f);
     for (size_t k = 0; k < f.shapes.size(); ++k) {
-      Visual* v = f.shapes[k].get();
-      if (!v) continue;
+      Visual* v = f.shapes[k];
       const float base = v->fade == f.written[k] ? 1.0f : v->fade;
       v->fade = base * f.level;
       f.written[k] = v->fade;
@@ -652,7 +671,7 @@ void SightKeeper::OnAfterFrame() {
     else
       ground_ = 0.0f;
   }
-  LookAtMovers(lines);
+  if (frame_ % kMoverEvery == 1 || rebuild) LookAtMovers(lines);
   ApplyFades();
 
   uint32_t blocked = 0;

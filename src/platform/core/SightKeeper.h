@@ -124,8 +124,8 @@ class SightKeeper : public ComponentT<SightKeeper> {
     int mover = -1;
     uint32_t moverShapes = 0;  // the mover's shape count of changes when gathered
     float level = 1.0f;
-    std::vector<Ref<Visual>> shapes;
-    std::vector<float> written;  // what was last set on each, to tell another writer's value
+    std::vector<Visual*> shapes;  // dropped by the watcher as they go
+    std::vector<float> written;   // what was last set on each, to tell another writer's value
   };
   struct Lines;
 
@@ -162,7 +162,7 @@ class SightKeeper : public ComponentT<SightKeeper> {
   // of them moved last frame: enough to pass a far mover by its root.
   struct Reach {
     float radius = 0.0f, speed = 0.0f;
-    uint64_t frame = ~0ull - 1;
+    uint64_t pass = ~0ull - 1;
     bool tracked = false;  // its parts' last places are of the frame before
   };
   std::vector<Reach> reach_;
@@ -188,6 +188,7 @@ class SightKeeper : public ComponentT<SightKeeper> {
   std::vector<Hit> stillHits_, moverHits_;
   std::vector<Vec3> targets_;
   uint64_t frame_ = 0;
+  uint64_t moverPass_ = 0;
   uint32_t look_ = 0;
   float visible_ = 1.0f;
   bool covered_ = false;
