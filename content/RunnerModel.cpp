@@ -9,6 +9,7 @@
 
 #include "content/CrownOnHead.h"
 #include "content/RunnerPose.h"
+#include "content/RunnerTint.h"
 #include "content/Settings.h"
 #include "content/track/JsonFields.h"
 #include "content/TrackLibrary.h"
@@ -271,6 +272,7 @@ CharMovement& MakeRunner(const std::string& name, eng::Node& parent, GameManager
   events.smoke = &smokeTemplate;
   BuildFigure(model, look);
   DressFigure(o, model, ShopCatalogue::Shared());
+  o.AddComponent<RunnerTint>();
 
   // The leader's crown, shown above whoever is in front.
   auto& crown = eng::NewObject("Leader", &o);
