@@ -19,6 +19,7 @@
 #include "support/Display.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
+#include "support/Projection.h"
 #include "track/CarController.h"
 #include "track/RoadController.h"
 
@@ -151,16 +152,7 @@ TEST_F(GameWindowTest, LosingTheWindowsFocusPausesARunningRace) {
   EXPECT_TRUE(h->Get("PanelSetting").isLive());
 }
 
-// Where the scene's camera puts a world point on the picture (pixels, top left).
-eng::Vec2 Project(const eng::Node& camera, const eng::Vec3& world, eng::Vec2 screen, bool* inFront) {
-  const auto* cam = camera.GetComponent<eng::Camera>();
-  const eng::Vec3 v = glm::inverse(camera.rotation()) * (world - camera.position());
-  *inFront = v.z > 0.1f;
-  const float aspect = screen.x / screen.y;
-  const float t = std::tan(cam->VerticalViewFor(aspect) * 0.5f);
-  const float nx = v.x / v.z / (t * aspect), ny = v.y / v.z / t;
-  return {(nx + 1) * 0.5f * screen.x, (1 - (ny + 1) * 0.5f) * screen.y};
-}
+using test::Project;
 
 TEST_F(GameWindowTest, ARaceShowsTheRoadTheRunnerAndTheCarsWhereTheCameraPutsThem) {
   REQUIRE_DISPLAY();

@@ -74,7 +74,7 @@ TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
        [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "Title")["radius"] = 4; }); },
        "layout/menu.json: control 3 \"Title\": unknown key \"radius\" for a label"},
       {"no size", [](auto& t) { t.Edit("result.json", [](json& j) { Control(j, "TxtCoin").erase("extent"); }); },
-       "layout/result.json: control 23 \"TxtCoin\": \"extent\" is missing"},
+       "layout/result.json: control 28 \"TxtCoin\": \"extent\" is missing"},
       {"a grid of no columns",
        [](auto& t) { t.Edit("shop.json", [](json& j) { Control(j, "ShopCard")["columns"] = 0; }); },
        "layout/shop.json: control 40 \"ShopCard\": \"columns\" 0 must be a whole number 1 … 100"},
@@ -86,8 +86,8 @@ TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
          t.Write("extra.json",
                  R"({"controls": [{"name": "Tip", "type": "label", "parent": "Label", "extent": [10, 10]}]})");
        },
-       "layout/extra.json: control 1 \"Tip\": parent \"Label\" is ambiguous (layout/result.json control 7 and "
-       "layout/result.json control 10 have that name)"},
+       "layout/extra.json: control 1 \"Tip\": parent \"Label\" is ambiguous (layout/result.json control 8 and "
+       "layout/result.json control 12 have that name)"},
       {"parents in a loop",
        [](auto& t) {
          t.Write("a.json", R"({"controls": [{"name": "A", "type": "panel", "parent": "B", "fill": true}]})");
