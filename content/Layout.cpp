@@ -64,7 +64,7 @@ const std::vector<TypeRow>& TypeTable() {
       {"pagedView",
        ControlType::PagedView,
        {"color", "radius", "catchesPointer", "content", "indicators", "selected", "unselected", "pageWidth",
-        "snapSeconds"}},
+        "widePageWidth", "snapSeconds"}},
   };
   return rows;
 }
@@ -327,6 +327,7 @@ ControlLayout ReadControl(const json& j, const std::string& file, size_t index) 
       c.selected = e.LookAt("selected");
       c.unselected = e.LookAt("unselected");
       c.pageWidth = e.Size("pageWidth", 1080.0f);
+      c.widePageWidth = e.Size("widePageWidth", 0.0f);
       c.snapSeconds = e.Size("snapSeconds", 0.2f, kMaxSeconds);
       break;
   }

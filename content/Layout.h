@@ -77,6 +77,7 @@ struct ControlLayout {
   std::string content, indicators;
   Look selected, unselected;
   float pageWidth = 1080.0f;
+  float widePageWidth = 0.0f;  // on a screen wider than tall; 0: pageWidth
   float snapSeconds = 0.2f;
 };
 
