@@ -100,6 +100,8 @@ const std::vector<Flag>& Flags() {
        [](Options& o, const std::string&) { return o.autoplay = true; }},
       {"--races", "N", "with --autoplay: play N races, then exit",
        [](Options& o, const std::string& v) { return ToInt(v, o.races, 1); }, "a whole number 1 … 1000000000"},
+      {"--race-memory", nullptr, "with --autoplay: end each race line with the game's resident memory in KiB",
+       [](Options& o, const std::string&) { return o.raceMemory = true; }},
       {"--balance", nullptr, "headless: the pilot plays every level with seeds 1 to 5; prints the balance table",
        [](Options& o, const std::string&) { return o.balance = true; }},
       {"--script", "FILE", "play a script of inputs (see README); in a window unless --headless",

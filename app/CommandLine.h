@@ -18,6 +18,7 @@ struct Options {
   std::string logFile;
   bool autoplay = false;
   int races = 1;
+  bool raceMemory = false;  // each race line ends with the resident memory
   bool balance = false;
   std::string script;
   std::string screenshot;
