@@ -296,6 +296,7 @@ Node& Engine::CreateObject(std::string name, Node* parent) {
     obj->parent_ = parent;
     obj->scene_ = parent->scene_;
     parent->children_.push_back(obj);
+    ++Node::treeChanges_;
     if (parent->registered_) Register(ref);
   } else {
     obj->scene_ = creationScene_;
@@ -374,6 +375,7 @@ Node& Engine::Duplicate(const Node& original, Node* parent) {
   if (parent) {
     root->parent_ = parent;
     parent->children_.push_back(root);
+    ++Node::treeChanges_;
   } else {
     scene->roots_.push_back(root);
   }
@@ -724,6 +726,7 @@ Node& AddTemplateChild(Node& parent, std::string name) {
   child->parent_ = &parent;
   child->scene_ = parent.scene_;
   parent.children_.push_back(child);
+  ++Node::treeChanges_;
   return *child;
 }
 
