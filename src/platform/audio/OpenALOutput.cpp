@@ -38,10 +38,10 @@ void Say(const std::string& line) {
 // The browser's OpenAL plays through audio contexts that start suspended
 // until a tap; the first touch's end wakes them.
 EM_JS(void, cr_resume_audio, (), {
-  if (typeof AL == = 'undefined' || !AL.contexts) return;
+  if (typeof AL === 'undefined' || !AL.contexts) return;
   for (var id in AL.contexts) {
     var c = AL.contexts[id];
-    if (c&& c.audioCtx&& c.audioCtx.state != = 'running') c.audioCtx.resume();
+    if (c && c.audioCtx && c.audioCtx.state !== 'running') c.audioCtx.resume();
   }
 });
 // The page's tests hold and check the audio contexts; the compiled glue
@@ -102,8 +102,9 @@ unsigned OpenALOutput::BufferFor(const std::shared_ptr<const SoundClip>& clip) {
   }
   const std::vector<float>& samples = clip->Samples();
   std::vector<int16_t> pcm(samples.size());
-  std::transform(samples.begin(), samples.end(), pcm.begin(),
-                 [](float s) { return static_cast<int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f); });
+  std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
+    return static_cast<int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
+  });
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
@@ -163,7 +164,9 @@ OpenALOutput::Voice* OpenALOutput::Find(int voice) {
   return nullptr;
 }
 
-const OpenALOutput::Voice* OpenALOutput::Find(int voice) const { return const_cast<OpenALOutput*>(this)->Find(voice); }
+const OpenALOutput::Voice* OpenALOutput::Find(int voice) const {
+  return const_cast<OpenALOutput*>(this)->Find(voice);
+}
 
 void OpenALOutput::SetVolume(int voice, float volume) {
   MakeCurrent();
