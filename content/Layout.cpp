@@ -9,15 +9,16 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "content/Settings.h"
 #include "content/track/JsonFields.h"
 #include "menus/ShopController.h"
 #include "content/TrackLibrary.h"
+#include "platform/core/FileBytes.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/UIRect.h"
@@ -509,11 +510,11 @@ Layout Layout::Load(const std::string& dataDir) {
   std::vector<std::string> parentNames;
   for (const std::string& name : files) {
     const std::string file = "layout/" + name;
-    std::ifstream in(dir / name);
-    if (!in) Fail(file, "cannot be opened");
+    const std::optional<std::string> text = eng::ReadFileBytes((dir / name).string());
+    if (!text) Fail(file, "cannot be opened");
     json j;
     try {
-      j = json::parse(in);
+      j = json::parse(*text);
     } catch (const json::exception& e) {
       // Parse errors, and numbers beyond the range of a double.
       Fail(file, "is not valid JSON (" + track::JsonErrorText(e.what()) + ")");
