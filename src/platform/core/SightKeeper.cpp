@@ -433,8 +433,8 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
   };
   // Nothing in the grid moves: while the lines and the probe stay where they
   // were, so does what the grid holds in their way.
-  constexpr float kSame = 0.01f;
-  auto same = [kSame](const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(kSame))); };
+  static constexpr float kSame = 0.01f;
+  auto same = [](const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(kSame))); };
   bool unchanged = gridValid_ && gridEnds_.size() == lines.count && same(gridEye_, lines.eye) && gridProbed_ == probe &&
                    (!probe || same(gridProbe_, probeAt));
   for (size_t i = 0; unchanged && i < lines.count; ++i) unchanged = same(gridEnds_[i], lines.ends[i]);
