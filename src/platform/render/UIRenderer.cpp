@@ -17,6 +17,7 @@
 #include "platform/ui/PagedScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextInput.h"
+#include "platform/ui/UIMotion.h"
 #include "platform/ui/UIRect.h"
 
 namespace eng {
@@ -234,7 +235,8 @@ UIRenderer::~UIRenderer() {
   glDeleteProgram(program_);
 }
 
-void UIRenderer::Prepare(const std::vector<const Canvas*>& canvases, Vec2 size, double seconds) {
+void UIRenderer::Prepare(const std::vector<const Canvas*>& canvases, Vec2 size, double seconds,
+                         const UIMotion* motion) {
   quads_.clear();
   caretTexts_.clear();
   imageStates_.clear();
@@ -247,6 +249,13 @@ void UIRenderer::Prepare(const std::vector<const Canvas*>& canvases, Vec2 size, 
   const Rect whole{Vec2(0.0f), Canvas::Size(size)};
   const Vec4 screen(0.0f, 0.0f, size.x, size.y);
   for (const Canvas* canvas : canvases) Visit(canvas->node(), whole, screen, true);
+  if (!motion || canvases.empty()) return;
+  for (const UIMotion::FlyingSprite& s : motion->Flying()) {
+    if (s.icon == 0) continue;
+    const Rect at = fit_.ToPixels(Rect{s.centre - Vec2(s.size * 0.5f), s.centre + Vec2(s.size * 0.5f)});
+    const Vec4 color = ToVec4(s.color) * Vec4(1.0f, 1.0f, 1.0f, s.alpha);
+    AddQuad(at, color, kIcon, static_cast<float>(s.icon), screen);
+  }
 }
 
 void UIRenderer::AddQuad(const Rect& r, const Vec4& color, Kind kind, float param, const Vec4& clip, const Vec4& uv) {
@@ -260,7 +269,15 @@ void UIRenderer::AddQuad(const Rect& r, const Vec4& color, Kind kind, float para
 }
 
 void UIRenderer::Visit(const Node& object, const Rect& parent, const Vec4& clip, bool isRoot) {
-  if (!object.isOn() || object.destroyed()) return;
+  if (object.destroyed()) return;
+  // A rectangle just switched off may still be fading out (the old screen of
+  // a cross-fade): drawn, though nothing can press it.
+  float fading = 1.0f;
+  if (!object.isOn()) {
+    const UIRect* own = isRoot ? nullptr : object.GetComponent<UIRect>();
+    if (!own || own->fadingAlpha <= 0.0f) return;
+    fading = std::min(own->fadingAlpha, 1.0f);
+  }
   const Image* image = nullptr;
   const Text* text = nullptr;
   const Slider* slider = nullptr;
@@ -298,7 +315,7 @@ void UIRenderer::Visit(const Node& object, const Rect& parent, const Vec4& clip,
     const float k = own->drawScale;
     drawShift_ += pixels.center() * (1.0f - k) * drawScale_;
     drawScale_ *= k;
-    drawAlpha_ *= std::clamp(own->drawAlpha, 0.0f, 1.0f);
+    drawAlpha_ *= std::clamp(own->drawAlpha, 0.0f, 1.0f) * fading;
   }
 
   if (button) {
