@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ProfilePlace.h"
+#include "app/ReadCommandLine.h"
 #include "app/Runner.h"
 #include "platform/store/ProfileLock.h"
 #include "platform/store/SqliteStore.h"

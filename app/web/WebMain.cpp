@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ReadCommandLine.h"
 #include "app/Runner.h"
 #include "content/FocusPause.h"
 #include "content/Pilot.h"

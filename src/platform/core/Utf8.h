@@ -23,4 +23,8 @@ size_t DecodeUtf8At(std::string_view text, size_t i, uint32_t& cp);
 // Every character of `text`, a malformed byte as U+FFFD.
 std::vector<uint32_t> DecodeUtf8(std::string_view text);
 
+// Appends `codepoint` to `out` as UTF-8; a surrogate or a code point past
+// U+10FFFF is no character and appends nothing.
+void AppendUtf8(std::string& out, uint32_t codepoint);
+
 }  // namespace eng

@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/ProcessClock.h"
+#include "platform/core/Utf8.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/window/WebPage.h"
 
@@ -30,25 +31,6 @@ double Now() { return glfwGetTime(); }
 double Ms(double seconds) { return seconds * 1000.0; }
 
 }  // namespace
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    if (cp >= 0xD800 && cp <= 0xDFFF) return;  // a lone surrogate is no character
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x110000) {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
   glfwSetErrorCallback(OnGlfwError);

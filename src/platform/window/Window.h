@@ -139,7 +139,4 @@ class Window {
   FrameStats reportSum_;
 };
 
-// Appends `codepoint` to `out` as UTF-8.
-void AppendUtf8(std::string& out, uint32_t codepoint);
-
 }  // namespace eng

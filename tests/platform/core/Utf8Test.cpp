@@ -26,4 +26,30 @@ TEST(Utf8Test, EveryBrokenByteIsReplacedAndValidTextIsKept) {
   for (const auto& [in, out] : cases) EXPECT_EQ(eng::ValidUtf8(in), out) << in;
 }
 
+// A typed character is encoded at each length and reads back as itself; what
+// is no character (a surrogate, past U+10FFFF) adds nothing.
+TEST(Utf8Test, ACharacterIsEncodedAtItsLengthAndNoCharacterAddsNothing) {
+  const std::pair<uint32_t, std::string> cases[] = {
+      {0x41, "A"},
+      {0x7F, "\x7F"},
+      {0xE9, "\xC3\xA9"},
+      {0x7FF, "\xDF\xBF"},
+      {0x20AC, "\xE2\x82\xAC"},
+      {0xFFFD, "\xEF\xBF\xBD"},
+      {0x1F600, "\xF0\x9F\x98\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+      {0xD800, ""},
+      {0xDFFF, ""},
+      {0x110000, ""},
+  };
+  for (const auto& [cp, bytes] : cases) {
+    std::string out = "x";
+    eng::AppendUtf8(out, cp);
+    EXPECT_EQ(out, "x" + bytes) << std::hex << cp;
+    if (!bytes.empty()) {
+      EXPECT_EQ(eng::DecodeUtf8(bytes), std::vector<uint32_t>{cp}) << std::hex << cp;
+    }
+  }
+}
+
 }  // namespace
