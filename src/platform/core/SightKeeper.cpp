@@ -86,6 +86,9 @@ constexpr size_t kSweep = 96;
 // running: there is no course to follow.
 constexpr float kJump = 1.0f;
 constexpr int kMaxPoints = 32;
+// Lines and a probe that moved less than this, on every axis, since the grid
+// was last read are where they were.
+constexpr float kSame = 0.01f;
 
 int CellOf(float v) { return static_cast<int>(std::floor(v / kCell)); }
 
@@ -440,8 +443,7 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
   };
   // Nothing in the grid moves: while the lines and the probe stay where they
   // were, so does what the grid holds in their way.
-  constexpr float kSame = 0.01f;
-  auto same = [kSame](const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(kSame))); };
+  auto same = [](const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(kSame))); };
   bool unchanged = gridValid_ && gridEnds_.size() == lines.count && same(gridEye_, lines.eye) && gridProbed_ == probe &&
                    (!probe || same(gridProbe_, probeAt));
   for (size_t i = 0; unchanged && i < lines.count; ++i) unchanged = same(gridEnds_[i], lines.ends[i]);
@@ -496,7 +498,7 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
   for (uint32_t slot : moving_) holders_[slot].listed = true;
 }
 
-// The movers, every frame: where they are, and where their course relative
+// The movers, every other frame: where they are, and where their course relative
 // to the subject takes them before a fade could be complete.
 void SightKeeper::LookAtMovers(const Lines& lines) {
   wantMovers_.clear();
