@@ -5,13 +5,14 @@
 // body through knock-downs, jumps, rails and rafts.
 //
 // Every shipped level, for a check by hand (a second or two):
-//   crossing-rush-tests --gtest_also_run_disabled_tests --gtest_filter='DISABLED_EveryLevel*'
+//   CR_SIGHT_EVERY_LEVEL=1 crossing-rush-tests --gtest_filter='*EveryLevel*'
 // prints "level N: lowest playerVisible V" per level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -108,14 +109,26 @@ class EveryLevel : public ::testing::TestWithParam<int> {};
 TEST_P(EveryLevel, LowestPlayerVisible) {
   const int level = GetParam();
   const Race race = PilotRace(level);
-  std::printf("level %d: lowest playerVisible %.3f (at frame %d; %d frames raced, %d covered)%s%s\n", level,
-              race.lowest, race.lowestFrame, race.racingFrames, race.coveredFrames,
-              race.hiding.empty() ? "" : ", hidden by", race.hiding.c_str());
+  if (race.lowestFrame < 0)
+    std::printf("level %d: lowest playerVisible 1.000 (%d frames raced, %d covered)\n", level, race.racingFrames,
+                race.coveredFrames);
+  else
+    std::printf("level %d: lowest playerVisible %.3f (at frame %d; %d frames raced, %d covered), hidden by%s\n", level,
+                race.lowest, race.lowestFrame, race.racingFrames, race.coveredFrames, race.hiding.c_str());
   EXPECT_TRUE(race.finished) << "level " << level;
   EXPECT_GE(race.lowest, 0.6f) << "level " << level;
 }
 
-INSTANTIATE_TEST_SUITE_P(DISABLED_EveryLevel, EveryLevel, ::testing::Range(1, 41),
+// Only when asked for: the suite's own levels above are what CI runs.
+std::vector<int> EveryLevelWhenAsked() {
+  std::vector<int> levels;
+  if (std::getenv("CR_SIGHT_EVERY_LEVEL"))
+    for (int level = 1; level <= 40; ++level) levels.push_back(level);
+  return levels;
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EveryLevel);
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevel, ::testing::ValuesIn(EveryLevelWhenAsked()),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

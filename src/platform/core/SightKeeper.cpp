@@ -86,6 +86,9 @@ constexpr size_t kSweep = 96;
 // running: there is no course to follow.
 constexpr float kJump = 1.0f;
 constexpr int kMaxPoints = 32;
+// Lines and a probe that moved less than this, on every axis, since the grid
+// was last read are where they were.
+constexpr float kSame = 0.01f;
 
 int CellOf(float v) { return static_cast<int>(std::floor(v / kCell)); }
 
@@ -329,8 +332,8 @@ void SightKeeper::TestPart(const Lines& lines, uint32_t slot, Part& part, bool p
       ground = top;
   }
   if (!lines.count) return;
-  // A mover's part is tested as the sphere round its path from here to where
-  // its course leads; anything else by its box.
+  // A mover's part is first tested as the sphere round its path from here
+  // to where its course leads, then by its box at either end.
   const Vec3& centre = part.centre;
   const float reach = 0.5f * glm::length(move);
   const Vec3 swept = centre + 0.5f * move;
@@ -355,12 +358,19 @@ void SightKeeper::TestPart(const Lines& lines, uint32_t slot, Part& part, bool p
   if (!part.inverted) Invert(part);
   if (!part.solid) return;
   const Vec3 eyeHere = part.inv * (lines.eye - centre);
+  // The course in steps no longer than the margin, so that none is jumped over.
+  const int steps = mover ? std::min(8, static_cast<int>(std::ceil(glm::length(move) / std::max(ahead, 0.1f)))) : 0;
+  const Vec3 stepHere = steps ? part.inv * (move / static_cast<float>(steps)) : Vec3(0.0f);
   const Vec3 centreFromEye = centre - lines.eye;
   uint32_t near = 0, on = 0;
   for (size_t i = 0; i < lines.count; ++i) {
     if (!(close & (1u << i))) continue;
     const Vec3& b = lines.ends[i];
-    if (!mover && !CubeHits(part.inv, part.across, eyeHere, b, lines.eye, ahead)) continue;
+    // A mover's part where it is, or anywhere along its course.
+    bool hits = CubeHits(part.inv, part.across, eyeHere, b, lines.eye, ahead);
+    for (int k = 1; k <= steps && !hits; ++k)
+      hits = CubeHits(part.inv, part.across, eyeHere - stepHere * static_cast<float>(k), b, lines.eye, ahead);
+    if (!hits) continue;
     near |= 1u << i;
     if (lines.Near(i, centreFromEye, part.radius) && CubeHits(part.inv, part.across, eyeHere, b, lines.eye, 0.0f))
       on |= 1u << i;
@@ -433,7 +443,6 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
   };
   // Nothing in the grid moves: while the lines and the probe stay where they
   // were, so does what the grid holds in their way.
-  static constexpr float kSame = 0.01f;
   auto same = [](const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(kSame))); };
   bool unchanged = gridValid_ && gridEnds_.size() == lines.count && same(gridEye_, lines.eye) && gridProbed_ == probe &&
                    (!probe || same(gridProbe_, probeAt));
@@ -489,7 +498,7 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
   for (uint32_t slot : moving_) holders_[slot].listed = true;
 }
 
-// The movers, every frame: where they are, and where their course relative
+// The movers, every other frame: where they are, and where their course relative
 // to the subject takes them before a fade could be complete.
 void SightKeeper::LookAtMovers(const Lines& lines) {
   wantMovers_.clear();

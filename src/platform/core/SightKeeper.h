@@ -13,7 +13,7 @@
 // come, so that a look reads the few cells the lines cross; shapes seen to
 // move are kept apart and read by their objects' spheres. The movers (things
 // that keep pace with the subject, such as other racers) are looked at every
-// frame, where they are and where they are heading.
+// other frame, where they are and where they are heading.
 //
 // All on the CPU, so headless runs have the same figures as windowed ones.
 #pragma once
@@ -40,7 +40,7 @@ class SightKeeper : public ComponentT<SightKeeper> {
   std::vector<Point> points;  // the points the camera must see
   Ref<Node> groundProbe;      // whose ground height is wanted (optional)
   // Objects that move on their own beside the subject: each fades as one,
-  // all its parts together, and is looked at every frame.
+  // all its parts together, and is looked at every other frame.
   std::vector<Ref<Node>> movers;
   float fadeInSeconds = 0.15f;
   float fadeOutSeconds = 0.3f;
@@ -97,7 +97,7 @@ class SightKeeper : public ComponentT<SightKeeper> {
     bool listed = false;      // in the moving list
     uint32_t checked = 0;     // the look that last checked whether it moved
     uint32_t seen = 0;        // the look that last read it from the moving list
-    Vec3 last{0.0f};          // a mover's part: where it was last frame
+    Vec3 last{0.0f};          // a mover's part: where it was at the movers' last look
     Vec3 lo{0.0f}, hi{0.0f};  // the box round all its shapes, in its own space
     Vec4 sphere{0.0f};        // and the sphere round that box
   };
@@ -159,7 +159,7 @@ class SightKeeper : public ComponentT<SightKeeper> {
   std::vector<std::vector<uint32_t>> moverHolders_;
   std::vector<const Node*> moverNodes_;
   // How far a mover's parts reach from its root, and how fast the quickest
-  // of them moved last frame: enough to pass a far mover by its root.
+  // of them moved since the last look: enough to pass a far mover by its root.
   struct Reach {
     float radius = 0.0f, speed = 0.0f;
     uint64_t pass = ~0ull - 1;
