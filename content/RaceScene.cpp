@@ -351,6 +351,13 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
   lens.fogColor = {0.624f, 0.839f, 1.0f, 1.0f};
   lens.clearColor = lens.fogColor;
   lens.skyColor = {0.353f, 0.663f, 0.941f, 1.0f};
+  // The camera looks down on the race, so its picture never reaches the far
+  // edge where the sky shows: the haze starts just past the runners and
+  // thickens towards the top of the picture, the ground there about 22 units
+  // away upright and 13 sideways, which melts the distance into the sky's
+  // horizon colour.
+  lens.fogStart = 7.0f;
+  lens.fogEnd = 26.0f;
   // Under an overpass or behind a bus the player would vanish: what is in the
   // way turns see-through instead, and the player's outline shows meanwhile.
   auto& sight = camera.AddComponent<eng::SightKeeper>();

@@ -221,6 +221,16 @@ TEST_F(GameWindowTest, ARaceShowsTheRoadTheRunnerAndTheCarsWhereTheCameraPutsThe
   }
   EXPECT_GT(carsSeen, 0);
   EXPECT_GE(carsMatching * 2, carsSeen) << carsMatching << " of " << carsSeen;
+
+  // The camera looks down and never sees the far edge: the top of the
+  // picture, between the level label and the pause button, is the far
+  // ground melting into the sky's horizon colour.
+  const eng::Vec3 haze(gm.raceCamera->GetComponent<eng::Camera>()->fogColor);
+  int top = 0, hazy = 0;
+  for (int y = 0; y < static_cast<int>(screen.y * 0.04f); ++y)
+    for (int x = static_cast<int>(screen.x * 0.35f); x < static_cast<int>(screen.x * 0.65f); ++x, ++top)
+      hazy += glm::distance(Pixel(pixels, x, y), haze) < 0.2f;
+  EXPECT_GE(hazy * 2, top) << hazy << " of " << top << " pixels at the top are of the haze";
   EXPECT_LT(window->stats().render.drawCalls, 100);
   if (const char* out = std::getenv("CR_RENDER_TEST_OUT")) window->Screenshot(std::string(out) + "/race.png", 1);
 }
