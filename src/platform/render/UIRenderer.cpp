@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Log.h"
+#include "platform/render/GpuSetup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -209,8 +210,7 @@ int UIRenderer::IconId(const std::string& name) { return IconIndex(name); }
 
 UIRenderer::UIRenderer() : atlas_(FontAtlas::Get()) {
   program_ = gl::LinkProgram("ui", kVertex, kFragment);
-  uScreen_ = glGetUniformLocation(program_, "uScreen");
-  uAtlas_ = glGetUniformLocation(program_, "uAtlas");
+  gl::FindUniforms(program_, {{&uScreen_, "uScreen"}, {&uAtlas_, "uAtlas"}});
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &cornerVbo_);
@@ -218,26 +218,13 @@ UIRenderer::UIRenderer() : atlas_(FontAtlas::Get()) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, cornerVbo_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(kCorners), kCorners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  gl::UseCorners(0, cornerVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  for (GLuint i = 0; i < 5; ++i) {
-    glEnableVertexAttribArray(1 + i);
-    glVertexAttribDivisor(1 + i, 1);
-    glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Quad), reinterpret_cast<const void*>(i * sizeof(Vec4)));
-  }
+  gl::UseInstanceVec4s(1, 5, sizeof(Quad));
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-  glGenTextures(1, &texture_);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width, atlas_.height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.pixels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  texture_ = gl::MakeOneChannelTexture(atlas_.width, atlas_.height, atlas_.pixels.data());
 }
 
 UIRenderer::~UIRenderer() {
