@@ -23,10 +23,6 @@ bool Number(const std::string& s, long long& out) {
   return error == std::errc() && end == s.data() + s.size() && !s.empty();
 }
 
-}  // namespace
-
-namespace {
-
 // Also called as the scene is torn down, when the motion may be gone.
 void FadeOutIfMoving(eng::Node& object) {
   if (auto* motion = eng::Engine::Get().FindSystem<eng::UIMotion>()) motion->FadeOut(object);
