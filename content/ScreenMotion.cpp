@@ -23,16 +23,20 @@ bool Number(const std::string& s, long long& out) {
   return error == std::errc() && end == s.data() + s.size() && !s.empty();
 }
 
+// Also called as the scene is torn down, when the motion may be gone.
+void FadeOutIfMoving(eng::Node& object) {
+  if (auto* motion = eng::Engine::Get().FindSystem<eng::UIMotion>()) motion->FadeOut(object);
+}
+
 }  // namespace
 
 void PopInOnShow::OnSwitchOn() { Motion().PopIn(node(), delay); }
 
+void PopInOnShow::OnSwitchOff() { FadeOutIfMoving(node()); }
+
 void CrossFade::OnSwitchOn() { Motion().FadeIn(node()); }
 
-void CrossFade::OnSwitchOff() {
-  // Also called as the scene is torn down, when the motion may be gone.
-  if (auto* motion = eng::Engine::Get().FindSystem<eng::UIMotion>()) motion->FadeOut(node());
-}
+void CrossFade::OnSwitchOff() { FadeOutIfMoving(node()); }
 
 CounterWatch::Counter& CounterWatch::Watch(eng::Text& text, bool fromCoins) {
   Counter c{eng::Ref<eng::Text>(&text)};

@@ -20,11 +20,13 @@ namespace content {
 
 class Screens;
 
-// Pops its object in each time it is shown, after `delay` seconds.
+// Pops its object in each time it is shown, after `delay` seconds, and
+// fades it out when it is hidden (a popup closing over the dimmed screen).
 class PopInOnShow : public eng::ComponentT<PopInOnShow> {
  public:
   float delay = 0.0f;
   void OnSwitchOn() override;
+  void OnSwitchOff() override;
 };
 
 // Fades its object in each time it is shown and out each time it is hidden,

@@ -1,6 +1,6 @@
 // The screens' motion as a player meets it: opening the shop cross-fades the
 // menu out under it while the shop's controls take presses from its first
-// frame, and a win's pay and the rewarded video's coins fly to the result's
+// frame, a closed popup fades out, and a win's pay and the rewarded video's coins fly to the result's
 // counter from the reward that paid them (none with reduced motion, none for
 // a race lost).
 #include <gtest/gtest.h>
@@ -101,6 +101,20 @@ TEST_F(ScreenMotionTest, TheMenuFadesOutUnderTheShopWhoseControlsTakePressesFrom
   EXPECT_GT(Rect("PanelShop").fadingAlpha, 0.0f);
   h->Frames(10);  // 0.15 s and a frame
   EXPECT_FLOAT_EQ(Rect("PanelShop").fadingAlpha, 0.0f);
+}
+
+TEST_F(ScreenMotionTest, AClosedPopupFadesOutWithItsDimmer) {
+  Launch();
+  h->Back();
+  h->Frames(1);
+  ASSERT_TRUE(Live("PopUpQuit"));
+  h->Frames(20);
+  h->Click("BtnQuitNo");
+  h->Frames(1);
+  ASSERT_FALSE(Live("PopUpQuit"));
+  for (const char* faded : {"PopUpQuit", "PanelPopUp"}) EXPECT_GT(Rect(faded).fadingAlpha, 0.5f) << faded;
+  h->Frames(10);
+  for (const char* faded : {"PopUpQuit", "PanelPopUp"}) EXPECT_FLOAT_EQ(Rect(faded).fadingAlpha, 0.0f) << faded;
 }
 
 TEST_F(ScreenMotionTest, CoinsFlyFromTheWinsPayToTheCounterButNotForALossNorWithReducedMotion) {

@@ -1,5 +1,6 @@
-// The level screen and the rewarded video's overlay as drawn in a real window
-// under Mesa: loose colour checks where their parts should be.
+// The level screen, the result, a change of screen and the rewarded video's
+// overlay as drawn in a real window under Mesa: loose colour checks where
+// their parts should be.
 #ifdef CR_HAVE_WINDOW
 
 #include <gtest/gtest.h>
@@ -83,6 +84,23 @@ TEST_F(ScreensWindowTest, TheResultsRowsArriveOneAfterAnotherOnABoardThatFitsThe
     EXPECT_LE(r.max.y, board.max.y - 12) << row;
   }
   Save("result.png");
+}
+
+// A change of screen is a cross-fade: the frame after the shop opens still
+// shows the menu's LEVELS button fading under it, and once the fade is over
+// only the shop is there.
+TEST_F(ScreensWindowTest, TheMenuFadesOutUnderTheShopAsItOpens) {
+  Frames(40);
+  const eng::Vec3 menu = ColourIn("BtnLevels", {0.5f, 0.2f});
+  h->Click("BtnShop");
+  Frames(1);
+  const eng::Vec3 fading = ColourIn("BtnLevels", {0.5f, 0.2f});
+  Frames(30);
+  const eng::Vec3 shop = ColourIn("BtnLevels", {0.5f, 0.2f});
+  EXPECT_GT(glm::distance(shop, menu), 0.3f);  // the shop covers the button
+  // LEVELS's orange still shows through, as it does not under the shop alone.
+  EXPECT_GT(fading.r - fading.b, 0.4f * (menu.r - menu.b));
+  EXPECT_LT(shop.r - shop.b, 0.2f * (menu.r - menu.b));
 }
 
 TEST_F(ScreensWindowTest, TheVideoCoversTheScreenWithItsProgressBarAndCloseButton) {

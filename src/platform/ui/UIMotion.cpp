@@ -37,8 +37,14 @@ void UIMotion::Start(Entry entry) {
   Refresh();
 }
 
+void UIMotion::EndFadeOut(UIRect& r) {
+  std::erase_if(entries_, [&r](const Entry& e) { return e.kind == Kind::FadeOut && e.rect.get() == &r; });
+  r.fadingAlpha = 0.0f;
+}
+
 void UIMotion::PopIn(Node& object, float delay) {
   if (UIRect* r = object.GetComponent<UIRect>()) {
+    EndFadeOut(*r);
     Entry e{Kind::Pop, Ref<UIRect>(r), {}};
     e.delay = delay;
     e.seconds = kPopSeconds;
@@ -48,9 +54,7 @@ void UIMotion::PopIn(Node& object, float delay) {
 
 void UIMotion::FadeIn(Node& object, float seconds) {
   if (UIRect* r = object.GetComponent<UIRect>()) {
-    // Shown again while still fading out: the fading copy goes at once.
-    std::erase_if(entries_, [r](const Entry& e) { return e.kind == Kind::FadeOut && e.rect.get() == r; });
-    r->fadingAlpha = 0.0f;
+    EndFadeOut(*r);
     Entry e{Kind::Fade, Ref<UIRect>(r), {}};
     e.seconds = seconds;
     Start(std::move(e));

@@ -101,6 +101,8 @@ class UIMotion : public System {
   };
   static bool Fly(const Entry& e, FlyingSprite& sprite);
   void Start(Entry entry);
+  // Shown again while still fading out: the fading copy goes at once.
+  void EndFadeOut(UIRect& r);
   void Refresh();
   struct Look {
     float scale = 1.0f, alpha = 1.0f, fading = 0.0f;
