@@ -68,6 +68,7 @@ bool Pilot::WantsToRun(eng::Engine& engine) {
   GameManager* gm = GameManager::instance.get();
   CharMovement* me = gm ? gm->character.get() : nullptr;
   if (!me) return false;
+  slow_.KeepTo(gm);
   slow_.clock += engine.clock.frameSeconds();
   if (WaitsForRaft(engine, *me)) return false;
   plan::WayAhead(*me, way_);

@@ -39,10 +39,19 @@ struct RunnerWay {
 void WayAhead(const CharMovement& me, RunnerWay& way);
 
 // When the pilot first saw each slowed vehicle (its lane stopped for a fall),
-// on the pilot's own clock.
+// on the pilot's own clock. Kept for one race: the next race's vehicles are
+// new objects, which may sit where this race's were.
 struct SlowLanes {
   std::unordered_map<const eng::Node*, double> since;
   double clock = 0;
+  const void* race = nullptr;  // the race the vehicles belong to
+
+  // Forgets the vehicles of any race but `now`.
+  void KeepTo(const void* now) {
+    if (race == now) return;
+    race = now;
+    since.clear();
+  }
 };
 
 // One hit box of a vehicle over the prediction steps: world centre, its two

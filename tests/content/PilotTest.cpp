@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Pilot.h"
+#include "content/PilotPlan.h"
 #include "content/StateDump.h"
 #include "content/TrackLibrary.h"
 #include "profile/TimePlay.h"
@@ -52,6 +53,28 @@ TEST_P(PilotTest, FinishesTheLevel) {
   EXPECT_FALSE(report.winner.empty());
   for (size_t k = 0; k < longestDown.size(); ++k)
     EXPECT_LT(longestDown[k], 60 * 8) << "runner " << k << " of level " << level + 1 << " stayed down";
+}
+
+// The slowed vehicles the pilot remembers are one race's: a long play would
+// otherwise keep every race's, and a new vehicle built where an old one was
+// would count as slowed since long ago.
+TEST(PilotSlowLanesTest, AreForgottenWhenTheRaceChanges) {
+  content::plan::SlowLanes slow;
+  int raceA = 0, raceB = 0;
+  // Keys only, never followed.
+  int carA = 0, carB = 0;
+  const auto* first = reinterpret_cast<const eng::Node*>(&carA);
+  const auto* second = reinterpret_cast<const eng::Node*>(&carB);
+  slow.KeepTo(&raceA);
+  slow.since[first] = 1.0;
+  slow.since[second] = 2.0;
+  slow.KeepTo(&raceA);  // every plan of the same race
+  EXPECT_EQ(slow.since.size(), 2u);
+  slow.KeepTo(&raceB);
+  EXPECT_TRUE(slow.since.empty());
+  slow.since[first] = 9.0;
+  slow.KeepTo(&raceB);
+  EXPECT_EQ(slow.since.at(first), 9.0);
 }
 
 // A library that does not load is reported by its own tests; here it gives no levels.
