@@ -86,8 +86,8 @@ class ScreenAsks {
 class RaceDirector : public eng::Component, public RunnerAsks, public RoadAsks, public ScreenAsks {
  public:
   // Found as itself by component lookups, as the types of ComponentT are.
-  bool IsKind(const std::type_info& type) const override {
-    return type == typeid(RaceDirector) || eng::Component::IsKind(type);
+  bool IsKind(const void* kind) const override {
+    return kind == eng::Component::KindOf<RaceDirector>() || eng::Component::IsKind(kind);
   }
 
   // The live director, seen as what the caller may ask, or null.

@@ -63,17 +63,25 @@ class Component : public std::enable_shared_from_this<Component> {
 
   virtual std::shared_ptr<Component> Clone() const = 0;
   virtual std::string_view TypeName() const = 0;
-  // Whether this component is of type `type` or derives from it. A walk up the
-  // short chain of component types: lookups by type run every frame, and this
-  // is a fraction of the cost of a dynamic cast.
-  virtual bool IsKind(const std::type_info& type) const { return type == typeid(Component); }
+  // Whether this component is of the type whose kind mark is `kind`
+  // (KindOf<T>()) or derives from it. A walk up the short chain of component
+  // types comparing addresses: lookups by type run every frame, and this is
+  // a fraction of the cost of a dynamic cast or of comparing type names.
+  virtual bool IsKind(const void* kind) const { return kind == KindOf<Component>(); }
+  template <class T>
+  static const void* KindOf() {
+    // One object per type in the whole program, so its address is the mark;
+    // not const, so that no tool may fold the marks of two types into one.
+    static char mark = 0;
+    return &mark;
+  }
   template <class T>
   T* As() {
-    return IsKind(typeid(T)) ? static_cast<T*>(this) : nullptr;
+    return IsKind(KindOf<T>()) ? static_cast<T*>(this) : nullptr;
   }
   template <class T>
   const T* As() const {
-    return IsKind(typeid(T)) ? static_cast<const T*>(this) : nullptr;
+    return IsKind(KindOf<T>()) ? static_cast<const T*>(this) : nullptr;
   }
 
   // Starts a routine owned by this component; it runs to its first wait now.
@@ -147,7 +155,7 @@ class ComponentT : public Base {
     static const std::string name = detail::Demangle(typeid(D).name());
     return name;
   }
-  bool IsKind(const std::type_info& type) const override { return type == typeid(D) || Base::IsKind(type); }
+  bool IsKind(const void* kind) const override { return kind == Component::KindOf<D>() || Base::IsKind(kind); }
 };
 
 }  // namespace eng
