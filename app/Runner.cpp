@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 #include <memory>
+#include <string>
 
 #include "app/GameFiles.h"
 #include "app/ProfilePlace.h"
@@ -40,6 +40,12 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// One line, out at once (a reader of the pipe sees each race as it ends).
+void Say(std::FILE* to, const std::string& line) {
+  std::fputs((line + "\n").c_str(), to);
+  std::fflush(to);
+}
+
 int RunHeadless(eng::Engine& engine, const Options& options) {
   const long frames = static_cast<long>(options.seconds * 60.0 + 0.5);
   for (long i = 0; i < frames && !engine.app.quitRequested(); ++i) engine.RunFrame(kFrame);
@@ -55,7 +61,7 @@ struct PilotRun {
   bool stuck = false;
 
   PilotRun(int n, uint64_t seed) : pilot(seed), races(n) {
-    pilot.onRace = [](const content::RaceReport& r) { std::cout << r.Line() << std::endl; };
+    pilot.onRace = [](const content::RaceReport& r) { Say(stdout, r.Line()); };
   }
   bool done() const { return stuck || pilot.racesFinished() >= races; }
   // A race that takes more than ten minutes of frames counts as stuck.
@@ -65,7 +71,7 @@ struct PilotRun {
       racesBefore = pilot.racesFinished();
       framesThisRace = 0;
     } else if (++framesThisRace > 60L * 600) {
-      std::cerr << "crossing-rush: race " << racesBefore + 1 << " did not finish in ten minutes" << std::endl;
+      Say(stderr, "crossing-rush: race " + std::to_string(racesBefore + 1) + " did not finish in ten minutes");
       stuck = true;
     }
   }
@@ -85,8 +91,8 @@ int RunAutoplay(eng::Engine& engine, const Options& options) {
 int RunLevelInfo(eng::Engine& engine, const content::Settings& settings, const Options& options) {
   const size_t levels = content::TrackLibrary::Shared().levels.size();
   if (static_cast<size_t>(options.levelInfo) > levels) {
-    std::cerr << "crossing-rush: --level-info " << options.levelInfo << ": there are levels 1 … " << levels
-              << std::endl;
+    Say(stderr, "crossing-rush: --level-info " + std::to_string(options.levelInfo) + ": there are levels 1 … " +
+                    std::to_string(levels));
     return 2;
   }
   engine.SetStore(std::make_unique<eng::MemoryStore>());
@@ -98,10 +104,10 @@ int RunLevelInfo(eng::Engine& engine, const content::Settings& settings, const O
   engine.RunFrame(kFrame);  // the level catalogue lays the track in its start step
   const std::string report = content::LevelReport();
   if (report.empty()) {
-    std::cerr << "crossing-rush: level " << options.levelInfo << " was not laid" << std::endl;
+    Say(stderr, "crossing-rush: level " + std::to_string(options.levelInfo) + " was not laid");
     return 1;
   }
-  std::cout << report;
+  std::fwrite(report.data(), 1, report.size(), stdout);
   return 0;
 }
 
@@ -164,7 +170,7 @@ int RunWindowedScript(eng::Engine& engine, const Options& options) {
   host.screenshot = [&window](const std::string& path, std::string& error) {
     return window.Screenshot(path, 0, &error);
   };
-  return RunScript(engine, options.script, std::cout, std::cerr, host);
+  return RunScript(engine, options.script, stdout, stderr, host);
 }
 
 int RunScreenshot(eng::Engine& engine, const Options& options) {
@@ -181,7 +187,7 @@ int RunScreenshot(eng::Engine& engine, const Options& options) {
   }
   std::string error;
   if (!window.Screenshot(options.screenshot, options.frames, &error)) {
-    std::cerr << "crossing-rush: " << error << std::endl;
+    Say(stderr, "crossing-rush: " + error);
     return 1;
   }
   return 0;
@@ -263,7 +269,9 @@ int RunGame(const Options& options) {
   // Every race of the balance report is a launch of its own.
   if (options.balance) {
     const auto levels = content::RunBalance(1, 5);
-    std::cout << content::BalanceTable(levels) << "\n" << content::RoadTable(levels) << std::flush;
+    const std::string tables = content::BalanceTable(levels) + "\n" + content::RoadTable(levels);
+    std::fwrite(tables.data(), 1, tables.size(), stdout);
+    std::fflush(stdout);
     return 0;
   }
   if (options.levelInfo > 0) {
@@ -277,7 +285,7 @@ int RunGame(const Options& options) {
   // Only a script's state lines read the log back; a game played for days
   // keeps none of it in memory (it still goes to stderr and --log).
   if (options.script.empty()) engine.log.KeepLines(0);
-  if (!options.script.empty() && options.headless) return RunScript(engine, options.script, std::cout, std::cerr);
+  if (!options.script.empty() && options.headless) return RunScript(engine, options.script, stdout, stderr);
   if (options.headless) return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
 #ifdef CR_HAVE_WINDOW
   if (!options.script.empty()) return RunWindowedScript(engine, options);
