@@ -87,7 +87,7 @@ int RunAutoplay(eng::Engine& engine, const Options& options) {
   }
   // How much play the run held, so that a clock outside can tell how many
   // times faster than real time the whole process ran.
-  if (options.stats) std::cout << "stats: " << frames << " frames played" << std::endl;
+  if (options.stats) Say(stdout, "stats: " + std::to_string(frames) + " frames played");
   return run.stuck ? 1 : 0;
 }
 
