@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 
 #include "content/Settings.h"
 #include "content/track/JsonFields.h"
+#include "platform/core/TextOut.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ std::string Shown(const std::string& v) { return content::track::Quoted(v); }
 }  // namespace
 
 std::string Usage() {
-  std::ostringstream out;
+  eng::TextOut out;
   out << "usage: crossing-rush [flags]\n";
   for (const auto& f : Flags()) {
     std::string left = std::string("  ") + (f.shortName ? std::string(f.shortName) + ", " : "") + f.name +

@@ -4,9 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/GameFiles.h"
 #include "app/ProfilePlace.h"
@@ -41,6 +41,12 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// One line, out at once (a reader of the pipe sees each race as it ends).
+void Say(std::FILE* to, const std::string& line) {
+  std::fputs((line + "\n").c_str(), to);
+  std::fflush(to);
+}
+
 int RunHeadless(eng::Engine& engine, const Options& options) {
   const long frames = static_cast<long>(options.seconds * 60.0 + 0.5);
   for (long i = 0; i < frames && !engine.app.quitRequested(); ++i) engine.RunFrame(kFrame);
@@ -49,10 +55,17 @@ int RunHeadless(eng::Engine& engine, const Options& options) {
 
 // The game's resident memory in KiB (VmRSS), 0 where the system does not say.
 long ResidentKib() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return 0;
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  long kib = 0;
+  char line[256];
+  while (std::fgets(line, sizeof line, status))
+    if (std::strncmp(line, "VmRSS:", 6) == 0) {
+      kib = std::strtol(line + 6, nullptr, 10);
+      break;
+    }
+  std::fclose(status);
+  return kib;
 }
 
 // Counts the pilot's races and prints one line for each. With `memory` the
@@ -68,10 +81,7 @@ struct PilotRun {
 
   PilotRun(int n, uint64_t seed, bool memory = false) : pilot(seed), races(n) {
     pilot.onRace = [memory](const content::RaceReport& r) {
-      if (memory)
-        std::cout << r.Line() << ", rss_kib " << ResidentKib() << std::endl;
-      else
-        std::cout << r.Line() << std::endl;
+      Say(stdout, memory ? r.Line() + ", rss_kib " + std::to_string(ResidentKib()) : r.Line());
     };
   }
   bool done() const { return stuck || pilot.racesFinished() >= races; }
@@ -82,7 +92,7 @@ struct PilotRun {
       racesBefore = pilot.racesFinished();
       framesThisRace = 0;
     } else if (++framesThisRace > 60L * 600) {
-      std::cerr << "crossing-rush: race " << racesBefore + 1 << " did not finish in ten minutes" << std::endl;
+      Say(stderr, "crossing-rush: race " + std::to_string(racesBefore + 1) + " did not finish in ten minutes");
       stuck = true;
     }
   }
@@ -98,7 +108,7 @@ int RunAutoplay(eng::Engine& engine, const Options& options) {
   }
   // How much play the run held, so that a clock outside can tell how many
   // times faster than real time the whole process ran.
-  if (options.stats) std::cout << "stats: " << frames << " frames played" << std::endl;
+  if (options.stats) Say(stdout, "stats: " + std::to_string(frames) + " frames played");
   return run.stuck ? 1 : 0;
 }
 
@@ -107,8 +117,8 @@ int RunAutoplay(eng::Engine& engine, const Options& options) {
 int RunLevelInfo(eng::Engine& engine, const content::Settings& settings, const Options& options) {
   const size_t levels = content::TrackLibrary::Shared().levels.size();
   if (static_cast<size_t>(options.levelInfo) > levels) {
-    std::cerr << "crossing-rush: --level-info " << options.levelInfo << ": there are levels 1 … " << levels
-              << std::endl;
+    Say(stderr, "crossing-rush: --level-info " + std::to_string(options.levelInfo) + ": there are levels 1 … " +
+                    std::to_string(levels));
     return 2;
   }
   engine.SetStore(std::make_unique<eng::MemoryStore>());
@@ -120,10 +130,10 @@ int RunLevelInfo(eng::Engine& engine, const content::Settings& settings, const O
   engine.RunFrame(kFrame);  // the level catalogue lays the track in its start step
   const std::string report = content::LevelReport();
   if (report.empty()) {
-    std::cerr << "crossing-rush: level " << options.levelInfo << " was not laid" << std::endl;
+    Say(stderr, "crossing-rush: level " + std::to_string(options.levelInfo) + " was not laid");
     return 1;
   }
-  std::cout << report;
+  std::fwrite(report.data(), 1, report.size(), stdout);
   return 0;
 }
 
@@ -186,7 +196,7 @@ int RunWindowedScript(eng::Engine& engine, const Options& options) {
   host.screenshot = [&window](const std::string& path, std::string& error) {
     return window.Screenshot(path, 0, &error);
   };
-  return RunScript(engine, options.script, std::cout, std::cerr, host);
+  return RunScript(engine, options.script, stdout, stderr, host);
 }
 
 int RunScreenshot(eng::Engine& engine, const Options& options) {
@@ -203,7 +213,7 @@ int RunScreenshot(eng::Engine& engine, const Options& options) {
   }
   std::string error;
   if (!window.Screenshot(options.screenshot, options.frames, &error)) {
-    std::cerr << "crossing-rush: " << error << std::endl;
+    Say(stderr, "crossing-rush: " + error);
     return 1;
   }
   return 0;
@@ -285,7 +295,9 @@ int RunGame(const Options& options) {
   // Every race of the balance report is a launch of its own.
   if (options.balance) {
     const auto levels = content::RunBalance(1, 5);
-    std::cout << content::BalanceTable(levels) << "\n" << content::RoadTable(levels) << std::flush;
+    const std::string tables = content::BalanceTable(levels) + "\n" + content::RoadTable(levels);
+    std::fwrite(tables.data(), 1, tables.size(), stdout);
+    std::fflush(stdout);
     return 0;
   }
   if (options.levelInfo > 0) {
@@ -299,7 +311,7 @@ int RunGame(const Options& options) {
   // Only a script's state lines read the log back; a game played for days
   // keeps none of it in memory (it still goes to stderr and --log).
   if (options.script.empty()) engine.log.KeepLines(0);
-  if (!options.script.empty() && options.headless) return RunScript(engine, options.script, std::cout, std::cerr);
+  if (!options.script.empty() && options.headless) return RunScript(engine, options.script, stdout, stderr);
   if (options.headless) return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
 #ifdef CR_HAVE_WINDOW
   if (!options.script.empty()) return RunWindowedScript(engine, options);

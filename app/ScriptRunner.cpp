@@ -1,17 +1,17 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <ostream>
-#include <sstream>
+#include <optional>
 
 #include "content/Settings.h"
 #include "content/StateDump.h"
 #include "content/track/JsonFields.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileBytes.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"
@@ -98,32 +98,40 @@ std::optional<std::string> ParseScriptLine(std::string line, ScriptLine& out) {
   return std::nullopt;
 }
 
-int RunScript(eng::Engine& engine, const std::string& path, std::ostream& out, std::ostream& err) {
+namespace {
+
+void Write(std::FILE* to, const std::string& text) { std::fwrite(text.data(), 1, text.size(), to); }
+
+}  // namespace
+
+int RunScript(eng::Engine& engine, const std::string& path, std::FILE* out, std::FILE* err) {
   ScriptHost headless;
   headless.frame = [&engine] { engine.RunFrame(kFrame); };
   return RunScript(engine, path, out, err, headless);
 }
 
-int RunScript(eng::Engine& engine, const std::string& path, std::ostream& out, std::ostream& err,
-              const ScriptHost& host) {
+int RunScript(eng::Engine& engine, const std::string& path, std::FILE* out, std::FILE* err, const ScriptHost& host) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    err << "crossing-rush: cannot open script " << path << ": it is a folder, not a file\n";
+    Write(err, "crossing-rush: cannot open script " + path + ": it is a folder, not a file\n");
     return 2;
   }
-  std::ifstream in(path);
-  if (!in) {
-    err << "crossing-rush: cannot open script " << path << "\n";
+  const std::optional<std::string> text = eng::ReadFileBytes(path);
+  if (!text) {
+    Write(err, "crossing-rush: cannot open script " + path + "\n");
     return 2;
   }
   content::StateDump dump;
-  std::string line;
   int number = 0;
   auto fail = [&](const std::string& why) {
-    err << path << ":" << number << ": " << why << "\n";
+    Write(err, path + ":" + std::to_string(number) + ": " + why + "\n");
     return 2;
   };
-  while (std::getline(in, line)) {
+  // Lines end at a newline; the last one may go without.
+  for (size_t at = 0; at < text->size();) {
+    const size_t end = std::min(text->find('\n', at), text->size());
+    const std::string line = text->substr(at, end - at);
+    at = end + 1;
     ++number;
     ScriptLine parsed;
     if (auto error = ParseScriptLine(line, parsed)) return fail(*error);
@@ -169,8 +177,8 @@ int RunScript(eng::Engine& engine, const std::string& path, std::ostream& out, s
       std::string why;
       if (!host.screenshot(arg, why)) return fail(why);
     } else if (cmd == "state") {
-      out << dump.Next(engine) << "\n";
-      out.flush();
+      Write(out, dump.Next(engine) + "\n");
+      std::fflush(out);
     } else {
       return fail("unknown command " + content::track::Quoted(cmd));
     }

@@ -8,8 +8,8 @@
 // last one as a PNG.
 #pragma once
 
+#include <cstdio>
 #include <functional>
-#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -39,7 +39,6 @@ struct ScriptHost {
   std::function<bool(const std::string& path, std::string& error)> screenshot;
 };
 
-// Returns the process exit code.
-int RunScript(eng::Engine& engine, const std::string& path, std::ostream& out, std::ostream& err);
-int RunScript(eng::Engine& engine, const std::string& path, std::ostream& out, std::ostream& err,
-              const ScriptHost& host);
+// Returns the process exit code; state lines go to `out`, refusals to `err`.
+int RunScript(eng::Engine& engine, const std::string& path, std::FILE* out, std::FILE* err);
+int RunScript(eng::Engine& engine, const std::string& path, std::FILE* out, std::FILE* err, const ScriptHost& host);

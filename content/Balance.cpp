@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <sstream>
 
 #include "content/Pilot.h"
 #include "content/Settings.h"
 #include "content/TrackLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TextOut.h"
 #include "platform/store/MemoryStore.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
@@ -149,7 +149,7 @@ std::vector<int> StarTimes(const BalanceLevel& l) {
 }
 
 std::string BalanceTable(const std::vector<BalanceLevel>& levels) {
-  std::ostringstream out;
+  eng::TextOut out;
   out << "| Level | Bots | Cars | Races | Player wins | Bot wins | Unfinished "
          "| Knock-downs: player | bot 1 | bot 2 | bot 3 | bot 4 | Race time mean / longest (s) | Stars from these times (s) |\n";
   out << "|---:|---:|---:|---:|---:|---:|---:|---|---|---|---|---|---|---|\n";
@@ -202,7 +202,7 @@ std::string RoadTable(const std::vector<BalanceLevel>& levels) {
     for (const auto& [road, n] : l.botDownsOnRoad) downs[road] += n;
     for (const auto& [road, n] : l.botCrossingsOfRoad) crossings[road] += n;
   }
-  std::ostringstream out;
+  eng::TextOut out;
   out << "| Road | Bot crossings | Bot knock-downs | Per crossing |\n|---|---:|---:|---:|\n";
   char buffer[32];
   for (const auto& [road, n] : crossings) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <sstream>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/TextOut.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -56,7 +56,7 @@ float Gap(const eng::Rect& a, const eng::Rect& b) {
 }
 
 std::string Box(const eng::Rect& r) {
-  std::ostringstream s;
+  eng::TextOut s;
   s << "[" << std::lround(r.min.x) << ", " << std::lround(r.min.y) << " - " << std::lround(r.max.x) << ", "
     << std::lround(r.max.y) << "]";
   return s.str();

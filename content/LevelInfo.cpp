@@ -1,10 +1,10 @@
 #include "content/LevelInfo.h"
 
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "content/WaypointPreviews.h"
+#include "platform/core/TextOut.h"
 #include "race/GameManager.h"
 #include "track/LevelController.h"
 #include "track/LightTrafficController.h"
@@ -18,7 +18,7 @@ namespace {
 
 // Millimetres are plenty, and whole numbers print without a tail.
 std::string Num(float v) {
-  std::ostringstream out;
+  eng::TextOut out;
   const double r = std::round(static_cast<double>(v) * 1000.0) / 1000.0;
   out << (r == 0.0 ? 0.0 : r);
   return out.str();
@@ -40,7 +40,7 @@ std::string LevelReport() {
   if (id < 0 || id >= static_cast<int>(catalogue->Level.size())) return {};
   const LevelDetail& level = catalogue->Level[static_cast<size_t>(id)];
 
-  std::ostringstream out;
+  eng::TextOut out;
   out << "level " << id + 1 << " \"" << level.IDLevel << "\": " << Plural(gm->listRoadMap.size(), "segment", "segments")
       << ", " << Plural(static_cast<size_t>(level.numBot), "bot", "bots") << "\n";
   out << "(waypoint lists: length is GetLength, the closed polyline through the points in the xy plane;\n"

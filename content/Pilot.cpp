@@ -1,10 +1,10 @@
 #include "content/Pilot.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/core/TextOut.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UISystem.h"
 #include "profile/GameData.h"
@@ -14,7 +14,7 @@
 namespace content {
 
 std::string RaceReport::Line() const {
-  std::ostringstream out;
+  eng::TextOut out;
   out << "race: level " << level << ", winner " << winner << ", player rank " << playerRank << ", coins " << coins;
   return out.str();
 }

@@ -1,11 +1,70 @@
 #include "race/RunTimeline.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/core/TextOut.h"
 
 namespace {
+
+// The stored text read word by word: a word must be wholly the number asked
+// for, and a number out of its type's range fails the read.
+class Words {
+ public:
+  explicit Words(std::string_view text) : text_(text) {}
+
+  bool Read(std::string& word) {
+    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+    const size_t start = at_;
+    while (at_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+    word.assign(text_.substr(start, at_ - start));
+    return at_ > start;
+  }
+  bool Read(unsigned long long& v) {
+    return Number(v, [](const char* s, char** end) { return std::strtoull(s, end, 10); });
+  }
+  bool Read(long& v) {
+    return Number(v, [](const char* s, char** end) { return std::strtol(s, end, 10); });
+  }
+  bool Read(int& v) {
+    long wide = 0;
+    if (!Read(wide) || wide < INT_MIN || wide > INT_MAX) return false;
+    v = static_cast<int>(wide);
+    return true;
+  }
+  // Decimal only, as a stream reads a float: no "nan", "inf" or hex.
+  bool Read(float& v) {
+    return Number(v, [](const char* s, char** end) {
+      *end = const_cast<char*>(s);
+      for (const char* c = s; *c; ++c)
+        if (!std::isdigit(static_cast<unsigned char>(*c)) && !std::strchr("+-.eE", *c)) return 0.0f;
+      return std::strtof(s, end);
+    });
+  }
+
+ private:
+  template <class T, class Parse>
+  bool Number(T& v, Parse parse) {
+    std::string word;
+    if (!Read(word)) return false;
+    char* end = nullptr;
+    errno = 0;
+    const T got = parse(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || errno == ERANGE) return false;
+    v = got;
+    return true;
+  }
+
+  std::string_view text_;
+  size_t at_ = 0;
+};
 
 // How far off the straight line between two keys a dropped point may lie:
 // well under a finger's width of the runner on screen.
@@ -48,7 +107,7 @@ eng::Vec3 RunTimeline::At(double tick) const {
 }
 
 std::string RunTimeline::Text() const {
-  std::ostringstream out;
+  eng::TextOut out;
   out << "run1 " << seed << ' ' << endTick_ << ' ' << keys_.size();
   char buffer[96];
   for (const Key& k : keys_) {
@@ -64,19 +123,19 @@ std::optional<RunTimeline> RunTimeline::Parse(const std::string& text, std::stri
     if (why) *why = reason;
     return std::nullopt;
   };
-  std::istringstream in(text);
+  Words in(text);
   std::string tag;
   unsigned long long seed = 0;
   long count = 0;
   RunTimeline run;
-  if (!(in >> tag) || tag != "run1") return fail("not a stored run");
-  if (!(in >> seed >> run.endTick_ >> count)) return fail("no seed, end or key count");
+  if (!in.Read(tag) || tag != "run1") return fail("not a stored run");
+  if (!in.Read(seed) || !in.Read(run.endTick_) || !in.Read(count)) return fail("no seed, end or key count");
   if (run.endTick_ <= 0 || run.endTick_ > kMaxTicks) return fail("the end is out of range");
   if (count <= 0 || count > run.endTick_ + 1) return fail("the key count is out of range");
   run.seed = static_cast<uint64_t>(seed);
   for (long i = 0; i < count; ++i) {
     Key k;
-    if (!(in >> k.tick >> k.at.x >> k.at.y >> k.at.z)) return fail("a key is cut short");
+    if (!in.Read(k.tick) || !in.Read(k.at.x) || !in.Read(k.at.y) || !in.Read(k.at.z)) return fail("a key is cut short");
     if (!std::isfinite(k.at.x) || !std::isfinite(k.at.y) || !std::isfinite(k.at.z) ||
         std::abs(k.at.x) > kMaxCoordinate || std::abs(k.at.y) > kMaxCoordinate || std::abs(k.at.z) > kMaxCoordinate)
       return fail("a place is out of range");
@@ -85,6 +144,6 @@ std::optional<RunTimeline> RunTimeline::Parse(const std::string& text, std::stri
     run.keys_.push_back(k);
   }
   std::string rest;
-  if (in >> rest) return fail("text after the last key");
+  if (in.Read(rest)) return fail("text after the last key");
   return run;
 }

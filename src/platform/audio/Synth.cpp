@@ -1,9 +1,9 @@
 #include "platform/audio/Synth.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/core/Math.h"
@@ -90,9 +90,13 @@ std::vector<Note> ParseNotes(std::string_view text) {
   // Semitones above C of each letter A … G.
   static constexpr int kLetter[] = {9, 11, 0, 2, 4, 5, 7};
   std::vector<Note> notes;
-  std::istringstream words{std::string(text)};
-  std::string token;
-  while (words >> token) {
+  size_t at = 0;
+  for (;;) {
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    if (at == text.size()) break;
+    const size_t start = at;
+    while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    const std::string token(text.substr(start, at - start));
     const auto bad = [&token] { return std::invalid_argument("cannot read note \"" + token + "\""); };
     Note note;
     const size_t slash = token.find('/');

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+
+#include "platform/core/FileBytes.h"
 
 namespace eng {
 
@@ -156,10 +157,9 @@ std::unique_ptr<FontAtlas> FontAtlas::Parse(const std::string& bytes, const std:
 }
 
 std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the font atlas " + path + " (the build bakes it into share/)");
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return Parse(bytes, path);
+  const std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) throw std::runtime_error("cannot read the font atlas " + path + " (the build bakes it into share/)");
+  return Parse(*bytes, path);
 }
 
 void FontAtlas::UseFile(const std::string& path) {

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+
+#include "platform/core/FileBytes.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -25,9 +26,9 @@ constexpr int kGlyphCount = FontAtlas::kGlyphCount;
 constexpr int kAtlasWidth = 1024;
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the font " + path + " (the game's fonts folder ships it)");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) throw std::runtime_error("cannot read the font " + path + " (the game's fonts folder ships it)");
+  return {bytes->begin(), bytes->end()};
 }
 
 struct Bitmap {
