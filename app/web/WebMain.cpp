@@ -149,7 +149,15 @@ int RunInPage(int argc, char** argv) {
   }
   auto* game = new WebGame;  // lives as long as the page
   gGame = game;
-  game->engine = MakeGame(options);
+  // The drawing context and the renderer's programs first: the browser's
+  // graphics process builds them while the content is read.
+  game->engine = MakeGame(options, [game](eng::Engine& engine) {
+    game->window = std::make_unique<eng::Window>(engine, PageWindow());
+    game->window->Use(std::make_unique<eng::Renderer>(engine));
+    auto sound = std::make_unique<SoundOnFirstTap>();
+    game->window->UseSound(sound.get());
+    engine.GetSystem<eng::AudioSystem>().SetOutput(std::move(sound));
+  });
   eng::Engine& engine = *game->engine;
   engine.app.SetHeadless(false);
   engine.app.SetCanQuit(false);
@@ -158,11 +166,6 @@ int RunInPage(int argc, char** argv) {
     engine.app.SetSystemLanguage(language);
     std::free(language);
   }
-  game->window = std::make_unique<eng::Window>(engine, PageWindow());
-  game->window->Use(std::make_unique<eng::Renderer>(engine));
-  auto sound = std::make_unique<SoundOnFirstTap>();
-  game->window->UseSound(sound.get());
-  engine.GetSystem<eng::AudioSystem>().SetOutput(std::move(sound));
   game->window->onFocusLost = [&engine] { content::PauseOnFocusLost(engine); };
   if (options.autoplay) {
     game->pilot = std::make_unique<content::Pilot>();
