@@ -123,7 +123,9 @@ const std::vector<Flag>& Flags() {
        "WIDTHxHEIGHT, each 16 … 8192"},
       {"--scene-only", nullptr, "a screenshot of the 3D scene without the screens' controls (the icons)",
        [](Options& o, const std::string&) { return o.sceneOnly = true; }},
-      {"--stats", nullptr, "print draw calls and frame time once a second, and when the first frame is shown",
+      {"--stats", nullptr,
+       "print draw calls and frame time once a second, and when the first frame is shown; "
+       "headless autoplay: the frames played",
        [](Options& o, const std::string&) { return o.stats = true; }},
       {"--gizmos", nullptr, "draw every segment's waypoints, lanes and runner routes over the scene",
        [](Options& o, const std::string&) { return o.gizmos = true; }},

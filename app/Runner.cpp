@@ -73,10 +73,15 @@ struct PilotRun {
 
 int RunAutoplay(eng::Engine& engine, const Options& options) {
   PilotRun run(options.races, options.seed);
+  long frames = 0;
   while (!run.done() && !engine.app.quitRequested()) {
     run.Tick(engine);
     engine.RunFrame(kFrame);
+    ++frames;
   }
+  // How much play the run held, so that a clock outside can tell how many
+  // times faster than real time the whole process ran.
+  if (options.stats) std::cout << "stats: " << frames << " frames played" << std::endl;
   return run.stuck ? 1 : 0;
 }
 

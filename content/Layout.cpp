@@ -352,9 +352,10 @@ size_t ResolveParent(const std::vector<ControlLayout>& all, size_t i, const std:
   return found.front();
 }
 
-// Where each control lies on the reference canvas (parents resolved, no loops).
-std::vector<eng::Rect> CanvasRects(const std::vector<ControlLayout>& all) {
-  const eng::Rect canvas{eng::Vec2(0.0f), eng::Vec2(eng::Canvas::kWidth, eng::Canvas::kHeight)};
+// Where each control lies on a canvas of `canvasSize` (parents resolved, no
+// loops), with the placements of a canvas wider than tall when `wide`.
+std::vector<eng::Rect> CanvasRects(const std::vector<ControlLayout>& all, eng::Vec2 canvasSize, bool wide) {
+  const eng::Rect canvas{eng::Vec2(0.0f), canvasSize};
   std::vector<eng::Rect> rects(all.size());
   std::vector<bool> done(all.size(), false);
   std::function<const eng::Rect&(size_t)> at = [&](size_t i) -> const eng::Rect& {
@@ -365,6 +366,9 @@ std::vector<eng::Rect> CanvasRects(const std::vector<ControlLayout>& all) {
     } else if (c.fill) {
       rects[i] = eng::UIRect::Placed(at(c.parent), eng::Vec2(0.0f), eng::Vec2(1.0f), eng::Vec2(0.5f), eng::Vec2(0.0f),
                                      eng::Vec2(-2.0f * c.margin));
+    } else if (wide && c.hasWide) {
+      const eng::Placement& p = c.wide;
+      rects[i] = eng::UIRect::Placed(at(c.parent), p.anchorFrom, p.anchorTo, p.pivot, p.offset, p.extent);
     } else {
       rects[i] = eng::UIRect::Placed(at(c.parent), c.anchorFrom, c.anchorTo, c.pivot, c.offset, c.extent);
     }
@@ -376,23 +380,43 @@ std::vector<eng::Rect> CanvasRects(const std::vector<ControlLayout>& all) {
 }
 
 // A control the player must press, drag or type into is of no use off the
-// canvas or without a size: the screen it is on could never be left.
+// canvas or without a size: the screen it is on could never be left. Upright
+// that is the reference canvas; on a screen wider than tall the canvas is
+// 1920 units high and from 1920 units wide (nearly square) to kWidestCanvas
+// (a 21:9 phone on its side). Every placement is linear in the canvas's
+// width, so a control in place at both ends is in place at every width
+// between them.
+constexpr float kWidestCanvas = eng::Canvas::kHeight * 21.0f / 9.0f;
+
 void CheckPressable(const std::vector<ControlLayout>& all) {
-  const std::vector<eng::Rect> rects = CanvasRects(all);
-  const eng::Rect canvas{eng::Vec2(0.0f), eng::Vec2(eng::Canvas::kWidth, eng::Canvas::kHeight)};
-  for (size_t i = 0; i < all.size(); ++i) {
-    const ControlLayout& c = all[i];
-    const bool pressed = c.type == ControlType::Button || c.type == ControlType::Slider ||
-                         c.type == ControlType::TextEntry || c.type == ControlType::PagedView;
-    if (!pressed) continue;
-    const eng::Rect& r = rects[i];
-    const eng::Vec2 size = r.size(), centre = r.center();
-    if (size.x >= 1.0f && size.y >= 1.0f && canvas.Contains(centre)) continue;
-    Fail(c.file, "control " + std::to_string(c.entry) + " " + Quoted(c.name) +
-                     ": the player must press it, so it needs a size and its centre on the canvas (0 … " +
-                     track::Num(eng::Canvas::kWidth) + " × 0 … " + track::Num(eng::Canvas::kHeight) + "); it is " +
-                     track::Num(size.x) + " × " + track::Num(size.y) + " at [" + track::Num(centre.x) + ", " +
-                     track::Num(centre.y) + "]");
+  struct Shape {
+    eng::Vec2 size;
+    bool wide;
+  };
+  const Shape shapes[] = {{eng::Vec2(eng::Canvas::kWidth, eng::Canvas::kHeight), false},
+                          {eng::Vec2(eng::Canvas::kHeight, eng::Canvas::kHeight), true},
+                          {eng::Vec2(kWidestCanvas, eng::Canvas::kHeight), true}};
+  for (const Shape& shape : shapes) {
+    const std::vector<eng::Rect> rects = CanvasRects(all, shape.size, shape.wide);
+    const eng::Rect canvas{eng::Vec2(0.0f), shape.size};
+    for (size_t i = 0; i < all.size(); ++i) {
+      const ControlLayout& c = all[i];
+      const bool pressed = c.type == ControlType::Button || c.type == ControlType::Slider ||
+                           c.type == ControlType::TextEntry || c.type == ControlType::PagedView;
+      if (!pressed) continue;
+      const eng::Rect& r = rects[i];
+      const eng::Vec2 size = r.size(), centre = r.center();
+      if (size.x >= 1.0f && size.y >= 1.0f && canvas.Contains(centre)) continue;
+      const std::string where = shape.wide
+                                    ? "on the canvas of a screen wider than tall too (" + track::Num(shape.size.x) +
+                                          " × " + track::Num(shape.size.y) + ", where the \"wide\" placements hold)"
+                                    : "on the canvas (0 … " + track::Num(shape.size.x) + " × 0 … " +
+                                          track::Num(shape.size.y) + ")";
+      Fail(c.file, "control " + std::to_string(c.entry) + " " + Quoted(c.name) +
+                       ": the player must press it, so it needs a size and its centre " + where + "; it is " +
+                       track::Num(size.x) + " × " + track::Num(size.y) + " at [" + track::Num(centre.x) + ", " +
+                       track::Num(centre.y) + "]");
+    }
   }
 }
 

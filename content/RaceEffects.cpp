@@ -5,6 +5,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Particles.h"
+#include "platform/core/RenderList.h"
 #include "platform/core/Time.h"
 #include "platform/core/Visual.h"
 #include "profile/GameData.h"
@@ -147,9 +148,17 @@ void RaceEffects::Blink(Watched& w, float dt) {
   if (w.blink <= 0.0f || !w.runner) return;
   w.blink = std::max(0.0f, w.blink - dt);
   const bool dim = w.blink > 0.0f && static_cast<int>(w.blink * 12.0f) % 2 == 0;
-  std::vector<eng::Visual*> shapes;
-  w.runner->node().GetComponentsBelow(shapes);
-  for (eng::Visual* v : shapes) v->fade = dim ? 0.3f : 1.0f;
+  // Every frame of the blink sets every shape, so that a fade the sight
+  // keeper put back in between is overwritten as before.
+  const uint64_t version = eng::Engine::Get().GetSystem<eng::RenderList>().version();
+  if (w.shapes.empty() || w.shapesVersion != version) {
+    std::vector<eng::Visual*> found;
+    w.runner->node().GetComponentsBelow(found);
+    w.shapes.assign(found.begin(), found.end());
+    w.shapesVersion = version;
+  }
+  for (const eng::Ref<eng::Visual>& v : w.shapes)
+    if (eng::Visual* shape = v.get()) shape->fade = dim ? 0.3f : 1.0f;
 }
 
 void RaceEffects::OnFrame() {
@@ -160,7 +169,7 @@ void RaceEffects::OnFrame() {
 
   if (watched_.size() != gm->listPlayer.size()) {
     watched_.clear();
-    for (const auto& r : gm->listPlayer) watched_.push_back({r, r ? static_cast<int>(r->charState) : -1, 0.0f});
+    for (const auto& r : gm->listPlayer) watched_.push_back({r, r ? static_cast<int>(r->charState) : -1, 0.0f, {}, 0});
   }
   for (Watched& w : watched_) {
     CharMovement* r = w.runner.get();
@@ -177,6 +186,7 @@ void RaceEffects::OnFrame() {
         Splash(fx, at);
       } else if (w.state == static_cast<int>(CharState::HURT) || w.state == static_cast<int>(CharState::DRIP)) {
         w.blink = blinkSeconds;
+        w.shapes.clear();
       }
       w.state = now;
     }

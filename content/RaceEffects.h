@@ -6,6 +6,7 @@
 // changes what the race does.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -17,6 +18,7 @@ class CharMovement;
 namespace eng {
 class Node;
 class ParticleSystem;
+class Visual;
 }  // namespace eng
 
 namespace content {
@@ -36,6 +38,11 @@ class RaceEffects : public eng::ComponentT<RaceEffects> {
     eng::Ref<CharMovement> runner;
     int state = -1;
     float blink = 0.0f;  // seconds of blinking left
+    // The figure's shapes, gathered when a blink starts and again whenever
+    // the live shapes of the scene change: a runner carries every outfit's
+    // shapes, too many to look up again each frame of a blink.
+    std::vector<eng::Ref<eng::Visual>> shapes;
+    uint64_t shapesVersion = 0;
   };
   void Hit(eng::ParticleSystem& fx, const eng::Vec3& at);
   void Splash(eng::ParticleSystem& fx, const eng::Vec3& at);

@@ -1,6 +1,8 @@
 #include "content/ScreenMotion.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include "content/UiKit.h"
 #include "platform/core/Engine.h"
@@ -25,12 +27,18 @@ bool Number(const std::string& s, long long& out) {
 
 void PopInOnShow::OnSwitchOn() { Motion().PopIn(node(), delay); }
 
-void FadeInOnShow::OnSwitchOn() { Motion().FadeIn(node()); }
+void CrossFade::OnSwitchOn() { Motion().FadeIn(node()); }
 
-void CounterWatch::Watch(eng::Text& text, bool fromCoins) {
+void CrossFade::OnSwitchOff() {
+  // Also called as the scene is torn down, when the motion may be gone.
+  if (auto* motion = eng::Engine::Get().FindSystem<eng::UIMotion>()) motion->FadeOut(node());
+}
+
+CounterWatch::Counter& CounterWatch::Watch(eng::Text& text, bool fromCoins) {
   Counter c{eng::Ref<eng::Text>(&text)};
   c.fromCoins = fromCoins;
   counters.push_back(c);
+  return counters.back();
 }
 
 void CounterWatch::OnBeforeFirstFrame() {
@@ -47,12 +55,50 @@ void CounterWatch::OnBeforeFirstFrame() {
 
 void CounterWatch::OnAfterFrame() { Look(true); }
 
+namespace {
+
+// The sum a payer shows, "+300" on a button's caption or a label.
+bool Pays(const eng::Node& payer, long long& sum) {
+  const eng::Text* text = payer.GetComponent<eng::Text>();
+  if (!text) text = payer.GetComponentBelow<eng::Text>();
+  if (!text) return false;
+  std::string_view shown = text->text;
+  if (!shown.empty() && shown.front() == '+') shown.remove_prefix(1);
+  return Number(std::string(shown), sum);
+}
+
+}  // namespace
+
+void CounterWatch::FlyCoins(const Counter& c, long long paid) {
+  const eng::Node* purse = c.purse.get();
+  if (!purse || !purse->isLive()) return;
+  const eng::Node* from = nullptr;
+  for (const auto& payer : c.payers) {
+    if (!payer || !payer->isLive()) continue;
+    long long sum = 0;
+    if (Pays(*payer, sum) && sum == paid) {
+      from = payer.get();
+      break;
+    }
+    if (!from) from = payer.get();
+  }
+  const eng::UIRect* fromRect = from ? from->GetComponent<eng::UIRect>() : nullptr;
+  const eng::UIRect* toRect = purse->GetComponent<eng::UIRect>();
+  if (!fromRect || !toRect) return;
+  const eng::Rect target = toRect->CanvasRect();
+  Motion().Fly("coin", eng::Color::Hex(0xFFC928), fromRect->CanvasRect(), target,
+               std::min(target.size().x, target.size().y));
+}
+
 void CounterWatch::Look(bool count) {
   for (Counter& c : counters) {
     eng::Text* text = c.text.get();
     long long now = 0;
     if (!text || !Number(text->text, now)) continue;
-    if (c.known && count && now != c.value) Motion().CountUp(*text, c.value, now);
+    if (c.known && count && now != c.value) {
+      Motion().CountUp(*text, c.value, now);
+      if (now > c.value) FlyCoins(c, now - c.value);
+    }
     c.value = now;
     c.known = true;
   }
@@ -76,10 +122,10 @@ void LeaderBoardRows::OnAfterFrame() {
 }
 
 void WireScreenMotion(const Screens& ui, eng::Node& watcher) {
-  // Screens fade in; their cards, and the popups, pop in over them.
+  // Screens cross-fade; their cards, and the popups, pop in over them.
   for (const char* screen : {"PanelStartGame", "PanelHowToPlay", "PanelName", "PanelEnd", "PanelSetting", "PanelLevel",
                              "PanelShop", "PanelPopUp"})
-    ui.Get(screen, "a screen that fades in").AddComponent<FadeInOnShow>();
+    ui.Get(screen, "a screen that cross-fades").AddComponent<CrossFade>();
   for (const char* card : {"CardHowToPlay", "CardName", "CardSetting", "CardLevel", "PopUpQuit", "PopUpFinish",
                            "PopUpRate", "PopUpNotCoin", "PopUpError", "LeaderBoard"})
     ui.Get(card, "a card that pops in").AddComponent<PopInOnShow>();
@@ -92,8 +138,15 @@ void WireScreenMotion(const Screens& ui, eng::Node& watcher) {
     spread.rows.emplace_back(&row);
   }
   auto& counters = watcher.AddComponent<CounterWatch>();
-  counters.Watch(ui.Get<eng::Text>("TxtCoin", "the result's coin counter"), true);
-  for (const char* label : {"TxtMenuCoin", "TxtShopCoin"}) counters.Watch(ui.Get<eng::Text>(label, "a coin counter"));
+  // A win's pay and the rewarded video's fly to the coin beside the counter.
+  auto& result = counters.Watch(ui.Get<eng::Text>("TxtCoin", "the result's coin counter"), true);
+  result.payers = {eng::Ref<eng::Node>(&ui.Get("TxtBonusCoin", "the win's pay")),
+                   eng::Ref<eng::Node>(&ui.Get("BtnWatchAdd", "the result's video button"))};
+  result.purse = eng::Ref<eng::Node>(&ui.Below("CoinRow", "CoinIcon", "the result's coin"));
+  counters.Watch(ui.Get<eng::Text>("TxtMenuCoin", "a coin counter"));
+  auto& shop = counters.Watch(ui.Get<eng::Text>("TxtShopCoin", "a coin counter"));
+  shop.payers = {eng::Ref<eng::Node>(&ui.Get("BtnShopVideo", "the shop's video button"))};
+  shop.purse = eng::Ref<eng::Node>(&ui.Get("ShopCoinIcon", "the shop's coin"));
 }
 
 }  // namespace content

@@ -119,27 +119,26 @@ const ScreenStrings& ScreenStrings::Shared(const std::string& code) {
   return it->second;
 }
 
-void ScreenText::Walk(eng::Node& o, const ScreenStrings& strings, bool relabel,
-                      std::unordered_map<const eng::Text*, Seen>& next) {
+void ScreenText::Walk(eng::Node& o, const ScreenStrings& strings, bool relabel) {
   if (!o.isLive()) return;
   // What the player types is theirs; its placeholder is ours.
   const eng::Text* typed = nullptr;
   if (const auto* field = o.GetComponent<eng::TextInput>()) typed = field->textLabel.get();
   if (eng::Text* label = o.GetComponent<eng::Text>()) {
-    Seen entry;
-    const auto it = seen_.find(label);
-    if (it != seen_.end() && it->second.shown == label->text) {
-      entry = it->second;
+    auto [it, added] = seen_.try_emplace(label);
+    Seen& entry = it->second;
+    // A label not shown on the last look is taken as given now.
+    if (!added && entry.pass == pass_ - 1 && entry.shown == label->text) {
       if (relabel) entry.shown = label->text = strings.Translate(entry.english);
     } else {
       entry.english = label->text;
       entry.shown = label->text = strings.Translate(entry.english);
     }
-    next[label] = std::move(entry);
+    entry.pass = pass_;
   }
   for (const auto& child : o.children()) {
     if (typed && child->GetComponent<eng::Text>() == typed) continue;
-    Walk(*child, strings, relabel, next);
+    Walk(*child, strings, relabel);
   }
 }
 
@@ -149,12 +148,13 @@ void ScreenText::OnAfterFrame() {
   const std::string language = ChosenLanguage(*data, eng::Engine::Get().app);
   const ScreenStrings& strings = ScreenStrings::Shared(language);
   const bool relabel = language != language_;
-  language_ = language;
-  std::unordered_map<const eng::Text*, Seen> next;
-  next.reserve(seen_.size());
+  if (relabel) language_ = language;
+  ++pass_;
   for (const auto& root : eng::Engine::Get().activeScene().roots())
-    if (root->GetComponent<eng::Canvas>()) Walk(*root, strings, relabel, next);
-  seen_ = std::move(next);
+    if (root->GetComponent<eng::Canvas>()) Walk(*root, strings, relabel);
+  // Labels not shown now are forgotten, as gone ones must be: a new label
+  // may come to live at a gone one's address.
+  std::erase_if(seen_, [this](const auto& entry) { return entry.second.pass != pass_; });
 }
 
 }  // namespace content

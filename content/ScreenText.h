@@ -11,6 +11,7 @@
 // prices) stays as it is.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -46,9 +47,13 @@ class ScreenText : public eng::ComponentT<ScreenText> {
   struct Seen {
     std::string english;  // what the label was given
     std::string shown;    // what it shows now
+    uint64_t pass = 0;    // the last look that found the label shown
   };
-  void Walk(eng::Node& o, const ScreenStrings& strings, bool relabel, std::unordered_map<const eng::Text*, Seen>& next);
+  void Walk(eng::Node& o, const ScreenStrings& strings, bool relabel);
+  // Kept from look to look, entries updated in place: a frame whose labels
+  // did not change allocates nothing.
   std::unordered_map<const eng::Text*, Seen> seen_;
+  uint64_t pass_ = 0;
   std::string language_;
 };
 

@@ -133,6 +133,27 @@ TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
                        Control(j, "InputName")["extent"] = {0, 140};
                      }); },
        "layout/menu.json: control 37 \"InputName\": the player must press it, so it needs a size"},
+      {"SHOP's wide placement off the canvas",
+       [](auto& t) { t.Edit("shop.json", [](json& j) {
+                       Control(j, "BtnShop")["wide"]["offset"] = {3000, 0};
+                     }); },
+       "layout/shop.json: control 49 \"BtnShop\": the player must press it, so it needs a size and its centre on the "
+       "canvas of a screen wider than tall too (1920 × 1920, where the \"wide\" placements hold); it is 400 × 140 at "
+       "[4459.2, 364.8]"},
+      {"SHOP at no size on a wide screen",
+       [](auto& t) { t.Edit("shop.json", [](json& j) {
+                       Control(j, "BtnShop")["wide"]["extent"] = {400, 0};
+                     }); },
+       "layout/shop.json: control 49 \"BtnShop\": the player must press it, so it needs a size and its centre on the "
+       "canvas of a screen wider than tall too (1920 × 1920"},
+      {"SHOP off the widest canvas only",
+       [](auto& t) {
+         t.Edit("shop.json", [](json& j) {
+           Control(j, "BtnShop")["wide"] = {{"anchor", {-0.1, 0.19}}, {"offset", {400, 0}}};
+         });
+       },
+       "layout/shop.json: control 49 \"BtnShop\": the player must press it, so it needs a size and its centre on the "
+       "canvas of a screen wider than tall too (4480 × 1920"},
       {"a long name, quoted short",
        [](auto& t) {
          t.Edit("menu.json", [](json& j) {

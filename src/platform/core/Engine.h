@@ -8,6 +8,9 @@
 //   6. late per-frame steps   7. end of frame: destroys, scene swap (and the
 //      start steps of the copy swapped in), openers collected
 // Drawing comes after RunFrame, in windowed builds only.
+//
+// The definition is cut by part: Engine.cpp (life and services), EngineFrame,
+// EngineRoutines, EngineObjects, EngineActivation, EngineTags, EngineScenes.
 #pragma once
 
 #include <cstdint>

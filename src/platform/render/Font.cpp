@@ -37,11 +37,7 @@ float FontFace::Kern(uint32_t left, uint32_t right) const {
   return kerning[(left - kAsciiFirst) * kAsciiCount + (right - kAsciiFirst)];
 }
 
-uint32_t FontAtlas::Supported(uint32_t cp) {
-  const bool ok = (cp >= kAsciiFirst && cp <= kAsciiLast) ||
-                  (cp >= FontAtlas::kLatinFirst && cp <= FontAtlas::kLatinLast);
-  return ok ? cp : '?';
-}
+uint32_t FontAtlas::Supported(uint32_t cp) { return glyphs::Drawable(cp) ? cp : '?'; }
 
 int FontAtlas::GlyphIndex(uint32_t cp) {
   return cp <= kAsciiLast ? static_cast<int>(cp) - kAsciiFirst

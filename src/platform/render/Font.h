@@ -14,6 +14,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Utf8.h"
+#include "platform/ui/GlyphRanges.h"
 #include "platform/ui/Graphic.h"
 
 namespace eng {
@@ -53,8 +54,9 @@ class FontAtlas {
   static constexpr float kBakePixels = 40.0f;  // em-less pixel height the atlas is baked at
   static constexpr int kPadding = 5;           // distance range around each glyph
 
-  static constexpr int kAsciiFirst = 32, kAsciiLast = 126, kLatinFirst = 160, kLatinLast = 255;
-  static constexpr int kGlyphCount = (kAsciiLast - kAsciiFirst + 1) + (kLatinLast - kLatinFirst + 1);
+  static constexpr int kAsciiFirst = glyphs::kAsciiFirst, kAsciiLast = glyphs::kAsciiLast;
+  static constexpr int kLatinFirst = glyphs::kLatinFirst, kLatinLast = glyphs::kLatinLast;
+  static constexpr int kGlyphCount = glyphs::kCount;
 
   // The atlas of this process, loaded from File() on first use. Throws
   // std::runtime_error naming the file when it is missing or damaged.

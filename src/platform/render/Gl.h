@@ -8,10 +8,6 @@
 
 namespace eng::gl {
 
-// Compiles and links a program from GLSL ES 3.00 sources. Throws
-// std::runtime_error with the compiler's log when either stage fails.
-GLuint LinkProgram(const char* name, const char* vertexSource, const char* fragmentSource);
-
 // Describes the GL error flags raised since the last call ("" when none).
 std::string TakeErrors();
 

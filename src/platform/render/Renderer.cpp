@@ -11,6 +11,7 @@
 #include "platform/core/RenderList.h"
 #include "platform/core/Sketch.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UIMotion.h"
 
 namespace eng {
 
@@ -57,7 +58,7 @@ void Renderer::Draw(Vec2 size) {
   if (!drawUi) canvases_.clear();
   scene_.SetTime(static_cast<float>(engine_.clock.unscaledTime()));
   scene_.PrepareParticles(engine_.FindSystem<ParticleSystem>());
-  ui_.Prepare(canvases_, size, engine_.clock.unscaledTime());
+  ui_.Prepare(canvases_, size, engine_.clock.unscaledTime(), engine_.FindSystem<UIMotion>());
   stats_.prepareMs = MsSince(start);
 
   const auto submit = std::chrono::steady_clock::now();

@@ -8,6 +8,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Particles.h"
 #include "platform/core/SightKeeper.h"
+#include "platform/render/GpuSetup.h"
 #include "platform/render/SparkAtlas.h"
 #include "platform/core/Visual.h"
 #include "platform/core/RenderList.h"
@@ -205,12 +206,12 @@ void main() {
 // The unit disc's square, for the shadows.
 const float kQuad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
 
+// A mesh instance: its 3 × 4 transform rows, colour and look parameters.
+constexpr GLuint kInstanceVec4s = 5;
+
 void SetInstanceAttributes(size_t firstInstance) {
-  const size_t stride = 5 * sizeof(Vec4);
-  const size_t base = firstInstance * stride;
-  for (GLuint i = 0; i < 5; ++i)
-    glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                          reinterpret_cast<const void*>(base + i * sizeof(Vec4)));
+  const size_t stride = kInstanceVec4s * sizeof(Vec4);
+  gl::PointInstanceVec4s(2, kInstanceVec4s, stride, firstInstance * stride);
 }
 
 // Frustum planes (normals inward) of a view-projection matrix.
@@ -242,27 +243,24 @@ SceneRenderer::SceneRenderer() {
   meshProgram_ = gl::LinkProgram("mesh", kMeshVertex, kMeshFragment);
   shadowProgram_ = gl::LinkProgram("shadow", kShadowVertex, kShadowFragment);
   compositeProgram_ = gl::LinkProgram("shadow composite", kCompositeVertex, kCompositeFragment);
-  uViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
-  uCameraPos_ = glGetUniformLocation(meshProgram_, "uCameraPos");
-  uTowardsLight_ = glGetUniformLocation(meshProgram_, "uTowardsLight");
-  uLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
-  uSky_ = glGetUniformLocation(meshProgram_, "uSky");
-  uGround_ = glGetUniformLocation(meshProgram_, "uGround");
-  uFogColor_ = glGetUniformLocation(meshProgram_, "uFogColor");
-  uFogRange_ = glGetUniformLocation(meshProgram_, "uFogRange");
-  uShadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
-  uShadowCameraPos_ = glGetUniformLocation(shadowProgram_, "uCameraPos");
-  uShadowHeight_ = glGetUniformLocation(shadowProgram_, "uHeight");
-  uShadowFog_ = glGetUniformLocation(shadowProgram_, "uFogRange");
-  uTime_ = glGetUniformLocation(meshProgram_, "uTime");
+  gl::FindUniforms(meshProgram_, {{&uViewProj_, "uViewProj"},
+                                  {&uCameraPos_, "uCameraPos"},
+                                  {&uTowardsLight_, "uTowardsLight"},
+                                  {&uLightColor_, "uLightColor"},
+                                  {&uSky_, "uSky"},
+                                  {&uGround_, "uGround"},
+                                  {&uFogColor_, "uFogColor"},
+                                  {&uFogRange_, "uFogRange"},
+                                  {&uTime_, "uTime"}});
+  gl::FindUniforms(shadowProgram_, {{&uShadowViewProj_, "uViewProj"},
+                                    {&uShadowCameraPos_, "uCameraPos"},
+                                    {&uShadowHeight_, "uHeight"},
+                                    {&uShadowFog_, "uFogRange"}});
   skyProgram_ = gl::LinkProgram("sky", kSkyVertex, kSkyFragment);
-  uSkyInv_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
-  uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
-  uSkyTop_ = glGetUniformLocation(skyProgram_, "uTop");
+  gl::FindUniforms(skyProgram_, {{&uSkyInv_, "uInvViewProj"}, {&uSkyHorizon_, "uHorizon"}, {&uSkyTop_, "uTop"}});
   particleProgram_ = gl::LinkProgram("particles", kParticleVertex, kParticleFragment);
-  uParticleViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
-  uParticleCells_ = glGetUniformLocation(particleProgram_, "uCells");
-  uParticleAtlas_ = glGetUniformLocation(particleProgram_, "uAtlas");
+  gl::FindUniforms(particleProgram_,
+                   {{&uParticleViewProj_, "uViewProj"}, {&uParticleCells_, "uCells"}, {&uParticleAtlas_, "uAtlas"}});
 
   // Every shape in one vertex buffer, one after the other.
   std::vector<MeshVertex> all;
@@ -292,47 +290,24 @@ SceneRenderer::SceneRenderer() {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  for (GLuint i = 2; i < 7; ++i) {
-    glEnableVertexAttribArray(i);
-    glVertexAttribDivisor(i, 1);
-  }
-  SetInstanceAttributes(0);
+  gl::UseInstanceVec4s(2, kInstanceVec4s, sizeof(Instance));
 
   glBindVertexArray(shadowVao_);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(kQuad), kQuad, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  gl::UseCorners(0, quadVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
-  glEnableVertexAttribArray(1);
-  glVertexAttribDivisor(1, 1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance), nullptr);
+  gl::UseInstanceVec4s(1, 1, sizeof(ShadowInstance));
 
   glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  gl::UseCorners(0, quadVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  for (GLuint i = 1; i < 5; ++i) {
-    glEnableVertexAttribArray(i);
-    glVertexAttribDivisor(i, 1);
-    glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                          reinterpret_cast<const void*>((i - 1) * sizeof(Vec4)));
-  }
+  gl::UseInstanceVec4s(1, 4, sizeof(ParticleInstance));
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
   const std::vector<uint8_t> atlas = BuildSparkAtlas();
-  glGenTextures(1, &atlas_);
-  glBindTexture(GL_TEXTURE_2D, atlas_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSparkCell * kSparkLooks, kSparkCell, 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  atlas_ = gl::MakeOneChannelTexture(kSparkCell * kSparkLooks, kSparkCell, atlas.data());
 }
 
 SceneRenderer::~SceneRenderer() {

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Log.h"
+#include "platform/render/GpuSetup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/PagedScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextInput.h"
+#include "platform/ui/UIMotion.h"
 #include "platform/ui/UIRect.h"
 
 namespace eng {
@@ -208,8 +210,7 @@ int UIRenderer::IconId(const std::string& name) { return IconIndex(name); }
 
 UIRenderer::UIRenderer() : atlas_(FontAtlas::Get()) {
   program_ = gl::LinkProgram("ui", kVertex, kFragment);
-  uScreen_ = glGetUniformLocation(program_, "uScreen");
-  uAtlas_ = glGetUniformLocation(program_, "uAtlas");
+  gl::FindUniforms(program_, {{&uScreen_, "uScreen"}, {&uAtlas_, "uAtlas"}});
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &cornerVbo_);
@@ -217,26 +218,13 @@ UIRenderer::UIRenderer() : atlas_(FontAtlas::Get()) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, cornerVbo_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(kCorners), kCorners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  gl::UseCorners(0, cornerVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  for (GLuint i = 0; i < 5; ++i) {
-    glEnableVertexAttribArray(1 + i);
-    glVertexAttribDivisor(1 + i, 1);
-    glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Quad), reinterpret_cast<const void*>(i * sizeof(Vec4)));
-  }
+  gl::UseInstanceVec4s(1, 5, sizeof(Quad));
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-  glGenTextures(1, &texture_);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width, atlas_.height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.pixels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  texture_ = gl::MakeOneChannelTexture(atlas_.width, atlas_.height, atlas_.pixels.data());
 }
 
 UIRenderer::~UIRenderer() {
@@ -247,7 +235,8 @@ UIRenderer::~UIRenderer() {
   glDeleteProgram(program_);
 }
 
-void UIRenderer::Prepare(const std::vector<const Canvas*>& canvases, Vec2 size, double seconds) {
+void UIRenderer::Prepare(const std::vector<const Canvas*>& canvases, Vec2 size, double seconds,
+                         const UIMotion* motion) {
   quads_.clear();
   caretTexts_.clear();
   imageStates_.clear();
@@ -260,6 +249,13 @@ void UIRenderer::Prepare(const std::vector<const Canvas*>& canvases, Vec2 size, 
   const Rect whole{Vec2(0.0f), Canvas::Size(size)};
   const Vec4 screen(0.0f, 0.0f, size.x, size.y);
   for (const Canvas* canvas : canvases) Visit(canvas->node(), whole, screen, true);
+  if (!motion || canvases.empty()) return;
+  for (const UIMotion::FlyingSprite& s : motion->Flying()) {
+    if (s.icon == 0) continue;
+    const Rect at = fit_.ToPixels(Rect{s.centre - Vec2(s.size * 0.5f), s.centre + Vec2(s.size * 0.5f)});
+    const Vec4 color = ToVec4(s.color) * Vec4(1.0f, 1.0f, 1.0f, s.alpha);
+    AddQuad(at, color, kIcon, static_cast<float>(s.icon), screen);
+  }
 }
 
 void UIRenderer::AddQuad(const Rect& r, const Vec4& color, Kind kind, float param, const Vec4& clip, const Vec4& uv) {
@@ -273,7 +269,15 @@ void UIRenderer::AddQuad(const Rect& r, const Vec4& color, Kind kind, float para
 }
 
 void UIRenderer::Visit(const Node& object, const Rect& parent, const Vec4& clip, bool isRoot) {
-  if (!object.isOn() || object.destroyed()) return;
+  if (object.destroyed()) return;
+  // A rectangle just switched off may still be fading out (the old screen of
+  // a cross-fade): drawn, though nothing can press it.
+  float fading = 1.0f;
+  if (!object.isOn()) {
+    const UIRect* own = isRoot ? nullptr : object.GetComponent<UIRect>();
+    if (!own || own->fadingAlpha <= 0.0f) return;
+    fading = std::min(own->fadingAlpha, 1.0f);
+  }
   const Image* image = nullptr;
   const Text* text = nullptr;
   const Slider* slider = nullptr;
@@ -311,7 +315,7 @@ void UIRenderer::Visit(const Node& object, const Rect& parent, const Vec4& clip,
     const float k = own->drawScale;
     drawShift_ += pixels.center() * (1.0f - k) * drawScale_;
     drawScale_ *= k;
-    drawAlpha_ *= std::clamp(own->drawAlpha, 0.0f, 1.0f);
+    drawAlpha_ *= std::clamp(own->drawAlpha, 0.0f, 1.0f) * fading;
   }
 
   if (button) {

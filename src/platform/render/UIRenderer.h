@@ -34,6 +34,7 @@ class Canvas;
 class Node;
 class Image;
 class Text;
+class UIMotion;
 
 class UIRenderer {
  public:
@@ -43,8 +44,9 @@ class UIRenderer {
   UIRenderer& operator=(const UIRenderer&) = delete;
 
   // Lays out the canvases, in the order given, for a framebuffer of `size`
-  // pixels; `seconds` (real time) makes the caret blink.
-  void Prepare(const std::vector<const Canvas*>& canvases, Vec2 size, double seconds);
+  // pixels; `seconds` (real time) makes the caret blink. The motion's flying
+  // sprites, when it is given, go over all of them.
+  void Prepare(const std::vector<const Canvas*>& canvases, Vec2 size, double seconds, const UIMotion* motion = nullptr);
   // Draws over what the framebuffer holds; returns the draw calls issued.
   int Submit();
 

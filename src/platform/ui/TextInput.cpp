@@ -9,7 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Utf8.h"
-#include "platform/render/Font.h"
+#include "platform/ui/GlyphRanges.h"
 #include "platform/ui/UISystem.h"
 
 namespace eng {
@@ -40,9 +40,7 @@ void TextInput::Type(const std::string& utf8) {
       continue;
     }
     // Only what the UI font draws: anything else would show as '?'.
-    const bool drawable = (cp >= FontAtlas::kAsciiFirst && cp <= FontAtlas::kAsciiLast) ||
-                          (cp >= FontAtlas::kLatinFirst && cp <= FontAtlas::kLatinLast);
-    if (drawable && (maxLength <= 0 || count < static_cast<size_t>(maxLength))) {
+    if (glyphs::Drawable(cp) && (maxLength <= 0 || count < static_cast<size_t>(maxLength))) {
       text_.append(utf8, i, len);
       ++count;
     }

@@ -5,6 +5,9 @@
 // where a control is, whether it takes a press or what a text holds: the
 // game's logic and its pauses do not see it, and scripts press at once.
 //
+// Coins paid fly to the counter as a few sprites, one after another, on a
+// curved way that eases in and out.
+//
 // The curves follow the look: a pop grows from 0.85 with an ease-out that
 // overshoots by at most 10%; a squash goes to 0.92 in 0.06 s and back in
 // 0.12 s; a count eases out.
@@ -15,6 +18,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UIRect.h"
 
 namespace eng {
 
@@ -35,6 +40,10 @@ class UIMotion : public System {
   // after `delay` seconds (drawn clear until then).
   void PopIn(Node& object, float delay = 0.0f);
   void FadeIn(Node& object, float seconds = kFadeSeconds);
+  // Keeps drawing an object just switched off while it fades from opaque to
+  // clear: the old screen of a cross-fade. Being off, it takes no input the
+  // whole time. Switched on again, it is drawn as it is at once.
+  void FadeOut(Node& object, float seconds = kFadeSeconds);
   void Squash(Node& object);
   // With reduced motion asked for, a press squashes nothing.
   void SetReduced(bool reduced) { reduced_ = reduced; }
@@ -45,6 +54,25 @@ class UIMotion : public System {
   void Stop(Node& object);
   // Shows `text` counting from `from` to `to`; its own text is untouched.
   void CountUp(Text& text, long long from, long long to, float seconds = kCountSeconds);
+
+  // A few sprites of `icon` flying from one place to another (canvas units),
+  // one after another, drawn over every screen: coins paid flying to the
+  // counter. Nothing at all with reduced motion asked for.
+  static constexpr int kFlightCount = 5;
+  static constexpr float kFlightDelay = 0.2f;     // the screen appears first
+  static constexpr float kFlightStagger = 0.07f;  // between one sprite and the next
+  static constexpr float kFlightSeconds = 0.45f;  // each sprite's way
+  void Fly(const std::string& icon, Color color, const Rect& from, const Rect& to, float size,
+           int count = kFlightCount);
+  struct FlyingSprite {
+    Vec2 centre;  // canvas units
+    float size = 0.0f;
+    float alpha = 1.0f;
+    int icon = 0;  // IconIndex
+    Color color{};
+  };
+  // The sprites in the air now (not those still waiting for their turn).
+  std::vector<FlyingSprite> Flying() const;
 
   // Motions running now (a finished one is gone).
   size_t activeCount() const { return entries_.size(); }
@@ -58,7 +86,7 @@ class UIMotion : public System {
 
  private:
   bool reduced_ = false;
-  enum class Kind { Pop, Fade, Squash, Pulse, Count };
+  enum class Kind { Pop, Fade, FadeOut, Squash, Pulse, Count, Flight };
   struct Entry {
     Kind kind;
     Ref<UIRect> rect;
@@ -66,11 +94,19 @@ class UIMotion : public System {
     float elapsed = 0.0f;
     float delay = 0.0f, seconds = 0.0f, amount = 0.0f;
     long long from = 0, to = 0;
+    // A flight: its way, the sprite's size, look and place in the line.
+    Vec2 start{0.0f}, end{0.0f};
+    int icon = 0, index = 0;
+    Color color{};
   };
+  static bool Fly(const Entry& e, FlyingSprite& sprite);
   void Start(Entry entry);
   void Refresh();
-  // Multiplies in the entry's scale and opacity now; false once it is over.
-  static bool Apply(Entry& e, float& scale, float& alpha);
+  struct Look {
+    float scale = 1.0f, alpha = 1.0f, fading = 0.0f;
+  };
+  // Folds the entry's scale and opacity now into `look`; false once it is over.
+  static bool Apply(Entry& e, Look& look);
 
   std::vector<Entry> entries_;
 };

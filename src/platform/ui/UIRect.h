@@ -5,8 +5,8 @@
 // A rectangle may have a second placement for a canvas wider than it is
 // tall (a phone on its side); it takes that one whenever the screen is so.
 //
-// `drawScale` and `drawAlpha` are for drawing alone (a button's squash, a
-// card popping in, a screen fading): pointers and layout checks see the
+// `drawScale`, `drawAlpha` and `fadingAlpha` are for drawing alone (a
+// button's squash, a card popping in, a screen fading in or out): pointers and layout checks see the
 // rectangle as placed, so motion never moves or delays what can be pressed.
 #pragma once
 
@@ -47,6 +47,9 @@ class UIRect : public ComponentT<UIRect> {
 
   float drawScale = 1.0f;  // about the rectangle's centre, its children too
   float drawAlpha = 1.0f;  // multiplies the opacity of it and its children
+  // Above 0 while a switched-off rectangle fades out: it is still drawn, at
+  // this opacity, but being off it takes no pointer and no layout sees it.
+  float fadingAlpha = 0.0f;
 
   // Whether the running screen is wider than tall.
   static bool WideScreen();

@@ -11,8 +11,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/ProcessClock.h"
-#include "platform/render/Gl.h"
-#include "platform/render/PngWriter.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/window/WebPage.h"
 
@@ -127,54 +125,9 @@ void Window::Close() {
 #endif
   glfwMakeContextCurrent(window_);
   renderer_.reset();
-  for (Target* t : {&picture_, &multisampled_}) {
-    if (!t->fbo) continue;
-    glDeleteFramebuffers(1, &t->fbo);
-    GLuint rbs[] = {t->color, t->depth};
-    glDeleteRenderbuffers(2, rbs);
-    *t = {};
-  }
+  target_.Release();
   glfwDestroyWindow(window_);
   if (--gGlfwUsers == 0) glfwTerminate();
-}
-
-namespace {
-
-void Allocate(Window::Target& t, int width, int height, int samples) {
-  if (!t.fbo) {
-    glGenFramebuffers(1, &t.fbo);
-    glGenRenderbuffers(1, &t.color);
-    glGenRenderbuffers(1, &t.depth);
-  }
-  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE)
-    throw std::runtime_error("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
-                             " frame buffer with " + std::to_string(samples) + " samples (status " +
-                             std::to_string(status) + ")");
-}
-
-}  // namespace
-
-void Window::MakeTarget(int width, int height) {
-  if (picture_.fbo && width == targetWidth_ && height == targetHeight_) return;
-  if (!picture_.fbo) {
-    GLint most = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &most);
-    samples_ = std::clamp(options_.samples, 0, static_cast<int>(most));
-  }
-  Allocate(picture_, width, height, 0);
-  if (samples_ > 0) Allocate(multisampled_, width, height, samples_);
-  targetWidth_ = width;
-  targetHeight_ = height;
 }
 
 void Window::UpdateSize() {
@@ -186,7 +139,7 @@ void Window::UpdateSize() {
   }
   // A minimised window has no pixels; the UI keeps mapping to the last size.
   if (fbWidth_ <= 0 || fbHeight_ <= 0) return;
-  MakeTarget(fbWidth_, fbHeight_);
+  target_.Resize(fbWidth_, fbHeight_, options_.samples);
   engine_.input.screenSize = framebufferSize();
 }
 
@@ -217,10 +170,9 @@ bool Window::Frame() {
 
   const bool visible = renderer_ && fbWidth_ > 0 && fbHeight_ > 0;  // a minimised window has no pixels
   if (visible) {
-    glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? multisampled_.fbo : picture_.fbo);
+    target_.BindForDrawing();
     renderer_->Draw(framebufferSize());
-    if (samples_ > 0) Copy(multisampled_.fbo, picture_.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    target_.Resolve(fbWidth_, fbHeight_);
   }
   const double drawn = Now();
   stats_.drawMs = Ms(drawn - ran);
@@ -248,15 +200,8 @@ bool Window::Frame() {
   return !glfwWindowShouldClose(window_) && !engine_.app.quitRequested();
 }
 
-void Window::Copy(unsigned from, unsigned to) const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-  glBlitFramebuffer(0, 0, fbWidth_, fbHeight_, 0, 0, fbWidth_, fbHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 void Window::Present() {
-  Copy(picture_.fbo, 0);
+  target_.CopyToScreen(fbWidth_, fbHeight_);
   glfwSwapBuffers(window_);
 }
 
@@ -273,27 +218,15 @@ void Window::Run() {
 }
 
 std::vector<uint8_t> Window::ReadPixels() const {
-  std::vector<uint8_t> pixels(static_cast<size_t>(fbWidth_) * fbHeight_ * 4);
-  if (pixels.empty()) return pixels;
+  if (fbWidth_ <= 0 || fbHeight_ <= 0) return {};
   MakeCurrent();
-  glBindFramebuffer(GL_FRAMEBUFFER, picture_.fbo);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, fbWidth_, fbHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  // GL's rows start at the bottom.
-  const size_t row = static_cast<size_t>(fbWidth_) * 4;
-  for (int y = 0; y < fbHeight_ / 2; ++y)
-    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
-                     pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
-                     pixels.begin() + static_cast<std::ptrdiff_t>((fbHeight_ - 1 - y) * row));
-  return pixels;
+  return target_.ReadPixels(fbWidth_, fbHeight_);
 }
 
 bool Window::Screenshot(const std::string& path, int frames, std::string* error) {
   for (int i = 0; i < frames; ++i) Frame();
-  std::vector<uint8_t> pixels = ReadPixels();
-  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-  if (WritePng(path, fbWidth_, fbHeight_, pixels)) return true;
+  MakeCurrent();
+  if (target_.SavePng(path, fbWidth_, fbHeight_)) return true;
   if (error) *error = "cannot write the screenshot " + path;
   return false;
 }

@@ -6,10 +6,9 @@
 // window's context is current) and the sound output it wakes after the
 // player's first touch in a browser.
 //
-// Every frame is drawn into the window's own framebuffer object (colour with
-// alpha, depth; multisampled unless asked otherwise) and then copied to the
-// screen, so the renderer always has the alpha channel it merges shadows in,
-// and a screenshot reads the same pixels the player sees.
+// Every frame is drawn into the window's frame target (render/FrameTarget.h:
+// colour with alpha, depth; multisampled unless asked otherwise) and then
+// copied to the screen, so a screenshot reads the same pixels the player sees.
 // An offscreen window is hidden and never presents: it renders at a fixed
 // size with fixed 1/60 s frames, for screenshots and tests.
 #pragma once
@@ -22,6 +21,7 @@
 
 #include "platform/core/FramePacer.h"
 #include "platform/core/Math.h"
+#include "platform/render/FrameTarget.h"
 #include "platform/render/Renderer.h"
 
 struct GLFWwindow;
@@ -100,11 +100,6 @@ class Window {
   std::function<void()> beforeFrame;
   std::function<void()> onFocusGained;
 
-  // A framebuffer object with its colour (RGBA) and depth.
-  struct Target {
-    unsigned fbo = 0, color = 0, depth = 0;
-  };
-
   // Input as the window system reports it; the GLFW callbacks land here.
   // Cursor positions are in window coordinates, origin top left.
   void OnMouseButton(bool down, Vec2 cursor);
@@ -117,9 +112,7 @@ class Window {
   void MakeCurrent() const;
   void Close();
   void UpdateSize();
-  void MakeTarget(int width, int height);
   void Present();
-  void Copy(unsigned fromFbo, unsigned toFbo) const;
   void Limit();
   void Report();
   Vec2 ToFramebuffer(Vec2 cursor) const;
@@ -132,11 +125,8 @@ class Window {
 #ifdef __EMSCRIPTEN__
   std::unique_ptr<WebPage> page_;
 #endif
-  Target picture_;       // what is shown and read back
-  Target multisampled_;  // drawn into when multisampling, then resolved into picture_
-  int samples_ = 0;
+  FrameTarget target_;
   int fbWidth_ = 0, fbHeight_ = 0;  // the picture's size
-  int targetWidth_ = 0, targetHeight_ = 0;
   bool pointerDown_ = false;
   bool presentedOnce_ = false;
   bool focused_ = true;

@@ -1,0 +1,57 @@
+// What a frame is drawn into before it reaches the screen: a framebuffer
+// object with colour (with alpha) and depth, and, when multisampling, a second
+// one drawn into and resolved into the first. The renderer always has the
+// alpha channel it merges shadows in, and a read-back sees the same pixels
+// the player does.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class FrameTarget {
+ public:
+  FrameTarget() = default;
+  FrameTarget(const FrameTarget&) = delete;
+  FrameTarget& operator=(const FrameTarget&) = delete;
+
+  // Makes (or remakes) the buffers at this size; a same-sized call keeps
+  // them. The sample count is settled by the first call, at most what the
+  // driver allows (0: none). Needs the context current; throws
+  // std::runtime_error when the driver refuses a buffer.
+  void Resize(int width, int height, int wantedSamples);
+  // Frees the buffers; the context must be current (the destructor leaves
+  // them, as the context may be gone by then).
+  void Release();
+
+  // Binds the buffer the frame is drawn into.
+  void BindForDrawing() const;
+  // After drawing: the multisampled picture resolved into the one that is
+  // shown and read back; the default framebuffer bound again.
+  void Resolve(int width, int height) const;
+  // Copies the picture onto the window's own framebuffer.
+  void CopyToScreen(int width, int height) const;
+  // The picture, RGBA, top row first.
+  std::vector<uint8_t> ReadPixels(int width, int height) const;
+  // The picture as an opaque PNG; false when the file cannot be written.
+  bool SavePng(const std::string& path, int width, int height) const;
+
+  int samples() const { return samples_; }
+
+ private:
+  // A framebuffer object with its colour (RGBA) and depth.
+  struct Buffers {
+    unsigned fbo = 0, color = 0, depth = 0;
+  };
+  static void Allocate(Buffers& b, int width, int height, int samples);
+  static void Blit(unsigned fromFbo, unsigned toFbo, int width, int height);
+
+  Buffers picture_;       // what is shown and read back
+  Buffers multisampled_;  // drawn into when multisampling, then resolved into picture_
+  int samples_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace eng
