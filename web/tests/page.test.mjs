@@ -419,8 +419,13 @@ test('the canvas, the top controls and HOLD keep clear of the notch and the home
     assert.ok(Math.abs(menu.box.width - (safe.right - safe.left)) < 1 && Math.abs(menu.box.height - (safe.bottom - safe.top)) < 1,
       `the canvas fills the safe area: ${JSON.stringify(menu.box)}`);
     for (const name of ['BtnSettings', 'TxtMenuCoin', 'BtnStart']) within(name, menu.rects[name]);
-    const full = await page.$eval('#fullscreen', (b) => { const r = b.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; });
+    const full = await page.$eval('#fullscreen', (b) => {
+      const r = b.getBoundingClientRect();
+      const top = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, pressable: b.contains(top) };
+    });
     within('the full-screen button', full);
+    assert.ok(full.pressable, 'the full-screen button lies above the game, where a finger reaches it');
 
     await tap(page, 'BtnStart');
     await tap(page, 'BtnCloseTut');
