@@ -439,3 +439,24 @@ test('the canvas, the top controls and HOLD keep clear of the notch and the home
     await context.close();
   }
 });
+
+// A browser without WebGL 2, or with it switched off (no context to be had),
+// says so in words instead of a blank page or the engine's error.
+test('without WebGL 2 the page says what the game needs', async () => {
+  for (const [how, takeAway] of [
+    ['no WebGL 2 at all', () => { delete window.WebGL2RenderingContext; }],
+    ['WebGL 2 switched off', () => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+      };
+    }]]) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(takeAway);
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.waitForSelector('#message', { visible: true, timeout: 30000 });
+    assert.match(await page.$eval('#message', (m) => m.textContent), /needs WebGL 2/, how);
+    await context.close();
+  }
+});
