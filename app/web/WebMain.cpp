@@ -19,11 +19,13 @@
 #include "content/FocusPause.h"
 #include "content/Pilot.h"
 #include "content/StateDump.h"
+#include "platform/audio/LateOutput.h"
 #include "platform/audio/OpenALOutput.h"
 #include "platform/audio/SoundEmitter.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UISystem.h"
+#include "platform/window/WebPage.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -92,6 +94,26 @@ EM_JS(void, cr_show_error, (const char* text), {
   if (typeof window !== 'undefined' && window.onCrossingRushError) window.onCrossingRushError(UTF8ToString(text));
 });
 
+// A browser lets sound start only inside the player's tap, and opening the
+// audio device (and rendering the menu's music into it) is a tenth of a
+// second the first picture need not wait for: the device opens in the first
+// tap, where what already sounds on the books starts playing.
+class SoundOnFirstTap : public eng::LateOutput {
+ public:
+  void Resume() override {
+    if (!opened()) Open(std::make_unique<eng::OpenALOutput>());
+    LateOutput::Resume();
+  }
+};
+
+// The canvas's pixels from the start: a first frame at another size would
+// make the frame's buffers twice.
+eng::WindowOptions PageWindow() {
+  eng::WindowOptions options;
+  eng::WebPage::CanvasPixels(options.width, options.height);
+  return options;
+}
+
 struct WebGame {
   std::unique_ptr<eng::Engine> engine;
   std::unique_ptr<eng::Window> window;
@@ -127,7 +149,15 @@ int RunInPage(int argc, char** argv) {
   }
   auto* game = new WebGame;  // lives as long as the page
   gGame = game;
-  game->engine = MakeGame(options);
+  // The drawing context and the renderer's programs first: the browser's
+  // graphics process builds them while the content is read.
+  game->engine = MakeGame(options, [game](eng::Engine& engine) {
+    game->window = std::make_unique<eng::Window>(engine, PageWindow());
+    game->window->Use(std::make_unique<eng::Renderer>(engine));
+    auto sound = std::make_unique<SoundOnFirstTap>();
+    game->window->UseSound(sound.get());
+    engine.GetSystem<eng::AudioSystem>().SetOutput(std::move(sound));
+  });
   eng::Engine& engine = *game->engine;
   engine.app.SetHeadless(false);
   engine.app.SetCanQuit(false);
@@ -136,11 +166,6 @@ int RunInPage(int argc, char** argv) {
     engine.app.SetSystemLanguage(language);
     std::free(language);
   }
-  game->window = std::make_unique<eng::Window>(engine, eng::WindowOptions{});
-  game->window->Use(std::make_unique<eng::Renderer>(engine));
-  auto sound = std::make_unique<eng::OpenALOutput>();
-  game->window->UseSound(sound.get());
-  engine.GetSystem<eng::AudioSystem>().SetOutput(std::move(sound));
   game->window->onFocusLost = [&engine] { content::PauseOnFocusLost(engine); };
   if (options.autoplay) {
     game->pilot = std::make_unique<content::Pilot>();

@@ -109,6 +109,12 @@ test('the menu, PLAY, the name on the phone keyboard, holding HOLD with one fing
   const grass = await pixel(page, { x: 12, y: play.y });
   assert.ok(grass[0] > r + 30, `the grass beside PLAY is another green: ${grass} vs ${[r, g, b]}`);
 
+  // A browser lets sound start only inside a tap: the page sets no sound up
+  // before one (it would only delay the first picture); the first touch's
+  // end opens it, playing the menu's music that was already on the books.
+  const audio = () => page.evaluate(() => (Module.crAudioContexts ? Module.crAudioContexts() : []).map((c) => c.state));
+  assert.deepEqual(await audio(), [], 'no sound device before the first tap');
+
   // A touch is only a touch: with the mouse resting on PLAY, a finger on the
   // grass presses nothing (GLFW alone would also take it for a mouse click).
   const menu = (await state(page)).screens;
@@ -118,16 +124,11 @@ test('the menu, PLAY, the name on the phone keyboard, holding HOLD with one fing
   await touch(page, 'touchEnd', []);
   await frames(page, 5);
   assert.deepEqual((await state(page)).screens, menu, 'a touch on the grass stays on the menu');
+  await waitFor(page, () => Module.crAudioContexts && Module.crAudioContexts().length === 1 &&
+    Module.crAudioContexts().every((c) => c.state === 'running'), 5000);
+  assert.ok(await page.evaluate(() => Module.crAudioPlaying()) >= 1, 'the menu music plays on the opened device');
 
-  // A browser holds sound back until a touch (headless chromium counts the
-  // test's navigation as one, so the hold is made here): the tap's end wakes it.
-  await page.evaluate(() => Promise.all(Module.crAudioContexts().map((c) => c.suspend())));
-  const audio = () => page.evaluate(() => Module.crAudioContexts().map((c) => c.state));
-  assert.ok((await audio()).length > 0);
-  assert.ok((await audio()).every((st) => st === 'suspended'));
   await tap(page, 'BtnStart');
-  await waitFor(page, () => Module.crAudioContexts().every((c) => c.state === 'running'), 5000);
-
   await tap(page, 'BtnCloseTut');
   // A quick tap, press and release between two frames, as a thumb does.
   const field = await waitForControl(page, 'InputName');
@@ -423,4 +424,95 @@ test('RATE opens the store page in a new tab without opener or referrer, on the 
   assert.deepEqual(features.split(',').map((f) => f.trim()).sort(), ['noopener', 'noreferrer']);
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+// A phone with a notch and a home bar: the page's canvas stays inside the
+// safe area, and so does every control laid on it, the top row and HOLD
+// included. The `layout` of the state line is in canvas units, y upwards.
+async function cssRects(page, layout) {
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height, fbW: c.width, fbH: c.height };
+  });
+  const scale = Math.min(box.fbW / 1080, box.fbH / 1920);
+  const canvasHeight = Math.max(1920, box.fbH / scale);
+  const k = scale * box.width / box.fbW;  // CSS pixels per canvas unit
+  const out = {};
+  for (const [name, r] of Object.entries(layout)) {
+    if (!Array.isArray(r)) continue;
+    const [x, y, w, h] = r;
+    out[name] = { left: box.left + x * k, top: box.top + (canvasHeight - y - h) * k, right: box.left + (x + w) * k,
+      bottom: box.top + (canvasHeight - y) * k };
+  }
+  return { box, rects: out };
+}
+
+test('the canvas, the top controls and HOLD keep clear of the notch and the home bar', async () => {
+  for (const phone of [
+    { width: 390, height: 844, insets: { top: 47, bottom: 34, left: 0, right: 0 } },
+    { width: 844, height: 390, insets: { top: 0, bottom: 21, left: 47, right: 47 } }]) {
+    const { width, height, insets } = phone;
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.cdp = await page.createCDPSession();
+    await page.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+    await frames(page, 2);
+    const safe = { left: insets.left, top: insets.top, right: width - insets.right, bottom: height - insets.bottom };
+    const within = (name, r) => {
+      const slack = 0.5;
+      assert.ok(r.left >= safe.left - slack && r.top >= safe.top - slack && r.right <= safe.right + slack &&
+        r.bottom <= safe.bottom + slack, `${width}x${height}: ${name} ${JSON.stringify(r)} outside ${JSON.stringify(safe)}`);
+    };
+    const menu = await cssRects(page, (await state(page)).layout);
+    within('the canvas', { left: menu.box.left, top: menu.box.top, right: menu.box.left + menu.box.width,
+      bottom: menu.box.top + menu.box.height });
+    assert.ok(Math.abs(menu.box.width - (safe.right - safe.left)) < 1 && Math.abs(menu.box.height - (safe.bottom - safe.top)) < 1,
+      `the canvas fills the safe area: ${JSON.stringify(menu.box)}`);
+    for (const name of ['BtnSettings', 'TxtMenuCoin', 'BtnStart']) within(name, menu.rects[name]);
+    const full = await page.$eval('#fullscreen', (b) => {
+      const r = b.getBoundingClientRect();
+      const top = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, pressable: b.contains(top) };
+    });
+    within('the full-screen button', full);
+    assert.ok(full.pressable, 'the full-screen button lies above the game, where a finger reaches it');
+
+    await tap(page, 'BtnStart');
+    await tap(page, 'BtnCloseTut');
+    await tap(page, 'InputName');
+    await page.keyboard.type('Ada');
+    await tap(page, 'BtnConfirmName');
+    const race = await waitForState(page, (st) => st.layout.BtnControll && st.layout.BtnPause);
+    const inRace = await cssRects(page, race.layout);
+    for (const name of ['BtnControll', 'BtnPause', 'TxtLevel']) within(name, inRace.rects[name]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
+// A browser without WebGL 2, or with it switched off (no context to be had),
+// says so in words instead of a blank page or the engine's error.
+test('without WebGL 2 the page says what the game needs', async () => {
+  for (const [how, takeAway] of [
+    ['no WebGL 2 at all', () => { delete window.WebGL2RenderingContext; }],
+    ['WebGL 2 switched off', () => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+      };
+    }]]) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(takeAway);
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.waitForSelector('#message', { visible: true, timeout: 30000 });
+    assert.match(await page.$eval('#message', (m) => m.textContent), /needs WebGL 2/, how);
+    await context.close();
+  }
 });

@@ -7,7 +7,9 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { serve, launch, waitFor, site } from './support.mjs';
+import os from 'node:os';
+import { execFileSync } from 'node:child_process';
+import { serve, launch, waitFor, site, buildWeb, repo } from './support.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -23,10 +25,19 @@ function get(server, urlPath, headers = {}) {
   });
 }
 
-// The page's list of files, as the build wrote it.
-function files() {
-  const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+// The page's list of files, as the build wrote it, and its cache's name.
+function files(root = site) {
+  const page = fs.readFileSync(path.join(root, 'index.html'), 'utf8');
   return JSON.parse(/var files = (\{.*?\});/.exec(page)[1]);
+}
+function cacheOf(root) {
+  return JSON.parse(/var cacheName = ("[^"]*");/.exec(fs.readFileSync(path.join(root, 'index.html'), 'utf8'))[1]);
+}
+
+// What the page's cache holds, by path, in every cache of the origin.
+async function cached(page) {
+  return page.evaluate(async () => Object.fromEntries(await Promise.all((await caches.keys()).map(async (k) =>
+    [k, (await (await caches.open(k)).keys()).map((r) => new URL(r.url).pathname.slice(1))]))));
 }
 
 test('the server gives the game and nothing else, compressed as asked', async () => {
@@ -137,4 +148,68 @@ test('a second visit plays offline, and the first fetched each file once', async
   assert.deepEqual(errors, []);
   await context.close();
   server.close();
+});
+
+// The next version of the game, as the build would make it: the same files
+// with other content (a comment in the script, a custom section in the wasm)
+// and so other hashed names, a page and a worker of its own.
+function nextVersion() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'cr-next-version-'));
+  for (const f of ['game.js', 'game.wasm', 'game.data', 'index.html']) fs.copyFileSync(path.join(buildWeb, f), path.join(dir, f));
+  fs.appendFileSync(path.join(dir, 'game.js'), '\n// the next version\n');
+  fs.appendFileSync(path.join(dir, 'game.wasm'), Buffer.from([0x00, 0x03, 0x01, 0x76, 0x42]));  // custom section "v"
+  execFileSync(process.execPath, [path.join(repo, 'web', 'site.mjs'), dir, path.join(buildWeb, 'icons')], { stdio: 'ignore' });
+  return { dir, site: path.join(dir, 'site') };
+}
+
+// A new version on the server replaces the old one: the next visit runs it,
+// the old version's cache is deleted once the new worker takes over, and the
+// new version plays offline.
+test('a new version replaces the old cleanly, and plays offline', async () => {
+  const next = nextVersion();
+  let serving = site;
+  let offline = false;
+  const server = await serve({ site: () => serving, fail: () => (offline ? 'drop' : null) });
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  const started = () => waitFor(page, () => window.crossingRush && window.crossingRush.frames > 2, 30000);
+  const running = () => page.evaluate(() => document.documentElement.innerHTML);
+  try {
+    const a = files();
+    const b = files(next.site);
+    assert.notEqual(a.js.name, b.js.name);
+    assert.notEqual(a.wasm.name, b.wasm.name);
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await started();
+    await waitFor(page, async (name) => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      return !!(reg && reg.active && (await caches.keys()).includes(name));
+    }, 30000, cacheOf(site));
+
+    serving = next.site;
+    await page.reload();
+    await started();
+    assert.match(await running(), new RegExp(b.js.name.replace(/\./g, '\\.')), 'the reload runs the new version');
+    // The new worker takes over and the old cache goes; the new one keeps
+    // the new version whole.
+    await waitFor(page, async (name) => {
+      const keys = await caches.keys();
+      return keys.length === 1 && keys[0] === name;
+    }, 30000, cacheOf(next.site));
+    const kept = await cached(page);
+    for (const f of [b.js.name, b.wasm.name, b.data.name, '']) assert.ok(kept[cacheOf(next.site)].includes(f), `${f || 'the page'} kept`);
+
+    offline = true;
+    await page.reload();
+    await started();
+    assert.match(await running(), new RegExp(b.js.name.replace(/\./g, '\\.')), 'offline, the new version runs');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(next.dir, { recursive: true, force: true });
+  }
 });

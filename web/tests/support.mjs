@@ -30,8 +30,14 @@ export const site = path.join(buildWeb, 'site');
 // Every request is counted by path, and `hooks.fail(path)` may answer one
 // with an error ('status'), cut it short ('cut') or drop the connection
 // ('drop'), as a bad connection or none would.
+// `hooks.site()`, when given, names the folder to serve at each request (a
+// new version of the site replacing the old one).
 export function serve(hooks = {}) {
-  const inner = createSiteServer(site);
+  const inners = new Map();
+  const innerFor = (root) => {
+    if (!inners.has(root)) inners.set(root, createSiteServer(root));
+    return inners.get(root);
+  };
   const server = http.createServer((req, res) => {
     const name = new URL(req.url, 'http://x').pathname;
     server.requests.push(name);
@@ -51,7 +57,7 @@ export function serve(hooks = {}) {
       setTimeout(() => res.socket.destroy(), 50);
       return;
     }
-    inner.emit('request', req, res);
+    innerFor(hooks.site ? hooks.site() : site).emit('request', req, res);
   });
   server.requests = [];
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));

@@ -44,14 +44,22 @@ EM_JS(void, cr_resume_audio, (), {
     if (c && c.audioCtx && c.audioCtx.state !== 'running') c.audioCtx.resume();
   }
 });
-// The page's tests hold and check the audio contexts; the compiled glue
-// renames the library's own names, so they reach them through this.
+// The page's tests hold and check the audio contexts, and count the sources
+// playing; the compiled glue renames the library's own names, so they reach
+// them through this.
 EM_JS(void, cr_show_audio_contexts, (), {
   Module['crAudioContexts'] = function() {
     var out = [];
     for (var id in AL.contexts)
       if (AL.contexts[id] && AL.contexts[id].audioCtx) out.push(AL.contexts[id].audioCtx);
     return out;
+  };
+  Module['crAudioPlaying'] = function() {
+    var playing = 0;
+    for (var id in AL.contexts)
+      for (var s in (AL.contexts[id] && AL.contexts[id].sources) || {})
+        if (AL.contexts[id].sources[s].state === 0x1012 /* AL_PLAYING */) ++playing;
+    return playing;
   };
 });
 #endif

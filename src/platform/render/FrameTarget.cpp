@@ -10,6 +10,8 @@
 namespace eng {
 
 void FrameTarget::Release() {
+  if (made_) glDeleteSync(static_cast<GLsync>(made_));
+  made_ = nullptr;
   for (Buffers* b : {&picture_, &multisampled_}) {
     if (!b->fbo) continue;
     glDeleteFramebuffers(1, &b->fbo);
@@ -33,12 +35,20 @@ void FrameTarget::Allocate(Buffers& t, int width, int height, int samples) {
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE)
-    throw std::runtime_error("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
-                             " frame buffer with " + std::to_string(samples) + " samples (status " +
-                             std::to_string(status) + ")");
+}
+
+void FrameTarget::Check() const {
+  for (const Buffers* b : {&picture_, &multisampled_}) {
+    if (!b->fbo) continue;
+    glBindFramebuffer(GL_FRAMEBUFFER, b->fbo);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+      throw std::runtime_error("cannot make a " + std::to_string(width_) + "x" + std::to_string(height_) +
+                               " frame buffer with " + std::to_string(b == &picture_ ? 0 : samples_) +
+                               " samples (status " + std::to_string(status) + ")");
+  }
 }
 
 void FrameTarget::Resize(int width, int height, int wantedSamples) {
@@ -52,9 +62,23 @@ void FrameTarget::Resize(int width, int height, int wantedSamples) {
   if (samples_ > 0) Allocate(multisampled_, width, height, samples_);
   width_ = width;
   height_ = height;
+  // Asking whether the buffers are complete waits for the driver to work
+  // through everything asked of it before; a fence behind their making tells,
+  // without waiting, once it has, and only then are they checked (see
+  // BindForDrawing). The first picture never waits for the answer.
+  if (made_) glDeleteSync(static_cast<GLsync>(made_));
+  made_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
-void FrameTarget::BindForDrawing() const {
+void FrameTarget::BindForDrawing() {
+  if (made_) {
+    const GLenum status = glClientWaitSync(static_cast<GLsync>(made_), GL_SYNC_FLUSH_COMMANDS_BIT, 0);
+    if (status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED || status == GL_WAIT_FAILED) {
+      glDeleteSync(static_cast<GLsync>(made_));
+      made_ = nullptr;
+      Check();
+    }
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? multisampled_.fbo : picture_.fbo);
 }
 

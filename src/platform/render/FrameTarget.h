@@ -19,15 +19,17 @@ class FrameTarget {
 
   // Makes (or remakes) the buffers at this size; a same-sized call keeps
   // them. The sample count is settled by the first call, at most what the
-  // driver allows (0: none). Needs the context current; throws
-  // std::runtime_error when the driver refuses a buffer.
+  // driver allows (0: none). Needs the context current. Whether the driver
+  // made them is asked by the first BindForDrawing after it has caught up,
+  // which throws std::runtime_error when it refused a buffer (a frame drawn
+  // into buffers it refused shows nothing).
   void Resize(int width, int height, int wantedSamples);
   // Frees the buffers; the context must be current (the destructor leaves
   // them, as the context may be gone by then).
   void Release();
 
   // Binds the buffer the frame is drawn into.
-  void BindForDrawing() const;
+  void BindForDrawing();
   // After drawing: the multisampled picture resolved into the one that is
   // shown and read back; the default framebuffer bound again.
   void Resolve(int width, int height) const;
@@ -46,12 +48,14 @@ class FrameTarget {
     unsigned fbo = 0, color = 0, depth = 0;
   };
   static void Allocate(Buffers& b, int width, int height, int samples);
+  void Check() const;
   static void Blit(unsigned fromFbo, unsigned toFbo, int width, int height);
 
   Buffers picture_;       // what is shown and read back
   Buffers multisampled_;  // drawn into when multisampling, then resolved into picture_
   int samples_ = 0;
   int width_ = 0, height_ = 0;
+  void* made_ = nullptr;  // the fence behind the buffers' making (a GLsync) until they are checked
 };
 
 }  // namespace eng

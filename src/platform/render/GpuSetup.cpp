@@ -22,50 +22,63 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return text.data();
 }
 
-GLuint Compile(const char* name, GLenum stage, const char* source) {
+GLuint StartShader(GLenum stage, const char* source) {
   GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
+  return shader;
+}
+
+// Throws with the compiler's log when the shader did not compile; the caller
+// still owns it.
+void CheckShader(const char* name, GLenum stage, GLuint shader) {
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    std::string log = InfoLog(shader, false);
-    glDeleteShader(shader);
+  if (!ok)
     throw std::runtime_error(std::string("shader ") + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                             " does not compile:\n" + log);
-  }
-  return shader;
+                             " does not compile:\n" + InfoLog(shader, false));
 }
 
 }  // namespace
 
-GLuint LinkProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
-  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
-  GLuint fs = 0;
-  try {
-    fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
-  } catch (...) {
-    glDeleteShader(vs);
-    throw;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    std::string log = InfoLog(program, true);
-    glDeleteProgram(program);
-    throw std::runtime_error(std::string("shader ") + name + " does not link:\n" + log);
-  }
-  return program;
+void Program::Start(const char* name, const char* vertexSource, const char* fragmentSource,
+                    std::initializer_list<UniformSlot> uniforms) {
+  Release();
+  name_ = name;
+  uniforms_.assign(uniforms.begin(), uniforms.end());
+  vertex_ = StartShader(GL_VERTEX_SHADER, vertexSource);
+  fragment_ = StartShader(GL_FRAGMENT_SHADER, fragmentSource);
+  program_ = glCreateProgram();
+  glAttachShader(program_, vertex_);
+  glAttachShader(program_, fragment_);
+  glLinkProgram(program_);
 }
 
-void FindUniforms(GLuint program, std::initializer_list<UniformSlot> slots) {
-  for (const UniformSlot& s : slots) *s.location = glGetUniformLocation(program, s.name);
+void Program::Use() {
+  if (!checked_) {
+    // A failed link is told by the stage that failed, when one did.
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      CheckShader(name_, GL_VERTEX_SHADER, vertex_);
+      CheckShader(name_, GL_FRAGMENT_SHADER, fragment_);
+      throw std::runtime_error(std::string("shader ") + name_ + " does not link:\n" + InfoLog(program_, true));
+    }
+    glDeleteShader(vertex_);
+    glDeleteShader(fragment_);
+    vertex_ = fragment_ = 0;
+    for (const UniformSlot& s : uniforms_) *s.location = glGetUniformLocation(program_, s.name);
+    checked_ = true;
+  }
+  glUseProgram(program_);
+}
+
+void Program::Release() {
+  if (vertex_) glDeleteShader(vertex_);
+  if (fragment_) glDeleteShader(fragment_);
+  if (program_) glDeleteProgram(program_);
+  program_ = vertex_ = fragment_ = 0;
+  checked_ = false;
 }
 
 void UseCorners(GLuint location, GLuint buffer) {

@@ -1,27 +1,42 @@
 // The set-up the scene and the UI renderers share: programs compiled and
-// linked from GLSL ES 3.00, their uniforms looked up, the vertex layouts of
+// linked from GLSL ES 3.00 in the background, their uniforms looked up, the vertex layouts of
 // instanced quads, and the one-channel textures of the atlases.
 #pragma once
 
 #include <cstddef>
 #include <initializer_list>
+#include <vector>
 
 #include "platform/render/Gl.h"
 
 namespace eng::gl {
-
-// Compiles and links a program from GLSL ES 3.00 sources. Throws
-// std::runtime_error with the compiler's log when either stage fails.
-GLuint LinkProgram(const char* name, const char* vertexSource, const char* fragmentSource);
 
 // Where a uniform's location goes, and its name in the program.
 struct UniformSlot {
   GLint* location;
   const char* name;
 };
-// Looks up every uniform of the list (-1 for one the program lacks or
-// optimised away, which GL then ignores).
-void FindUniforms(GLuint program, std::initializer_list<UniformSlot> slots);
+// A program the driver compiles and links in the background where it can:
+// starting one asks the driver nothing back, so whatever the start-up does
+// next (reading the content) never waits for the compiler. The first Use()
+// asks how it went, throwing std::runtime_error with the compiler's log when
+// it failed, and looks up the uniforms (-1 for one the program lacks or
+// optimised away, which GL then ignores); every Use() binds it.
+class Program {
+ public:
+  void Start(const char* name, const char* vertexSource, const char* fragmentSource,
+             std::initializer_list<UniformSlot> uniforms = {});
+  bool started() const { return program_ != 0; }
+  void Use();
+  // Deletes what the driver holds; the context must be current.
+  void Release();
+
+ private:
+  const char* name_ = "";
+  GLuint program_ = 0, vertex_ = 0, fragment_ = 0;  // the shaders until the check
+  std::vector<UniformSlot> uniforms_;
+  bool checked_ = false;
+};
 
 // Attribute `location` of the bound vertex array reads corners (two floats
 // a vertex) from `buffer`, which stays bound.

@@ -34,14 +34,16 @@ struct RenderStats {
 
 class Renderer {
  public:
-  // Throws std::runtime_error when a shader fails or a font is missing.
+  // Throws std::runtime_error when a font is missing. The shaders build in
+  // the background: one that fails throws from the first Draw.
   explicit Renderer(Engine& engine);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
   // Draws into the bound framebuffer of `size` pixels, which needs colour
-  // with alpha (shadows are gathered there) and depth.
+  // with alpha (shadows are gathered there) and depth. Throws
+  // std::runtime_error when a shader it draws with failed to build.
   void Draw(Vec2 size);
 
   const RenderStats& stats() const { return stats_; }

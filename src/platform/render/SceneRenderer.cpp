@@ -240,27 +240,25 @@ struct Frustum {
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-  meshProgram_ = gl::LinkProgram("mesh", kMeshVertex, kMeshFragment);
-  shadowProgram_ = gl::LinkProgram("shadow", kShadowVertex, kShadowFragment);
-  compositeProgram_ = gl::LinkProgram("shadow composite", kCompositeVertex, kCompositeFragment);
-  gl::FindUniforms(meshProgram_, {{&uViewProj_, "uViewProj"},
-                                  {&uCameraPos_, "uCameraPos"},
-                                  {&uTowardsLight_, "uTowardsLight"},
-                                  {&uLightColor_, "uLightColor"},
-                                  {&uSky_, "uSky"},
-                                  {&uGround_, "uGround"},
-                                  {&uFogColor_, "uFogColor"},
-                                  {&uFogRange_, "uFogRange"},
-                                  {&uTime_, "uTime"}});
-  gl::FindUniforms(shadowProgram_, {{&uShadowViewProj_, "uViewProj"},
-                                    {&uShadowCameraPos_, "uCameraPos"},
-                                    {&uShadowHeight_, "uHeight"},
-                                    {&uShadowFog_, "uFogRange"}});
-  skyProgram_ = gl::LinkProgram("sky", kSkyVertex, kSkyFragment);
-  gl::FindUniforms(skyProgram_, {{&uSkyInv_, "uInvViewProj"}, {&uSkyHorizon_, "uHorizon"}, {&uSkyTop_, "uTop"}});
-  particleProgram_ = gl::LinkProgram("particles", kParticleVertex, kParticleFragment);
-  gl::FindUniforms(particleProgram_,
-                   {{&uParticleViewProj_, "uViewProj"}, {&uParticleCells_, "uCells"}, {&uParticleAtlas_, "uAtlas"}});
+  // The sparks' program waits until after the first picture (see Submit).
+  mesh_.Start("mesh", kMeshVertex, kMeshFragment,
+              {{&uViewProj_, "uViewProj"},
+               {&uCameraPos_, "uCameraPos"},
+               {&uTowardsLight_, "uTowardsLight"},
+               {&uLightColor_, "uLightColor"},
+               {&uSky_, "uSky"},
+               {&uGround_, "uGround"},
+               {&uFogColor_, "uFogColor"},
+               {&uFogRange_, "uFogRange"},
+               {&uTime_, "uTime"}});
+  shadow_.Start("shadow", kShadowVertex, kShadowFragment,
+                {{&uShadowViewProj_, "uViewProj"},
+                 {&uShadowCameraPos_, "uCameraPos"},
+                 {&uShadowHeight_, "uHeight"},
+                 {&uShadowFog_, "uFogRange"}});
+  composite_.Start("shadow composite", kCompositeVertex, kCompositeFragment);
+  sky_.Start("sky", kSkyVertex, kSkyFragment,
+             {{&uSkyInv_, "uInvViewProj"}, {&uSkyHorizon_, "uHorizon"}, {&uSkyTop_, "uTop"}});
 
   // Every shape in one vertex buffer, one after the other.
   std::vector<MeshVertex> all;
@@ -316,11 +314,7 @@ SceneRenderer::~SceneRenderer() {
   GLuint arrays[] = {meshVao_, shadowVao_, emptyVao_, particleVao_};
   glDeleteVertexArrays(4, arrays);
   glDeleteTextures(1, &atlas_);
-  glDeleteProgram(skyProgram_);
-  glDeleteProgram(particleProgram_);
-  glDeleteProgram(meshProgram_);
-  glDeleteProgram(shadowProgram_);
-  glDeleteProgram(compositeProgram_);
+  for (gl::Program* p : {&sky_, &particle_, &mesh_, &shadow_, &composite_}) p->Release();
 }
 
 void SceneRenderer::Prepare(const Camera* camera, const RenderList* list, Vec2 size) {
@@ -546,7 +540,7 @@ int SceneRenderer::Submit() {
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(skyProgram_);
+    sky_.Use();
     const Mat4 inverse = glm::inverse(viewProj_);
     glUniformMatrix4fv(uSkyInv_, 1, GL_FALSE, &inverse[0][0]);
     // The horizon takes the fog's colour, so the far edge melts into it.
@@ -564,7 +558,7 @@ int SceneRenderer::Submit() {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
-  glUseProgram(meshProgram_);
+  mesh_.Use();
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
   glUniform3fv(uCameraPos_, 1, &cameraPos_[0]);
   glUniform3fv(uTowardsLight_, 1, &lighting.towardsLight[0]);
@@ -603,7 +597,7 @@ int SceneRenderer::Submit() {
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendEquation(GL_MAX);
-    glUseProgram(shadowProgram_);
+    shadow_.Use();
     glUniformMatrix4fv(uShadowViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
     glUniform3fv(uShadowCameraPos_, 1, &cameraPos_[0]);
     glUniform1f(uShadowHeight_, lighting.shadowHeight);
@@ -619,7 +613,7 @@ int SceneRenderer::Submit() {
     glBlendFunc(GL_ZERO, GL_ONE_MINUS_DST_ALPHA);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glDisable(GL_DEPTH_TEST);
-    glUseProgram(compositeProgram_);
+    composite_.Use();
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++calls;
@@ -640,7 +634,7 @@ int SceneRenderer::Submit() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glDepthMask(GL_FALSE);
-    glUseProgram(meshProgram_);
+    mesh_.Use();
     glBindVertexArray(meshVao_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     DrawBatches(true, calls);
@@ -652,7 +646,8 @@ int SceneRenderer::Submit() {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    glUseProgram(particleProgram_);
+    if (!particle_.started()) StartParticles();
+    particle_.Use();
     glUniformMatrix4fv(uParticleViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
     glUniform1f(uParticleCells_, static_cast<float>(kSparkLooks));
     glActiveTexture(GL_TEXTURE0);
@@ -680,7 +675,7 @@ int SceneRenderer::Submit() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glDepthMask(GL_FALSE);
     glFrontFace(GL_CW);
-    glUseProgram(meshProgram_);
+    mesh_.Use();
     glBindVertexArray(meshVao_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const std::pair<const std::vector<Instance>*, Shape> sets[] = {{&sketchLines_, Shape::Box},
@@ -704,7 +699,15 @@ int SceneRenderer::Submit() {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glFrontFace(GL_CCW);
+  // The menu's first picture has no sparks: their program goes to the driver
+  // behind it, not ahead of it.
+  if (!particle_.started()) StartParticles();
   return calls;
+}
+
+void SceneRenderer::StartParticles() {
+  particle_.Start("particles", kParticleVertex, kParticleFragment,
+                  {{&uParticleViewProj_, "uViewProj"}, {&uParticleCells_, "uCells"}, {&uParticleAtlas_, "uAtlas"}});
 }
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Math.h"
 #include "platform/render/Gl.h"
+#include "platform/render/GpuSetup.h"
 #include "platform/render/ShapeMeshes.h"
 
 namespace eng {
@@ -55,6 +56,8 @@ class SceneRenderer {
   // Seconds for what moves by itself (the water).
   void SetTime(float seconds) { time_ = seconds; }
   // Clears the bound framebuffer and draws; returns the draw calls issued.
+  // Throws std::runtime_error when a program it draws with failed to build
+  // (the programs are checked at their first use, not when made).
   int Submit();
 
   int instancesDrawn() const { return drawn_; }
@@ -85,8 +88,9 @@ class SceneRenderer {
 
   void DrawBatches(bool translucent, int& calls);
   void DrawSet(const std::vector<Instance>* sets, int& calls);
+  void StartParticles();
 
-  GLuint meshProgram_ = 0, shadowProgram_ = 0, compositeProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+  gl::Program mesh_, shadow_, composite_, sky_, particle_;
   GLuint meshVao_ = 0, shadowVao_ = 0, emptyVao_ = 0, particleVao_ = 0;
   GLuint shapeVbo_ = 0, instanceVbo_ = 0, quadVbo_ = 0, shadowVbo_ = 0, particleVbo_ = 0;
   GLuint atlas_ = 0;

@@ -209,8 +209,7 @@ const T* AsWidget(const Component& c, std::string_view) {
 int UIRenderer::IconId(const std::string& name) { return IconIndex(name); }
 
 UIRenderer::UIRenderer() : atlas_(FontAtlas::Get()) {
-  program_ = gl::LinkProgram("ui", kVertex, kFragment);
-  gl::FindUniforms(program_, {{&uScreen_, "uScreen"}, {&uAtlas_, "uAtlas"}});
+  program_.Start("ui", kVertex, kFragment, {{&uScreen_, "uScreen"}, {&uAtlas_, "uAtlas"}});
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &cornerVbo_);
@@ -232,7 +231,7 @@ UIRenderer::~UIRenderer() {
   GLuint buffers[] = {cornerVbo_, instanceVbo_};
   glDeleteBuffers(2, buffers);
   glDeleteVertexArrays(1, &vao_);
-  glDeleteProgram(program_);
+  program_.Release();
 }
 
 void UIRenderer::Prepare(const std::vector<const Canvas*>& canvases, Vec2 size, double seconds,
@@ -445,7 +444,7 @@ int UIRenderer::Submit() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glUseProgram(program_);
+  program_.Use();
   glUniform2f(uScreen_, size_.x, size_.y);
   glUniform1i(uAtlas_, 0);
   glActiveTexture(GL_TEXTURE0);

@@ -27,6 +27,7 @@
 #include "platform/render/CanvasLayout.h"
 #include "platform/render/Font.h"
 #include "platform/render/Gl.h"
+#include "platform/render/GpuSetup.h"
 
 namespace eng {
 
@@ -77,7 +78,8 @@ class UIRenderer {
   void LogUnknownIcon(const std::string& name);
 
   const FontAtlas& atlas_;
-  GLuint program_ = 0, vao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0, texture_ = 0;
+  gl::Program program_;
+  GLuint vao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0, texture_ = 0;
   GLint uScreen_ = -1, uAtlas_ = -1;
 
   CanvasFit fit_;

@@ -101,15 +101,21 @@ WebPage::~WebPage() {
   if (gPage == this) gPage = nullptr;
 }
 
-void WebPage::BeforeFrame() {
+bool WebPage::CanvasPixels(int& width, int& height) {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  if (cssW <= 0 || cssH <= 0) return false;
   const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMostPixelRatio);
-  const int w = std::max(16, static_cast<int>(std::lround(cssW * ratio)));
-  const int h = std::max(16, static_cast<int>(std::lround(cssH * ratio)));
+  width = std::max(16, static_cast<int>(std::lround(cssW * ratio)));
+  height = std::max(16, static_cast<int>(std::lround(cssH * ratio)));
+  return true;
+}
+
+void WebPage::BeforeFrame() {
+  int w = 0, h = 0;
   int now = 0, nowH = 0;
   glfwGetWindowSize(window_.handle(), &now, &nowH);
-  if (cssW > 0 && cssH > 0 && (w != now || h != nowH)) glfwSetWindowSize(window_.handle(), w, h);
+  if (CanvasPixels(w, h) && (w != now || h != nowH)) glfwSetWindowSize(window_.handle(), w, h);
 
   // The phone's keyboard goes away when the game takes the focus elsewhere,
   // once the tap that opened it has had its frame (a quick tap's press and

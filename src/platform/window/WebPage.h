@@ -30,6 +30,10 @@ class WebPage {
   // At the start of each frame: the canvas's size, the keyboard's field.
   void BeforeFrame();
 
+  // The pixels the canvas should have: its CSS size times the device's
+  // pixel ratio, at most 2 (each at least 16). False while it has no size.
+  static bool CanvasPixels(int& width, int& height);
+
   // What the page's script forwards (the hidden input, the back button).
   void Text(const std::string& utf8);
   void Key(int code, bool down);  // the codes of cr_web_key
