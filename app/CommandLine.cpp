@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 
+#include "app/Version.h"
 #include "content/Settings.h"
 #include "content/track/JsonFields.h"
 
@@ -185,6 +187,22 @@ std::optional<std::string> ParseCommandLine(int argc, char** argv, Options& out)
         if (auto why = content::Settings::CheckOverride(value.substr(0, eq), value.substr(eq + 1))) return *why;
       return "bad value for " + arg + ": " + Shown(value) + (flag->rule ? std::string(" (") + flag->rule + ")" : "");
     }
+  }
+  return std::nullopt;
+}
+
+std::optional<int> ReadCommandLine(int argc, char** argv, Options& out) {
+  if (auto error = ParseCommandLine(argc, argv, out)) {
+    std::fprintf(stderr, "crossing-rush: %s\n%s", error->c_str(), Usage().c_str());
+    return 2;
+  }
+  if (out.help) {
+    std::fputs(Usage().c_str(), stdout);
+    return 0;
+  }
+  if (out.version) {
+    std::fputs(VersionLine().c_str(), stdout);
+    return 0;
   }
   return std::nullopt;
 }

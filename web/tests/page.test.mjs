@@ -121,12 +121,12 @@ test('the menu, PLAY, the name on the phone keyboard, holding HOLD with one fing
 
   // A browser holds sound back until a touch (headless chromium counts the
   // test's navigation as one, so the hold is made here): the tap's end wakes it.
-  await page.evaluate(() => Promise.all(Object.values(AL.contexts).map((c) => c.audioCtx.suspend())));
-  const audio = () => page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state));
+  await page.evaluate(() => Promise.all(Module.crAudioContexts().map((c) => c.suspend())));
+  const audio = () => page.evaluate(() => Module.crAudioContexts().map((c) => c.state));
   assert.ok((await audio()).length > 0);
   assert.ok((await audio()).every((st) => st === 'suspended'));
   await tap(page, 'BtnStart');
-  await waitFor(page, () => Object.values(AL.contexts).every((c) => c.audioCtx.state === 'running'), 5000);
+  await waitFor(page, () => Module.crAudioContexts().every((c) => c.state === 'running'), 5000);
 
   await tap(page, 'BtnCloseTut');
   // A quick tap, press and release between two frames, as a thumb does.
