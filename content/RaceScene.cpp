@@ -373,6 +373,8 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
     const eng::Vec4 shirt = looks[0].shirt;
     sight.silhouetteColor = eng::Vec4(glm::min(eng::Vec3(shirt) * 1.4f + 0.15f, eng::Vec3(1.0f)), 0.6f);
   }
+  // The bots keep pace with the player: each fades whole, seen coming.
+  for (const auto& bot : gm.listBot) sight.movers.emplace_back(&bot->node());
   if (auto* under = ring.GetComponent<RingUnderBody>()) under->ground = &sight;
   // Close behind the start: the racers stand just above the menu's buttons.
   camera.SetPositionInParent(eng::Vec3(0.7f, 5.2f, -1.8f));

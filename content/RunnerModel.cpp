@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "content/CrownOnHead.h"
@@ -19,6 +19,7 @@
 #include "content/Shapes.h"
 #include "platform/anim/AnimPlayer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Visual.h"
 #include "platform/physics/HitBox.h"
 #include "platform/physics/PhysicsBody.h"
@@ -146,11 +147,11 @@ std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* ke
 }  // namespace
 
 RunnerTables RunnerTables::Load(const std::string& dataDir) {
-  std::ifstream in(std::filesystem::path(dataDir) / kFile);
-  if (!in) Fail("cannot be opened");
+  const std::optional<std::string> text = eng::ReadFileBytes((std::filesystem::path(dataDir) / kFile).string());
+  if (!text) Fail("cannot be opened");
   json j;
   try {
-    j = json::parse(in);
+    j = json::parse(*text);
   } catch (const json::exception& e) {
     // Parse errors, and numbers beyond the range of a double.
     Fail("is not valid JSON (" + track::JsonErrorText(e.what()) + ")");

@@ -16,6 +16,7 @@
 #include "platform/window/Window.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
+#include "support/Display.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
 #include "support/Projection.h"
@@ -23,8 +24,6 @@
 #include "track/RoadController.h"
 
 namespace {
-
-bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 class GameWindowTest : public ::testing::Test {
  protected:
@@ -61,7 +60,7 @@ class GameWindowTest : public ::testing::Test {
 };
 
 TEST_F(GameWindowTest, TheMenuIsDrawnWithItsGreenPlayButton) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+  REQUIRE_DISPLAY();
   Open(true);
   Frames(3);
   const auto pixels = window->ReadPixels();
@@ -84,7 +83,7 @@ TEST_F(GameWindowTest, TheMenuIsDrawnWithItsGreenPlayButton) {
 class ShownGameWindowTest : public GameWindowTest {};
 
 TEST_F(ShownGameWindowTest, AMousePressOnTheRunButtonRunsAndReleasingStops) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+  REQUIRE_DISPLAY();
   Open(false);
   Frames(2);
   Mouse("BtnStart", true);
@@ -107,7 +106,7 @@ TEST_F(ShownGameWindowTest, AMousePressOnTheRunButtonRunsAndReleasingStops) {
 }
 
 TEST_F(GameWindowTest, TheResultScreenShowsItsRowsWithText) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+  REQUIRE_DISPLAY();
   Open(true);
   Frames(1);
   h->Click("BtnStart");
@@ -136,7 +135,7 @@ TEST_F(GameWindowTest, TheResultScreenShowsItsRowsWithText) {
 }
 
 TEST_F(GameWindowTest, LosingTheWindowsFocusPausesARunningRace) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+  REQUIRE_DISPLAY();
   Open(true);
   window->onFocusLost = [this] { content::PauseOnFocusLost(h->engine()); };
   Frames(1);
@@ -156,7 +155,7 @@ TEST_F(GameWindowTest, LosingTheWindowsFocusPausesARunningRace) {
 using test::Project;
 
 TEST_F(GameWindowTest, ARaceShowsTheRoadTheRunnerAndTheCarsWhereTheCameraPutsThem) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+  REQUIRE_DISPLAY();
   Open(true, true);
   h->store().WriteInt("level", 1);
   Frames(1);
@@ -237,7 +236,7 @@ TEST_F(GameWindowTest, ARaceShowsTheRoadTheRunnerAndTheCarsWhereTheCameraPutsThe
 }
 
 TEST_F(GameWindowTest, UnderTheOverpassTheDeckTurnsSeeThroughSoThePlayerStaysInView) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+  REQUIRE_DISPLAY();
   Open(true, true);
   h->store().WriteInt("level", 9);  // the overpass level: its fifth segment passes under a bridge
   Frames(1);
