@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -46,7 +47,18 @@ int RunHeadless(eng::Engine& engine, const Options& options) {
   return 0;
 }
 
-// Counts the pilot's races and prints one line for each.
+// The game's resident memory in KiB (VmRSS), 0 where the system does not say.
+long ResidentKib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
+
+// Counts the pilot's races and prints one line for each. With `memory` the
+// line ends with the resident memory read on the result screen's first frame:
+// always the same moment of a race, while its scene is still whole and the
+// next one not yet built, so that readings of long play compare like with like.
 struct PilotRun {
   content::Pilot pilot;
   int races;
@@ -54,8 +66,13 @@ struct PilotRun {
   int racesBefore = 0;
   bool stuck = false;
 
-  PilotRun(int n, uint64_t seed) : pilot(seed), races(n) {
-    pilot.onRace = [](const content::RaceReport& r) { std::cout << r.Line() << std::endl; };
+  PilotRun(int n, uint64_t seed, bool memory = false) : pilot(seed), races(n) {
+    pilot.onRace = [memory](const content::RaceReport& r) {
+      if (memory)
+        std::cout << r.Line() << ", rss_kib " << ResidentKib() << std::endl;
+      else
+        std::cout << r.Line() << std::endl;
+    };
   }
   bool done() const { return stuck || pilot.racesFinished() >= races; }
   // A race that takes more than ten minutes of frames counts as stuck.
@@ -72,7 +89,7 @@ struct PilotRun {
 };
 
 int RunAutoplay(eng::Engine& engine, const Options& options) {
-  PilotRun run(options.races, options.seed);
+  PilotRun run(options.races, options.seed, options.raceMemory);
   long frames = 0;
   while (!run.done() && !engine.app.quitRequested()) {
     run.Tick(engine);
@@ -146,7 +163,7 @@ int RunWindowed(eng::Engine& engine, const Options& options) {
   window.onFocusLost = [&engine] { content::PauseOnFocusLost(engine); };
   std::unique_ptr<PilotRun> run;
   if (options.autoplay) {
-    run = std::make_unique<PilotRun>(options.races, options.seed);
+    run = std::make_unique<PilotRun>(options.races, options.seed, options.raceMemory);
     window.beforeFrame = [&] {
       run->Tick(engine);
       if (run->done()) engine.app.Quit();

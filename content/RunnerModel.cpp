@@ -4,11 +4,12 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "content/CrownOnHead.h"
 #include "content/RunnerPose.h"
+#include "content/RunnerTint.h"
 #include "content/Settings.h"
 #include "content/track/JsonFields.h"
 #include "content/TrackLibrary.h"
@@ -18,6 +19,7 @@
 #include "content/Shapes.h"
 #include "platform/anim/AnimPlayer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Visual.h"
 #include "platform/physics/HitBox.h"
 #include "platform/physics/PhysicsBody.h"
@@ -145,11 +147,11 @@ std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* ke
 }  // namespace
 
 RunnerTables RunnerTables::Load(const std::string& dataDir) {
-  std::ifstream in(std::filesystem::path(dataDir) / kFile);
-  if (!in) Fail("cannot be opened");
+  const std::optional<std::string> text = eng::ReadFileBytes((std::filesystem::path(dataDir) / kFile).string());
+  if (!text) Fail("cannot be opened");
   json j;
   try {
-    j = json::parse(in);
+    j = json::parse(*text);
   } catch (const json::exception& e) {
     // Parse errors, and numbers beyond the range of a double.
     Fail("is not valid JSON (" + track::JsonErrorText(e.what()) + ")");
@@ -214,10 +216,12 @@ void BuildFigure(eng::Node& model, const RunnerLook& look, float s) {
   head.SetPositionInParent({0, 0.95f * s, 0});
   AddShape(head, eng::Shape::Sphere, {0, 0, 0}, eng::Vec3(0.26f) * s, look.skin);
   AddShape(head, eng::Shape::Bevel, {0, 0.09f * s, -0.02f * s}, eng::Vec3(0.27f, 0.09f, 0.24f) * s, dark);
-  AddShape(head, eng::Shape::Sphere, {0.05f * s, 0.02f * s, 0.12f * s}, eng::Vec3(0.045f) * s, dark);
-  AddShape(head, eng::Shape::Sphere, {-0.05f * s, 0.02f * s, 0.12f * s}, eng::Vec3(0.045f) * s, dark);
-  // A small smile under the eyes.
-  AddShape(head, eng::Shape::Capsule, {0, -0.055f * s, 0.118f * s}, eng::Vec3(0.018f, 0.07f, 0.02f) * s,
+  // Its own eyes and a small smile under them, which a face from the shop
+  // replaces.
+  auto& eyes = eng::NewObject("Eyes", &head);
+  AddShape(eyes, eng::Shape::Sphere, {0.05f * s, 0.02f * s, 0.12f * s}, eng::Vec3(0.045f) * s, dark);
+  AddShape(eyes, eng::Shape::Sphere, {-0.05f * s, 0.02f * s, 0.12f * s}, eng::Vec3(0.045f) * s, dark);
+  AddShape(eyes, eng::Shape::Capsule, {0, -0.055f * s, 0.118f * s}, eng::Vec3(0.018f, 0.07f, 0.02f) * s,
            eng::Vec4(0.55f, 0.12f, 0.1f, 1.0f))
       .rotation = glm::angleAxis(eng::kPi / 2.0f, eng::Vec3(0, 0, 1));
   for (int side : {-1, 1}) {
@@ -271,6 +275,7 @@ CharMovement& MakeRunner(const std::string& name, eng::Node& parent, GameManager
   events.smoke = &smokeTemplate;
   BuildFigure(model, look);
   DressFigure(o, model, ShopCatalogue::Shared());
+  o.AddComponent<RunnerTint>();
 
   // The leader's crown, shown above whoever is in front.
   auto& crown = eng::NewObject("Leader", &o);
@@ -381,6 +386,7 @@ SkinController& DressFigure(eng::Node& owner, eng::Node& model, const ShopCatalo
       faceRenderer.AddDetail(item.id, group);
     }
     face.SetOn(false);
+    skin.ownFace = head->FindDescendant("Eyes");
     skin.Face = &faceRenderer;
     skin.faceTransform = &face;
     skin.skinTransform = head;

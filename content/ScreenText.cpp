@@ -1,14 +1,15 @@
 #include "content/ScreenText.h"
 
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "content/Languages.h"
 #include "content/Settings.h"
 #include "content/TrackLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -78,9 +79,9 @@ std::string ScreenStrings::Translate(const std::string& english) const {
 ScreenStrings ScreenStrings::Load(const std::string& dataDir, const std::string& code) {
   auto read = [&](const std::string& language) {
     const std::string rel = "strings/" + language + ".json";
-    std::ifstream in(dataDir + "/" + rel);
-    if (!in) throw ContentError(rel + ": cannot be opened (every language has its strings file)");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const std::optional<std::string> text = eng::ReadFileBytes(dataDir + "/" + rel);
+    if (!text) throw ContentError(rel + ": cannot be opened (every language has its strings file)");
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded()) throw ContentError(rel + ": is not valid JSON");
     if (!j.is_object() || !j.contains("strings") || !j["strings"].is_object() || j.size() != 1)
       throw ContentError(rel + ": must hold one object, \"strings\", of English texts and their words");

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +12,7 @@
 #include "content/track/JsonFields.h"
 #include "content/TrackLibrary.h"
 #include "menus/ShopController.h"
+#include "platform/core/FileBytes.h"
 
 namespace content {
 
@@ -216,11 +216,9 @@ std::vector<CosmeticItem>& ShopCatalogue::Items(const std::string& key) {
 }
 
 ShopCatalogue ShopCatalogue::Load(const std::string& dataDir) {
-  std::ifstream in(dataDir + "/shop.json");
-  if (!in) Fail("shop.json", "cannot be opened");
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), "shop.json");
+  const std::optional<std::string> text = eng::ReadFileBytes(dataDir + "/shop.json");
+  if (!text) Fail("shop.json", "cannot be opened");
+  return Parse(*text, "shop.json");
 }
 
 const ShopCatalogue& ShopCatalogue::Shared() {

@@ -21,8 +21,13 @@ target_link_options(crossing-rush PRIVATE
   -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -lnodefs.js
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216 -sENVIRONMENT=web,node
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  # The closure compiler (npm's, web/package.json; make web-deps installs it)
+  # strips and renames the glue: a third less JavaScript to download. The
+  # names the page and its tests use stay (web/page-externs.js).
+  --closure 1 --closure-args=--externs=${CMAKE_SOURCE_DIR}/web/page-externs.js
   --preload-file ${CR_WEB_BUNDLE}@/game --exclude-file *.md)
-set_property(TARGET crossing-rush APPEND PROPERTY LINK_DEPENDS ${CR_WEB_BUNDLE}.stamp ${cr_data_files})
+set_property(TARGET crossing-rush APPEND PROPERTY LINK_DEPENDS ${CR_WEB_BUNDLE}.stamp ${cr_data_files}
+  ${CMAKE_SOURCE_DIR}/web/page-externs.js)
 
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/web/headless.js ${CMAKE_BINARY_DIR}/headless.js COPYONLY)

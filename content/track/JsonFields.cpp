@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
+
+#include "platform/core/FileBytes.h"
 
 namespace content::track {
 
@@ -98,9 +99,9 @@ std::string Num(double v) {
     std::snprintf(buf, sizeof buf, "%.0f", v == 0.0 ? 0.0 : v);
     return buf;
   }
-  std::ostringstream out;
-  out << v;
-  return out.str();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);  // as a stream writes a double
+  return buf;
 }
 
 size_t Characters(const std::string& s) {
@@ -121,10 +122,10 @@ json ReadJson(const std::string& dir, const std::string& rel) {
   if (ec) Fail(rel, "cannot be opened (" + ec.message() + ")");
   if (fs::is_directory(status)) Fail(rel, "cannot be opened (it is a folder, not a file)");
   if (!fs::is_regular_file(status)) Fail(rel, "cannot be opened (it is not a regular file)");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(rel, "cannot be opened");
+  const std::optional<std::string> text = eng::ReadFileBytes(path.string());
+  if (!text) Fail(rel, "cannot be opened");
   try {
-    return json::parse(in);
+    return json::parse(*text);
   } catch (const json::exception& e) {
     // Parse errors, and numbers beyond the range of a double.
     Fail(rel, "is not valid JSON (" + LibraryText(e.what()) + ")");

@@ -44,12 +44,25 @@ EM_JS(void, cr_resume_audio, (), {
     if (c && c.audioCtx && c.audioCtx.state !== 'running') c.audioCtx.resume();
   }
 });
+// The page's tests hold and check the audio contexts; the compiled glue
+// renames the library's own names, so they reach them through this.
+EM_JS(void, cr_show_audio_contexts, (), {
+  Module['crAudioContexts'] = function() {
+    var out = [];
+    for (var id in AL.contexts)
+      if (AL.contexts[id] && AL.contexts[id].audioCtx) out.push(AL.contexts[id].audioCtx);
+    return out;
+  };
+});
 #endif
 
 }  // namespace
 
 OpenALOutput::OpenALOutput(const char* deviceName) {
   device_ = OpenQuietly(deviceName);
+#ifdef __EMSCRIPTEN__
+  cr_show_audio_contexts();
+#endif
   if (device_) {
     context_ = alcCreateContext(device_, nullptr);
     if (!context_ || !alcMakeContextCurrent(context_)) {

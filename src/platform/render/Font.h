@@ -72,7 +72,12 @@ class FontAtlas {
   // (the browser's download) draws the same layout, since its metrics are
   // kept in kBakePixels units whatever the size; the distance field keeps
   // the edges sharp when drawn larger.
-  static std::unique_ptr<FontAtlas> Bake(const std::string& directory, float pixels = kBakePixels);
+  // `compact` rounds the field to a few levels for a download that
+  // compresses to less than half: the text shader reads it only near the
+  // outline, so there it keeps steps of a seventh of a raster pixel, and
+  // further out it is solid inside (255) or empty (0).
+  static std::unique_ptr<FontAtlas> Bake(const std::string& directory, float pixels = kBakePixels,
+                                         bool compact = false);
   // The atlas file's bytes, and back; Parse and Load throw
   // std::runtime_error naming the file and what is wrong with it.
   std::string Serialize() const;

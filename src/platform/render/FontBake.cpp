@@ -89,7 +89,7 @@ std::vector<Bitmap> BakeFace(const std::vector<unsigned char>& ttf, const std::s
 
 }  // namespace
 
-std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& directory, float pixels) {
+std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& directory, float pixels, bool compact) {
   if (!(pixels >= 8.0f && pixels <= kBakePixels * 4))
     throw std::runtime_error("a font atlas is baked at 8 to " + std::to_string(kBakePixels * 4) + " pixels");
   // The distance field's reach keeps its size in kBakePixels units.
@@ -149,6 +149,22 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& directory, float p
   }
   for (auto& list : faces)
     for (Bitmap& b : list) stbtt_FreeSDF(b.data, nullptr);
+  if (compact) {
+    // The field climbs 128 / padding a raster pixel. An outline crossing
+    // lies between texels less than a diagonal (1.5 pixels) from it, and
+    // antialiasing reads no further down to half size, so only that band
+    // needs its levels.
+    const float slope = 128.0f / static_cast<float>(padding);
+    const int band = std::min(127, static_cast<int>(std::lround(1.5f * slope)));
+    const int step = std::max(1, static_cast<int>(std::lround(slope / 7.0f)));
+    for (uint8_t& p : atlas->pixels) {
+      const int d = static_cast<int>(p) - 128;
+      const int kept = d <= -band  ? -128
+                       : d >= band ? 127
+                                   : static_cast<int>(std::lround(static_cast<float>(d) / step)) * step;
+      p = static_cast<uint8_t>(128 + std::clamp(kept, -128, 127));
+    }
+  }
   return atlas;
 }
 

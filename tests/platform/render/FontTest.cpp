@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -84,6 +87,33 @@ TEST(FontTest, ASmallerAtlasLaysOutTheSameTextInTheSamePlaces) {
     }
   }
   EXPECT_THROW((void)FontAtlas::Bake(std::string(CR_SOURCE_DIR) + "/fonts", 2), std::runtime_error);
+}
+
+// The compact atlas keeps the glyph tables and the field near the outline
+// (within a few levels), where the shader reads it; further out it is only
+// inside or outside, which is what makes it compress.
+TEST(FontTest, ACompactAtlasKeepsTheFieldNearTheOutlineAndTheGlyphTables) {
+  const std::string fonts = std::string(CR_SOURCE_DIR) + "/fonts";
+  const auto plain = FontAtlas::Bake(fonts, 24);
+  const auto compact = FontAtlas::Bake(fonts, 24, true);
+  ASSERT_EQ(plain->pixels.size(), compact->pixels.size());
+  const size_t pixelBytes = 16 + plain->pixels.size();
+  EXPECT_EQ(plain->Serialize().substr(pixelBytes), compact->Serialize().substr(pixelBytes));
+  bool levels[256] = {};
+  size_t nearOutline = 0;
+  for (size_t i = 0; i < plain->pixels.size(); ++i) {
+    const int before = plain->pixels[i], after = compact->pixels[i];
+    levels[after] = true;
+    // 24 pixels with a 3-pixel reach: the field climbs 43 a raster pixel.
+    if (std::abs(before - 128) <= 60) {
+      ++nearOutline;
+      ASSERT_LE(std::abs(after - before), 3) << "pixel " << i;
+    } else if (std::abs(before - 128) >= 66) {
+      ASSERT_EQ(after, before > 128 ? 255 : 0) << "pixel " << i;
+    }
+  }
+  EXPECT_GT(nearOutline, 10000u);  // the glyphs are there at all
+  EXPECT_LE(std::count(std::begin(levels), std::end(levels), true), 25);
 }
 
 // The build bakes the shipped fonts into the file the game loads: loading it
