@@ -76,6 +76,7 @@ constexpr uint64_t kLookEvery = 6;
 // The movers, every other frame: their courses are followed far enough
 // ahead to cover the frame between.
 constexpr uint64_t kMoverEvery = 2;
+constexpr float kMoverHoldSeconds = 0.1f;
 // The grid's cells on the ground, in world units; a shape wider than
 // kWideCells cells is read on every look instead.
 constexpr float kCell = 4.0f;
@@ -609,7 +610,15 @@ void SightKeeper::ApplyFades() {
   const float depth = 1.0f - seeThroughAlpha;
   for (size_t i = 0; i < fades_.size();) {
     Fade& f = fades_[i];
-    const bool in = wanted(f.group);
+    bool in = wanted(f.group);
+    // A mover on the edge of the lines is in the way at one look and not at
+    // the next: it stays wanted a moment, so that it does not shimmer.
+    if (in && f.mover >= 0) {
+      f.hold = kMoverHoldSeconds;
+    } else if (!in && f.hold > 0.0f) {
+      f.hold -= dt;
+      in = true;
+    }
     f.level = in ? std::max(seeThroughAlpha, f.level - depth * dt / std::max(fadeInSeconds, 1e-3f))
                  : std::min(1.0f, f.level + depth * dt / std::max(fadeOutSeconds, 1e-3f));
     const bool done = !in && f.level >= 1.0f;

@@ -124,6 +124,7 @@ class SightKeeper : public ComponentT<SightKeeper> {
     int mover = -1;
     uint32_t moverShapes = 0;  // the mover's shape count of changes when gathered
     float level = 1.0f;
+    float hold = 0.0f;            // seconds a mover stays wanted after its last look in the way
     std::vector<Visual*> shapes;  // dropped by the watcher as they go
     std::vector<float> written;   // what was last set on each, to tell another writer's value
   };
