@@ -116,7 +116,10 @@ int RunLevelInfo(eng::Engine& engine, const content::Settings& settings, const O
   return 0;
 }
 
-#ifdef CR_HAVE_WINDOW
+// The browser build runs this file's game only under node, without a window
+// (the page drives its own, app/web): the windowed runs are left out of it.
+#if defined(CR_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
+#define CR_WINDOWED_RUNS 1
 
 eng::WindowOptions WindowFor(const Options& options) {
   eng::WindowOptions wo;
@@ -292,7 +295,7 @@ int RunGame(const Options& options) {
   if (options.script.empty()) engine.log.KeepLines(0);
   if (!options.script.empty() && options.headless) return RunScript(engine, options.script, stdout, stderr);
   if (options.headless) return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
-#ifdef CR_HAVE_WINDOW
+#ifdef CR_WINDOWED_RUNS
   if (!options.script.empty()) return RunWindowedScript(engine, options);
   if (!options.screenshot.empty()) return RunScreenshot(engine, options);
   return RunWindowed(engine, options);
