@@ -4,10 +4,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
+#include "app/Version.h"
 #include "content/Settings.h"
 #include "content/track/JsonFields.h"
 #include "platform/core/TextOut.h"
@@ -98,6 +100,8 @@ const std::vector<Flag>& Flags() {
        [](Options& o, const std::string&) { return o.autoplay = true; }},
       {"--races", "N", "with --autoplay: play N races, then exit",
        [](Options& o, const std::string& v) { return ToInt(v, o.races, 1); }, "a whole number 1 … 1000000000"},
+      {"--race-memory", nullptr, "with --autoplay: end each race line with the game's resident memory in KiB",
+       [](Options& o, const std::string&) { return o.raceMemory = true; }},
       {"--balance", nullptr, "headless: the pilot plays every level with seeds 1 to 5; prints the balance table",
        [](Options& o, const std::string&) { return o.balance = true; }},
       {"--script", "FILE", "play a script of inputs (see README); in a window unless --headless",
@@ -183,6 +187,22 @@ std::optional<std::string> ParseCommandLine(int argc, char** argv, Options& out)
         if (auto why = content::Settings::CheckOverride(value.substr(0, eq), value.substr(eq + 1))) return *why;
       return "bad value for " + arg + ": " + Shown(value) + (flag->rule ? std::string(" (") + flag->rule + ")" : "");
     }
+  }
+  return std::nullopt;
+}
+
+std::optional<int> ReadCommandLine(int argc, char** argv, Options& out) {
+  if (auto error = ParseCommandLine(argc, argv, out)) {
+    std::fprintf(stderr, "crossing-rush: %s\n%s", error->c_str(), Usage().c_str());
+    return 2;
+  }
+  if (out.help) {
+    std::fputs(Usage().c_str(), stdout);
+    return 0;
+  }
+  if (out.version) {
+    std::fputs(VersionLine().c_str(), stdout);
+    return 0;
   }
   return std::nullopt;
 }

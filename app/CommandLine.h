@@ -18,6 +18,7 @@ struct Options {
   std::string logFile;
   bool autoplay = false;
   int races = 1;
+  bool raceMemory = false;  // each race line ends with the resident memory
   bool balance = false;
   std::string script;
   std::string screenshot;
@@ -42,3 +43,7 @@ struct CommandLineError : std::runtime_error {
 // Parses argv; returns the error text for a bad command line.
 std::optional<std::string> ParseCommandLine(int argc, char** argv, Options& out);
 std::string Usage();
+// Reads the command line into `out` and answers what needs no game: a
+// mistake (the reason and the usage on stderr, exit code 2), --help and
+// --version (on stdout, 0). Nothing when the game is to run.
+std::optional<int> ReadCommandLine(int argc, char** argv, Options& out);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/GameFiles.h"
@@ -19,6 +20,7 @@
 #include "content/Settings.h"
 #include "content/TrackLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileBytes.h"
 #include "platform/store/MemoryStore.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/store/WebStore.h"
@@ -52,7 +54,18 @@ int RunHeadless(eng::Engine& engine, const Options& options) {
   return 0;
 }
 
-// Counts the pilot's races and prints one line for each.
+// The game's resident memory in KiB (VmRSS), 0 where the system does not say.
+long ResidentKib() {
+  const std::optional<std::string> status = eng::ReadFileBytes("/proc/self/status");
+  if (!status) return 0;
+  const size_t at = status->find("\nVmRSS:");  // never the first line (that is the name)
+  return at == std::string::npos ? 0 : std::strtol(status->c_str() + at + 7, nullptr, 10);
+}
+
+// Counts the pilot's races and prints one line for each. With `memory` the
+// line ends with the resident memory read on the result screen's first frame:
+// always the same moment of a race, while its scene is still whole and the
+// next one not yet built, so that readings of long play compare like with like.
 struct PilotRun {
   content::Pilot pilot;
   int races;
@@ -60,8 +73,10 @@ struct PilotRun {
   int racesBefore = 0;
   bool stuck = false;
 
-  PilotRun(int n, uint64_t seed) : pilot(seed), races(n) {
-    pilot.onRace = [](const content::RaceReport& r) { Say(stdout, r.Line()); };
+  PilotRun(int n, uint64_t seed, bool memory = false) : pilot(seed), races(n) {
+    pilot.onRace = [memory](const content::RaceReport& r) {
+      Say(stdout, memory ? r.Line() + ", rss_kib " + std::to_string(ResidentKib()) : r.Line());
+    };
   }
   bool done() const { return stuck || pilot.racesFinished() >= races; }
   // A race that takes more than ten minutes of frames counts as stuck.
@@ -78,7 +93,7 @@ struct PilotRun {
 };
 
 int RunAutoplay(eng::Engine& engine, const Options& options) {
-  PilotRun run(options.races, options.seed);
+  PilotRun run(options.races, options.seed, options.raceMemory);
   long frames = 0;
   while (!run.done() && !engine.app.quitRequested()) {
     run.Tick(engine);
@@ -155,7 +170,7 @@ int RunWindowed(eng::Engine& engine, const Options& options) {
   window.onFocusLost = [&engine] { content::PauseOnFocusLost(engine); };
   std::unique_ptr<PilotRun> run;
   if (options.autoplay) {
-    run = std::make_unique<PilotRun>(options.races, options.seed);
+    run = std::make_unique<PilotRun>(options.races, options.seed, options.raceMemory);
     window.beforeFrame = [&] {
       run->Tick(engine);
       if (run->done()) engine.app.Quit();

@@ -9,7 +9,6 @@
 #include "app/CommandLine.h"
 #include "app/ProfilePlace.h"
 #include "app/Runner.h"
-#include "app/Version.h"
 #include "platform/store/ProfileLock.h"
 #include "platform/store/SqliteStore.h"
 
@@ -18,18 +17,7 @@ int main(int argc, char** argv) {
   // fails and is kept for later, instead of the signal ending the game.
   std::signal(SIGXFSZ, SIG_IGN);
   Options options;
-  if (auto error = ParseCommandLine(argc, argv, options)) {
-    std::fprintf(stderr, "crossing-rush: %s\n%s", error->c_str(), Usage().c_str());
-    return 2;
-  }
-  if (options.help) {
-    std::fputs(Usage().c_str(), stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::fputs(VersionLine().c_str(), stdout);
-    return 0;
-  }
+  if (const auto answered = ReadCommandLine(argc, argv, options)) return *answered;
   // One game per profile: a second one would overwrite the first one's
   // progress. The lock is held until the process ends. A throwaway profile
   // is nobody's to share.

@@ -11,10 +11,12 @@
 #include "BenchTracks.h"
 
 #include "content/Pilot.h"
+#include "content/RaceEffects.h"
 #include "content/RaceScene.h"
 #include "content/Settings.h"
 #include "content/TrackLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SightKeeper.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/KeyValueStore.h"
 #include "profile/TimePlay.h"
@@ -61,6 +63,18 @@ void TimeRaceFrames(benchmark::State& state, std::unique_ptr<eng::Engine> engine
 
 void BM_Race_FrameLongestLevel(benchmark::State& state) { TimeRaceFrames(state, RaceEngine(LongestLevel())); }
 BENCHMARK(BM_Race_FrameLongestLevel)->Name("Race/FrameLongestLevel")->Iterations(60 * 50);
+
+// The same frame without what keeps the player in sight and without the
+// race's effects: the yardstick those two are held to.
+void BM_Race_FrameLongestLevelPlain(benchmark::State& state) {
+  auto engine = RaceEngine(LongestLevel());
+  for (eng::Node* camera : engine->AllTagged("RaceCamera"))
+    if (auto* sight = camera->GetComponent<eng::SightKeeper>()) sight->SetEnabled(false);
+  if (eng::Node* effects = engine->Find("RaceEffects"))
+    if (auto* fx = effects->GetComponent<content::RaceEffects>()) fx->SetEnabled(false);
+  TimeRaceFrames(state, std::move(engine));
+}
+BENCHMARK(BM_Race_FrameLongestLevelPlain)->Name("Race/FrameLongestLevelPlain")->Iterations(60 * 50);
 
 // The same stretch of racing on the longest level with the dense lanes of
 // before the traffic was thinned: what the frame costs as the cars add up.

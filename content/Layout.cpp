@@ -16,6 +16,7 @@
 
 #include "content/Settings.h"
 #include "content/track/JsonFields.h"
+#include "menus/ShopController.h"
 #include "content/TrackLibrary.h"
 #include "platform/core/FileBytes.h"
 #include "platform/ui/Canvas.h"
@@ -64,7 +65,7 @@ const std::vector<TypeRow>& TypeTable() {
       {"pagedView",
        ControlType::PagedView,
        {"color", "radius", "catchesPointer", "content", "indicators", "selected", "unselected", "pageWidth",
-        "snapSeconds"}},
+        "widePageWidth", "snapSeconds"}},
   };
   return rows;
 }
@@ -327,10 +328,83 @@ ControlLayout ReadControl(const json& j, const std::string& file, size_t index) 
       c.selected = e.LookAt("selected");
       c.unselected = e.LookAt("unselected");
       c.pageWidth = e.Size("pageWidth", 1080.0f);
+      c.widePageWidth = e.Size("widePageWidth", 0.0f);
       c.snapSeconds = e.Size("snapSeconds", 0.2f, kMaxSeconds);
       break;
   }
   return c;
+}
+
+// The lists an icon can be given for: the shop's, and the plate behind them.
+bool IsIconList(const std::string& key) {
+  if (key == "plate") return true;
+  for (const auto& tab : ShopController::kCategories)
+    if (key == tab.catalogueKey) return true;
+  return false;
+}
+
+std::string IconLists() {
+  std::string out = "plate";
+  for (const auto& tab : ShopController::kCategories) out += std::string(", ") + tab.catalogueKey;
+  return out;
+}
+
+IconPart ReadIconPart(const json& j, const std::string& file, const std::string& where) {
+  if (!j.is_object()) track::Fail(file, where + " must be an object");
+  track::CheckKeys(j,
+                   {"name", "offset", "extent", "radius", "color", "icon", "iconColor", "swatch", "optional",
+                    "colorsByItem"},
+                   file, where);
+  IconPart part;
+  const Entry e{j, file, where};
+  if (!e.Has("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+    e.Fail("\"name\" must be a non-empty string");
+  part.name = e.Text("name");
+  if (!e.Has("extent")) e.Fail("\"extent\" is missing (the shape's size)");
+  part.offset = e.Pair("offset", eng::Vec2(0.0f));
+  part.extent = e.Pair("extent", eng::Vec2(0.0f));
+  part.look.radius = e.Number("radius", 0.0f, 0.0);
+  part.look.icon = e.Icon("icon");
+  part.look.iconColor = e.Colour("iconColor", part.look.iconColor);
+  const int sources = e.Has("color") + e.Has("swatch") + e.Has("colorsByItem");
+  if (sources != 1) e.Fail("takes its colour from one of \"color\", \"swatch\" and \"colorsByItem\"");
+  part.look.color = e.Colour("color", eng::Color{1, 1, 1, 1});
+  part.swatch = e.Whole("swatch", 0, 1, 16);
+  part.optional = e.Flag("optional", false);
+  if (part.optional && part.swatch == 0) e.Fail("\"optional\" goes with \"swatch\" (drawn when the item has it)");
+  if (e.Checked("colorsByItem", track::Kind::List, track::Between(1, 64))) {
+    const json& list = j["colorsByItem"];
+    for (size_t i = 0; i < list.size(); ++i) {
+      const eng::Vec4 c = track::ColourOf(list[i], file, where + ": \"colorsByItem\" " + track::Entry("colour", i));
+      part.colorsByItem.push_back({c.r, c.g, c.b, c.a});
+    }
+  }
+  return part;
+}
+
+// "itemIcons": for each list, {"parts": [...]} or {"head": [w, h]}.
+std::map<std::string, ItemIconLayout> ReadItemIcons(const json& v, const std::string& file) {
+  if (!v.is_object()) Fail(file, "\"itemIcons\" must be an object of lists (" + IconLists() + ")");
+  std::map<std::string, ItemIconLayout> icons;
+  for (const auto& [list, j] : v.items()) {
+    if (!IsIconList(list)) Fail(file, "\"itemIcons\": unknown list " + Quoted(list) + " (" + IconLists() + ")");
+    const Entry e{j, file, "\"itemIcons\" " + Quoted(list)};
+    if (!j.is_object()) e.Fail("must be an object with \"parts\" or \"head\"");
+    track::CheckKeys(j, {"parts", "head"}, file, e.what);
+    if (e.Has("parts") == e.Has("head")) e.Fail("takes \"parts\" or \"head\", one of the two");
+    if (list == "plate" && e.Has("head")) e.Fail("is drawn behind every icon: it takes \"parts\", not \"head\"");
+    ItemIconLayout& icon = icons[list];
+    if (e.Has("head")) {
+      icon.head = e.Pair("head", eng::Vec2(0.0f));
+      if (!(icon.head.x > 0.0f && icon.head.y > 0.0f)) e.FailKey("head", "must be a room of more than 0 each way");
+      continue;
+    }
+    e.Checked("parts", track::Kind::List, track::Between(1, 100));
+    const json& parts = j["parts"];
+    for (size_t i = 0; i < parts.size(); ++i)
+      icon.parts.push_back(ReadIconPart(parts[i], file, e.what + " " + track::Entry("part", i)));
+  }
+  return icons;
 }
 
 // The parent of control i: the closest of that name above it in its own
@@ -448,8 +522,13 @@ Layout Layout::Load(const std::string& dataDir) {
     if (!j.is_object() || !j.contains("controls") || !j["controls"].is_array())
       Fail(file, "must be an object with a list \"controls\"");
     for (const auto& [key, value] : j.items()) {
-      (void)value;
-      if (key != "controls") Fail(file, "unknown key " + Quoted(key));
+      if (key == "itemIcons") {
+        if (!layout.itemIcons.empty()) Fail(file, "\"itemIcons\" are given in another file already");
+        layout.itemIcons = ReadItemIcons(value, file);
+        if (layout.itemIcons.empty()) Fail(file, "\"itemIcons\" must give at least one list");
+      } else if (key != "controls") {
+        Fail(file, "unknown key " + Quoted(key));
+      }
     }
     const json& controls = j["controls"];
     for (size_t i = 0; i < controls.size(); ++i) {

@@ -7,6 +7,7 @@
 // the objects from it and then wires behaviour to controls by name only.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,12 +77,37 @@ struct ControlLayout {
   std::string content, indicators;
   Look selected, unselected;
   float pageWidth = 1080.0f;
+  float widePageWidth = 0.0f;  // on a screen wider than tall; 0: pageWidth
   float snapSeconds = 0.2f;
+};
+
+// One rounded shape of a shop card's icon, placed from the icon's centre.
+struct IconPart {
+  std::string name;
+  eng::Vec2 offset{0.0f}, extent{0.0f};
+  Look look;  // its colour unless it takes the item's
+  // From 1: painted in the item's swatch of that number (the last one when
+  // the item has fewer; white when it has none). 0: in `look.color`.
+  int swatch = 0;
+  // Drawn only when the item has a swatch of that number.
+  bool optional = false;
+  // Instead: painted by the item's number (w1, w2, …), round these colours.
+  std::vector<eng::Color> colorsByItem;
+};
+
+// How the cards of one shop list draw their icons: their shapes, or the head
+// with what the item puts on it, fitted into `head` (zero: no head).
+struct ItemIconLayout {
+  std::vector<IconPart> parts;
+  eng::Vec2 head{0.0f};
 };
 
 struct Layout {
   // In load order: files by name, entries in file order.
   std::vector<ControlLayout> controls;
+  // The shop cards' icons by the list of shop.json they draw ("clothes", …);
+  // "plate" is drawn behind every one.
+  std::map<std::string, ItemIconLayout> itemIcons;
 
   // Reads and checks every layout/*.json under `dataDir`; throws ContentError.
   static Layout Load(const std::string& dataDir);

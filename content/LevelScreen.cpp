@@ -24,10 +24,14 @@ namespace {
 // row centred, in a block of at least `rows` rows centred on the object (a
 // part-filled last page keeps its rows where a full page has them); once,
 // before the first frame (the level pages and points are copied just before).
+// On a screen wider than tall the cells stand in `wideColumns` and
+// `wideRows` instead: both placements are given at once, so turning the
+// phone needs no second pass.
 class PageGrid : public eng::ComponentT<PageGrid> {
  public:
   int columns = 4;
   int rows = 1;
+  int wideColumns = 0, wideRows = 0;  // 0: as upright
   Vec2 cell{200.0f};
   void OnBeforeFirstFrame() override {
     std::vector<eng::UIRect*> shown;
@@ -36,15 +40,24 @@ class PageGrid : public eng::ComponentT<PageGrid> {
         if (auto* r = child->GetComponent<eng::UIRect>()) shown.push_back(r);
     const int n = static_cast<int>(shown.size());
     if (n == 0 || columns <= 0) return;
-    const int block = std::max(rows, (n + columns - 1) / columns);
     for (int i = 0; i < n; ++i) {
-      const int row = i / columns, col = i % columns;
-      const int inRow = std::min(columns, n - row * columns);
       eng::UIRect& r = *shown[static_cast<size_t>(i)];
       r.anchorFrom = r.anchorTo = Vec2(0.5f);
-      r.offset = Vec2((static_cast<float>(col) - (inRow - 1) * 0.5f) * cell.x,
-                      ((block - 1) * 0.5f - static_cast<float>(row)) * cell.y);
+      r.offset = Cell(i, n, columns, rows);
+      if (wideColumns > 0) {
+        eng::Placement wide{Vec2(0.5f), Vec2(0.5f), r.pivot, Cell(i, n, wideColumns, std::max(wideRows, 1)), r.extent};
+        r.wide = wide;
+      }
     }
+  }
+
+ private:
+  Vec2 Cell(int i, int n, int across, int down) const {
+    const int block = std::max(down, (n + across - 1) / across);
+    const int row = i / across, col = i % across;
+    const int inRow = std::min(across, n - row * across);
+    return Vec2((static_cast<float>(col) - static_cast<float>(inRow - 1) * 0.5f) * cell.x,
+                (static_cast<float>(block - 1) * 0.5f - static_cast<float>(row)) * cell.y);
   }
 };
 
@@ -60,11 +73,14 @@ void WireLevelScreen(const Screens& ui) {
     if (panelRef) panelRef->SetOn(false);
   });
 
-  // Four by four buttons to a page; the points in one row.
+  // Four by four buttons to a page, eight by two on a wide screen; the
+  // points in one row.
   eng::Node& page = ui.Get("LevelPageTemplate", "the level page template");
   auto& buttons = page.AddComponent<PageGrid>();
   buttons.columns = 4;
   buttons.rows = 4;
+  buttons.wideColumns = 8;
+  buttons.wideRows = 2;
   buttons.cell = {220, 260};
   auto& points = ui.Get("LevelPoints", "the level page points");
   auto& row = points.AddComponent<PageGrid>();

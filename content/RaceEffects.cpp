@@ -5,7 +5,6 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Particles.h"
-#include "platform/core/RenderList.h"
 #include "platform/core/Time.h"
 #include "platform/core/Visual.h"
 #include "profile/GameData.h"
@@ -150,7 +149,7 @@ void RaceEffects::Blink(Watched& w, float dt) {
   const bool dim = w.blink > 0.0f && static_cast<int>(w.blink * 12.0f) % 2 == 0;
   // Every frame of the blink sets every shape, so that a fade the sight
   // keeper put back in between is overwritten as before.
-  const uint64_t version = eng::Engine::Get().GetSystem<eng::RenderList>().version();
+  const uint64_t version = eng::Node::TreeChanges();
   if (w.shapes.empty() || w.shapesVersion != version) {
     std::vector<eng::Visual*> found;
     w.runner->node().GetComponentsBelow(found);

@@ -39,8 +39,9 @@ class RaceEffects : public eng::ComponentT<RaceEffects> {
     int state = -1;
     float blink = 0.0f;  // seconds of blinking left
     // The figure's shapes, gathered when a blink starts and again whenever
-    // the live shapes of the scene change: a runner carries every outfit's
-    // shapes, too many to look up again each frame of a blink.
+    // any object gains a child or a component (the puffs of dust a runner
+    // leaves are its children for a moment): a runner carries every
+    // outfit's shapes, too many to look up again each frame of a blink.
     std::vector<eng::Ref<eng::Visual>> shapes;
     uint64_t shapesVersion = 0;
   };

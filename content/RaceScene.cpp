@@ -10,9 +10,11 @@
 #include "content/GoSign.h"
 #include "content/KeyboardRun.h"
 #include "content/MiniMapFill.h"
+#include "content/MiniMapSpread.h"
 #include "content/ScreenMotion.h"
 #include "content/LevelScreen.h"
 #include "content/PlayerRing.h"
+#include "content/RankSwatches.h"
 #include "content/RaceEffects.h"
 #include "content/RunnerModel.h"
 #include "content/ScreenText.h"
@@ -180,6 +182,11 @@ void WireResult(const Screens& ui, GameManager& gm) {
     gm.listRank.push_back({&ui.Get(row, "a leaderboard row"), &ui.Below(row, "Highlight", "the player's row mark"),
                            &ui.Below<eng::Text>(row, "Label", "a leaderboard row's text")});
   }
+  auto& swatches = gm.leaderBoard->node().AddComponent<RankSwatches>();
+  swatches.board = &gm;
+  for (int k = 0; k < 5; ++k)
+    swatches.swatches.emplace_back(
+        &ui.Below<eng::Image>("Rank" + std::to_string(k), "Swatch", "a leaderboard row's colour dot"));
   gm.txtBonusCoin = &ui.Get("TxtBonusCoin", "the bonus");
   gm.txtCoin = &ui.Get<eng::Text>("TxtCoin", "the coin balance");
   auto click = [&ui](const std::string& name, std::function<void()> action) {
@@ -359,6 +366,8 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
     const eng::Vec4 shirt = looks[0].shirt;
     sight.silhouetteColor = eng::Vec4(glm::min(eng::Vec3(shirt) * 1.4f + 0.15f, eng::Vec3(1.0f)), 0.6f);
   }
+  // The bots keep pace with the player: each fades whole, seen coming.
+  for (const auto& bot : gm.listBot) sight.movers.emplace_back(&bot->node());
   if (auto* under = ring.GetComponent<RingUnderBody>()) under->ground = &sight;
   // Close behind the start: the racers stand just above the menu's buttons.
   camera.SetPositionInParent(eng::Vec3(0.7f, 5.2f, -1.8f));
@@ -414,6 +423,7 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
     auto& fill = screens.Get("MiniMapFill", "the mini-map's fill").AddComponent<MiniMapFill>();
     fill.start = &screens.Get("PosStart", "the mini-map's start");
     fill.marker = gm.listPlayerMiniMap[0];
+    screens.Get("MiniMap", "the mini-map").AddComponent<MiniMapSpread>().markers = gm.listPlayerMiniMap;
   }
   for (size_t k = 0; k < 4; ++k) gm.listBot[k]->playerMiniMap = gm.listPlayerMiniMap[k + 1];
   if (auto* events = player.node().GetComponentBelow<AnimationController>())

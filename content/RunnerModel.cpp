@@ -9,6 +9,7 @@
 
 #include "content/CrownOnHead.h"
 #include "content/RunnerPose.h"
+#include "content/RunnerTint.h"
 #include "content/Settings.h"
 #include "content/track/JsonFields.h"
 #include "content/TrackLibrary.h"
@@ -215,10 +216,12 @@ void BuildFigure(eng::Node& model, const RunnerLook& look, float s) {
   head.SetPositionInParent({0, 0.95f * s, 0});
   AddShape(head, eng::Shape::Sphere, {0, 0, 0}, eng::Vec3(0.26f) * s, look.skin);
   AddShape(head, eng::Shape::Bevel, {0, 0.09f * s, -0.02f * s}, eng::Vec3(0.27f, 0.09f, 0.24f) * s, dark);
-  AddShape(head, eng::Shape::Sphere, {0.05f * s, 0.02f * s, 0.12f * s}, eng::Vec3(0.045f) * s, dark);
-  AddShape(head, eng::Shape::Sphere, {-0.05f * s, 0.02f * s, 0.12f * s}, eng::Vec3(0.045f) * s, dark);
-  // A small smile under the eyes.
-  AddShape(head, eng::Shape::Capsule, {0, -0.055f * s, 0.118f * s}, eng::Vec3(0.018f, 0.07f, 0.02f) * s,
+  // Its own eyes and a small smile under them, which a face from the shop
+  // replaces.
+  auto& eyes = eng::NewObject("Eyes", &head);
+  AddShape(eyes, eng::Shape::Sphere, {0.05f * s, 0.02f * s, 0.12f * s}, eng::Vec3(0.045f) * s, dark);
+  AddShape(eyes, eng::Shape::Sphere, {-0.05f * s, 0.02f * s, 0.12f * s}, eng::Vec3(0.045f) * s, dark);
+  AddShape(eyes, eng::Shape::Capsule, {0, -0.055f * s, 0.118f * s}, eng::Vec3(0.018f, 0.07f, 0.02f) * s,
            eng::Vec4(0.55f, 0.12f, 0.1f, 1.0f))
       .rotation = glm::angleAxis(eng::kPi / 2.0f, eng::Vec3(0, 0, 1));
   for (int side : {-1, 1}) {
@@ -272,6 +275,7 @@ CharMovement& MakeRunner(const std::string& name, eng::Node& parent, GameManager
   events.smoke = &smokeTemplate;
   BuildFigure(model, look);
   DressFigure(o, model, ShopCatalogue::Shared());
+  o.AddComponent<RunnerTint>();
 
   // The leader's crown, shown above whoever is in front.
   auto& crown = eng::NewObject("Leader", &o);
@@ -382,6 +386,7 @@ SkinController& DressFigure(eng::Node& owner, eng::Node& model, const ShopCatalo
       faceRenderer.AddDetail(item.id, group);
     }
     face.SetOn(false);
+    skin.ownFace = head->FindDescendant("Eyes");
     skin.Face = &faceRenderer;
     skin.faceTransform = &face;
     skin.skinTransform = head;

@@ -1,6 +1,7 @@
 #include "content/ShopScreen.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,6 +11,7 @@
 #include "content/ShopCatalogue.h"
 #include "content/TrackLibrary.h"
 #include "content/UiKit.h"
+#include "content/track/JsonFields.h"
 #include "menus/ButtonShop.h"
 #include "menus/ShopController.h"
 #include "menus/SkinController.h"
@@ -126,33 +128,39 @@ void HeadIcon(eng::Node& icon, const CosmeticItem& item, Vec2 room) {
   }
 }
 
-// The icon of an item, drawn from its look: a little figure in the outfit,
-// a colour swatch, the head with the face, hat or glasses on, a star.
-void ItemIcon(eng::Node& icon, const std::string& category, const CosmeticItem& item) {
-  auto sw = [&item](size_t k) {
-    return item.swatches.empty() ? eng::Color{1, 1, 1, 1}
-                                 : Swatch(item.swatches[std::min(k, item.swatches.size() - 1)]);
-  };
-  // A plate behind, so that white and pale looks stand out on the card.
-  Blob("Plate", icon, {0, 0}, {150, 150}, eng::Color::Hex(0xC9D6E3), 75);
-  if (category == "clothes") {
-    Blob("SleeveL", icon, {-58, 30}, {34, 70}, sw(2), 12);
-    Blob("SleeveR", icon, {58, 30}, {34, 70}, sw(2), 12);
-    Blob("Shirt", icon, {0, 26}, {84, 84}, sw(0), 14);
-    if (item.swatches.size() > 3) Blob("Pattern", icon, {0, 4}, {84, 18}, sw(3), 6);
-    Blob("LegL", icon, {-20, -44}, {36, 64}, sw(1), 10);
-    Blob("LegR", icon, {20, -44}, {36, 64}, sw(1), 10);
-  } else if (category == "colors") {
-    Blob("Swatch", icon, {0, 0}, {130, 130}, sw(0), 65);
-  } else if (category == "faces" || category == "hats" || category == "glasses") {
-    // A face fills the plate; a hat or glasses show with the head they sit on.
-    HeadIcon(icon, item, category == "faces" ? Vec2(120.0f) : Vec2(136.0f, 126.0f));
-  } else {
-    // A star on a colour of its own for each celebration.
-    static const uint32_t kStage[] = {0x7FD3FF, 0xFF8FA3, 0x9BE36B, 0xB69CFF, 0xFFB65C};
-    const size_t k = static_cast<size_t>(std::max(0, std::atoi(item.id.c_str() + 1) - 1)) % std::size(kStage);
-    Blob("Star", icon, {0, 0}, {130, 130}, eng::Color::Hex(kStage[k]), 65, "star", eng::Color::Hex(0xFFC928));
+// The item's number in its list, from its id: 2 for "w2" (0 when it has none).
+size_t ItemNumber(const std::string& id) {
+  size_t at = id.size();
+  while (at > 0 && std::isdigit(static_cast<unsigned char>(id[at - 1]))) --at;
+  return at == id.size() ? 0 : static_cast<size_t>(std::atoi(id.c_str() + at));
+}
+
+void DrawParts(eng::Node& icon, const std::vector<IconPart>& parts, const CosmeticItem& item) {
+  for (const IconPart& part : parts) {
+    eng::Color color = part.look.color;
+    if (!part.colorsByItem.empty()) {
+      const size_t n = ItemNumber(item.id);
+      color = part.colorsByItem[(n > 0 ? n - 1 : 0) % part.colorsByItem.size()];
+    } else if (part.swatch > 0) {
+      const size_t k = static_cast<size_t>(part.swatch - 1);
+      if (part.optional && item.swatches.size() <= k) continue;
+      color = item.swatches.empty() ? eng::Color{1, 1, 1, 1}
+                                    : Swatch(item.swatches[std::min(k, item.swatches.size() - 1)]);
+    }
+    Blob(part.name, icon, part.offset, part.extent, color, part.look.radius, part.look.icon, part.look.iconColor);
   }
+}
+
+// The icon of an item, drawn from its look as the layout's "itemIcons" say:
+// on the plate, a little figure in the outfit, a colour swatch, the head with
+// the face, hat or glasses on, a star.
+void ItemIcon(eng::Node& icon, const ItemIconLayout* plate, const ItemIconLayout& look, const CosmeticItem& item) {
+  // A plate behind, so that white and pale looks stand out on the card.
+  if (plate) DrawParts(icon, plate->parts, item);
+  if (look.head.x > 0.0f)
+    HeadIcon(icon, item, look.head);
+  else
+    DrawParts(icon, look.parts, item);
 }
 
 using Tab = ShopController::Category;
@@ -175,7 +183,16 @@ const ControlLayout& LaidOut(const Screens& ui, const std::string& name, const s
 // The card template and its parts.
 struct CardLayout {
   const ControlLayout &card, &name, &icon, &price, &coin, &priceText, &tick;
+  const ItemIconLayout* plate;
 };
+
+const ItemIconLayout& IconOf(const std::string& list) {
+  const auto& icons = Layout::Shared().itemIcons;
+  const auto it = icons.find(list);
+  if (it == icons.end())
+    track::Fail("layout", "\"itemIcons\" has no " + track::Quoted(list) + " (the icons of that list's shop cards)");
+  return it->second;
+}
 
 // One item card, a copy of the template at its place in the grid.
 eng::Button& ItemCard(eng::Node& panel, const CardLayout& t, const Tab& tab, const CosmeticItem& item, size_t index,
@@ -195,7 +212,7 @@ eng::Button& ItemCard(eng::Node& panel, const CardLayout& t, const Tab& tab, con
   name.GetComponent<eng::Text>()->text = item.name;
   eng::Node& icon = MakeControl(t.icon, &card);
   icon.SetName("Icon");
-  ItemIcon(icon, tab.catalogueKey, item);
+  ItemIcon(icon, t.plate, IconOf(tab.catalogueKey), item);
   eng::Node& badge = MakeControl(t.price, &card);
   badge.SetName("Price");
   MakeControl(t.coin, &badge).SetName("Coin");
@@ -240,13 +257,12 @@ void WireShop(const Screens& ui, GameManager& gm, SkinController& player, const 
 
   shop.seclect = ui.Get<eng::Image>("ShopTabSelected", "the open tab's look").sprite;
   shop.unSelect = ui.Get<eng::Image>("ShopTabUnselected", "the other tabs' look").sprite;
-  const CardLayout card{LaidOut(ui, "ShopCard", "an item card"),
-                        LaidOut(ui, "ShopCardName", "a card's name"),
-                        LaidOut(ui, "ShopCardIcon", "a card's icon"),
-                        LaidOut(ui, "ShopCardPrice", "a card's price badge"),
-                        LaidOut(ui, "ShopCardCoin", "a card's coin"),
-                        LaidOut(ui, "ShopCardPriceText", "a card's price"),
-                        LaidOut(ui, "ShopCardTick", "a card's tick")};
+  CardLayout card{LaidOut(ui, "ShopCard", "an item card"),      LaidOut(ui, "ShopCardName", "a card's name"),
+                  LaidOut(ui, "ShopCardIcon", "a card's icon"), LaidOut(ui, "ShopCardPrice", "a card's price badge"),
+                  LaidOut(ui, "ShopCardCoin", "a card's coin"), LaidOut(ui, "ShopCardPriceText", "a card's price"),
+                  LaidOut(ui, "ShopCardTick", "a card's tick"), nullptr};
+  const auto& icons = Layout::Shared().itemIcons;
+  if (const auto plate = icons.find("plate"); plate != icons.end()) card.plate = &plate->second;
   // The hidden template is a card like its copies, standing where the first
   // card of every tab stands.
   AsButton(ui.Get("ShopCard", "an item card"));

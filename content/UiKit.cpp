@@ -193,6 +193,7 @@ Screens BuildScreens(const Layout& layout, const std::function<void(const Screen
       view.selected = RoundRect(c.selected);
       view.unselected = RoundRect(c.unselected);
       view.pageWidth = c.pageWidth;
+      view.widePageWidth = c.widePageWidth;
       view.snapSeconds = c.snapSeconds;
     }
   }

@@ -15,7 +15,6 @@
 
 #include "app/CommandLine.h"
 #include "app/Runner.h"
-#include "app/Version.h"
 #include "content/FocusPause.h"
 #include "content/Pilot.h"
 #include "content/StateDump.h"
@@ -196,18 +195,9 @@ int main(int argc, char** argv) {
     if (!cr_under_node()) return RunInPage(argc, argv);
     cr_mount_host();
     Options options;
-    if (auto error = ParseCommandLine(argc, argv, options)) {
-      std::fprintf(stderr, "crossing-rush: %s\n%s", error->c_str(), Usage().c_str());
-      cr_set_exit_code(2);
-      return 2;
-    }
-    if (options.help) {
-      std::fputs(Usage().c_str(), stdout);
-      return 0;
-    }
-    if (options.version) {
-      std::fputs(VersionLine().c_str(), stdout);
-      return 0;
+    if (const auto answered = ReadCommandLine(argc, argv, options)) {
+      if (*answered != 0) cr_set_exit_code(*answered);
+      return *answered;
     }
     if (!options.headless && options.script.empty()) options.headless = true;  // node has no window
     for (std::string* path : {&options.script, &options.logFile, &options.dataDir})

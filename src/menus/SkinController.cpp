@@ -38,6 +38,10 @@ void SkinController::SetColor(int id) {
 }
 
 void SkinController::SetFace(int id) {
+  if (ownFace) {
+    const bool worn = Inside(listFace, id);
+    if (ownFace->isOn() == worn) ownFace->SetOn(!worn);
+  }
   if (!Face) return;
   if (id <= 0 || !Inside(listFace, id)) {
     Face->node().SetOn(false);

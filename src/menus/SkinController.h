@@ -27,6 +27,9 @@ class SkinController : public eng::ComponentT<SkinController> {
   eng::Ref<eng::Node> glassTransform;
   eng::Ref<eng::Node> hatTransform;
   eng::Ref<eng::Node> faceTransform;
+  // The eyes the model is built with: shown only while no face is worn, so a
+  // face (the bare "Plain" one too) replaces them instead of showing over them.
+  eng::Ref<eng::Node> ownFace;
   eng::Ref<SkinRenderer> Clothes;
   std::vector<std::shared_ptr<const SkinMaterial>> listClothes;
   eng::Ref<SkinRenderer> Face;

@@ -20,23 +20,36 @@ void LaneFollower::Place(float distance, eng::EndOfPath end) {
   // A segment keeps its lanes and its cars in one frame of reference: there
   // the path's own samples are the car's local placement, with no
   // conversion per car and frame.
-  const bool sameFrame = SameFrame(lane, parent);
+  // Whatever was put off is overwritten whole here.
+  self.DropDeferred(*this);
+  if (SameFrame(lane, parent)) {
+    PlaceInFrame(*path, distance, end);
+    return;
+  }
   if (notFollowRotation) {
-    if (sameFrame)
-      self.SetPositionInParent(path->path().PointAt(distance, end));
-    else
-      self.SetPosition(path->PointAt(distance, end));
+    self.SetPosition(path->PointAt(distance, end));
     return;
   }
   eng::Vec3 point;
   eng::Quat rotation;
-  if (sameFrame) {
-    path->path().PoseAt(distance, end, point, rotation, sampleHint_);
-    self.SetPlacementInParent(point, rotation);
-  } else {
-    path->PoseAt(distance, end, point, rotation, sampleHint_);
-    self.SetPlacement(point, rotation);
+  path->PoseAt(distance, end, point, rotation, sampleHint_);
+  self.SetPlacement(point, rotation);
+}
+
+void LaneFollower::PlaceInFrame(const eng::PathHolder& path, float distance, eng::EndOfPath end) {
+  if (notFollowRotation) {
+    node().SetPositionInParent(path.path().PointAt(distance, end));
+    return;
   }
+  eng::Vec3 point;
+  eng::Quat rotation;
+  path.path().PoseAt(distance, end, point, rotation, sampleHint_);
+  node().SetPlacementInParent(point, rotation);
+}
+
+void LaneFollower::PlaceDeferred() {
+  if (const eng::PathHolder* path = lanePath.get())
+    PlaceInFrame(*path, distanceTravelled, static_cast<eng::EndOfPath>(endOfPath));
 }
 
 bool LaneFollower::SameFrame(const eng::Node* lane, const eng::Node* parent) {
@@ -86,12 +99,27 @@ void LaneFollower::OnPathChanged() {
 }
 
 void LaneFollower::OnFrame() {
-  if (!lanePath) return;
+  const eng::PathHolder* path = lanePath.get();
+  if (!path) return;
   distanceTravelled += speed * eng::FrameSeconds();
+  // Most of the traffic is far from anything that looks at it: on a lane in
+  // its own frame the pose waits until the car's placement is read (by the
+  // physics near a runner, a bot, the pilot, the picture), and a car nobody
+  // reads costs no pose at all.
+  eng::Node& self = node();
+  if (deferPoses && SameFrame(path->owner(), self.parent())) {
+    self.DeferPlacement(*this);
+    return;
+  }
   Place(distanceTravelled, static_cast<eng::EndOfPath>(endOfPath));
 }
 
 void LaneFollower::OnTeardown() {
+  // A pose put off is written while the lane is still there.
+  if (node().deferredPlacer() == this) {
+    node().DropDeferred(*this);
+    PlaceDeferred();
+  }
   if (eng::PathHolder* path = subscribed_.get()) path->Unsubscribe(subscription_);
   subscribed_.reset();
   subscription_ = 0;

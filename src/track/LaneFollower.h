@@ -9,6 +9,10 @@
 
 class LaneFollower : public eng::ComponentT<LaneFollower> {
  public:
+  // Whether a pose in the lane's own frame waits for its first reader:
+  // tests switch it off to show that nothing changes.
+  static inline bool deferPoses = true;
+
   eng::Ref<eng::PathHolder> lanePath;
   int endOfPath = 0;  // 0 wrap, 1 back and forth, 2 stop
   float speed = 5.0f;
@@ -22,6 +26,7 @@ class LaneFollower : public eng::ComponentT<LaneFollower> {
   void OnBeforeFirstFrame() override;
   void OnFrame() override;
   void OnTeardown() override;
+  void PlaceDeferred() override;
   float distance() const { return distanceTravelled; }
   // How far along its drive a vehicle shows up when it is let onto a looping
   // lane, so that one race's traffic is not the next one's.
@@ -29,6 +34,9 @@ class LaneFollower : public eng::ComponentT<LaneFollower> {
 
  private:
   void Place(float distance, eng::EndOfPath end);
+  // The pose on a lane that shares the car's frame, from the lane's own
+  // samples: it depends on the distance alone, so it may wait for a reader.
+  void PlaceInFrame(const eng::PathHolder& path, float distance, eng::EndOfPath end);
   void OnPathChanged();
   float distanceTravelled = 0.0f;
   float lead_ = 0.0f;

@@ -1,7 +1,6 @@
 // The scenario script's swipe and slide commands and the state line's level
 // screen, rewarded video and audio, through the game binary.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,12 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "support/GameBinary.h"
+
 namespace {
 
-struct Result {
-  int code;
-  std::string out;
-};
+using Result = test::GameRun;
 
 class ScriptCommandsTest : public ::testing::Test {
  protected:
@@ -33,17 +31,8 @@ class ScriptCommandsTest : public ::testing::Test {
     std::FILE* f = std::fopen(path.c_str(), "w");
     std::fputs(script.c_str(), f);
     std::fclose(f);
-    const std::string cmd = std::string(CR_GAME_BINARY) + " --headless --script " + path + " --profile " +
-                            (dir / "p.db").string() + " " + flags + " 2>" + stderrTo;
-    Result r{-1, {}};
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::RunCommandLine(std::string(CR_GAME_BINARY) + " --headless --script " + path + " --profile " +
+                                (dir / "p.db").string() + " " + flags + " 2>" + stderrTo);
   }
   static std::vector<nlohmann::json> States(const std::string& out) {
     std::vector<nlohmann::json> states;
@@ -60,8 +49,8 @@ TEST_F(ScriptCommandsTest, ASwipeTurnsTheLevelPageAndASlideSetsAVolume) {
           "click BtnLevels\nswipe LevelPage -600\nseconds 1\nstate\n"
           "click BtnCloseLevels\nclick BtnSettings\nslide SliderMusic 0.4\nslide SliderSound 0\nstate\n",
           "/dev/null");
-  ASSERT_EQ(r.code, 0) << r.out;
-  const auto states = States(r.out);
+  ASSERT_EQ(r.code, 0) << r.output;
+  const auto states = States(r.output);
   ASSERT_EQ(states.size(), 3u);
 
   const auto& menu = states[0];
@@ -96,8 +85,8 @@ TEST_F(ScriptCommandsTest, ASwipeTurnsTheLevelPageAndASlideSetsAVolume) {
 
 TEST_F(ScriptCommandsTest, TheAdNetworksSettingsCanBeSetOnTheCommandLine) {
   const Result r = Run("seconds 1.2\nstate\n", "/dev/null", "--set adLoadFails=true --set adLoadSeconds=0.5");
-  ASSERT_EQ(r.code, 0) << r.out;
-  const auto states = States(r.out);
+  ASSERT_EQ(r.code, 0) << r.output;
+  const auto states = States(r.output);
   ASSERT_EQ(states.size(), 1u);
   EXPECT_EQ(states[0]["ad"]["state"], "failed");
   EXPECT_NE(states[0]["log"].dump().find("HandleRewardedAdFailedToLoad event received with message: No ad to show"),
@@ -108,8 +97,8 @@ TEST_F(ScriptCommandsTest, TheAdNetworksSettingsCanBeSetOnTheCommandLine) {
 // the edge controls follow the edges, and a script still presses what it sees.
 TEST_F(ScriptCommandsTest, TheLayoutIsReadAtTheSizeGivenAndScriptsPressThere) {
   const std::string script = "frames 2\nstate\nclick BtnSettings\nframes 2\nstate\n";
-  const auto upright = States(Run(script, "/dev/null", "--size 540x960").out);
-  const auto sideways = States(Run(script, "/dev/null", "--size 2400x1080").out);
+  const auto upright = States(Run(script, "/dev/null", "--size 540x960").output);
+  const auto sideways = States(Run(script, "/dev/null", "--size 2400x1080").output);
   ASSERT_EQ(upright.size(), 2u);
   ASSERT_EQ(sideways.size(), 2u);
   const auto& up = upright[0]["layout"];
@@ -138,7 +127,7 @@ TEST_F(ScriptCommandsTest, ABadSwipeOrSlideStopsTheScriptNamingTheLine) {
     SCOPED_TRACE(c.script);
     const Result r = Run(c.script);
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
   }
 }
 

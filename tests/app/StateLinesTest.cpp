@@ -3,30 +3,17 @@
 // tests/golden. A change meant to alter play refreshes them with
 // scripts/update-golden (and its diff is read); any other change must not.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "support/GameBinary.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Stdout(const std::string& args, int& code) {
-  const std::string cmd = std::string(CR_GAME_BINARY) + " " + args + " 2>/dev/null";
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int status = ::pclose(p);
-  code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -55,9 +42,11 @@ class StateLinesTest : public ::testing::Test {
   void Expect(const std::string& args, const std::string& golden) {
     const fs::path stored = fs::path(CR_SOURCE_DIR) / "tests/golden" / golden;
     ASSERT_TRUE(fs::exists(stored)) << stored;
-    int code = -1;
-    const std::string got = Stdout(args + " --profile " + (dir / (golden + ".db")).string(), code);
-    EXPECT_EQ(code, 0) << args;
+    // Only stdout: the state lines, without the log.
+    const test::GameRun run = test::RunCommandLine(std::string(CR_GAME_BINARY) + " " + args + " --profile " +
+                                                   (dir / (golden + ".db")).string() + " 2>/dev/null");
+    const std::string& got = run.output;
+    EXPECT_EQ(run.code, 0) << args;
     const std::string want = ReadFile(stored);
     EXPECT_TRUE(got == want) << golden << " differs at " << FirstDifference(got, want)
                              << "\n(a change meant to alter play refreshes it with scripts/update-golden)";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/store/ProfileLock.h"
+#include "support/Display.h"
 #include "support/GameBinary.h"
 
 namespace fs = std::filesystem;
@@ -54,7 +55,7 @@ TEST_F(ToolProfileTest, ToolsRunBesideThePlayersGameAndWriteNothingOfTheirs) {
   std::vector<std::string> tools = {"--level-info 1", "--headless --seconds 1",
                                     "--headless --script " + script.string(),
                                     "--headless --autoplay --races 1 --seed 2"};
-  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+  if (test::HaveDisplay())
     tools.push_back("--screenshot " + (scripts / "shot.png").string() + " --frames 2 --size 64x64");
   for (const std::string& args : tools) {
     SCOPED_TRACE(args);

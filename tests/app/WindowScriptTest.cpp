@@ -2,7 +2,6 @@
 // a `screenshot` command that writes what the window shows. Headless, the
 // command is refused with the line that asked for it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,20 +9,12 @@
 #include <fstream>
 #include <string>
 
+#include "support/Display.h"
+#include "support/GameBinary.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-int RunGameBinary(const std::string& args, std::string& output) {
-  const std::string cmd = std::string(CR_GAME_BINARY) + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-  const int status = ::pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class WindowScriptTest : public ::testing::Test {
  protected:
@@ -49,12 +40,12 @@ TEST_F(ShownWindowScriptTest, AScriptInAWindowPhotographsThePausePanel) {
 #ifndef CR_HAVE_WINDOW
   GTEST_SKIP() << "a build without a window";
 #else
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+  REQUIRE_DISPLAY();
   const fs::path picture = dir / "pause.png";
   char text[512];
   std::snprintf(text, sizeof text, kPauseAndShoot, picture.c_str());
-  std::string out;
-  const int code = RunGameBinary("--script " + Script(text).string() + " --profile " + (dir / "p.db").string(), out);
+  const auto [code,
+              out] = test::RunGameBinary("--script " + Script(text).string() + " --profile " + (dir / "p.db").string());
   ASSERT_EQ(code, 0) << out;
   ASSERT_TRUE(fs::exists(picture)) << out;
   std::ifstream png(picture, std::ios::binary);
@@ -67,10 +58,9 @@ TEST_F(ShownWindowScriptTest, AScriptInAWindowPhotographsThePausePanel) {
 }
 
 TEST_F(WindowScriptTest, AHeadlessScriptRefusesScreenshotsNamingTheLine) {
-  std::string out;
-  const int code = RunGameBinary("--headless --script " + Script("frames 1\nscreenshot x.png\n").string() +
-                                     " --profile " + (dir / "p.db").string(),
-                                 out);
+  const auto [code, out] = test::RunGameBinary("--headless --script " +
+                                               Script("frames 1\nscreenshot x.png\n").string() + " --profile " +
+                                               (dir / "p.db").string());
   EXPECT_EQ(code, 2);
   EXPECT_NE(out.find("script.txt:2: \"screenshot\" needs a window"), std::string::npos) << out;
 }

@@ -16,14 +16,14 @@
 #include "platform/window/Window.h"
 #include "profile/TimePlay.h"
 #include "race/GameManager.h"
+#include "support/Display.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
+#include "support/Projection.h"
 #include "track/CarController.h"
 #include "track/RoadController.h"
 
 namespace {
-
-bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 class GameWindowTest : public ::testing::Test {
  protected:
@@ -60,7 +60,7 @@ class GameWindowTest : public ::testing::Test {
 };
 
 TEST_F(GameWindowTest, TheMenuIsDrawnWithItsGreenPlayButton) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+  REQUIRE_DISPLAY();
   Open(true);
   Frames(3);
   const auto pixels = window->ReadPixels();
@@ -83,7 +83,7 @@ TEST_F(GameWindowTest, TheMenuIsDrawnWithItsGreenPlayButton) {
 class ShownGameWindowTest : public GameWindowTest {};
 
 TEST_F(ShownGameWindowTest, AMousePressOnTheRunButtonRunsAndReleasingStops) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+  REQUIRE_DISPLAY();
   Open(false);
   Frames(2);
   Mouse("BtnStart", true);
@@ -106,7 +106,7 @@ TEST_F(ShownGameWindowTest, AMousePressOnTheRunButtonRunsAndReleasingStops) {
 }
 
 TEST_F(GameWindowTest, TheResultScreenShowsItsRowsWithText) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+  REQUIRE_DISPLAY();
   Open(true);
   Frames(1);
   h->Click("BtnStart");
@@ -135,7 +135,7 @@ TEST_F(GameWindowTest, TheResultScreenShowsItsRowsWithText) {
 }
 
 TEST_F(GameWindowTest, LosingTheWindowsFocusPausesARunningRace) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+  REQUIRE_DISPLAY();
   Open(true);
   window->onFocusLost = [this] { content::PauseOnFocusLost(h->engine()); };
   Frames(1);
@@ -152,19 +152,10 @@ TEST_F(GameWindowTest, LosingTheWindowsFocusPausesARunningRace) {
   EXPECT_TRUE(h->Get("PanelSetting").isLive());
 }
 
-// Where the scene's camera puts a world point on the picture (pixels, top left).
-eng::Vec2 Project(const eng::Node& camera, const eng::Vec3& world, eng::Vec2 screen, bool* inFront) {
-  const auto* cam = camera.GetComponent<eng::Camera>();
-  const eng::Vec3 v = glm::inverse(camera.rotation()) * (world - camera.position());
-  *inFront = v.z > 0.1f;
-  const float aspect = screen.x / screen.y;
-  const float t = std::tan(cam->VerticalViewFor(aspect) * 0.5f);
-  const float nx = v.x / v.z / (t * aspect), ny = v.y / v.z / t;
-  return {(nx + 1) * 0.5f * screen.x, (1 - (ny + 1) * 0.5f) * screen.y};
-}
+using test::Project;
 
 TEST_F(GameWindowTest, ARaceShowsTheRoadTheRunnerAndTheCarsWhereTheCameraPutsThem) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+  REQUIRE_DISPLAY();
   Open(true, true);
   h->store().WriteInt("level", 1);
   Frames(1);
@@ -235,7 +226,7 @@ TEST_F(GameWindowTest, ARaceShowsTheRoadTheRunnerAndTheCarsWhereTheCameraPutsThe
 }
 
 TEST_F(GameWindowTest, UnderTheOverpassTheDeckTurnsSeeThroughSoThePlayerStaysInView) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no display: run under scripts/with-display";
+  REQUIRE_DISPLAY();
   Open(true, true);
   h->store().WriteInt("level", 9);  // the overpass level: its fifth segment passes under a bridge
   Frames(1);

@@ -74,7 +74,7 @@ TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
        [](auto& t) { t.Edit("menu.json", [](json& j) { Control(j, "Title")["radius"] = 4; }); },
        "layout/menu.json: control 3 \"Title\": unknown key \"radius\" for a label"},
       {"no size", [](auto& t) { t.Edit("result.json", [](json& j) { Control(j, "TxtCoin").erase("extent"); }); },
-       "layout/result.json: control 23 \"TxtCoin\": \"extent\" is missing"},
+       "layout/result.json: control 28 \"TxtCoin\": \"extent\" is missing"},
       {"a grid of no columns",
        [](auto& t) { t.Edit("shop.json", [](json& j) { Control(j, "ShopCard")["columns"] = 0; }); },
        "layout/shop.json: control 40 \"ShopCard\": \"columns\" 0 must be a whole number 1 … 100"},
@@ -86,8 +86,8 @@ TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
          t.Write("extra.json",
                  R"({"controls": [{"name": "Tip", "type": "label", "parent": "Label", "extent": [10, 10]}]})");
        },
-       "layout/extra.json: control 1 \"Tip\": parent \"Label\" is ambiguous (layout/result.json control 7 and "
-       "layout/result.json control 10 have that name)"},
+       "layout/extra.json: control 1 \"Tip\": parent \"Label\" is ambiguous (layout/result.json control 8 and "
+       "layout/result.json control 12 have that name)"},
       {"parents in a loop",
        [](auto& t) {
          t.Write("a.json", R"({"controls": [{"name": "A", "type": "panel", "parent": "B", "fill": true}]})");
@@ -174,6 +174,52 @@ TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
                      }); },
        "layout/hud.json: control 1 \"PanelInGame\": \"fill\" covers the parent in any shape: it takes no \"wide\" "
        "placement"},
+      {"an icon for a list the shop has not",
+       [](auto& t) { t.Edit("shop.json", [](json& j) { j["itemIcons"]["shoes"] = j["itemIcons"]["colors"]; }); },
+       "layout/shop.json: \"itemIcons\": unknown list \"shoes\" (plate, clothes, glasses, faces, hats, colors, "
+       "celebrations)"},
+      {"a long list name, quoted short",
+       [](auto& t) { t.Edit("shop.json", [](json& j) { j["itemIcons"][std::string(300, 's')] = json::object(); }); },
+       "layout/shop.json: \"itemIcons\": unknown list \"sssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss"
+       "sssssssssssssssss…\" ("},
+      {"an icon's shape ten canvases away",
+       [](auto& t) {
+         t.Edit("shop.json", [](json& j) { j["itemIcons"]["clothes"]["parts"][1]["offset"] = {0, 2e4}; });
+       },
+       "layout/shop.json: \"itemIcons\" \"clothes\" part 2: \"offset\" must be two numbers [x, y], each within "
+       "±10000"},
+      {"an icon's shape of no size",
+       [](auto& t) { t.Edit("shop.json", [](json& j) { j["itemIcons"]["colors"]["parts"][0].erase("extent"); }); },
+       "layout/shop.json: \"itemIcons\" \"colors\" part 1: \"extent\" is missing"},
+      {"a shape with two colours",
+       [](auto& t) {
+         t.Edit("shop.json", [](json& j) { j["itemIcons"]["clothes"]["parts"][0]["color"] = "#ffffff"; });
+       },
+       "layout/shop.json: \"itemIcons\" \"clothes\" part 1: takes its colour from one of \"color\", \"swatch\" and "
+       "\"colorsByItem\""},
+      {"a swatch the catalogue never gives",
+       [](auto& t) { t.Edit("shop.json", [](json& j) { j["itemIcons"]["clothes"]["parts"][2]["swatch"] = 0; }); },
+       "layout/shop.json: \"itemIcons\" \"clothes\" part 3: \"swatch\" 0 must be a whole number 1 … 16"},
+      {"an optional shape of a fixed colour",
+       [](auto& t) { t.Edit("shop.json", [](json& j) { j["itemIcons"]["plate"]["parts"][0]["optional"] = true; }); },
+       "layout/shop.json: \"itemIcons\" \"plate\" part 1: \"optional\" goes with \"swatch\""},
+      {"a star colour that is no colour",
+       [](auto& t) {
+         t.Edit("shop.json", [](json& j) { j["itemIcons"]["celebrations"]["parts"][0]["colorsByItem"][1] = "red"; });
+       },
+       "layout/shop.json: \"itemIcons\" \"celebrations\" part 1: \"colorsByItem\" colour 2 must be \"#rrggbb\" or "
+       "\"#rrggbbaa\""},
+      {"a head icon with shapes as well",
+       [](auto& t) { t.Edit("shop.json", [](json& j) { j["itemIcons"]["hats"]["parts"] = json::array(); }); },
+       "layout/shop.json: \"itemIcons\" \"hats\": takes \"parts\" or \"head\", one of the two"},
+      {"a head in no room",
+       [](auto& t) { t.Edit("shop.json", [](json& j) {
+                       j["itemIcons"]["faces"]["head"] = {120, 0};
+                     }); },
+       "layout/shop.json: \"itemIcons\" \"faces\": \"head\" must be a room of more than 0 each way"},
+      {"icons in two files",
+       [](auto& t) { t.Write("zz-icons.json", R"({"controls": [], "itemIcons": {"faces": {"head": [1, 1]}}})"); },
+       "layout/zz-icons.json: \"itemIcons\" are given in another file already"},
       {"not JSON", [](auto& t) { t.Write("popups.json", "{\"controls\": ["); },
        "layout/popups.json: is not valid JSON"},
       {"a number beyond double range",

@@ -1,12 +1,19 @@
 // The player is never lost: over the pilot's whole races of the levels with
-// an overpass and a busy finish, the camera sees most of the player's points
+// an overpass and a busy field, the camera sees most of the player's points
 // on every frame once what is in the way has faded, something did stand in
 // the way (or the test would prove nothing), and the ring stays under the
 // body through knock-downs, jumps, rails and rafts.
+//
+// Every shipped level, for a check by hand (a second or two):
+//   crossing-rush-tests --gtest_also_run_disabled_tests --gtest_filter='DISABLED_EveryLevel*'
+// prints "level N: lowest playerVisible V" per level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "content/Pilot.h"
 #include "platform/core/SightKeeper.h"
@@ -15,10 +22,23 @@
 
 namespace {
 
-class PlayerSightTest : public ::testing::TestWithParam<int> {};
+struct Race {
+  bool finished = false;
+  int racingFrames = 0;
+  int coveredFrames = 0;
+  float lowest = 1.0f;
+  int lowestFrame = -1;
+  std::string hiding;  // what hid the player on the worst frame
+  float ringFromBody = 0.0f;
+};
 
-TEST_P(PlayerSightTest, ThePilotsRaceNeverHidesThePlayer) {
-  const int level = GetParam();
+std::string PathOf(const eng::Node& n) {
+  std::string path = n.name();
+  for (const eng::Node* p = n.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
+
+Race PilotRace(int level) {
   test::Harness::Options o;
   o.loadRaceScene = true;
   o.seed = 11 + static_cast<uint64_t>(level - 1);
@@ -26,10 +46,9 @@ TEST_P(PlayerSightTest, ThePilotsRaceNeverHidesThePlayer) {
   test::Harness h(o);
   h.store().WriteInt("level", level - 1);
 
+  Race race;
   content::Pilot pilot;
-  float lowest = 1.0f;
-  int coveredFrames = 0, racingFrames = 0;
-  float ringFromBody = 0.0f;
+  std::vector<const eng::Visual*> blocking;
   for (int frame = 0; frame < 60 * 200 && pilot.racesFinished() == 0; ++frame) {
     pilot.Tick(h.engine());
     h.Frames(1);
@@ -37,28 +56,66 @@ TEST_P(PlayerSightTest, ThePilotsRaceNeverHidesThePlayer) {
     eng::Node* camera = h.engine().FirstTagged("RaceCamera");
     if (!gm || !gm->character || !camera || !gm->btnControll || !gm->btnControll->isLive()) continue;
     const auto* sight = camera->GetComponent<eng::SightKeeper>();
-    ASSERT_NE(sight, nullptr);
-    ++racingFrames;
-    lowest = std::min(lowest, sight->visibleFraction());
-    coveredFrames += sight->covered() ? 1 : 0;
+    if (!sight) {
+      ADD_FAILURE() << "the race camera keeps nothing in sight";
+      return race;
+    }
+    ++race.racingFrames;
+    race.coveredFrames += sight->covered() ? 1 : 0;
+    if (sight->visibleFraction() < race.lowest) {
+      race.lowest = sight->visibleFraction();
+      race.lowestFrame = frame;
+      blocking.clear();
+      sight->BlockingShapes(blocking);
+      race.hiding.clear();
+      for (const eng::Visual* v : blocking) race.hiding += " " + PathOf(v->node());
+    }
     const eng::Node& runner = gm->character->node();
     const eng::Node* ring = runner.FindDescendant("PlayerRing");
     const eng::Node* body = runner.FindDescendant("Body");
-    ASSERT_TRUE(ring && body);
+    if (!ring || !body) {
+      ADD_FAILURE() << "the player has no ring or no body";
+      return race;
+    }
     const eng::Vec3 d = ring->position() - body->position();
-    ringFromBody = std::max(ringFromBody, std::sqrt(d.x * d.x + d.z * d.z));
+    race.ringFromBody = std::max(race.ringFromBody, std::sqrt(d.x * d.x + d.z * d.z));
   }
-  RecordProperty("lowestVisible", std::to_string(lowest));
-  RecordProperty("coveredFrames", coveredFrames);
-  ASSERT_EQ(pilot.racesFinished(), 1) << "level " << level << " did not finish";
-  ASSERT_GT(racingFrames, 600);
-  EXPECT_GT(coveredFrames, 0) << "nothing ever stood between the camera and the player on level " << level;
-  EXPECT_GE(lowest, 0.6f) << "level " << level;
-  EXPECT_LT(ringFromBody, 0.05f) << "level " << level;
+  race.finished = pilot.racesFinished() == 1;
+  return race;
 }
 
-// The levels whose overpass stands late on the track, near a busy finish.
-INSTANTIATE_TEST_SUITE_P(OverpassLevels, PlayerSightTest, ::testing::Values(18, 31, 37, 38),
+class PlayerSightTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(PlayerSightTest, ThePilotsRaceNeverHidesThePlayer) {
+  const int level = GetParam();
+  const Race race = PilotRace(level);
+  RecordProperty("lowestVisible", std::to_string(race.lowest));
+  RecordProperty("coveredFrames", race.coveredFrames);
+  ASSERT_TRUE(race.finished) << "level " << level << " did not finish";
+  ASSERT_GT(race.racingFrames, 600);
+  EXPECT_GT(race.coveredFrames, 0) << "nothing ever stood between the camera and the player on level " << level;
+  EXPECT_GE(race.lowest, 0.6f) << "level " << level << ", frame " << race.lowestFrame << ", hidden by" << race.hiding;
+  EXPECT_LT(race.ringFromBody, 0.05f) << "level " << level;
+}
+
+// An overpass late on the track near a busy finish (18, 31, 37, 38, 40), and
+// the bots beside the player knocked over across its lines (34, 40).
+INSTANTIATE_TEST_SUITE_P(OverpassAndCrowdLevels, PlayerSightTest, ::testing::Values(18, 31, 34, 37, 38, 40),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+class EveryLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLevel, LowestPlayerVisible) {
+  const int level = GetParam();
+  const Race race = PilotRace(level);
+  std::printf("level %d: lowest playerVisible %.3f (at frame %d; %d frames raced, %d covered)%s%s\n", level,
+              race.lowest, race.lowestFrame, race.racingFrames, race.coveredFrames,
+              race.hiding.empty() ? "" : ", hidden by", race.hiding.c_str());
+  EXPECT_TRUE(race.finished) << "level " << level;
+  EXPECT_GE(race.lowest, 0.6f) << "level " << level;
+}
+
+INSTANTIATE_TEST_SUITE_P(DISABLED_EveryLevel, EveryLevel, ::testing::Range(1, 41),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -249,3 +249,33 @@ TEST_F(LevelScreenTest, ASwipeMovesWholePagesAndMarksThePagesPoint) {
 }
 
 }  // namespace
+
+// On a phone on its side a page holds eight by two buttons; a swipe brings
+// the next page whole into the view, and turning the phone upright keeps it.
+TEST_F(LevelScreenTest, OnAWideScreenPagesHoldEightByTwoAndStayOnTheirPageWhenTheScreenTurns) {
+  Launch(40, 0);
+  h->engine().input.screenSize = eng::Vec2(1280, 720);
+  Open();
+  auto rect = [&](const std::string& name) { return h->Get(name).GetComponent<eng::UIRect>()->CanvasRect(); };
+  auto inView = [&](const std::string& name) {
+    const eng::Rect view = rect("LevelPage"), r = rect(name);
+    return r.min.x >= view.min.x && r.max.x <= view.max.x && r.min.y >= view.min.y && r.max.y <= view.max.y;
+  };
+  for (int n = 2; n <= 8; ++n) {
+    EXPECT_FLOAT_EQ(rect("Level" + std::to_string(n)).min.y, rect("Level1").min.y) << n;
+    EXPECT_GT(rect("Level" + std::to_string(n)).min.x, rect("Level" + std::to_string(n - 1)).max.x) << n;
+  }
+  EXPECT_LT(rect("Level9").max.y, rect("Level1").min.y);
+  EXPECT_FLOAT_EQ(rect("Level9").min.x, rect("Level1").min.x);
+  for (int n : {1, 8, 16}) EXPECT_TRUE(inView("Level" + std::to_string(n))) << n;
+  h->Drag("LevelPage", -600);
+  h->Seconds(0.5);
+  ASSERT_EQ(view().currentPage(), 1);
+  for (int n : {17, 24, 32}) EXPECT_TRUE(inView("Level" + std::to_string(n))) << n;
+  for (int n : {1, 16, 33}) EXPECT_FALSE(inView("Level" + std::to_string(n))) << n;
+  h->engine().input.screenSize = eng::Vec2(540, 960);
+  h->Frames(1);
+  EXPECT_FALSE(inView("Level16"));
+  for (int n : {17, 20, 32}) EXPECT_TRUE(inView("Level" + std::to_string(n))) << n;
+  EXPECT_EQ(rect("Level21").min.x, rect("Level17").min.x);  // four across again
+}

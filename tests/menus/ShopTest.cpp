@@ -12,6 +12,8 @@
 #include "platform/audio/SoundEmitter.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UIRect.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
 
@@ -353,6 +355,45 @@ TEST_F(ShopTest, TheOpenTabTakesNoPressButKeepsItsColour) {
   EXPECT_FALSE(hat.greyWhenInert);
   EXPECT_TRUE(clothes.acceptsInput);
   EXPECT_EQ(State()["shop"]["tab"], "hat");
+}
+
+// A card's icon follows the layout's "itemIcons": the plate, then the list's
+// shapes where the layout puts them, each in the swatch it names (counted
+// from 1: shirt, trousers, sleeves, the first shape), a star in the colour of
+// its celebration's number.
+TEST_F(ShopTest, ACardsIconTakesItsShapesFromTheLayoutAndItsColoursFromTheItem) {
+  Open();
+  auto shapes = [&](const std::string& card) {
+    std::vector<std::string> names;
+    for (const auto& part : h->Find(card)->FindDescendant("Icon")->children()) names.push_back(part->name());
+    return names;
+  };
+  // An impossible colour for a shape the icon lacks.
+  auto colour = [&](const std::string& card, const std::string& part) {
+    const eng::Node* shape = h->Find(card)->FindDescendant("Icon")->FindDescendant(part);
+    return shape ? shape->GetComponent<eng::Image>()->sprite->color : eng::Color{-1, -1, -1, -1};
+  };
+  EXPECT_EQ(shapes("Shop_c3"),
+            (std::vector<std::string>{"Plate", "SleeveL", "SleeveR", "Shirt", "Pattern", "LegL", "LegR"}));
+  EXPECT_EQ(colour("Shop_c3", "Plate"), eng::Color::Hex(0xC9D6E3));
+  EXPECT_EQ(colour("Shop_c3", "Shirt"), eng::Color::Hex(0xFFD23F));
+  EXPECT_EQ(colour("Shop_c3", "LegR"), eng::Color::Hex(0x3A64AD)) << "the legs' colour before the shorts'";
+  EXPECT_EQ(colour("Shop_c3", "Pattern"), eng::Color::Hex(0x5A3A1A)) << "the first shape's colour";
+  EXPECT_EQ(colour("Shop_c7", "SleeveL"), eng::Color::Hex(0x22252B));
+  const eng::Node* shirtShape = h->Find("Shop_c3")->FindDescendant("Icon")->FindDescendant("Shirt");
+  ASSERT_NE(shirtShape, nullptr);
+  const auto* shirt = shirtShape->GetComponent<eng::UIRect>();
+  EXPECT_EQ(shirt->offset, eng::Vec2(0, 26));
+  EXPECT_EQ(shirt->extent, eng::Vec2(84, 84));
+
+  EXPECT_EQ(shapes("Shop_cl2"), (std::vector<std::string>{"Plate", "Swatch"}));
+  EXPECT_EQ(colour("Shop_w1", "Star"), eng::Color::Hex(0x7FD3FF));
+  EXPECT_EQ(colour("Shop_w2", "Star"), eng::Color::Hex(0xFF8FA3));
+  // A hat is its own shapes over the head, fitted into the layout's room.
+  const std::vector<std::string> hat = shapes("Shop_h2");
+  ASSERT_GE(hat.size(), 3u);
+  EXPECT_EQ(hat[0], "Plate");
+  EXPECT_EQ(hat[1], "Part0");
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 
 #include <set>
 
+#include "content/RunnerModel.h"
+#include "content/ShopCatalogue.h"
 #include "menus/SkinController.h"
 #include "menus/SkinRenderer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Visual.h"
 #include "profile/GameData.h"
 #include "support/Harness.h"
 
@@ -72,6 +75,53 @@ TEST(SkinControllerTest, ABotDrawsAmongTheIndicesThatAreNeitherZeroNorThePlayers
     EXPECT_EQ(clothes, d.clothesDrawn);
     EXPECT_EQ(colors, d.colorsDrawn);
     EXPECT_EQ(h.store().ReadInt("clothes"), d.clothes) << "the profile is the player's, not the bot's";
+  }
+}
+
+// A face from the shop takes the place of the eyes the figure is built with;
+// the "Plain" face leaves a bare head, as its card shows it.
+TEST(SkinControllerTest, AWornFaceReplacesTheFiguresOwnEyes) {
+  test::Harness h;
+  const content::ShopCatalogue& catalogue = content::ShopCatalogue::Shared();
+  ASSERT_GE(catalogue.faces.size(), 3u);
+  ASSERT_TRUE(catalogue.faces[0].shapes.empty()) << "the first face is the bare one";
+  auto& o = eng::NewObject("Runner");
+  auto& model = eng::NewObject("Model", &o);
+  content::BuildFigure(model, {{0.2f, 0.5f, 0.9f, 1}, {0.1f, 0.1f, 0.3f, 1}, {0.9f, 0.8f, 0.6f, 1}});
+  SkinController& skin = content::DressFigure(o, model, catalogue);
+  h.Frames(1);
+  const eng::Node* head = model.FindDescendant("Head");
+  ASSERT_NE(head, nullptr);
+  // What the face shows: the live shapes below the head's own two (the head
+  // and the hair).
+  auto shownOnFace = [&] {
+    std::vector<eng::Visual*> shapes;
+    for (const auto& child : head->children()) child->GetComponentsBelow(shapes);
+    size_t live = 0;
+    for (const eng::Visual* v : shapes) live += v->node().isLive();  // no hat or glasses are worn
+    return live;
+  };
+  const eng::Node* eyes = head->FindDescendant("Eyes");
+  ASSERT_NE(eyes, nullptr);
+  struct Case {
+    const char* what;
+    int face;
+    bool ownEyes;
+    size_t shapes;  // live shapes on the face
+  };
+  const Case table[] = {
+      {"nothing worn", -1, true, 3},
+      {"Plain", 0, false, 0},
+      {"a face with features", 2, false, catalogue.faces[2].shapes.size()},
+      {"another face after it", 1, false, catalogue.faces[1].shapes.size()},
+      {"an index past the list: nothing worn", 40, true, 3},
+      {"taken off again", -1, true, 3},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.what);
+    skin.SetFace(c.face);
+    EXPECT_EQ(eyes->isLive(), c.ownEyes);
+    EXPECT_EQ(shownOnFace(), c.shapes);
   }
 }
 

@@ -14,10 +14,10 @@ struct GameRun {
   std::string output;
 };
 
-// `env` goes before the program on the shell's line ("HOME=/x ").
-inline GameRun RunGameBinary(const std::string& args, const std::string& env = "") {
+// Runs a shell command line: what it printed on stdout and its exit code.
+inline GameRun RunCommandLine(const std::string& line) {
   GameRun r;
-  FILE* p = ::popen((env + CR_GAME_BINARY + " " + args + " 2>&1").c_str(), "r");
+  FILE* p = ::popen(line.c_str(), "r");
   if (!p) return r;
   char buf[4096];
   size_t n;
@@ -25,6 +25,11 @@ inline GameRun RunGameBinary(const std::string& args, const std::string& env = "
   const int status = ::pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// `env` goes before the program on the shell's line ("HOME=/x ").
+inline GameRun RunGameBinary(const std::string& args, const std::string& env = "") {
+  return RunCommandLine(env + CR_GAME_BINARY + " " + args + " 2>&1");
 }
 
 }  // namespace test

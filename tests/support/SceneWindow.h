@@ -1,31 +1,36 @@
-// The race scene of the fixture track, for a returning player, drawn in an
-// offscreen window: the set-up of the tests that look at screens' pixels.
+// Offscreen windows, and the race scene of the fixture track for a returning
+// player drawn in one: the set-up of the tests that look at pixels.
 #pragma once
 
 #ifdef CR_HAVE_WINDOW
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
+#include "support/Display.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
 
 namespace test {
 
+// A hidden window drawing `engine`'s frames at the options' size (540 × 960
+// unless they say otherwise) with the game's renderer.
+inline std::unique_ptr<eng::Window> OffscreenWindow(eng::Engine& engine, eng::WindowOptions options = {}) {
+  options.offscreen = true;
+  auto window = std::make_unique<eng::Window>(engine, options);
+  window->Use(std::make_unique<eng::Renderer>(engine));
+  return window;
+}
+
 class SceneWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-      GTEST_SKIP() << "no display: run under scripts/with-display";
+    REQUIRE_DISPLAY();
     h = std::make_unique<Harness>(FixtureRace());
-    eng::WindowOptions wo;
-    wo.offscreen = true;
-    window = std::make_unique<eng::Window>(h->engine(), wo);
-    window->Use(std::make_unique<eng::Renderer>(h->engine()));
+    window = OffscreenWindow(h->engine());
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) window->Frame();

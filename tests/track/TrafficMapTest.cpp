@@ -1,7 +1,7 @@
 // The traffic map lets the bots and the physics step leave out cars, and may
 // leave out only those that could not have mattered: the same race run with
-// the bots weighing every car and the physics placing every box gives the
-// same racers, frame for frame. Along the way every car is found where its
+// the bots weighing every car, the physics placing every box and every car
+// posed on its lane each frame gives the same racers, frame for frame. Along the way every car is found where its
 // stretch says, and each bot's question gets the answer of the full scan.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "runners/AIController.h"
 #include "runners/CharMovement.h"
 #include "support/Harness.h"
+#include "track/LaneFollower.h"
 #include "track/TrafficMap.h"
 
 namespace {
@@ -37,6 +38,7 @@ struct RaceTrace {
   size_t boundedCars = 0;    // the most cars the map held on lanes at once
   size_t carsMisplaced = 0;  // cars the map would not offer at their own z
   size_t answersDiffering = 0;
+  size_t posesPutOff = 0;  // cars whose pose nobody had read by a frame's end, summed
 };
 
 bool CarNearByScan(eng::Engine& engine, const CharMovement& bot) {
@@ -48,6 +50,7 @@ bool CarNearByScan(eng::Engine& engine, const CharMovement& bot) {
 RaceTrace Race(content::TrackProvider track, int level, bool useMap, int maxFrames) {
   AIController::scanEveryCar = !useMap;
   TrafficMap::promiseReach = useMap;
+  LaneFollower::deferPoses = useMap;
   RaceTrace run;
   {
     test::Harness::Options o;
@@ -72,6 +75,11 @@ RaceTrace Race(content::TrackProvider track, int level, bool useMap, int maxFram
       }
       run.frames.push_back(std::move(f));
       if (auto* physics = engine.FindSystem<eng::PhysicsWorld>()) run.farBoxes += physics->farCount();
+      // Counted before the checks below read every car.
+      for (eng::Node* car : engine.AllTagged("Car")) {
+        const eng::Node* root = car->GetComponent<LaneFollower>() ? car : car->parent();
+        if (root && root->deferredPlacer()) ++run.posesPutOff;
+      }
       if (!useMap) continue;
       TrafficMap& map = TrafficMap::Of(engine);
       map.Refresh();
@@ -90,6 +98,7 @@ RaceTrace Race(content::TrackProvider track, int level, bool useMap, int maxFram
   }
   AIController::scanEveryCar = false;
   TrafficMap::promiseReach = true;
+  LaneFollower::deferPoses = true;
   return run;
 }
 
@@ -119,6 +128,8 @@ TEST(TrafficMapTest, RacesAsIfEveryCarWereWeighed) {
     const RaceTrace scanned = Race(c.track, c.level, false, kFrames);
     const RaceTrace mapped = Race(c.track, c.level, true, kFrames);
     EXPECT_EQ(scanned.farBoxes, 0u);
+    EXPECT_EQ(scanned.posesPutOff, 0u);
+    EXPECT_GT(mapped.posesPutOff, 0u);
     // The map did leave things out, or this would prove nothing.
     EXPECT_GT(mapped.farBoxes, 0u);
     EXPECT_GT(mapped.boundedCars, 0u);

@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { serve, launch, openPage, state, where, waitForControl, touch, tap, frames, player, buildWeb, waitFor } from './support.mjs';
+import { serve, launch, openPage, state, where, waitForControl, touch, tap, frames, player, buildWeb, repo, waitFor } from './support.mjs';
 
 let server, browser;
 before(async () => {
@@ -364,5 +364,63 @@ test('blocked storage is said once and the game plays on', async () => {
   assert.equal(await page.$eval('#not-saving', (e) => e.dataset.said), '1');
   assert.deepEqual(s.screens, ['PanelStartGame']);
   assert.equal(s.log.filter((l) => /progress is not being saved/.test(l)).length, 1);
+  await context.close();
+});
+
+// RATE opens the store page in a tab cut off from the game (no opener, no
+// referrer), at the address the settings hold, and only while the browser
+// counts a press as the player's: a press it does not count keeps the address
+// for the player's next one. The pilot plays two races (the prompt comes on
+// the second, the first one a reload of the race brings) and would answer
+// LATER, so before the first frame that shows RATE a touch from the page's
+// script, which the browser does not count as the player's, presses it.
+test('RATE opens the store page in a new tab without opener or referrer, on the player\'s press', async () => {
+  const settings = JSON.parse(fs.readFileSync(path.join(repo, 'content', 'data', 'settings.json'), 'utf8'));
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.evaluateOnNewDocument(() => {
+    window.crOpened = [];
+    window.open = (...args) => {
+      window.crOpened.push(args);
+      return null;
+    };
+    const raf = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (frame) => raf((t) => {
+      if (!window.crRatePressed && window.Module && Module.calledRun) {
+        const at = Module.ccall('cr_web_where', 'string', ['string'], ['BtnRate']);
+        if (at) {
+          const [x, y] = at.split(' ').map(Number);
+          const types = ['number', 'number', 'number', 'number'];
+          Module.ccall('cr_web_touch', null, types, [0, 9, x, y]);
+          Module.ccall('cr_web_touch', null, types, [2, 9, x, y]);
+          window.crRatePressed = true;
+        }
+      }
+      frame(t);
+    });
+  });
+  const { port } = server.address();
+  await page.goto(`http://127.0.0.1:${port}/?autoplay&races=2&seed=7`);
+  await waitFor(page, () => window.crRatePressed === true, 240000);
+  await frames(page, 3);
+  const untapped = await page.evaluate(() => window.crOpened.length);
+  assert.equal(untapped, 0, 'a press the browser does not count as the player\'s opens no tab');
+
+  // The player's next press, anywhere, opens it (a click: headless chromium
+  // counts a dispatched touch as the player's only once its end is handled).
+  await page.mouse.click(20, 600);
+  await waitFor(page, () => window.crOpened.length > 0, 5000);
+  const opened = await page.evaluate(() => window.crOpened);
+  assert.equal(opened.length, 1, JSON.stringify(opened));
+  const [address, target, features] = opened[0];
+  assert.ok(settings.storePagePrefix.startsWith('https://'));
+  assert.ok(address.startsWith(settings.storePagePrefix), address);
+  assert.equal(new URL(address).protocol, 'https:');
+  assert.equal(target, '_blank');
+  assert.deepEqual(features.split(',').map((f) => f.trim()).sort(), ['noopener', 'noreferrer']);
+  assert.deepEqual(errors, []);
   await context.close();
 });

@@ -52,6 +52,8 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnAfterFrame() {}
   virtual void OnSwitchOff() {}
   virtual void OnTeardown() {}
+  // Asked by its object to write the placement it put off (Node::DeferPlacement).
+  virtual void PlaceDeferred() {}
 
   // Physics notifications; `other` is the collider on the other side.
   virtual void OnVolumeEntered(HitBox& other) { (void)other; }

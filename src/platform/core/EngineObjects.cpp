@@ -17,6 +17,7 @@ Node& Engine::CreateObject(std::string name, Node* parent) {
     obj->parent_ = parent;
     obj->scene_ = parent->scene_;
     parent->children_.push_back(obj);
+    ++Node::treeChanges_;
     if (parent->registered_) Register(ref);
   } else {
     obj->scene_ = creationScene_;
@@ -95,6 +96,7 @@ Node& Engine::Duplicate(const Node& original, Node* parent) {
   if (parent) {
     root->parent_ = parent;
     parent->children_.push_back(root);
+    ++Node::treeChanges_;
   } else {
     scene->roots_.push_back(root);
   }
@@ -125,6 +127,7 @@ Node& AddTemplateChild(Node& parent, std::string name) {
   child->parent_ = &parent;
   child->scene_ = parent.scene_;
   parent.children_.push_back(child);
+  ++Node::treeChanges_;
   return *child;
 }
 

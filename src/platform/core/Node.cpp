@@ -53,6 +53,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
   from.erase(std::remove(from.begin(), from.end(), self), from.end());
   parent_ = parent;
   ++parentChanges_;
+  ++treeChanges_;
   if (parent) {
     parent->children_.push_back(self);
     scene_ = parent->scene_;
@@ -79,16 +80,19 @@ void Node::SetParent(Node* parent, bool keepWorld) {
 }
 
 void Node::SetPositionInParent(const Vec3& p) {
+  if (deferredPlacer_) SettleDeferred();
   positionInParent_ = p;
   MarkDirty();
 }
 
 void Node::SetRotationInParent(const Quat& q) {
+  if (deferredPlacer_) SettleDeferred();
   rotationInParent_ = q;
   MarkDirty();
 }
 
 void Node::SetPlacementInParent(const Vec3& p, const Quat& q) {
+  if (deferredPlacer_) SettleDeferred();
   positionInParent_ = p;
   rotationInParent_ = q;
   MarkDirty();
@@ -97,6 +101,18 @@ void Node::SetPlacementInParent(const Vec3& p, const Quat& q) {
 void Node::SetScaleInParent(const Vec3& s) {
   scaleInParent_ = s;
   MarkDirty();
+}
+
+void Node::DeferPlacement(Component& placer) {
+  deferredPlacer_ = &placer;
+  MarkDirty();
+}
+
+void Node::SettleDeferred() const {
+  // Cleared first: the placer's own write must not ask it again.
+  Component* placer = deferredPlacer_;
+  deferredPlacer_ = nullptr;
+  placer->PlaceDeferred();
 }
 
 void Node::MarkDirty() {
@@ -109,6 +125,7 @@ void Node::MarkDirty() {
 
 const Mat4& Node::localToWorld() const {
   if (worldDirty_) {
+    if (deferredPlacer_) SettleDeferred();
     inverseDirty_ = true;
     // Translation × rotation × scale, written out: the columns of the turned
     // axes, scaled, and the position.
@@ -145,11 +162,13 @@ Vec3 Node::worldScale() const {
 }
 
 void Node::SetPosition(const Vec3& p) {
+  if (deferredPlacer_) SettleDeferred();
   positionInParent_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1.0f)) : p;
   MarkDirty();
 }
 
 void Node::SetPlacement(const Vec3& p, const Quat& q) {
+  if (deferredPlacer_) SettleDeferred();
   if (parent_) {
     positionInParent_ = Vec3(parent_->worldToLocal() * Vec4(p, 1.0f));
     rotationInParent_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
@@ -161,6 +180,7 @@ void Node::SetPlacement(const Vec3& p, const Quat& q) {
 }
 
 void Node::SetRotation(const Quat& q) {
+  if (deferredPlacer_) SettleDeferred();
   rotationInParent_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
   MarkDirty();
 }
@@ -170,6 +190,7 @@ Vec3 Node::ToWorldPoint(const Vec3& local) const { return Vec3(localToWorld() * 
 Vec3 Node::ToLocalPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1.0f)); }
 
 void Node::Attach(std::shared_ptr<Component> c) {
+  ++treeChanges_;
   c->owner_ = this;
   components_.push_back(c);
   Engine* engine = Engine::Current();

@@ -47,11 +47,20 @@ class Node : public std::enable_shared_from_this<Node> {
   // Grows with every SetParent of any object: a chain of parents found
   // while it stays the same is still the chain.
   static uint64_t ParentChanges() { return parentChanges_; }
+  // Grows whenever any object gains a child or a component: what was
+  // gathered below an object while it stays the same is all there is.
+  static uint64_t TreeChanges() { return treeChanges_; }
   bool IsDescendantOf(const Node* ancestor) const;
 
   // Local placement.
-  const Vec3& positionInParent() const { return positionInParent_; }
-  const Quat& rotationInParent() const { return rotationInParent_; }
+  const Vec3& positionInParent() const {
+    if (deferredPlacer_) SettleDeferred();
+    return positionInParent_;
+  }
+  const Quat& rotationInParent() const {
+    if (deferredPlacer_) SettleDeferred();
+    return rotationInParent_;
+  }
   const Vec3& scaleInParent() const { return scaleInParent_; }
   void SetPositionInParent(const Vec3& p);
   void SetRotationInParent(const Quat& q);
@@ -73,6 +82,20 @@ class Node : public std::enable_shared_from_this<Node> {
   Vec3 ToWorldPoint(const Vec3& local) const;
   Vec3 ToLocalPoint(const Vec3& world) const;
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+
+  // Puts off working out a placement nobody may read: the object counts as
+  // moved from now on (its version grows, its world placement is to be made
+  // again), and the first read of its placement, or a write to it, first has
+  // `placer` write it (Component::PlaceDeferred). A vehicle far from
+  // everything that looks at it then costs no pose a frame; the placement
+  // read is the one it would have had, so long as the placer's answer
+  // depends on nothing that changed since it put it off.
+  void DeferPlacement(Component& placer);
+  const Component* deferredPlacer() const { return deferredPlacer_; }
+  // Forgets a placement put off by `placer` without writing it.
+  void DropDeferred(const Component& placer) {
+    if (deferredPlacer_ == &placer) deferredPlacer_ = nullptr;
+  }
 
   // Components.
   template <class T, class... Args>
@@ -114,7 +137,8 @@ class Node : public std::enable_shared_from_this<Node> {
   }
   template <class T>
   void GetComponentsBelow(std::vector<T*>& out) const {
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (const auto& c : components_)
+      if (auto* t = c->template As<T>(); t && !c->destroyed()) out.push_back(t);
     for (const auto& child : children_) child->GetComponentsBelow<T>(out);
   }
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
@@ -129,6 +153,7 @@ class Node : public std::enable_shared_from_this<Node> {
 
   void Attach(std::shared_ptr<Component> c);
   void MarkDirty();
+  void SettleDeferred() const;
 
   // What the frame reads of every object comes first, side by side: whether
   // it is live, its parent, whether its world placement is up to date, and
@@ -143,7 +168,9 @@ class Node : public std::enable_shared_from_this<Node> {
   mutable bool inverseDirty_ = true;
   uint32_t placementVersion_ = 0;
   Node* parent_ = nullptr;
+  mutable Component* deferredPlacer_ = nullptr;
   static inline uint64_t parentChanges_ = 0;
+  static inline uint64_t treeChanges_ = 0;
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_ = IdentityQuat();
   Vec3 positionInParent_{0.0f};

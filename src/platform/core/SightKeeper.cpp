@@ -20,67 +20,49 @@ uint64_t FadeGroupOf(const Visual& shape) {
 
 namespace {
 
-// A shape's unit cube seen from the eye, for testing lines from there: the
-// eye and the cube's axes in the cube's own space, and how much of each axis
-// lies across the ground.
-struct CubeView {
-  glm::mat3 inv{1.0f};
-  Vec3 eye{0.0f};
-  Vec3 across{0.0f};  // per axis: the margin's share, divided by the axis's length
-  bool ok = false;
-  CubeView(const Mat4& model, const Vec3& from) {
-    const glm::mat3 basis(model);
-    if (std::abs(glm::determinant(basis)) < 1e-12f) return;
-    inv = glm::inverse(basis);
-    eye = inv * (from - Vec3(model[3]));
-    for (int k = 0; k < 3; ++k) {
-      const float axis = glm::length(basis[k]);
-      across[k] = axis > 1e-6f ? std::sqrt(basis[k].x * basis[k].x + basis[k].z * basis[k].z) / (axis * axis) : 0.0f;
+// Whether the line from `from` to `to` meets a shape's unit cube (its
+// inverse basis `inv` and place `at`) grown by `margin` world units on each
+// side across the ground only: things come into the way sideways (a runner
+// under a deck, a car across), and a slab on the ground grown upwards would
+// be in the way of the feet. Every shape fills its unit cube, near enough
+// for telling what is in the way. `across` holds, per axis, the margin's
+// share divided by the axis's length.
+bool CubeHits(const glm::mat3& inv, const Vec3& across, const Vec3& eye, const Vec3& to, const Vec3& from,
+              float margin) {
+  const Vec3 d = inv * (to - from);
+  float enter = 0.0f, leave = 1.0f;
+  for (int k = 0; k < 3; ++k) {
+    const float half = 0.5f + margin * across[k];
+    if (std::abs(d[k]) < 1e-9f) {
+      if (eye[k] < -half || eye[k] > half) return false;
+      continue;
     }
-    ok = true;
+    float t0 = (-half - eye[k]) / d[k], t1 = (half - eye[k]) / d[k];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
   }
-  // Whether the line from the eye to `to` meets the cube grown by `margin`
-  // world units on each side across the ground only: things come into the
-  // way sideways (a runner under a deck, a car across), and a slab on the
-  // ground grown upwards would be in the way of the feet. Every shape fills
-  // its unit cube, near enough for telling what is in the way.
-  bool Hits(const Vec3& to, const Vec3& from, float margin) const {
-    if (!ok) return false;
-    const Vec3 d = inv * (to - from);
-    float enter = 0.0f, leave = 1.0f;
-    for (int k = 0; k < 3; ++k) {
-      const float half = 0.5f + margin * across[k];
-      if (std::abs(d[k]) < 1e-9f) {
-        if (eye[k] < -half || eye[k] > half) return false;
-        continue;
-      }
-      float t0 = (-half - eye[k]) / d[k], t1 = (half - eye[k]) / d[k];
-      if (t0 > t1) std::swap(t0, t1);
-      enter = std::max(enter, t0);
-      leave = std::min(leave, t1);
-      if (enter > leave) return false;
-    }
-    return true;
-  }
-};
+  return true;
+}
 
-// Whether the segment a–b passes within `radius` of `centre`.
-bool SegmentNearSphere(const Vec3& a, const Vec3& b, const Vec3& centre, float radius) {
-  const Vec3 ab = b - a;
-  const float len2 = glm::dot(ab, ab);
-  const float t = len2 > 0.0f ? std::clamp(glm::dot(centre - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-  const Vec3 d = a + ab * t - centre;
+// Whether a sphere meets a box.
+bool SphereMeetsBox(const Vec3& centre, float radius, const Vec3& lo, const Vec3& hi) {
+  const Vec3 d = centre - glm::clamp(centre, lo, hi);
   return glm::dot(d, d) <= radius * radius;
 }
 
-// A shape's matrix as drawn: its object's placement times its own.
-Mat4 ShapeMatrix(const Visual& mesh) {
+// A shape's matrix in its object's space.
+Mat4 LocalMatrix(const Visual& mesh) {
   Vec3 size = mesh.size;
   if (mesh.shape == Shape::Plane) size.y = 0.02f;
   const glm::mat3 r = glm::mat3_cast(mesh.rotation);
-  const Mat4 local(Vec4(r[0] * size.x, 0.0f), Vec4(r[1] * size.y, 0.0f), Vec4(r[2] * size.z, 0.0f),
-                   Vec4(mesh.offset, 1.0f));
-  return mesh.node().localToWorld() * local;
+  return Mat4(Vec4(r[0] * size.x, 0.0f), Vec4(r[1] * size.y, 0.0f), Vec4(r[2] * size.z, 0.0f), Vec4(mesh.offset, 1.0f));
+}
+
+float LargestScale(const Mat4& w) {
+  return std::sqrt(
+      std::max({glm::dot(Vec3(w[0]), Vec3(w[0])), glm::dot(Vec3(w[1]), Vec3(w[1])), glm::dot(Vec3(w[2]), Vec3(w[2]))}));
 }
 
 // The lines stop this short of their points, so that the ground a foot or
@@ -88,66 +70,169 @@ Mat4 ShapeMatrix(const Visual& mesh) {
 constexpr float kShortOf = 0.12f;
 // A shape this transparent (before fading) is not solid: it hides nothing.
 constexpr float kSolidAlpha = 0.5f;
+// Still things and traffic are looked at every sixth frame: they change
+// little in a frame, and the anticipation covers the wait.
 constexpr uint64_t kLookEvery = 6;
+// The movers, every other frame: their courses are followed far enough
+// ahead to cover the frame between.
+constexpr uint64_t kMoverEvery = 2;
+// The grid's cells on the ground, in world units; a shape wider than
+// kWideCells cells is read on every look instead.
+constexpr float kCell = 4.0f;
+constexpr int kWideCells = 64;
+// Objects checked per look for having started to move.
+constexpr size_t kSweep = 96;
+// A mover that covers this much in one frame was put somewhere, not
+// running: there is no course to follow.
+constexpr float kJump = 1.0f;
+constexpr int kMaxPoints = 32;
+
+int CellOf(float v) { return static_cast<int>(std::floor(v / kCell)); }
 
 }  // namespace
 
-// A shape this large is tested wherever it lies in its object; the rest are
-// found by their place along the object's x axis.
-constexpr float kBigShape = 3.0f;
+// The lines of one frame, and what bounds them.
+struct SightKeeper::Lines {
+  Vec3 eye{0.0f};
+  Vec3 ends[kMaxPoints];
+  Vec3 dirs[kMaxPoints];  // from the eye along each line, of unit length
+  float lengths[kMaxPoints];
+  size_t count = 0;
+  Vec3 toMiddle{0.0f};  // the same for the line to the points' middle
+  float middleLength = 0.0f;
+  // Whether the sphere at eye + `v` comes within `r` of line i (kMaxPoints:
+  // the middle one).
+  bool Near(size_t i, const Vec3& v, float r) const {
+    const Vec3& u = i < kMaxPoints ? dirs[i] : toMiddle;
+    const float t = std::clamp(glm::dot(v, u), 0.0f, i < kMaxPoints ? lengths[i] : middleLength);
+    const Vec3 d = v - u * t;
+    return glm::dot(d, d) <= r * r;
+  }
+  Vec3 middle{0.0f};
+  float fan = 0.0f;         // round the segment eye–middle, every line and the anticipation
+  float lowest = 0.0f;      // the lowest end
+  Vec3 lo{0.0f}, hi{0.0f};  // the box round the lines, grown by the anticipation
+};
 
 void SightKeeper::OnSwitchOff() {
+  // Without the watcher no shape can be held: the faded ones go back as
+  // they were.
+  for (Fade& f : fades_)
+    for (size_t k = 0; k < f.shapes.size(); ++k)
+      if (f.shapes[k]->fade == f.written[k]) f.shapes[k]->fade = 1.0f;
+  fades_.clear();
   if (auto* list = Engine::Get().FindSystem<RenderList>(); list && watching_) list->watcher = nullptr;
   watching_ = false;
   holders_.clear();
+  freeHolders_.clear();
   holderOf_.clear();
+  grid_.clear();
+  wide_.clear();
+  entries_ = freshEntries_ = 0;
+  queue_.clear();
+  moving_.clear();
+  moverHolders_.clear();
 }
 
 void SightKeeper::Watch(Visual& mesh, bool added) {
   const Node* n = &mesh.node();
-  const Node* who = subject.get();
   auto it = holderOf_.find(n);
   if (added) {
     if (it == holderOf_.end()) {
-      it = holderOf_.emplace(n, holders_.size()).first;
-      Holder h;
+      uint32_t slot;
+      if (!freeHolders_.empty()) {
+        slot = freeHolders_.back();
+        freeHolders_.pop_back();
+      } else {
+        slot = static_cast<uint32_t>(holders_.size());
+        holders_.emplace_back();
+      }
+      Holder& h = holders_[slot];
+      const uint32_t gen = h.gen + 1;
+      h = Holder{};
+      h.gen = gen;
       h.node = n;
+      h.live = true;
+      const Node* who = subject.get();
       h.subject = who && (n == who || n->IsDescendantOf(who));
-      holders_.push_back(std::move(h));
+      for (const Node* p = n; p && h.mover < 0; p = p->parent())
+        for (size_t m = 0; m < moverNodes_.size(); ++m)
+          if (moverNodes_[m] == p) h.mover = static_cast<int>(m);
+      if (h.mover >= 0) moverHolders_[static_cast<size_t>(h.mover)].push_back(slot);
+      it = holderOf_.emplace(n, slot).first;
     }
     Holder& h = holders_[it->second];
+    Part part;
+    part.shape = &mesh;
+    h.parts.push_back(part);
+    // The box round all its shapes, in its own space.
     const glm::mat3 r = glm::mat3_cast(mesh.rotation);
     const Vec3 half = 0.5f *
                       (glm::abs(r[0]) * mesh.size.x + glm::abs(r[1]) * mesh.size.y + glm::abs(r[2]) * mesh.size.z);
-    h.shapes.push_back(&mesh);
-    h.spheres.push_back(Vec4(mesh.offset, glm::length(half)));
-    h.sorted = false;
-    return;
-  }
-  if (it == holderOf_.end()) return;
-  const size_t at = it->second;
-  Holder& h = holders_[at];
-  for (size_t i = 0; i < h.shapes.size(); ++i)
-    if (h.shapes[i] == &mesh) {
-      h.shapes.erase(h.shapes.begin() + static_cast<std::ptrdiff_t>(i));
-      h.spheres.erase(h.spheres.begin() + static_cast<std::ptrdiff_t>(i));
-      h.sorted = false;
-      break;
+    if (h.parts.size() == 1) {
+      h.lo = mesh.offset - half;
+      h.hi = mesh.offset + half;
+    } else {
+      h.lo = glm::min(h.lo, mesh.offset - half);
+      h.hi = glm::max(h.hi, mesh.offset + half);
     }
-  if (!h.shapes.empty()) return;
-  // The last holder takes the empty one's place.
-  holderOf_.erase(it);
-  if (at + 1 != holders_.size()) {
-    holders_[at] = std::move(holders_.back());
-    holderOf_[holders_[at].node] = at;
+    h.sphere = Vec4(0.5f * (h.lo + h.hi), 0.5f * glm::length(h.hi - h.lo));
+  } else {
+    for (Fade& f : fades_)
+      for (size_t k = 0; k < f.shapes.size(); ++k)
+        if (f.shapes[k] == &mesh) {
+          f.shapes[k] = f.shapes.back();
+          f.written[k] = f.written.back();
+          f.shapes.pop_back();
+          f.written.pop_back();
+          break;
+        }
+    if (it == holderOf_.end()) return;
+    Holder& h = holders_[it->second];
+    for (size_t i = 0; i < h.parts.size(); ++i)
+      if (h.parts[i].shape == &mesh) {
+        h.parts.erase(h.parts.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+    if (h.parts.empty()) {
+      const uint32_t slot = it->second;
+      if (h.mover >= 0) {
+        ++moverShapes_[static_cast<size_t>(h.mover)];
+        auto& mine = moverHolders_[static_cast<size_t>(h.mover)];
+        mine.erase(std::remove(mine.begin(), mine.end(), slot), mine.end());
+      }
+      holderOf_.erase(it);
+      h.live = false;
+      h.node = nullptr;
+      ++h.gen;
+      freeHolders_.push_back(slot);
+      return;
+    }
   }
-  holders_.pop_back();
+  // Its places are found again, and its grid entries go stale.
+  Holder& h = holders_[it->second];
+  if (h.mover >= 0) ++moverShapes_[static_cast<size_t>(h.mover)];
+  ++h.gen;
+  h.placed = false;
+  if (!h.moving && !h.queued && !h.subject && h.mover < 0) {
+    h.queued = true;
+    queue_.push_back(it->second);
+  }
 }
 
 void SightKeeper::Rebuild() {
-  holders_.clear();
-  holderOf_.clear();
+  OnSwitchOff();
+  wantStill_.clear();
+  wantMovers_.clear();
+  stillHits_.clear();
+  moverHits_.clear();
+  gridValid_ = false;
   builtFor_ = subject.get();
+  moverNodes_.clear();
+  for (const Ref<Node>& m : movers) moverNodes_.push_back(m.get());
+  moverHolders_.assign(moverNodes_.size(), {});
+  moverShapes_.assign(moverNodes_.size(), 0);
+  reach_.assign(moverNodes_.size(), {});
   auto* list = Engine::Get().FindSystem<RenderList>();
   if (!list) return;
   list->watcher = [this](Visual& v, bool added) { Watch(v, added); };
@@ -156,246 +241,449 @@ void SightKeeper::Rebuild() {
     if (!mesh->destroyed()) Watch(*mesh, true);
 }
 
-// The big shapes first, the rest by their place along the object's x; and
-// the box round them all.
-void SightKeeper::Sort(Holder& h) {
-  h.sorted = true;
-  h.big = 0;
-  h.smallRadius = 0.0f;
-  Vec3 lo(1e30f), hi(-1e30f);
-  for (const Vec4& sp : h.spheres) {
-    lo = glm::min(lo, Vec3(sp) - sp.w);
-    hi = glm::max(hi, Vec3(sp) + sp.w);
+void SightKeeper::Place(Holder& h) {
+  const Mat4& w = h.node->localToWorld();
+  h.version = h.node->placementVersion();
+  h.placed = true;
+  h.scale = LargestScale(w);
+  for (Part& p : h.parts) {
+    p.world = w * LocalMatrix(*p.shape);
+    const Vec3 ax(p.world[0]), ay(p.world[1]), az(p.world[2]);
+    p.centre = Vec3(p.world[3]);
+    p.half = 0.5f * (glm::abs(ax) + glm::abs(ay) + glm::abs(az));
+    p.radius = 0.5f * std::sqrt(glm::dot(ax, ax) + glm::dot(ay, ay) + glm::dot(az, az));
+    p.inverted = false;
   }
-  h.lo = lo;
-  h.hi = hi;
-  std::vector<size_t> order(h.shapes.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&h](size_t a, size_t b) {
-    const bool bigA = h.spheres[a].w > kBigShape, bigB = h.spheres[b].w > kBigShape;
-    if (bigA != bigB) return bigA;
-    return h.spheres[a].x < h.spheres[b].x;
-  });
+}
+
+void SightKeeper::Invert(Part& p) {
+  p.inverted = true;
+  const glm::mat3 basis(p.world);
+  p.solid = std::abs(glm::determinant(basis)) >= 1e-12f;
+  if (!p.solid) return;
+  p.inv = glm::inverse(basis);
+  for (int k = 0; k < 3; ++k) {
+    const float axis = glm::length(basis[k]);
+    p.across[k] = axis > 1e-6f ? std::sqrt(basis[k].x * basis[k].x + basis[k].z * basis[k].z) / (axis * axis) : 0.0f;
+  }
+}
+
+bool SightKeeper::MovedSincePlaced(Holder& h) { return !h.placed || h.node->placementVersion() != h.version; }
+
+void SightKeeper::MarkMoving(uint32_t slot) {
+  Holder& h = holders_[slot];
+  h.moving = true;
+  ++h.gen;
+  gridValid_ = false;
+  if (!h.listed) {
+    h.listed = true;
+    moving_.push_back(slot);
+  }
+}
+
+// Puts a still object's shapes into the cells under them.
+void SightKeeper::Index(uint32_t slot) {
+  Holder& h = holders_[slot];
+  Place(h);
+  for (uint32_t i = 0; i < h.parts.size(); ++i) {
+    const Part& p = h.parts[i];
+    const int x0 = CellOf(p.centre.x - p.half.x), x1 = CellOf(p.centre.x + p.half.x);
+    const int z0 = CellOf(p.centre.z - p.half.z), z1 = CellOf(p.centre.z + p.half.z);
+    const Cell::Entry e{p.centre - p.half, p.centre + p.half, slot, i, h.gen};
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kWideCells) {
+      wide_.push_back(e);
+      continue;
+    }
+    for (int x = x0; x <= x1; ++x)
+      for (int z = z0; z <= z1; ++z) {
+        grid_[CellKey(x, z)].entries.push_back(e);
+        ++entries_;
+      }
+  }
+}
+
+// Whether an object's sphere, on its way by `move`, comes near the lines or
+// stands over the probe's column.
+bool SightKeeper::NearLines(const Lines& lines, const Holder& h, const Vec3& move, bool probe,
+                            const Vec3& probeAt) const {
+  const Mat4& w = h.node->localToWorld();
+  const Vec3 c = Vec3(w * Vec4(Vec3(h.sphere), 1.0f)) + 0.5f * move;
+  const float r = h.sphere.w * (h.placed ? h.scale : LargestScale(w)) + 0.5f * glm::length(move);
+  if (lines.count && SphereMeetsBox(c, r, lines.lo, lines.hi) && lines.Near(kMaxPoints, c - lines.eye, r + lines.fan))
+    for (size_t i = 0; i < lines.count; ++i)
+      if (lines.Near(i, c - lines.eye, r + anticipation)) return true;
+  return probe && std::abs(probeAt.x - c.x) <= r && std::abs(probeAt.z - c.z) <= r && c.y - r <= probeAt.y;
+}
+
+// Tests one shape, moved by `move`, against the lines (and, unmoved, the
+// probe's column). What is near a line is wanted see-through; what lies on
+// one is a hit.
+void SightKeeper::TestPart(const Lines& lines, uint32_t slot, Part& part, bool probe, const Vec3& probeAt,
+                           float& ground, const Vec3& move) {
+  const Visual* mesh = part.shape;
+  const Holder& holder = holders_[slot];
+  if (probe) {
+    const float top = part.centre.y + part.half.y;
+    if (top <= probeAt.y && top > ground && std::abs(probeAt.x - part.centre.x) <= part.half.x &&
+        std::abs(probeAt.z - part.centre.z) <= part.half.z && mesh->color.a >= kSolidAlpha)
+      ground = top;
+  }
+  if (!lines.count) return;
+  // A mover's part is tested as the sphere round its path from here to where
+  // its course leads; anything else by its box.
+  const Vec3& centre = part.centre;
+  const float reach = 0.5f * glm::length(move);
+  const Vec3 swept = centre + 0.5f * move;
+  const float sweptRadius = part.radius + reach;
+  if (!SphereMeetsBox(swept, sweptRadius, lines.lo, lines.hi)) return;
+  const Vec3 fromEye = swept - lines.eye;
+  if (!lines.Near(kMaxPoints, fromEye, sweptRadius + lines.fan)) return;
+  // The lines run down from the eye: a shape wholly below their lowest end
+  // (the road under the feet) is never in the way.
+  if (std::max(centre.y, centre.y + move.y) + part.half.y < lines.lowest) return;
+  // What stands right beside the subject moves with it (a runner at its
+  // side) and fades only once truly in the way; what is further up the
+  // lines (a deck overhead, a car coming) is seen coming.
+  const float ahead = anticipation *
+                      std::clamp((glm::length(centre - lines.middle) - part.radius - 0.3f) / 2.0f, 0.25f, 1.0f);
+  const bool mover = holder.mover >= 0;
+  uint32_t close = 0;
+  for (size_t i = 0; i < lines.count; ++i)
+    if (lines.Near(i, fromEye, sweptRadius + ahead)) close |= 1u << i;
+  if (!close || mesh->color.a < kSolidAlpha) return;
+  // The exact tests need the shape's cube, found once it is this close.
+  if (!part.inverted) Invert(part);
+  if (!part.solid) return;
+  const Vec3 eyeHere = part.inv * (lines.eye - centre);
+  const Vec3 centreFromEye = centre - lines.eye;
+  uint32_t near = 0, on = 0;
+  for (size_t i = 0; i < lines.count; ++i) {
+    if (!(close & (1u << i))) continue;
+    const Vec3& b = lines.ends[i];
+    if (!mover && !CubeHits(part.inv, part.across, eyeHere, b, lines.eye, ahead)) continue;
+    near |= 1u << i;
+    if (lines.Near(i, centreFromEye, part.radius) && CubeHits(part.inv, part.across, eyeHere, b, lines.eye, 0.0f))
+      on |= 1u << i;
+  }
+  if (!near) return;
+  const uint64_t group = mover ? static_cast<uint64_t>(
+                                     reinterpret_cast<uintptr_t>(moverNodes_[static_cast<size_t>(holder.mover)]))
+                               : FadeGroupOf(*mesh);
+  std::vector<Want>& wants = mover ? wantMovers_ : wantStill_;
+  if (std::none_of(wants.begin(), wants.end(), [group](const Want& w) { return w.group == group; }))
+    wants.push_back({group, slot, holder.mover});
+  if (on) (mover ? moverHits_ : stillHits_).push_back({mesh, on, slot, holder.gen});
+}
+
+// The still shapes from the cells the lines cross, then the objects seen to
+// move, by their spheres.
+void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool probe, float& ground) {
+  ++look_;
+  for (uint32_t slot : queue_) {
+    Holder& h = holders_[slot];
+    if (!h.queued) continue;
+    h.queued = false;
+    if (h.live && !h.moving && !h.subject && h.mover < 0) Index(slot);
+    gridValid_ = false;
+  }
+  queue_.clear();
+  // Whatever starts to move leaves the grid for the moving list.
+  for (size_t k = 0; k < kSweep && !holders_.empty(); ++k) {
+    sweep_ = (sweep_ + 1) % holders_.size();
+    Holder& h = holders_[sweep_];
+    if (h.live && !h.moving && h.placed && h.mover < 0 && !h.subject && MovedSincePlaced(h))
+      MarkMoving(static_cast<uint32_t>(sweep_));
+  }
+
+  Vec3 lo = lines.count ? lines.lo : probeAt, hi = lines.count ? lines.hi : probeAt;
+  if (probe) {
+    lo = glm::min(lo, probeAt);
+    hi = glm::max(hi, probeAt);
+  }
+  // An entry's box against the lines' box (and above their lowest end: the
+  // road under the feet is never in the way) and the probe's column, before
+  // its object is read at all. False: the entry has gone stale.
+  const bool sight = lines.count > 0;
+  auto read = [&](const Cell::Entry& e) {
+    const bool forSight = sight && e.hi.y >= lines.lowest && glm::all(glm::lessThanEqual(e.lo, lines.hi)) &&
+                          glm::all(glm::lessThanEqual(lines.lo, e.hi));
+    const bool forProbe = probe && e.lo.y <= probeAt.y && e.lo.x <= probeAt.x && probeAt.x <= e.hi.x &&
+                          e.lo.z <= probeAt.z && probeAt.z <= e.hi.z;
+    if (!forSight && !forProbe) return true;
+    Holder& h = holders_[e.holder];
+    if (!h.live || h.gen != e.gen || h.moving) return false;
+    if (h.checked != look_) {
+      h.checked = look_;
+      if (MovedSincePlaced(h)) {
+        MarkMoving(e.holder);
+        return false;
+      }
+    }
+    Part& part = h.parts[e.part];
+    if (part.seen == look_) return true;
+    part.seen = look_;
+    TestPart(lines, e.holder, part, probe, probeAt, ground, Vec3(0.0f));
+    return true;
+  };
+  auto readAll = [&](std::vector<Cell::Entry>& entries) {
+    const size_t before = entries.size();
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const Cell::Entry& e) { return !read(e); }),
+                  entries.end());
+    entries_ -= before - entries.size();
+  };
+  // Nothing in the grid moves: while the lines and the probe stay where they
+  // were, so does what the grid holds in their way.
+  static constexpr float kSame = 0.01f;
+  auto same = [](const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(kSame))); };
+  bool unchanged = gridValid_ && gridEnds_.size() == lines.count && same(gridEye_, lines.eye) && gridProbed_ == probe &&
+                   (!probe || same(gridProbe_, probeAt));
+  for (size_t i = 0; unchanged && i < lines.count; ++i) unchanged = same(gridEnds_[i], lines.ends[i]);
+  if (unchanged) {
+    wantStill_ = gridWants_;
+    stillHits_ = gridHits_;
+    ground = gridGround_;
+  } else {
+    for (int x = CellOf(lo.x); x <= CellOf(hi.x); ++x)
+      for (int z = CellOf(lo.z); z <= CellOf(hi.z); ++z) {
+        const auto at = grid_.find(CellKey(x, z));
+        if (at != grid_.end()) readAll(at->second.entries);
+      }
+    readAll(wide_);
+    gridWants_ = wantStill_;
+    gridHits_ = stillHits_;
+    gridGround_ = ground;
+    gridEye_ = lines.eye;
+    gridEnds_.assign(lines.ends, lines.ends + lines.count);
+    gridProbe_ = probeAt;
+    gridProbed_ = probe;
+    gridValid_ = true;
+  }
+  // Objects that changed leave stale entries behind: once they outnumber
+  // the rest, every cell is swept.
+  if (entries_ > 2 * freshEntries_ + 4096) {
+    for (auto& [key, cell] : grid_) {
+      auto& entries = cell.entries;
+      entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                   [this](const Cell::Entry& e) {
+                                     const Holder& h = holders_[e.holder];
+                                     return !h.live || h.gen != e.gen || h.moving;
+                                   }),
+                    entries.end());
+    }
+    entries_ = 0;
+    for (const auto& [key, cell] : grid_) entries_ += cell.entries.size();
+    freshEntries_ = entries_;
+  }
+
+  size_t keep = 0;
+  for (uint32_t slot : moving_) {
+    Holder& h = holders_[slot];
+    if (!h.live || !h.moving || h.seen == look_) continue;
+    h.seen = look_;
+    moving_[keep++] = slot;
+    if (!NearLines(lines, h, Vec3(0.0f), probe, probeAt)) continue;
+    if (MovedSincePlaced(h)) Place(h);
+    for (Part& part : h.parts) TestPart(lines, slot, part, probe, probeAt, ground, Vec3(0.0f));
+  }
+  moving_.resize(keep);
+  for (uint32_t slot : moving_) holders_[slot].listed = true;
+}
+
+// The movers, every frame: where they are, and where their course relative
+// to the subject takes them before a fade could be complete.
+void SightKeeper::LookAtMovers(const Lines& lines) {
+  wantMovers_.clear();
+  moverHits_.clear();
+  ++moverPass_;
+  const Node* who = subject.get();
+  const Vec3 subjectAt = who ? who->position() : Vec3(0.0f);
+  const Vec3 subjectStep = subjectKnown_ ? subjectAt - subjectLast_ : Vec3(0.0f);
+  subjectLast_ = subjectAt;
+  subjectKnown_ = who != nullptr;
+  // The steps are over the frames since the last pass.
+  const float dt = FrameSeconds() * static_cast<float>(kMoverEvery);
+  const float leadFrames = dt > 1e-6f ? moverLeadSeconds / dt : 0.0f;
+  float ground = -1e9f;
+  if (!lines.count) return;
+  // Each part of a mover on its own course: a runner knocked over falls
+  // across the lines while its feet stay put. A mover whose parts are all
+  // far from the lines, wherever their course leads, is passed by its
+  // root alone.
+  for (size_t m = 0; m < moverNodes_.size(); ++m) {
+    const Node* root = moverNodes_[m];
+    if (!root) continue;
+    Reach& reach = reach_[m];
+    const Vec3 rootAt = root->position();
+    const float far = reach.radius + reach.speed * leadFrames + lines.fan;
+    const bool tracked = reach.pass + 1 == moverPass_;
+    reach.pass = moverPass_;
+    if (tracked && !lines.Near(kMaxPoints, rootAt - lines.eye, far) &&
+        !SphereMeetsBox(rootAt, far - lines.fan + anticipation, lines.lo, lines.hi)) {
+      reach.tracked = false;
+      continue;
+    }
+    const bool partsTracked = tracked && reach.tracked;
+    reach.tracked = true;
+    reach.radius = 0.0f;
+    reach.speed = 0.0f;
+    for (uint32_t slot : moverHolders_[m]) {
+      Holder& h = holders_[slot];
+      const Vec3 at = h.node->position();
+      const Vec3 step = partsTracked ? at - h.last : Vec3(0.0f);
+      h.last = at;
+      const float moved = glm::length(step);
+      const Vec3 ahead = moved > kJump ? Vec3(0.0f) : (step - subjectStep) * leadFrames;
+      const float size = h.sphere.w * (h.placed ? h.scale : LargestScale(h.node->localToWorld()));
+      reach.radius = std::max(reach.radius, glm::length(at - rootAt) + glm::length(Vec3(h.sphere)) + size);
+      if (moved <= kJump) reach.speed = std::max(reach.speed, glm::length(step - subjectStep));
+      if (!NearLines(lines, h, ahead, false, Vec3(0.0f))) continue;
+      if (MovedSincePlaced(h)) Place(h);
+      for (Part& part : h.parts) TestPart(lines, slot, part, false, Vec3(0.0f), ground, ahead);
+    }
+  }
+}
+
+void SightKeeper::BlockingShapes(std::vector<const Visual*>& out) const {
+  for (const auto* hits : {&stillHits_, &moverHits_})
+    for (const Hit& h : *hits) {
+      const Holder& holder = holders_[h.holder];
+      if (holder.live && holder.gen == h.gen && h.shape->color.a * h.shape->fade > kSolidAlpha) out.push_back(h.shape);
+    }
+}
+
+// A group's shapes, found as its fade begins and again whenever a mover's
+// shapes change (the leader's crown comes and goes); what was written on a
+// shape already known is kept.
+void SightKeeper::Gather(Fade& f) {
   std::vector<Visual*> shapes;
-  std::vector<Vec4> spheres;
-  for (size_t i : order) {
-    shapes.push_back(h.shapes[i]);
-    spheres.push_back(h.spheres[i]);
-    if (h.spheres[i].w > kBigShape)
-      ++h.big;
-    else
-      h.smallRadius = std::max(h.smallRadius, h.spheres[i].w);
+  std::vector<float> written;
+  auto add = [&](Visual* v) {
+    float w = -1.0f;
+    for (size_t k = 0; k < f.shapes.size(); ++k)
+      if (f.shapes[k] == v) w = f.written[k];
+    shapes.emplace_back(v);
+    written.push_back(w);
+  };
+  if (f.mover >= 0) {
+    f.moverShapes = moverShapes_[static_cast<size_t>(f.mover)];
+    for (uint32_t slot : moverHolders_[static_cast<size_t>(f.mover)])
+      for (const Part& p : holders_[slot].parts) add(p.shape);
+  } else {
+    for (const Part& p : holders_[f.holder].parts)
+      if (FadeGroupOf(*p.shape) == f.group) add(p.shape);
   }
-  h.shapes.swap(shapes);
-  h.spheres.swap(spheres);
+  f.shapes.swap(shapes);
+  f.written.swap(written);
+}
+
+// Each group moves towards see-through while wanted, back to solid after.
+// A shape's fade is shared with others (a blink): what another wrote since
+// this frame's last write stands, and the group's level multiplies it.
+void SightKeeper::ApplyFades() {
+  auto wanted = [this](uint64_t group) {
+    for (const auto* wants : {&wantStill_, &wantMovers_})
+      for (const Want& w : *wants)
+        if (w.group == group) return true;
+    return false;
+  };
+  for (const auto* wants : {&wantStill_, &wantMovers_})
+    for (const Want& w : *wants)
+      if (std::none_of(fades_.begin(), fades_.end(), [&w](const Fade& f) { return f.group == w.group; })) {
+        Fade f;
+        f.group = w.group;
+        f.holder = w.holder;
+        f.mover = w.mover;
+        Gather(f);
+        fades_.push_back(std::move(f));
+      }
+  const float dt = RealFrameSeconds();
+  const float depth = 1.0f - seeThroughAlpha;
+  for (size_t i = 0; i < fades_.size();) {
+    Fade& f = fades_[i];
+    const bool in = wanted(f.group);
+    f.level = in ? std::max(seeThroughAlpha, f.level - depth * dt / std::max(fadeInSeconds, 1e-3f))
+                 : std::min(1.0f, f.level + depth * dt / std::max(fadeOutSeconds, 1e-3f));
+    const bool done = !in && f.level >= 1.0f;
+    if (f.mover >= 0 && f.moverShapes != moverShapes_[static_cast<size_t>(f.mover)]) Gather(f);
+    for (size_t k = 0; k < f.shapes.size(); ++k) {
+      Visual* v = f.shapes[k];
+      const float base = v->fade == f.written[k] ? 1.0f : v->fade;
+      v->fade = base * f.level;
+      f.written[k] = v->fade;
+    }
+    if (done) {
+      fades_[i] = std::move(fades_.back());
+      fades_.pop_back();
+    } else {
+      ++i;
+    }
+  }
 }
 
 void SightKeeper::OnAfterFrame() {
-  // The lines and the ground are tested every sixth frame: they change
-  // little in a frame, the anticipation covers the wait, and the fades
-  // still move every frame.
-  const bool lookNow = frame_++ % kLookEvery == 0 || builtFor_ != subject.get();
-  const bool probeNow = lookNow;
-  if (lookNow) {
-    hits_.clear();
-    wanted_.clear();
-  }
-  const Node* who = subject.get();
-  if (lookNow) {
-    targets_.clear();
-    for (const Point& p : points)
-      if (p.on) targets_.push_back(p.on->ToWorldPoint(p.offset));
-  }
-  const Vec3 eye = node().position();
-  const Node* probe = probeNow ? groundProbe.get() : nullptr;
-  const Vec3 probeAt = probe ? probe->position() : Vec3(0.0f);
-  float ground = -1e9f;
-
-  // One sphere round every line: most objects are far from all of them.
-  Vec3 lo = eye, hi = eye;
-  for (const Vec3& t : targets_) {
-    lo = glm::min(lo, t);
-    hi = glm::max(hi, t);
-  }
-  const Vec3 around = 0.5f * (lo + hi);
-  const float aroundRadius = 0.5f * glm::length(hi - lo) + anticipation;
-  std::vector<std::pair<Vec3, Vec3>> lines;
-  lines.reserve(targets_.size());
-  for (const Vec3& t : targets_) {
-    const Vec3 along = t - eye;
-    const float length = glm::length(along);
-    lines.push_back({eye, length > kShortOf ? eye + along * ((length - kShortOf) / length) : eye});
-  }
-
   auto* list = Engine::Get().FindSystem<RenderList>();
-  if (list && (!watching_ || who != builtFor_ || !list->watcher)) Rebuild();
-  auto& wanted = wanted_;
+  bool moversChanged = movers.size() != moverNodes_.size();
+  for (size_t m = 0; m < movers.size() && !moversChanged; ++m) moversChanged = movers[m].get() != moverNodes_[m];
+  const bool rebuild = list && (!watching_ || subject.get() != builtFor_ || !list->watcher || moversChanged);
+  if (rebuild) Rebuild();
+  const bool lookNow = frame_++ % kLookEvery == 0 || rebuild;
+
+  Lines lines;
+  lines.eye = node().position();
+  targets_.clear();
+  for (const Point& p : points)
+    if (p.on && targets_.size() < kMaxPoints) targets_.push_back(p.on->ToWorldPoint(p.offset));
+  lines.count = targets_.size();
+  lines.lo = lines.hi = lines.eye;
+  lines.lowest = 1e30f;
+  for (size_t i = 0; i < lines.count; ++i) {
+    const Vec3 along = targets_[i] - lines.eye;
+    const float length = glm::length(along);
+    lines.ends[i] = length > kShortOf ? lines.eye + along * ((length - kShortOf) / length) : lines.eye;
+    lines.middle += targets_[i];
+    lines.lo = glm::min(lines.lo, lines.ends[i]);
+    lines.hi = glm::max(lines.hi, lines.ends[i]);
+    lines.lowest = std::min(lines.lowest, lines.ends[i].y);
+  }
+  lines.lo -= anticipation;
+  lines.hi += anticipation;
+  if (lines.count) lines.middle /= static_cast<float>(lines.count);
+  for (size_t i = 0; i < lines.count; ++i) {
+    lines.lengths[i] = glm::length(lines.ends[i] - lines.eye);
+    lines.dirs[i] = lines.lengths[i] > 1e-6f ? (lines.ends[i] - lines.eye) / lines.lengths[i] : Vec3(0.0f);
+  }
+  lines.middleLength = glm::length(lines.middle - lines.eye);
+  lines.toMiddle = lines.middleLength > 1e-6f ? (lines.middle - lines.eye) / lines.middleLength : Vec3(0.0f);
   // A narrow cone of lines: one fat segment from the eye to the points'
   // middle holds them all, a cheap first test for each shape.
-  Vec3 middle(0.0f);
-  for (const Vec3& t : targets_) middle += t;
-  if (!targets_.empty()) middle /= static_cast<float>(targets_.size());
-  float fan = anticipation;
-  float lowest = 1e30f;
-  for (const auto& line : lines) lowest = std::min(lowest, line.second.y);
-  for (const Vec3& t : targets_) fan = std::max(fan, glm::length(t - middle) + anticipation);
-  auto test = [&](const Holder& holder, const Visual* mesh, const Vec4& sphere, const Mat4& w, float scale, bool sight,
-                  bool under) {
-    if (mesh->color.a < kSolidAlpha) return;
-    const Vec3 c(w * Vec4(Vec3(sphere), 1.0f));
-    const float r = sphere.w * scale;
-    sight = sight && SegmentNearSphere(eye, middle, c, r + fan);
-    under = under && c.y - r <= probeAt.y && std::abs(probeAt.x - c.x) <= r && std::abs(probeAt.z - c.z) <= r;
-    if (!sight && !under) return;
-    const Mat4 m = ShapeMatrix(*mesh);
-    const Vec3 centre(m[3]);
-    const Vec3 ax(m[0]), ay(m[1]), az(m[2]);
-    if (under) {
-      const float halfX = 0.5f * (std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x));
-      const float halfZ = 0.5f * (std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z));
-      const float top = centre.y + 0.5f * (std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y));
-      if (top <= probeAt.y && top > ground && std::abs(probeAt.x - centre.x) <= halfX &&
-          std::abs(probeAt.z - centre.z) <= halfZ)
-        ground = top;
-    }
-    if (!sight) return;
-    // The lines run down from the eye: a shape wholly below their lowest
-    // end (the road under the feet) is never in the way.
-    if (centre.y + 0.5f * (std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y)) < lowest) return;
-    const float radius = 0.5f * std::sqrt(glm::dot(ax, ax) + glm::dot(ay, ay) + glm::dot(az, az));
-    const CubeView cube(m, eye);
-    // What stands right beside the subject moves with it (a runner at its
-    // side) and fades only once truly in the way; what is further up the
-    // lines (a deck overhead, a car coming) is seen coming.
-    const float ahead = anticipation * std::clamp((glm::length(centre - middle) - radius - 0.3f) / 2.0f, 0.25f, 1.0f);
-    uint32_t near = 0, on = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const auto& [a, b] = lines[i];
-      if (!SegmentNearSphere(a, b, centre, radius + ahead)) continue;
-      if (!cube.Hits(b, a, ahead)) continue;
-      near |= 1u << i;
-      if (cube.Hits(b, a, 0.0f)) on |= 1u << i;
-    }
-    if (!near) return;
-    wanted.emplace(FadeGroupOf(*mesh), holder.node);
-    if (on) hits_.push_back({mesh, on});
-  };
-  Vec3 fanWorldLo = eye, fanWorldHi = eye;
-  for (const auto& line : lines) {
-    fanWorldLo = glm::min(fanWorldLo, line.second);
-    fanWorldHi = glm::max(fanWorldHi, line.second);
-  }
-  fanWorldLo -= anticipation;
-  fanWorldHi += anticipation;
-  for (Holder& holder : holders_) {
-    if (!lookNow) break;
-    if (holder.subject) continue;
-    if (!holder.sorted) Sort(holder);
-    const Mat4& w = holder.node->localToWorld();
-    const float scale = std::sqrt(std::max(
-        {glm::dot(Vec3(w[0]), Vec3(w[0])), glm::dot(Vec3(w[1]), Vec3(w[1])), glm::dot(Vec3(w[2]), Vec3(w[2]))}));
-    // First in the world, by the sphere round the object's box against the
-    // box round the lines and the column under the probe.
-    const Vec3 mid(w * Vec4(0.5f * (holder.lo + holder.hi), 1.0f));
-    const float r = 0.5f * glm::length(holder.hi - holder.lo) * scale;
-    const bool nearFan = lookNow && !targets_.empty() && glm::all(glm::lessThanEqual(fanWorldLo - r, mid)) &&
-                         glm::all(glm::lessThanEqual(mid, fanWorldHi + r));
-    const bool nearProbe = probe && std::abs(probeAt.x - mid.x) <= r && std::abs(probeAt.z - mid.z) <= r &&
-                           mid.y - r <= probeAt.y;
-    if (!nearFan && !nearProbe) continue;
-    // Then in the object's own space: its box against the sphere round the
-    // lines, and against the probe.
-    const Mat4& inv = holder.node->worldToLocal();
-    const float toLocal = scale > 1e-6f ? 1.0f / scale : 0.0f;
-    const Vec3 aroundHere(inv * Vec4(around, 1.0f));
-    const Vec3 nearest = glm::clamp(aroundHere, holder.lo, holder.hi);
-    const bool sight = nearFan && glm::length(nearest - aroundHere) <= aroundRadius * toLocal;
-    const Vec3 probeHere(inv * Vec4(probeAt, 1.0f));
-    const bool under = nearProbe && glm::all(glm::lessThanEqual(holder.lo - 0.01f, probeHere)) &&
-                       glm::all(glm::lessThanEqual(probeHere, holder.hi + Vec3(0.01f, 1e30f, 0.01f)));
-    if (!sight && !under) continue;
-    // The box round the lines in the object's own space (it holds them:
-    // they are straight), grown by the anticipation; and the column under
-    // the probe. A shape's sphere that meets neither is skipped unread.
-    Vec3 fanLo(1e30f), fanHi(-1e30f);
-    if (sight) {
-      const Vec3 eyeHere(inv * Vec4(eye, 1.0f));
-      fanLo = fanHi = eyeHere;
-      for (const auto& line : lines) {
-        const Vec3 end(inv * Vec4(line.second, 1.0f));
-        fanLo = glm::min(fanLo, end);
-        fanHi = glm::max(fanHi, end);
-      }
-      const float grow = anticipation * toLocal;
-      fanLo -= grow;
-      fanHi += grow;
-    }
-    auto worth = [&](const Vec4& sp) {
-      const bool inFan = sight && sp.x + sp.w >= fanLo.x && sp.x - sp.w <= fanHi.x && sp.y + sp.w >= fanLo.y &&
-                         sp.y - sp.w <= fanHi.y && sp.z + sp.w >= fanLo.z && sp.z - sp.w <= fanHi.z;
-      const bool inColumn = under && std::abs(sp.x - probeHere.x) <= sp.w && std::abs(sp.z - probeHere.z) <= sp.w &&
-                            sp.y - sp.w <= probeHere.y;
-      return inFan || inColumn;
-    };
-    for (size_t i = 0; i < holder.big; ++i)
-      if (worth(holder.spheres[i])) test(holder, holder.shapes[i], holder.spheres[i], w, scale, sight, under);
-    if (holder.big == holder.shapes.size()) continue;
-    // The rest are sorted by their place along the object's x.
-    float lo = 1e30f, hi = -1e30f;
-    if (sight) {
-      lo = fanLo.x - holder.smallRadius;
-      hi = fanHi.x + holder.smallRadius;
-    }
-    if (under) {
-      lo = std::min(lo, probeHere.x - holder.smallRadius);
-      hi = std::max(hi, probeHere.x + holder.smallRadius);
-    }
-    auto first = std::lower_bound(holder.spheres.begin() + static_cast<std::ptrdiff_t>(holder.big),
-                                  holder.spheres.end(), lo, [](const Vec4& s, float v) { return s.x < v; });
-    for (auto it = first; it != holder.spheres.end() && it->x <= hi; ++it)
-      if (worth(*it))
-        test(holder, holder.shapes[static_cast<size_t>(it - holder.spheres.begin())], *it, w, scale, sight, under);
-  }
-  if (probe)
-    ground_ = ground > -1e8f ? ground : probeAt.y;
-  else if (!groundProbe)
-    ground_ = 0.0f;
+  lines.fan = anticipation;
+  for (const Vec3& t : targets_) lines.fan = std::max(lines.fan, glm::length(t - lines.middle) + anticipation);
 
-  // Each group moves towards see-through while wanted, back to solid after.
-  const float dt = RealFrameSeconds();
-  const float depth = 1.0f - seeThroughAlpha;
-  for (const auto& [group, owner] : wanted) fades_.try_emplace(group, Fade{1.0f, owner});
-  for (auto it = fades_.begin(); it != fades_.end();) {
-    const bool in = wanted.count(it->first) > 0;
-    float& f = it->second.level;
-    f = in ? std::max(seeThroughAlpha, f - depth * dt / std::max(fadeInSeconds, 1e-3f))
-           : std::min(1.0f, f + depth * dt / std::max(fadeOutSeconds, 1e-3f));
-    it = (!in && f >= 1.0f) ? fades_.erase(it) : std::next(it);
+  if (lookNow) {
+    wantStill_.clear();
+    stillHits_.clear();
+    const Node* probe = groundProbe.get();
+    const Vec3 probeAt = probe ? probe->position() : Vec3(0.0f);
+    float ground = -1e9f;
+    LookAtStill(lines, probeAt, probe != nullptr, ground);
+    if (probe)
+      ground_ = ground > -1e8f ? ground : probeAt.y;
+    else
+      ground_ = 0.0f;
   }
-  // The shapes faded last frame go back to solid, then the faded groups'
-  // shapes take their level.
-  for (const Ref<Visual>& v : faded_)
-    if (v) v->fade = 1.0f;
-  faded_.clear();
-  std::unordered_map<const Node*, bool> done;
-  for (const auto& [group, fade] : fades_) {
-    const auto at = holderOf_.find(fade.node);
-    if (at == holderOf_.end() || !done.emplace(fade.node, true).second) continue;
-    for (Visual* mesh : holders_[at->second].shapes) {
-      const auto it = fades_.find(FadeGroupOf(*mesh));
-      if (it == fades_.end()) continue;
-      mesh->fade = it->second.level;
-      faded_.emplace_back(mesh);
-    }
-  }
+  if (frame_ % kMoverEvery == 1 || rebuild) LookAtMovers(lines);
+  ApplyFades();
 
-  if (!lookNow) return;
   uint32_t blocked = 0;
-  covered_ = !hits_.empty();
-  for (const Hit& h : hits_)
-    if (h.shape->color.a * h.shape->fade > kSolidAlpha) blocked |= h.points;
-  visible_ = targets_.empty() ? 1.0f
-                              : 1.0f - static_cast<float>(std::popcount(blocked)) / static_cast<float>(targets_.size());
+  covered_ = false;
+  for (const auto* hits : {&stillHits_, &moverHits_})
+    for (const Hit& h : *hits) {
+      const Holder& holder = holders_[h.holder];
+      if (!holder.live || holder.gen != h.gen) continue;
+      covered_ = true;
+      if (h.shape->color.a * h.shape->fade > kSolidAlpha) blocked |= h.points;
+    }
+  visible_ = lines.count ? 1.0f - static_cast<float>(std::popcount(blocked)) / static_cast<float>(lines.count) : 1.0f;
 }
 
 }  // namespace eng

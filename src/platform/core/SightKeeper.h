@@ -2,11 +2,18 @@
 // moved, it draws segments from the camera to a handful of the subject's
 // points and tests them against the solid shapes of the render list. Whatever
 // stands in the way fades, as a group (the shapes of an object sharing a fade
-// group), to see-through in `fadeInSeconds` and back in `fadeOutSeconds`; a
-// slightly wider test starts the fade before the shape reaches the line, so
-// that the subject is seen all the way through. It also reports the fraction
-// of the points the camera sees once the fades are applied, whether anything
-// still covers the subject, and the height of the ground under a probe point.
+// group, or everything under one of the movers), to see-through in
+// `fadeInSeconds` and back in `fadeOutSeconds`; a slightly wider test starts
+// the fade before the shape reaches the line, so that the subject is seen all
+// the way through. It also reports the fraction of the points the camera sees
+// once the fades are applied, whether anything still covers the subject, and
+// the height of the ground under a probe point.
+//
+// The shapes that stand still sit in a grid on the ground, filled as they
+// come, so that a look reads the few cells the lines cross; shapes seen to
+// move are kept apart and read by their objects' spheres. The movers (things
+// that keep pace with the subject, such as other racers) are looked at every
+// frame, where they are and where they are heading.
 //
 // All on the CPU, so headless runs have the same figures as windowed ones.
 #pragma once
@@ -32,12 +39,18 @@ class SightKeeper : public ComponentT<SightKeeper> {
   Ref<Node> subject;          // its own shapes never fade nor block
   std::vector<Point> points;  // the points the camera must see
   Ref<Node> groundProbe;      // whose ground height is wanted (optional)
+  // Objects that move on their own beside the subject: each fades as one,
+  // all its parts together, and is looked at every frame.
+  std::vector<Ref<Node>> movers;
   float fadeInSeconds = 0.15f;
   float fadeOutSeconds = 0.3f;
   float seeThroughAlpha = 0.28f;
   // How far, in world units, a shape is seen coming: the fade is under way
   // before it covers a point.
   float anticipation = 1.5f;
+  // How far ahead, in seconds, a mover is followed on its course relative
+  // to the subject: longer than the fade, so it is see-through on arrival.
+  float moverLeadSeconds = 0.25f;
   // The colour of the subject's silhouette, drawn on top while covered.
   Vec4 silhouetteColor{1.0f, 0.5f, 0.2f, 0.55f};
 
@@ -50,44 +63,133 @@ class SightKeeper : public ComponentT<SightKeeper> {
   // The top of the highest solid shape under the probe, below its hips; the
   // probe's own height when nothing is under it.
   float groundHeight() const { return ground_; }
+  // The shapes that hide a point this frame, for telling what was in the way.
+  void BlockingShapes(std::vector<const Visual*>& out) const;
 
  private:
-  struct Hit {
-    const Visual* shape;
-    uint32_t points;  // bit i: lies on the line to point i
+  // A shape with its place in the world, as of its object's placement
+  // version `Holder::version`.
+  struct Part {
+    Visual* shape = nullptr;
+    Mat4 world{1.0f};
+    Vec3 centre{0.0f};
+    Vec3 half{0.0f};  // half its extent along the world's axes
+    float radius = 0.0f;
+    glm::mat3 inv{1.0f};    // back from the world into its unit cube
+    Vec3 across{0.0f};      // per axis: how much of it lies across the ground, per its length
+    bool solid = false;     // not flattened to nothing
+    bool inverted = false;  // inv, across and solid are of this place
+    uint32_t seen = 0;      // the look that last read it (a shape can sit in several cells)
   };
-  // The live shapes by object, with spheres round them in the object's own
-  // space, so that a frame tests a few objects instead of thousands of
-  // shapes. Kept up to date by the render list's watcher as shapes come and
-  // go, so it never holds one that has gone.
+  // The live shapes of one object.
   struct Holder {
     const Node* node = nullptr;
-    std::vector<Visual*> shapes;  // the big ones first, then the rest by local x
-    std::vector<Vec4> spheres;    // each shape's, in the object's space: centre, radius
-    size_t big = 0;               // how many come first, tested whatever their place
-    float smallRadius = 0.0f;     // the largest sphere of the rest
-    Vec3 lo{0.0f}, hi{0.0f};      // the box round all its shapes, in its own space
+    std::vector<Part> parts;
+    uint32_t version = 0;  // the node's placement version the parts are for
+    float scale = 1.0f;    // its largest axis in the world, as placed
+    uint32_t gen = 0;      // grows whenever its grid entries go stale
+    int mover = -1;        // which mover it belongs to
+    bool live = false;
     bool subject = false;
-    bool sorted = false;
+    bool placed = false;      // its parts' places are known
+    bool moving = false;      // seen to move: read from the moving list, not the grid
+    bool queued = false;      // waits to go into the grid
+    bool listed = false;      // in the moving list
+    uint32_t checked = 0;     // the look that last checked whether it moved
+    uint32_t seen = 0;        // the look that last read it from the moving list
+    Vec3 last{0.0f};          // a mover's part: where it was last frame
+    Vec3 lo{0.0f}, hi{0.0f};  // the box round all its shapes, in its own space
+    Vec4 sphere{0.0f};        // and the sphere round that box
+  };
+  struct Cell {
+    struct Entry {
+      Vec3 lo, hi;  // the shape's box in the world when it went in
+      uint32_t holder, part, gen;
+    };
+    std::vector<Entry> entries;
+  };
+  struct Hit {
+    const Visual* shape;
+    uint32_t points;       // bit i: lies on the line to point i
+    uint32_t holder, gen;  // the shape is read only while its holder is unchanged
+  };
+  struct Want {
+    uint64_t group;
+    uint32_t holder;  // where to find the group's shapes
+    int mover;
   };
   struct Fade {
+    uint64_t group = 0;
+    uint32_t holder = 0;
+    int mover = -1;
+    uint32_t moverShapes = 0;  // the mover's shape count of changes when gathered
     float level = 1.0f;
-    const Node* node = nullptr;  // looked up among the holders, never followed
+    std::vector<Visual*> shapes;  // dropped by the watcher as they go
+    std::vector<float> written;   // what was last set on each, to tell another writer's value
   };
+  struct Lines;
+
   void Rebuild();
   void Watch(Visual& shape, bool added);
-  void Sort(Holder& h);
+  void Place(Holder& h);
+  void Index(uint32_t slot);
+  bool MovedSincePlaced(Holder& h);
+  void MarkMoving(uint32_t slot);
+  void LookAtStill(const Lines& lines, const Vec3& probeAt, bool probe, float& ground);
+  void LookAtMovers(const Lines& lines);
+  bool NearLines(const Lines& lines, const Holder& h, const Vec3& move, bool probe, const Vec3& probeAt) const;
+  static void Invert(Part& p);
+  void TestPart(const Lines& lines, uint32_t slot, Part& part, bool probe, const Vec3& probeAt, float& ground,
+                const Vec3& move);
+  void Gather(Fade& f);
+  void ApplyFades();
+  static int64_t CellKey(int x, int z) {
+    return (static_cast<int64_t>(x) << 32) ^ static_cast<int64_t>(static_cast<uint32_t>(z));
+  }
   void OnSwitchOff() override;
+
   std::vector<Holder> holders_;
-  std::unordered_map<const Node*, size_t> holderOf_;
+  std::vector<uint32_t> freeHolders_;
+  std::unordered_map<const Node*, uint32_t> holderOf_;
+  std::unordered_map<int64_t, Cell> grid_;
+  std::vector<Cell::Entry> wide_;          // parts too wide for the grid
+  size_t entries_ = 0, freshEntries_ = 0;  // in the grid; and just after its last sweep
+  std::vector<uint32_t> queue_;            // holders waiting to go into the grid
+  std::vector<uint32_t> moving_;           // holders seen to move
+  std::vector<std::vector<uint32_t>> moverHolders_;
+  std::vector<const Node*> moverNodes_;
+  // How far a mover's parts reach from its root, and how fast the quickest
+  // of them moved last frame: enough to pass a far mover by its root.
+  struct Reach {
+    float radius = 0.0f, speed = 0.0f;
+    uint64_t pass = ~0ull - 1;
+    bool tracked = false;  // its parts' last places are of the frame before
+  };
+  std::vector<Reach> reach_;
+  std::vector<uint32_t> moverShapes_;  // per mover: grows as its shapes come and go
+  Vec3 subjectLast_{0.0f};
+  bool subjectKnown_ = false;
+  size_t sweep_ = 0;
   bool watching_ = false;
   const Node* builtFor_ = nullptr;
-  std::unordered_map<uint64_t, Fade> fades_;  // group -> its opacity factor, while below 1
-  std::vector<Ref<Visual>> faded_;
+
+  // What the grid held in the lines' way at its last reading, and for
+  // which lines and probe.
+  bool gridValid_ = false;
+  bool gridProbed_ = false;
+  Vec3 gridEye_{0.0f}, gridProbe_{0.0f};
+  std::vector<Vec3> gridEnds_;
+  std::vector<Want> gridWants_;
+  std::vector<Hit> gridHits_;
+  float gridGround_ = 0.0f;
+
+  std::vector<Fade> fades_;
+  std::vector<Want> wantStill_, wantMovers_;
+  std::vector<Hit> stillHits_, moverHits_;
   std::vector<Vec3> targets_;
-  std::vector<Hit> hits_;
-  std::unordered_map<uint64_t, const Node*> wanted_;  // groups in the way (or about to be)
   uint64_t frame_ = 0;
+  uint64_t moverPass_ = 0;
+  uint32_t look_ = 0;
   float visible_ = 1.0f;
   bool covered_ = false;
   float ground_ = 0.0f;

@@ -209,13 +209,18 @@ float CurvePath::Fraction(float distance, EndOfPath end) const {
   return std::clamp(f, 0.0f, 1.0f);
 }
 
+size_t CurvePath::StepAt(float distance) const {
+  const size_t slice = std::min(static_cast<size_t>(distance * sliceScale_), slices_.size() - 1);
+  size_t i = slices_[slice];
+  while (i + 2 < samples_.size() && samples_[i + 1].distance <= distance) ++i;
+  return i;
+}
+
 CurvePath::Sample CurvePath::Lerp(float distance) const {
   if (samples_.empty()) return {Vec3(0.0f), Vec3(0, 0, 1), Vec3(0, 1, 0), 0.0f};
   if (distance <= 0.0f || samples_.size() == 1) return samples_.front();
   if (distance >= length_) return samples_.back();
-  const size_t slice = std::min(static_cast<size_t>(distance * sliceScale_), slices_.size() - 1);
-  size_t i = slices_[slice];
-  while (i + 2 < samples_.size() && samples_[i + 1].distance <= distance) ++i;
+  const size_t i = StepAt(distance);
   const Sample& a = samples_[i];
   const Sample& b = samples_[i + 1];
   const float span = b.distance - a.distance;
@@ -239,9 +244,7 @@ Vec3 CurvePath::LerpPoint(float distance) const {
   if (samples_.empty()) return Vec3(0.0f);
   if (distance <= 0.0f || samples_.size() == 1) return samples_.front().point;
   if (distance >= length_) return samples_.back().point;
-  const size_t slice = std::min(static_cast<size_t>(distance * sliceScale_), slices_.size() - 1);
-  size_t i = slices_[slice];
-  while (i + 2 < samples_.size() && samples_[i + 1].distance <= distance) ++i;
+  const size_t i = StepAt(distance);
   const Sample& a = samples_[i];
   const Sample& b = samples_[i + 1];
   const float span = b.distance - a.distance;

@@ -68,6 +68,8 @@ class CurvePath {
     Quat rotation;
   };
   void Blend(size_t i, float t, Vec3& point, Quat& rotation) const;
+  // The sample at or before `distance`, with one after it (0 < distance < length).
+  size_t StepAt(float distance) const;
   Sample Lerp(float distance) const;
   Vec3 LerpPoint(float distance) const;
   static Quat FrameRotation(const Sample& s);

@@ -27,7 +27,10 @@ void PagedScrollView::OnBeforeFirstFrame() {
   points_ = ShownChildren(indicators.get());
   pageCount_ = static_cast<int>(pages_.size());
   if (Node* c = content.get())
-    if (UIRect* r = c->GetComponent<UIRect>()) contentOrigin_ = r->offset.x;
+    if (UIRect* r = c->GetComponent<UIRect>()) {
+      contentOrigin_ = r->offset.x;
+      wideContentOrigin_ = r->wide ? r->wide->offset.x : r->offset.x;
+    }
   Layout();
   // A page asked for before the view started is shown at once.
   currentPage_ = std::clamp(currentPage_, 0, std::max(pageCount_ - 1, 0));
@@ -37,15 +40,28 @@ void PagedScrollView::OnBeforeFirstFrame() {
   MarkPoints();
 }
 
+namespace {
+// Moves a rectangle along x in its upright placement and, when it has one,
+// its wide placement.
+void PlaceX(UIRect& r, float upright, float wide) {
+  r.offset.x = upright;
+  if (r.wide) r.wide->offset.x = wide;
+}
+}  // namespace
+
+float PagedScrollView::PageWidth() const { return UIRect::WideScreen() ? WidePageWidth() : pageWidth; }
+
 void PagedScrollView::Layout() {
   for (size_t i = 0; i < pages_.size(); ++i)
     if (Node* page = pages_[i].get())
-      if (UIRect* r = page->GetComponent<UIRect>()) r->offset.x = static_cast<float>(i) * pageWidth;
+      if (UIRect* r = page->GetComponent<UIRect>())
+        PlaceX(*r, static_cast<float>(i) * pageWidth, static_cast<float>(i) * WidePageWidth());
 }
 
 void PagedScrollView::ApplyScroll() {
   if (Node* c = content.get())
-    if (UIRect* r = c->GetComponent<UIRect>()) r->offset.x = contentOrigin_ - scroll_ * pageWidth;
+    if (UIRect* r = c->GetComponent<UIRect>())
+      PlaceX(*r, contentOrigin_ - scroll_ * pageWidth, wideContentOrigin_ - scroll_ * WidePageWidth());
 }
 
 float PagedScrollView::maxScroll() const { return static_cast<float>(std::max(pageCount_ - 1, 0)); }
@@ -82,9 +98,10 @@ void PagedScrollView::BeginDrag(float canvasX) {
 }
 
 void PagedScrollView::Drag(float canvasX) {
-  if (!dragging_ || pageWidth <= 0.0f) return;
+  const float width = PageWidth();
+  if (!dragging_ || width <= 0.0f) return;
   // Moving the finger left brings the next page in.
-  scroll_ = std::clamp(dragStartScroll_ - (canvasX - dragStartX_) / pageWidth, 0.0f, maxScroll());
+  scroll_ = std::clamp(dragStartScroll_ - (canvasX - dragStartX_) / width, 0.0f, maxScroll());
   ApplyScroll();
 }
 

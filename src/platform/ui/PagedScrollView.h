@@ -28,6 +28,11 @@ class PagedScrollView : public ComponentT<PagedScrollView> {
   std::shared_ptr<const Sprite> selected;
   std::shared_ptr<const Sprite> unselected;
   float pageWidth = 1080.0f;  // canvas units between pages
+  // Between pages while the screen is wider than tall (0: pageWidth). The
+  // pages and the content slide in both placements at once, so a phone
+  // turned mid-way still rests on its page.
+  float widePageWidth = 0.0f;
+  float PageWidth() const;
   float snapSeconds = 0.2f;
   // A drag released within flickSeconds of real time that moved at least
   // flickPages turns one page.
@@ -56,9 +61,10 @@ class PagedScrollView : public ComponentT<PagedScrollView> {
   void ApplyScroll();
   void SnapTo(int page);
   float maxScroll() const;
+  float WidePageWidth() const { return widePageWidth > 0.0f ? widePageWidth : pageWidth; }
   std::vector<Ref<Node>> pages_;
   std::vector<Ref<Node>> points_;
-  float contentOrigin_ = 0.0f;
+  float contentOrigin_ = 0.0f, wideContentOrigin_ = 0.0f;
   float snapFrom_ = 0.0f;
   float snapElapsed_ = 0.0f;
   bool snapping_ = false;

@@ -93,4 +93,63 @@ TEST(ObjectTest, CopiesRemapInnerReferencesAndKeepOuterOnes) {
   EXPECT_TRUE(copyLink->point);
 }
 
+// Writes the x it is given when asked, and counts how often it was asked.
+class LatePlacer : public eng::ComponentT<LatePlacer> {
+ public:
+  float x = 0.0f;
+  int asked = 0;
+  void PlaceDeferred() override {
+    ++asked;
+    node().SetPositionInParent({x, 0, 0});
+  }
+};
+
+TEST(ObjectTest, APlacementPutOffIsWrittenByItsFirstReaderAndLostToAWrite) {
+  test::Harness h;
+  auto& lane = eng::NewObject("lane");
+  lane.SetPositionInParent({0, 0, 10});
+  auto& car = eng::NewObject("car", &lane);
+  auto& body = eng::NewObject("body", &car);
+  body.SetPositionInParent({0, 1, 0});
+  auto& placer = car.AddComponent<LatePlacer>();
+  ExpectNear(body.position(), {0, 1, 10});
+
+  // Put off twice, then read through a child: the placer writes once, with
+  // what it holds at the read, and the child's world follows.
+  const uint32_t version = car.placementVersion();
+  placer.x = 1.0f;
+  car.DeferPlacement(placer);
+  EXPECT_GT(car.placementVersion(), version);
+  placer.x = 2.0f;
+  car.DeferPlacement(placer);
+  EXPECT_EQ(placer.asked, 0);
+  ExpectNear(body.position(), {2, 1, 10});
+  EXPECT_EQ(placer.asked, 1);
+  ExpectNear(car.position(), {2, 0, 10});
+  EXPECT_EQ(placer.asked, 1);
+
+  // The local placement is a reader too.
+  placer.x = 3.0f;
+  car.DeferPlacement(placer);
+  EXPECT_FLOAT_EQ(car.positionInParent().x, 3.0f);
+  EXPECT_EQ(placer.asked, 2);
+
+  // A write after the deferral wins over it, as it would over an early pose.
+  placer.x = 4.0f;
+  car.DeferPlacement(placer);
+  car.SetRotationInParent(eng::YawQuat(eng::kPi / 2));
+  ExpectNear(car.position(), {4, 0, 10});
+  placer.x = 5.0f;
+  car.DeferPlacement(placer);
+  car.SetPositionInParent({7, 0, 0});
+  ExpectNear(car.position(), {7, 0, 10});
+  EXPECT_EQ(placer.asked, 4);
+
+  // Dropped, nothing is asked.
+  car.DeferPlacement(placer);
+  car.DropDeferred(placer);
+  ExpectNear(car.position(), {7, 0, 10});
+  EXPECT_EQ(placer.asked, 4);
+}
+
 }  // namespace

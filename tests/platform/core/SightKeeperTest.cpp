@@ -1,7 +1,10 @@
 // Keeping a subject in sight: a wall moving across the line from the camera
 // fades as one group, early enough that the subject's point stays seen, and
 // comes back once it has passed; a neighbour outside the group stays solid;
-// the ground probe finds the top of what stands under it.
+// the ground probe finds the top of what stands under it; a mover (another
+// runner) fades whole and early when a part of it swings across the line
+// while its feet stay put, and a fade someone else sets on it (a blink)
+// combines with the see-through.
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
@@ -96,6 +99,51 @@ TEST(SightKeeperTest, TheProbeFindsTheTopOfWhatItStandsOver) {
   s.subject.SetPositionInParent({5, 0, 0});
   h.Frames(6);
   EXPECT_NEAR(s.sight.groundHeight(), 0.4f, 1e-5f);
+}
+
+TEST(SightKeeperTest, AMoverFadesWholeBeforeItsFallingHeadCrossesTheLine) {
+  test::Harness h;
+  Scene s;
+  s.wall.SetPositionInParent({30, 1.5f, -2.5f});
+  // A runner beside the subject, clear of the line; knocked over, its head
+  // falls sideways onto the line at 7 m/s, too close for the look-ahead
+  // alone.
+  auto& runner = eng::NewObject("runner");
+  runner.SetPositionInParent({1.4f, 0, -0.3f});
+  auto& legs = eng::NewObject("legs", &runner);
+  legs.SetPositionInParent({0, 0.5f, 0});
+  eng::Visual& legShape = legs.AddComponent<eng::Visual>();
+  legShape.size = {0.3f, 1.0f, 0.3f};
+  auto& head = eng::NewObject("head", &runner);
+  head.SetPositionInParent({0, 1.3f, 0});
+  eng::Visual& headShape = head.AddComponent<eng::Visual>();
+  headShape.size = {0.4f, 0.4f, 0.4f};
+  s.sight.movers = {&runner};
+  h.Frames(4);
+  EXPECT_FLOAT_EQ(headShape.fade, 1.0f) << "a runner standing clear faded";
+
+  float lowest = 1.0f;
+  int coveredFrames = 0;
+  for (int f = 0; f < 40; ++f) {
+    if (head.position().x > 0.0f) head.SetPositionInParent(head.positionInParent() - eng::Vec3(7.0f / 60.0f, 0, 0));
+    h.Frames(1);
+    lowest = std::min(lowest, s.sight.visibleFraction());
+    coveredFrames += s.sight.covered() ? 1 : 0;
+    ASSERT_FLOAT_EQ(legShape.fade, headShape.fade) << "the runner did not fade as one, frame " << f;
+  }
+  EXPECT_GT(coveredFrames, 0) << "the head never came onto the line";
+  EXPECT_FLOAT_EQ(lowest, 1.0f) << "the fall was not seen coming";
+  EXPECT_FLOAT_EQ(headShape.fade, s.sight.seeThroughAlpha);
+
+  // A blink on the legs: its dimming multiplies the see-through, and once it
+  // stops the legs take the runner's level again.
+  for (int f = 0; f < 3; ++f) {
+    legShape.fade = 0.5f;
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(legShape.fade, 0.5f * headShape.fade);
+  }
+  h.Frames(1);
+  EXPECT_FLOAT_EQ(legShape.fade, headShape.fade);
 }
 
 }  // namespace

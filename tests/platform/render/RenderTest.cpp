@@ -29,6 +29,7 @@
 #include "platform/render/PngWriter.h"
 #include "platform/window/Window.h"
 #include "support/Harness.h"
+#include "support/SceneWindow.h"
 
 namespace {
 
@@ -36,10 +37,6 @@ using eng::Shape;
 using eng::Vec2;
 using eng::Vec3;
 using eng::Vec4;
-
-#define REQUIRE_DISPLAY()                                         \
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) \
-  GTEST_SKIP() << "no display: run the tests under scripts/with-display"
 
 struct Picture {
   int width = 0, height = 0;
@@ -65,11 +62,7 @@ float Luma(Vec3 c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
-    eng::WindowOptions options;
-    options.offscreen = true;
-    window = std::make_unique<eng::Window>(h.engine(), options);
-    window->Use(std::make_unique<eng::Renderer>(h.engine()));
+    if (test::HaveDisplay()) window = test::OffscreenWindow(h.engine());
   }
 
   Picture Render(int frames = 2) {
@@ -405,11 +398,9 @@ TEST_F(RenderTest, ScreenshotWritesAPngOfTheAskedSize) {
   REQUIRE_DISPLAY();
   window.reset();
   eng::WindowOptions options;
-  options.offscreen = true;
   options.width = 200;
   options.height = 320;
-  window = std::make_unique<eng::Window>(h.engine(), options);
-  window->Use(std::make_unique<eng::Renderer>(h.engine()));
+  window = test::OffscreenWindow(h.engine(), options);
   AddCamera({0, 2, -5}, {0, 0, 0});
   AddMesh(Shape::Cylinder, {0, 0.5f, 0}, {1, 1, 1}, {0.2f, 0.3f, 0.9f, 1});
   const std::string path = ::testing::TempDir() + "render-test-shot.png";
@@ -478,10 +469,8 @@ TEST_F(RenderTest, ALongLevelDrawsInFewCallsAndLittleOfOurTime) {
   for (int samples : {0, 4}) {
     window.reset();
     eng::WindowOptions options;
-    options.offscreen = true;
     options.samples = samples;
-    window = std::make_unique<eng::Window>(h.engine(), options);
-    window->Use(std::make_unique<eng::Renderer>(h.engine()));
+    window = test::OffscreenWindow(h.engine(), options);
     Render(5);
     std::vector<double> prepare, submit, draw, finished;
     for (int i = 0; i < 120; ++i) {

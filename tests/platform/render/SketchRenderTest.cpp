@@ -18,6 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
 #include "support/Harness.h"
+#include "support/SceneWindow.h"
 #include "track/LightTrafficController.h"
 #include "track/RoadController.h"
 #include "track/RoadType.h"
@@ -27,18 +28,10 @@ namespace {
 using eng::Vec3;
 using eng::Vec4;
 
-#define REQUIRE_DISPLAY()                                         \
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) \
-  GTEST_SKIP() << "no display: run the tests under scripts/with-display"
-
 class SketchRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
-    eng::WindowOptions options;
-    options.offscreen = true;
-    window = std::make_unique<eng::Window>(h.engine(), options);
-    window->Use(std::make_unique<eng::Renderer>(h.engine()));
+    if (test::HaveDisplay()) window = test::OffscreenWindow(h.engine());
   }
   // Colour at a pixel (origin top left), 0 … 1, after `frames` frames.
   struct Picture {

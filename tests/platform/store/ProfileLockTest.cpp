@@ -1,14 +1,13 @@
 // One game per profile: the first holds the lock for its life, a second one
 // is refused with a message naming the profile, another profile is free.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "platform/store/ProfileLock.h"
+#include "support/GameBinary.h"
 
 namespace fs = std::filesystem;
 
@@ -44,20 +43,13 @@ TEST(ProfileLockTest, ASecondGameOnTheSameProfileSaysSoAndExits) {
   const std::string profile = (dir / "profile.db").string();
   eng::ProfileLock running(profile);
   ASSERT_FALSE(running.heldElsewhere());
-  auto run = [](const std::string& args, std::string& output) {
-    FILE* p = ::popen((std::string(CR_GAME_BINARY) + " " + args + " 2>&1").c_str(), "r");
-    char buf[4096];
-    size_t n;
-    while (p && (n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    const int status = p ? ::pclose(p) : -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
-  std::string output;
-  EXPECT_EQ(run("--headless --seconds 1 --profile " + profile, output), 1);
-  EXPECT_NE(output.find("another game is already running with the profile " + profile), std::string::npos) << output;
+  const test::GameRun taken = test::RunGameBinary("--headless --seconds 1 --profile " + profile);
+  EXPECT_EQ(taken.code, 1);
+  EXPECT_NE(taken.output.find("another game is already running with the profile " + profile), std::string::npos)
+      << taken.output;
   EXPECT_FALSE(fs::exists(profile));  // refused before touching it
-  std::string free;
-  EXPECT_EQ(run("--headless --seconds 1 --profile " + (dir / "own.db").string(), free), 0) << free;
+  const test::GameRun free = test::RunGameBinary("--headless --seconds 1 --profile " + (dir / "own.db").string());
+  EXPECT_EQ(free.code, 0) << free.output;
   fs::remove_all(dir);
 }
 

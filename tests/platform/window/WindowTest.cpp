@@ -17,6 +17,7 @@
 #include "platform/render/Gl.h"
 #include "platform/window/Window.h"
 #include "support/Harness.h"
+#include "support/SceneWindow.h"
 
 namespace {
 
@@ -27,12 +28,8 @@ using eng::Vec2;
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-      GTEST_SKIP() << "no display: run the tests under scripts/with-display";
-    eng::WindowOptions options;
-    options.offscreen = true;  // a hidden 64 × 64 window drawing 540 × 960 pixels
-    window = std::make_unique<eng::Window>(h.engine(), options);
-    window->Use(std::make_unique<eng::Renderer>(h.engine()));
+    REQUIRE_DISPLAY();
+    window = test::OffscreenWindow(h.engine());  // a hidden 64 × 64 window drawing 540 × 960 pixels
   }
   const eng::InputState& input() { return h.engine().input; }
 
@@ -113,8 +110,7 @@ TEST_F(WindowTest, LosingFocusCallsTheHookOnceAndEndsTheOpenPress) {
 // says when the first one did, then prints its line once a second. The frame rate itself is the pacer's
 // (FramePacerTest), which needs no real clock.
 TEST(ShownWindowTest, FramesReachTheScreenAndPrintStats) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    GTEST_SKIP() << "no display: run the tests under scripts/with-display";
+  REQUIRE_DISPLAY();
   test::Harness h;
   h.engine().app.SetFrameRateGoal(60);
   eng::WindowOptions options;

@@ -1,0 +1,61 @@
+#include "content/MiniMapSpread.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/core/Node.h"
+#include "platform/ui/UIRect.h"
+
+void MiniMapSpread::OnAfterFrame() {
+  const auto* bar = node().GetComponent<eng::UIRect>();
+  if (!bar) return;
+  const eng::Rect barRect = bar->CanvasRect();
+  slid_.resize(markers.size());
+  struct Box {
+    float lo, hi, bottom, top;
+  };
+  std::vector<Box> placed;
+  for (size_t i = 0; i < markers.size(); ++i) {
+    eng::Node* marker = markers[i].get();
+    auto* rect = marker ? marker->GetComponent<eng::UIRect>() : nullptr;
+    if (!rect || !marker->isLive()) {
+      slid_[i].known = false;
+      continue;
+    }
+    Slid& s = slid_[i];
+    // Untouched since it was slid: its own place is the one remembered.
+    if (!s.known || rect->offset.x != s.shown) s.own = rect->offset.x;
+    const eng::Rect r = rect->CanvasRect();
+    const float half = 0.5f * r.size().x;
+    const float centre = r.center().x + (s.own - rect->offset.x);
+    auto overlapsY = [&](const Box& b) { return r.min.y < b.top + gap && r.max.y > b.bottom - gap; };
+    auto free = [&](float at) {
+      for (const Box& b : placed)
+        if (overlapsY(b) && at - half < b.hi + gap && at + half > b.lo - gap) return false;
+      return true;
+    };
+    // Its own place, else the nearest spot beside a marker it would touch;
+    // on the bar where there is one, so the bunch at the start spreads
+    // along it rather than off its end.
+    std::vector<float> spots{centre};
+    if (i > 0)
+      for (const Box& b : placed)
+        if (overlapsY(b)) {
+          spots.push_back(b.hi + gap + half);
+          spots.push_back(b.lo - gap - half);
+        }
+    const float left = std::min(barRect.min.x, centre - half), right = std::max(barRect.max.x, centre + half);
+    float best = centre, bestMove = std::numeric_limits<float>::max();
+    for (int pass = 0; pass < 2 && bestMove == std::numeric_limits<float>::max(); ++pass)
+      for (float at : spots) {
+        const bool onBar = at - half >= left - 0.01f && at + half <= right + 0.01f;
+        if ((pass == 0 && !onBar) || !free(at) || std::abs(at - centre) >= bestMove) continue;
+        best = at;
+        bestMove = std::abs(at - centre);
+      }
+    rect->offset.x = s.own + (best - centre);
+    s.shown = rect->offset.x;
+    s.known = true;
+    placed.push_back({best - half, best + half, r.min.y, r.max.y});
+  }
+}
