@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/GameFiles.h"
@@ -20,6 +20,7 @@
 #include "content/Settings.h"
 #include "content/TrackLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileBytes.h"
 #include "platform/store/MemoryStore.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/store/WebStore.h"
@@ -55,17 +56,10 @@ int RunHeadless(eng::Engine& engine, const Options& options) {
 
 // The game's resident memory in KiB (VmRSS), 0 where the system does not say.
 long ResidentKib() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
+  const std::optional<std::string> status = eng::ReadFileBytes("/proc/self/status");
   if (!status) return 0;
-  long kib = 0;
-  char line[256];
-  while (std::fgets(line, sizeof line, status))
-    if (std::strncmp(line, "VmRSS:", 6) == 0) {
-      kib = std::strtol(line + 6, nullptr, 10);
-      break;
-    }
-  std::fclose(status);
-  return kib;
+  const size_t at = status->find("\nVmRSS:");  // never the first line (that is the name)
+  return at == std::string::npos ? 0 : std::strtol(status->c_str() + at + 7, nullptr, 10);
 }
 
 // Counts the pilot's races and prints one line for each. With `memory` the
@@ -137,7 +131,10 @@ int RunLevelInfo(eng::Engine& engine, const content::Settings& settings, const O
   return 0;
 }
 
-#ifdef CR_HAVE_WINDOW
+// The browser build runs this file's game only under node, without a window
+// (the page drives its own, app/web): the windowed runs are left out of it.
+#if defined(CR_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
+#define CR_WINDOWED_RUNS 1
 
 eng::WindowOptions WindowFor(const Options& options) {
   eng::WindowOptions wo;
@@ -281,11 +278,10 @@ std::unique_ptr<eng::Engine> MakeEngine(const Options& options) {
 
 }  // namespace
 
-std::unique_ptr<eng::Engine> MakeGame(const Options& options, const std::function<void(eng::Engine&)>& beforeScene) {
+std::unique_ptr<eng::Engine> MakeGame(const Options& options) {
   const content::Settings settings = LoadSettings(options);
   auto engine = MakeEngine(options);
   engine->SetStore(MakeStore(options));
-  if (beforeScene) beforeScene(*engine);
   content::RegisterScenes(*engine, settings);
   engine->LoadScene(content::kRaceScene);
   if (options.gizmos) content::AddGizmoPainter(*engine);
@@ -314,7 +310,7 @@ int RunGame(const Options& options) {
   if (options.script.empty()) engine.log.KeepLines(0);
   if (!options.script.empty() && options.headless) return RunScript(engine, options.script, stdout, stderr);
   if (options.headless) return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
-#ifdef CR_HAVE_WINDOW
+#ifdef CR_WINDOWED_RUNS
   if (!options.script.empty()) return RunWindowedScript(engine, options);
   if (!options.screenshot.empty()) return RunScreenshot(engine, options);
   return RunWindowed(engine, options);
