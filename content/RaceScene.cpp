@@ -408,7 +408,9 @@ void BuildScene(const Settings& settings, const TrackProvider& track) {
     auto& clock = eng::NewObject("RaceClock").AddComponent<RaceClock>();
     clock.runButton = gm.btnControll;
     clock.player = &player;
-    clock.director = &gm;
+    // The race is over once the first finisher has disarmed the finish; a
+    // director gone with its scene ends nothing.
+    clock.raceOver = [director = eng::Ref<GameManager>(&gm)] { return director && !director->FinishArmed(); };
     gm.bestTimes->clock = &clock;
     // The ghost of the best run: the player's figure, see-through and without a shadow.
     auto& ghostObject = eng::NewObject("Ghost", &runners);

@@ -1,6 +1,7 @@
 #include "content/TrackScene.h"
 
 #include "platform/core/Engine.h"
+#include "race/GameManager.h"
 #include "track/LevelController.h"
 #include "track/RoadController.h"
 
@@ -29,7 +30,19 @@ LevelController& AddTrack(TrackSource source, eng::Node* parent) {
   catalogue.Level = std::move(source.levels);
   catalogue.listRoadTmp = std::move(source.templates);
   catalogue.roadTransform = &roads;
+  HandTrackToDirector(catalogue);
   return catalogue;
+}
+
+void HandTrackToDirector(LevelController& catalogue) {
+  // The director is looked up when the track is built, not now: a scene
+  // creates it in any order, and a reload brings a new one.
+  catalogue.trackLaid = [](std::vector<eng::Ref<RoadController>> track, int numBot) {
+    if (GameManager* director = GameManager::instance.get()) director->LayField(std::move(track), numBot);
+  };
+  catalogue.everyLevelWon = [] {
+    if (GameManager* director = GameManager::instance.get()) director->ShowEveryLevelWon();
+  };
 }
 
 }  // namespace content

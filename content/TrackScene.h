@@ -27,5 +27,9 @@ TrackProvider ShippedTrack();
 // start must come before the director's start.
 LevelController& AddTrack(TrackSource source, eng::Node* parent = nullptr);
 LevelController& AddTrack(const TrackLibrary& library = TrackLibrary::Shared(), eng::Node* parent = nullptr);
+// Connects the catalogue to the live director (AddTrack does it): the built
+// track goes to GameManager::LayField, a level past the last to its
+// every-level-won popup. Without a live director both are dropped.
+void HandTrackToDirector(LevelController& catalogue);
 
 }  // namespace content

@@ -432,7 +432,7 @@ void GameManager::RateApp() {
   Show(panelPopUp, false);
 }
 
-// The track is built: what the catalogue asks once it has laid the segments.
+// The track is built: the catalogue hands it over once it has laid the segments.
 void GameManager::LayField(std::vector<eng::Ref<RoadController>> track, int numBot) {
   checkDis = true;
   listRoadMap = std::move(track);

@@ -118,8 +118,9 @@ class GameManager : public eng::ComponentT<GameManager, RaceBoard> {
 
   static void RegisterOperations(eng::OperationTable<GameManager>& ops);
 
-  // What the catalogue asks once the track is built.
-  void LayField(std::vector<eng::Ref<RoadController>> track, int numBot) override;
+  // Where the catalogue hands the track it has built: the finish is armed and
+  // the player and `numBot` bots are set up on these segments, in track order.
+  void LayField(std::vector<eng::Ref<RoadController>> track, int numBot);
 
  private:
   bool loadNextAtStart_ = false;

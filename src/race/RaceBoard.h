@@ -81,9 +81,11 @@ class RaceBoard : public RaceDirector {
   void Finish(CharMovement& finisher) override;
   void ShowResult(bool playerWon) override;
 
-  // What a road asks (the director lays the field).
+  // What a road asks.
   bool EveryRacer(const std::function<bool(const eng::Vec3&)>& passed) const override;
-  void ShowEveryLevelWon() override;
+  // What the level catalogue is connected to (the director lays the field):
+  // asked for a level past the last, the popup says every level is won.
+  void ShowEveryLevelWon();
 
   // What a screen asks (the director reloads the scene and dresses the bots).
   bool ReloadUnderWay() const override;

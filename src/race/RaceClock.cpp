@@ -4,7 +4,6 @@
 
 #include "platform/core/Engine.h"
 #include "runners/CharMovement.h"
-#include "race/RaceDirector.h"
 
 int RaceClock::ticks() const { return static_cast<int>(std::lround(seconds_ * RunTimeline::kTicksPerSecond)); }
 
@@ -21,7 +20,7 @@ void RaceClock::OnFrame() {
     run_.Note(0, before_);
   }
   // The runner that reached its finish this frame got there in the frame before.
-  if (director && !director->FinishArmed()) {
+  if (raceOver && raceOver()) {
     finished_ = true;
     run_.End(ticks());
     return;

@@ -3,19 +3,22 @@
 // writes down the player's run, which becomes the ghost of a best run.
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Component.h"
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 #include "race/RunTimeline.h"
 
 class CharMovement;
-class RaceDirector;
 
 class RaceClock : public eng::ComponentT<RaceClock> {
  public:
   eng::Ref<eng::Node> runButton;
   eng::Ref<CharMovement> player;
-  eng::Ref<RaceDirector> director;
+  // True once the race is over (someone has finished); the clock stops on
+  // the first frame it reads true. Unset, the clock never stops.
+  std::function<bool()> raceOver;
 
   // Runs after the runners have moved: what it notes is where they are this frame.
   void OnFrame() override;

@@ -1,6 +1,5 @@
 // What the rest of the game may ask of the race director, split by who asks:
-// a runner, a road (the segments and the level catalogue), a screen (the
-// menus and the ad service). `GameManager` implements all three; the callers
+// a runner, a road, a screen (the menus and the ad service). `GameManager` implements all three; the callers
 // include this header alone, so none of them depends on the director's own
 // header and the director alone knows its screens.
 //
@@ -53,17 +52,11 @@ class RunnerAsks {
   ~RunnerAsks() = default;
 };
 
-// What a road may ask: whether every racer is past a point, and, for the
-// level catalogue, the field laid on a freshly built track.
+// What a road may ask: whether every racer is past a point.
 class RoadAsks {
  public:
   // True when `passed` holds for the position of every racer of this race.
   virtual bool EveryRacer(const std::function<bool(const eng::Vec3&)>& passed) const = 0;
-  // Every level is won: the popup says so.
-  virtual void ShowEveryLevelWon() = 0;
-  // The track is built: the finish is armed and the player and `numBot` bots
-  // are set up on these segments, in track order.
-  virtual void LayField(std::vector<eng::Ref<RoadController>> track, int numBot) = 0;
 
  protected:
   ~RoadAsks() = default;

@@ -5,7 +5,6 @@
 #include "platform/core/Engine.h"
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
-#include "race/RaceDirector.h"
 
 void LevelController::OnBeforeFirstFrame() {
   if (GameData* data = GameData::Instance.get()) {
@@ -43,12 +42,11 @@ bool ExitX(const RoadController& road, float& x) {
 }  // namespace
 
 void LevelController::LoadLevel(int id) {
-  RoadAsks* gm = RaceDirector::ForRoad();
   // A stored index below 0 is played as the first level.
   id = std::max(id, 0);
   if (id >= static_cast<int>(Level.size())) {
     // Every level is won: the popup says so and no track is built.
-    if (gm) gm->ShowEveryLevelWon();
+    if (everyLevelWon) everyLevelWon();
     return;
   }
   const LevelDetail& level = Level[static_cast<size_t>(id)];
@@ -75,5 +73,5 @@ void LevelController::LoadLevel(int id) {
     if (road) ExitX(*road, x);
   }
 
-  if (gm) gm->LayField(std::move(track), level.numBot);
+  if (trackLaid) trackLaid(std::move(track), level.numBot);
 }

@@ -2,6 +2,7 @@
 
 #include "content/RaceScene.h"
 #include "content/RunnerModel.h"
+#include "content/TrackScene.h"
 #include "platform/path/PathHolder.h"
 #include "platform/store/KeyValueStore.h"
 #include "profile/GameData.h"
@@ -91,6 +92,7 @@ Field MakeField(eng::Engine& engine, std::vector<LevelDetail> levels, std::vecto
   field.catalogue->Level = std::move(levels);
   field.catalogue->listRoadTmp = std::move(templates);
   field.catalogue->roadTransform = field.roads;
+  content::HandTrackToDirector(*field.catalogue);
 
   auto& paths = eng::NewObject("Paths");
   auto& playerPath = eng::NewObject("PathPlayer", &paths);
