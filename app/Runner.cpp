@@ -278,10 +278,11 @@ std::unique_ptr<eng::Engine> MakeEngine(const Options& options) {
 
 }  // namespace
 
-std::unique_ptr<eng::Engine> MakeGame(const Options& options) {
+std::unique_ptr<eng::Engine> MakeGame(const Options& options, const std::function<void(eng::Engine&)>& beforeScene) {
   const content::Settings settings = LoadSettings(options);
   auto engine = MakeEngine(options);
   engine->SetStore(MakeStore(options));
+  if (beforeScene) beforeScene(*engine);
   content::RegisterScenes(*engine, settings);
   engine->LoadScene(content::kRaceScene);
   if (options.gizmos) content::AddGizmoPainter(*engine);
