@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +65,19 @@ long ResidentKib() {
   return at == std::string::npos ? 0 : std::strtol(status->c_str() + at + 7, nullptr, 10);
 }
 
+// What the game's allocations hold now, in KiB, 0 where the C library does not
+// say. Unlike VmRSS it leaves out the pages the allocator keeps after a scene
+// is freed, which move by a few hundred KiB from race to race with the level
+// just played: a leak shows here, and only a leak.
+long HeapInUseKib() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#else
+  return 0;
+#endif
+}
+
 // Counts the pilot's races and prints one line for each. With `memory` the
 // line ends with the resident memory read on the result screen's first frame:
 // always the same moment of a race, while its scene is still whole and the
@@ -75,7 +91,9 @@ struct PilotRun {
 
   PilotRun(int n, uint64_t seed, bool memory = false) : pilot(seed), races(n) {
     pilot.onRace = [memory](const content::RaceReport& r) {
-      Say(stdout, memory ? r.Line() + ", rss_kib " + std::to_string(ResidentKib()) : r.Line());
+      Say(stdout, memory ? r.Line() + ", rss_kib " + std::to_string(ResidentKib()) + ", heap_kib " +
+                               std::to_string(HeapInUseKib())
+                         : r.Line());
     };
   }
   bool done() const { return stuck || pilot.racesFinished() >= races; }
