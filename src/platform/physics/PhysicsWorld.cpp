@@ -69,8 +69,9 @@ struct PhysicsWorld::Impl {
     uint64_t parentChanges = 0;
     bool bodyFound = false;
     bool boundsMade = false;
-    bool live = false;  // takes part this step
-    bool far = false;   // its stretch met no body: bounds as they were, no pairs
+    bool live = false;     // takes part this step
+    bool far = false;      // its stretch met no body: bounds as they were, no pairs
+    bool weighed = false;  // live and trigger read this step, before its stretch
     bool trigger = false;
     float minZ() const { return bounds.center.z - bounds.extent.z; }
     float maxZ() const { return bounds.center.z + bounds.extent.z; }
@@ -113,6 +114,12 @@ struct PhysicsWorld::Impl {
 
   std::vector<Contact> contacts;  // sorted by (lo, hi)
   std::vector<Leaver> leavers;    // removed while touching, until the next step
+
+  // The z ranges the bodies' boxes cover this step, merged and in order.
+  struct BodySpan {
+    float low, high;
+  };
+  std::vector<BodySpan> bodySpans;
 
   // Buffers reused from step to step.
   std::vector<uint32_t> activeBodies, activeStatics, promised;
@@ -215,6 +222,29 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Whether a body's box may meet the stretch of z from low to high this
+  // step: the bodies' z ranges, merged, are few (one a runner).
+  bool AnyBodyMeets(float low, float high) const {
+    for (const BodySpan& span : bodySpans)
+      if (span.low <= high && span.high >= low) return true;
+    return false;
+  }
+
+  void GatherBodySpans() {
+    bodySpans.clear();
+    for (const Entry& e : entries)
+      if (e.collider && e.live && e.body) bodySpans.push_back({e.minZ(), e.maxZ()});
+    std::sort(bodySpans.begin(), bodySpans.end(), [](const BodySpan& a, const BodySpan& b) { return a.low < b.low; });
+    size_t kept = 0;
+    for (const BodySpan& span : bodySpans) {
+      if (kept > 0 && span.low <= bodySpans[kept - 1].high)
+        bodySpans[kept - 1].high = std::max(bodySpans[kept - 1].high, span.high);
+      else
+        bodySpans[kept++] = span;
+    }
+    bodySpans.resize(kept);
+  }
+
   void RefreshEntries() {
     // The step's time goes into fetching colliders and objects from memory;
     // asking for them a few entries ahead lets those fetches overlap.
@@ -230,6 +260,15 @@ struct PhysicsWorld::Impl {
       Entry& e = entries[i];
       if (!e.collider) continue;
       const HitBox& c = *e.collider;
+      const bool bodyKnown = e.bodyFound && e.parentChanges == parentChanges && e.bodyGeneration == bodyGeneration;
+      // A promised box known to have no body is weighed against the bodies
+      // before anything else of it is looked at: most of the traffic is far
+      // from every runner, and whether it is live does not matter there.
+      if (bodyKnown && !e.body && c.hasReach) {
+        e.weighed = false;
+        promised.push_back(static_cast<uint32_t>(i));
+        continue;
+      }
       Node* o = e.owner;
       e.live = c.enabled() && !c.destroyed() && o->isLive();
       e.far = false;
@@ -238,32 +277,35 @@ struct PhysicsWorld::Impl {
       // A version is kept only as read after localToWorld(), while the object
       // is clean: any move or new parent from then on makes it grow.
       const bool moved = !e.boundsMade || e.placement != o->placementVersion();
-      if (!e.bodyFound || e.parentChanges != parentChanges || e.bodyGeneration != bodyGeneration) {
+      if (!bodyKnown) {
         e.body = BodyOf(o);
         e.bodyFound = true;
         e.bodyGeneration = bodyGeneration;
         e.parentChanges = parentChanges;
       }
       // A promised stretch is weighed once every body is placed.
-      if (c.hasReach && !e.body)
+      if (c.hasReach && !e.body) {
+        e.weighed = true;
         promised.push_back(static_cast<uint32_t>(i));
-      else
+      } else {
         Place(e, moved);
-    }
-    float bodyLow = std::numeric_limits<float>::max(), bodyHigh = std::numeric_limits<float>::lowest();
-    for (const Entry& e : entries)
-      if (e.collider && e.live && e.body) {
-        bodyLow = std::min(bodyLow, e.minZ());
-        bodyHigh = std::max(bodyHigh, e.maxZ());
       }
+    }
+    GatherBodySpans();
     farCount = 0;
     for (const uint32_t slot : promised) {
       Entry& e = entries[slot];
       const HitBox& c = *e.collider;
-      if (c.reachHigh < bodyLow || c.reachLow > bodyHigh) {
+      if (!AnyBodyMeets(c.reachLow, c.reachHigh)) {
         e.far = true;
         ++farCount;
         continue;
+      }
+      e.far = false;
+      if (!e.weighed) {
+        e.live = c.enabled() && !c.destroyed() && e.owner->isLive();
+        if (!e.live) continue;
+        e.trigger = c.isSensor;
       }
       Place(e, !e.boundsMade || e.placement != e.owner->placementVersion());
     }
