@@ -99,7 +99,7 @@ void TrafficMap::Rebuild(eng::Engine& engine) {
     eng::HitBox* box = car->GetComponent<eng::HitBox>();
     if (!lane || !root->parent() || !LaneSpan(*lane, low, high)) {
       unbounded_.push_back(car);
-      if (box) box->hasReach = false;
+      if (box) box->DropPromise();
       continue;
     }
     Watch(*root->parent());
@@ -110,16 +110,14 @@ void TrafficMap::Rebuild(eng::Engine& engine) {
     high += slack;
     stretches_.push_back({low, high, car});
     widest_ = std::max(widest_, high - low);
-    if (box && !promiseReach) box->hasReach = false;
+    if (box && !promiseReach) box->DropPromise();
     if (box && promiseReach) {
       // However the box turns, its bounds reach no further from the object
       // than its centre and half its diagonal, scaled.
       const eng::Vec3 scale = glm::abs(car->worldScale());
       const float grow = std::max(scale.x, std::max(scale.y, scale.z)) *
                          (glm::length(box->center) + 0.5f * glm::length(box->size));
-      box->hasReach = true;
-      box->reachLow = low - grow;
-      box->reachHigh = high + grow;
+      box->Promise(low - grow, high + grow);
     }
   }
   std::sort(stretches_.begin(), stretches_.end(), [](const Stretch& a, const Stretch& b) { return a.low < b.low; });
