@@ -74,7 +74,8 @@ struct PhysicsWorld::Impl {
     bool boundsMade = false;
     bool live = false;  // takes part this step
     bool trigger = false;
-    uint32_t metStep = 0;  // a promised box: the last step its stretch met a body
+    uint32_t metStep = 0;     // a promised box: the last step its stretch met a body
+    uint32_t placedStep = 0;  // the last step its bounds were made
     float minZ() const { return bounds.center.z - bounds.extent.z; }
     float maxZ() const { return bounds.center.z + bounds.extent.z; }
   };
@@ -282,6 +283,7 @@ struct PhysicsWorld::Impl {
       e.center = c.center;
       e.size = c.size;
       e.boundsMade = true;
+      e.placedStep = step;
     }
   }
 
@@ -363,14 +365,28 @@ struct PhysicsWorld::Impl {
     std::sort(nearOrder.begin(), nearOrder.end(), [](const SortKey& a, const SortKey& b) { return a.z < b.z; });
   }
 
+  // Whether the pair was among last step's contacts (kept until Merge).
+  bool TouchedLastStep(uint64_t lo, uint64_t hi) const {
+    const auto it = std::lower_bound(contacts.begin(), contacts.end(), std::make_pair(lo, hi),
+                                     [](const Contact& k, const std::pair<uint64_t, uint64_t>& p) {
+                                       return k.lo != p.first ? k.lo < p.first : k.hi < p.second;
+                                     });
+    return it != contacts.end() && it->lo == lo && it->hi == hi;
+  }
+
   void Test(uint32_t s, uint32_t t) {
     const Entry& a = entries[s];
     const Entry& b = entries[t];
     if (a.trigger && b.trigger) return;
     if (a.body && a.body == b.body) return;  // two colliders of one body
     if (!a.bounds.Overlaps(b.bounds)) return;
-    if (!WorldBox::Of(*a.collider).Overlaps(WorldBox::Of(*b.collider))) return;
     const uint64_t sa = a.collider->sequence(), sb = b.collider->sequence();
+    // Two boxes that touched last step and have not moved since still touch:
+    // a runner standing on something is not tested face by face every step.
+    const bool still = a.placedStep != step && b.placedStep != step;
+    if (!(still && TouchedLastStep(std::min(sa, sb), std::max(sa, sb))) &&
+        !WorldBox::Of(*a.collider).Overlaps(WorldBox::Of(*b.collider)))
+      return;
     if (sa < sb)
       pairs.push_back({sa, sb, s, t, a.trigger || b.trigger});
     else
