@@ -24,15 +24,7 @@
 
 namespace {
 
-int LongestLevel() {
-  const auto& levels = content::TrackLibrary::Shared().levels;
-  size_t best = 0;
-  for (size_t i = 0; i < levels.size(); ++i)
-    if (levels[i].listRoad.size() > levels[best].listRoad.size() ||
-        (levels[i].listRoad.size() == levels[best].listRoad.size() && levels[i].numBot > levels[best].numBot))
-      best = i;
-  return static_cast<int>(best);
-}
+using bench::LongestLevel;
 
 std::unique_ptr<eng::Engine> RaceEngine(int level) { return bench::BenchGame(level); }
 
@@ -115,7 +107,7 @@ BENCHMARK(BM_Race_PilotRaceLongestLevel)
 // A level four times the longest shipped one: a race should cost about four
 // times as much, not more (what grows with the track, not with the field).
 void BM_Race_PilotRaceLevelTimesFour(benchmark::State& state) {
-  TimePilotRaces(state, [] { return bench::BenchGame(0, {}, bench::BenchTrack("long")); });
+  TimePilotRaces(state, [] { return bench::BenchGame(LongestLevel(), {}, bench::LongestLevelFourTimes()); });
 }
 BENCHMARK(BM_Race_PilotRaceLevelTimesFour)
     ->Name("Race/PilotRaceLevelTimesFour")
