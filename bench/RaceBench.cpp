@@ -78,6 +78,9 @@ BENCHMARK(BM_Race_FrameHeavyTraffic)->Name("Race/FrameHeavyTraffic")->Iterations
 // Menu to result screen with the pilot playing; a race's real time per
 // iteration, and how many times faster than real time it ran.
 void TimePilotRaces(benchmark::State& state, const std::function<std::unique_ptr<eng::Engine>()>& make) {
+  // The shipped files are read once per process: whichever race came first
+  // in a run would otherwise pay for reading them.
+  content::TrackLibrary::Shared();
   double gameSeconds = 0, realSeconds = 0;
   for (auto _ : state) {
     auto engine = make();
