@@ -713,7 +713,8 @@ void SightKeeper::ApplyFades() {
 }
 
 void SightKeeper::OnAfterFrame() {
-  auto* list = Engine::Get().FindSystem<RenderList>();
+  if (!list_) list_ = Engine::Get().FindSystem<RenderList>();
+  RenderList* list = list_;
   bool moversChanged = movers.size() != moverNodes_.size();
   for (size_t m = 0; m < movers.size() && !moversChanged; ++m) moversChanged = movers[m].get() != moverNodes_[m];
   const bool rebuild = list && (!watching_ || subject.get() != builtFor_ || !list->watcher || moversChanged);

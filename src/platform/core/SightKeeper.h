@@ -31,6 +31,7 @@
 namespace eng {
 
 class HitBox;
+class RenderList;
 
 class SightKeeper : public ComponentT<SightKeeper> {
  public:
@@ -201,6 +202,7 @@ class SightKeeper : public ComponentT<SightKeeper> {
   std::vector<Vec3> targets_;
   uint64_t frame_ = 0;
   uint64_t moverPass_ = 0;
+  RenderList* list_ = nullptr;  // the engine's, found once
   uint32_t look_ = 0;
   size_t lineCount_ = 0;  // the points the last look drew lines to
   float visible_ = 1.0f;
