@@ -152,10 +152,51 @@ void SightKeeper::OnSwitchOff() {
   gridValid_ = false;
 }
 
+// Which mover, if any, an object belongs to, and whether it is the subject's.
+void SightKeeper::Belong(Holder& h, const Node* n) const {
+  const Node* who = subject.get();
+  h.subject = who && (n == who || n->IsDescendantOf(who));
+  h.mover = -1;
+  for (const Node* p = n; p && h.mover < 0; p = p->parent())
+    for (size_t m = 0; m < moverNodes_.size(); ++m)
+      if (moverNodes_[m] == p) h.mover = static_cast<int>(m);
+}
+
+void SightKeeper::Forget(uint32_t slot) {
+  Holder& h = holders_[slot];
+  if (h.mover >= 0) {
+    ++moverShapes_[static_cast<size_t>(h.mover)];
+    auto& mine = moverHolders_[static_cast<size_t>(h.mover)];
+    mine.erase(std::remove(mine.begin(), mine.end(), slot), mine.end());
+  }
+  holderOf_.erase(h.node);
+  h.live = false;
+  h.dormant = false;
+  h.node = nullptr;
+  h.self.reset();
+  ++h.gen;
+  freeHolders_.push_back(slot);
+}
+
 void SightKeeper::Watch(Visual& mesh, bool added) {
   const Node* n = &mesh.node();
   auto it = holderOf_.find(n);
   if (added) {
+    if (it != holderOf_.end() && holders_[it->second].dormant) {
+      // The same object back (the leader's crown, on again): its place in
+      // the lists is kept, unless it is another object at the same address
+      // or now belongs elsewhere.
+      Holder& d = holders_[it->second];
+      Holder now;
+      Belong(now, n);
+      if (d.self.expired() || now.mover != d.mover || now.subject != d.subject) {
+        Forget(it->second);
+        it = holderOf_.end();
+      } else {
+        d.dormant = false;
+        d.live = true;
+      }
+    }
     if (it == holderOf_.end()) {
       uint32_t slot;
       if (!freeHolders_.empty()) {
@@ -170,12 +211,9 @@ void SightKeeper::Watch(Visual& mesh, bool added) {
       h = Holder{};
       h.gen = gen;
       h.node = n;
+      h.self = n->weak_from_this();
       h.live = true;
-      const Node* who = subject.get();
-      h.subject = who && (n == who || n->IsDescendantOf(who));
-      for (const Node* p = n; p && h.mover < 0; p = p->parent())
-        for (size_t m = 0; m < moverNodes_.size(); ++m)
-          if (moverNodes_[m] == p) h.mover = static_cast<int>(m);
+      Belong(h, n);
       if (h.mover >= 0) moverHolders_[static_cast<size_t>(h.mover)].push_back(slot);
       it = holderOf_.emplace(n, slot).first;
     }
@@ -218,17 +256,17 @@ void SightKeeper::Watch(Visual& mesh, bool added) {
         break;
       }
     if (h.parts.empty()) {
-      const uint32_t slot = it->second;
-      if (h.mover >= 0) {
-        ++moverShapes_[static_cast<size_t>(h.mover)];
-        auto& mine = moverHolders_[static_cast<size_t>(h.mover)];
-        mine.erase(std::remove(mine.begin(), mine.end(), slot), mine.end());
+      // A mover's or the subject's object that shows and hides (the
+      // leader's crown moves from head to head) waits to come back.
+      if (h.mover >= 0 || h.subject) {
+        if (h.mover >= 0) ++moverShapes_[static_cast<size_t>(h.mover)];
+        h.live = false;
+        h.dormant = true;
+        h.placed = false;
+        ++h.gen;
+      } else {
+        Forget(it->second);
       }
-      holderOf_.erase(it);
-      h.live = false;
-      h.node = nullptr;
-      ++h.gen;
-      freeHolders_.push_back(slot);
       return;
     }
   }
@@ -452,6 +490,7 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
   for (size_t k = 0; k < kSweep && !holders_.empty(); ++k) {
     sweep_ = (sweep_ + 1) % holders_.size();
     Holder& h = holders_[sweep_];
+    if (h.dormant && h.self.expired()) Forget(static_cast<uint32_t>(sweep_));
     if (h.live && !h.moving && h.placed && h.mover < 0 && !h.subject && MovedSincePlaced(h))
       MarkMoving(static_cast<uint32_t>(sweep_));
   }
@@ -612,6 +651,7 @@ void SightKeeper::LookAtMovers(const Lines& lines) {
     reach.speed = 0.0f;
     for (uint32_t slot : moverHolders_[m]) {
       Holder& h = holders_[slot];
+      if (!h.live) continue;
       const Vec3 at = h.node->position();
       const Vec3 step = partsTracked ? at - h.last : Vec3(0.0f);
       h.last = at;

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -93,6 +94,8 @@ class SightKeeper : public ComponentT<SightKeeper> {
     uint32_t gen = 0;      // grows whenever its grid entries go stale
     int mover = -1;        // which mover it belongs to
     bool live = false;
+    bool dormant = false;            // without shapes for now, kept for their return
+    std::weak_ptr<const Node> self;  // to tell it from another object at its address
     bool subject = false;
     bool placed = false;      // its parts' places are known
     bool moving = false;      // seen to move: read from the moving list, not the grid
@@ -140,6 +143,8 @@ class SightKeeper : public ComponentT<SightKeeper> {
   struct Lines;
 
   void Rebuild();
+  void Belong(Holder& h, const Node* n) const;
+  void Forget(uint32_t slot);
   // Draws this frame's lines and looks at the still shapes, the movers or both.
   void Look(bool still, bool moving);
   void Watch(Visual& shape, bool added);
