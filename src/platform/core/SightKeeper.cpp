@@ -148,7 +148,6 @@ void SightKeeper::OnSwitchOff() {
   moving_.clear();
   moverHolders_.clear();
   gridFresh_.clear();
-  gridWatch_.clear();
   gridValid_ = false;
 }
 
@@ -512,10 +511,12 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
            (probe && e.lo.y <= probeAt.y + drift && e.lo.x <= probeAt.x + drift && probeAt.x <= e.hi.x + drift &&
             e.lo.z <= probeAt.z + drift && probeAt.z <= e.hi.z + drift);
   };
-  // Reads an entry; `keep`: into the shapes watched, if it could matter
-  // while the lines stay within kDrift of where they are.
-  auto read = [&](const Cell::Entry& e, bool keep) {
-    if (!meets(e, keep ? kDrift : 0.0f)) return true;
+  // Reads an entry. At a full reading every shape near the lines is tested
+  // and marked if it could matter while the lines stay within kDrift of
+  // where they are; in between, only the marked ones are tested. Either
+  // way every object near the lines is checked for having started to move.
+  auto read = [&](const Cell::Entry& e, bool full) {
+    if (!meets(e, kDrift)) return true;
     Holder& h = holders_[e.holder];
     if (!h.live || h.gen != e.gen || h.moving) return false;
     if (h.checked != look_) {
@@ -528,58 +529,53 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
     Part& part = h.parts[e.part];
     if (part.seen == look_) return true;
     part.seen = look_;
-    bool watch = true;
-    if (!keep || meets(e, 0.0f)) watch = TestPart(lines, e.holder, part, probe, probeAt, ground, Vec3(0.0f), kDrift);
-    if (keep && watch) gridWatch_.push_back(e);
+    if (full) {
+      const bool matters = !meets(e, 0.0f) ||
+                           TestPart(lines, e.holder, part, probe, probeAt, ground, Vec3(0.0f), kDrift);
+      part.watched = matters ? gridReading_ : 0;
+    } else if (part.watched == gridReading_ && meets(e, 0.0f)) {
+      TestPart(lines, e.holder, part, probe, probeAt, ground, Vec3(0.0f));
+    }
     return true;
   };
-  auto readAll = [&](std::vector<Cell::Entry>& entries) {
-    const size_t before = entries.size();
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const Cell::Entry& e) { return !read(e, true); }),
-                  entries.end());
-    entries_ -= before - entries.size();
-  };
   // Nothing in the grid moves: while the lines and the probe stay within
-  // kDrift of where they were at the last reading of the cells, only the
-  // shapes that reading found near enough to matter are read again, and
-  // with them whatever came into the grid since.
+  // kDrift of where they were at the last full reading of the cells, only
+  // the shapes it marked are tested again, with whatever came into the grid
+  // since (marked against these lines, within twice the drift).
   auto same = [](const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(kDrift))); };
-  bool unchanged = gridValid_ && gridEnds_.size() == lines.count && same(gridEye_, lines.eye) && gridProbed_ == probe &&
-                   (!probe || same(gridProbe_, probeAt));
-  for (size_t i = 0; unchanged && i < lines.count; ++i) unchanged = same(gridEnds_[i], lines.ends[i]);
-  if (unchanged) {
-    size_t kept = 0;
-    for (size_t k = 0; k < gridWatch_.size(); ++k)
-      if (read(gridWatch_[k], false)) gridWatch_[kept++] = gridWatch_[k];
-    gridWatch_.resize(kept);
-    // Read against these lines, not those of the last reading: they are
-    // watched if within twice the drift.
-    for (uint32_t slot : gridFresh_) {
-      const Holder& h = holders_[slot];
-      if (!h.live || h.moving || !h.placed) continue;
-      for (uint32_t i = 0; i < h.parts.size(); ++i) {
-        const Part& p = h.parts[i];
-        const Cell::Entry e{p.centre - p.half, p.centre + p.half, slot, i, h.gen};
-        if (meets(e, 2.0f * kDrift)) {
-          read(e, false);
-          gridWatch_.push_back(e);
-        }
-      }
-    }
-  } else {
-    gridWatch_.clear();
-    for (int x = CellOf(lo.x - kDrift); x <= CellOf(hi.x + kDrift); ++x)
-      for (int z = CellOf(lo.z - kDrift); z <= CellOf(hi.z + kDrift); ++z) {
-        const auto at = grid_.find(CellKey(x, z));
-        if (at != grid_.end()) readAll(at->second.entries);
-      }
-    readAll(wide_);
+  bool full = !gridValid_ || gridEnds_.size() != lines.count || !same(gridEye_, lines.eye) || gridProbed_ != probe ||
+              (probe && !same(gridProbe_, probeAt));
+  for (size_t i = 0; !full && i < lines.count; ++i) full = !same(gridEnds_[i], lines.ends[i]);
+  if (full) {
+    ++gridReading_;
     gridEye_ = lines.eye;
     gridEnds_.assign(lines.ends, lines.ends + lines.count);
     gridProbe_ = probeAt;
     gridProbed_ = probe;
     gridValid_ = true;
+  } else {
+    for (uint32_t slot : gridFresh_) {
+      Holder& h = holders_[slot];
+      if (!h.live || h.moving || !h.placed) continue;
+      for (uint32_t i = 0; i < h.parts.size(); ++i) {
+        Part& p = h.parts[i];
+        if (meets(Cell::Entry{p.centre - p.half, p.centre + p.half, slot, i, h.gen}, 2.0f * kDrift))
+          p.watched = gridReading_;
+      }
+    }
   }
+  auto readAll = [&](std::vector<Cell::Entry>& entries) {
+    const size_t before = entries.size();
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const Cell::Entry& e) { return !read(e, full); }),
+                  entries.end());
+    entries_ -= before - entries.size();
+  };
+  for (int x = CellOf(lo.x - kDrift); x <= CellOf(hi.x + kDrift); ++x)
+    for (int z = CellOf(lo.z - kDrift); z <= CellOf(hi.z + kDrift); ++z) {
+      const auto at = grid_.find(CellKey(x, z));
+      if (at != grid_.end()) readAll(at->second.entries);
+    }
+  readAll(wide_);
   gridFresh_.clear();
   // Objects that changed leave stale entries behind: once they outnumber
   // the rest, every cell is swept.

@@ -84,6 +84,7 @@ class SightKeeper : public ComponentT<SightKeeper> {
     bool solid = false;     // not flattened to nothing
     bool inverted = false;  // inv, across and solid are of this place
     uint32_t seen = 0;      // the look that last read it (a shape can sit in several cells)
+    uint32_t watched = 0;   // the full reading of the grid that found it could matter
   };
   // The live shapes of one object.
   struct Holder {
@@ -192,14 +193,14 @@ class SightKeeper : public ComponentT<SightKeeper> {
   bool watching_ = false;
   const Node* builtFor_ = nullptr;
 
-  // The lines and probe of the grid cells' last reading, and the shapes it
-  // found near enough to them to matter while the lines stay close by.
+  // The lines and probe of the grid's last full reading, which marked the
+  // shapes that could matter while the lines stay close by (Part::watched).
   bool gridValid_ = false;
   bool gridProbed_ = false;
   Vec3 gridEye_{0.0f}, gridProbe_{0.0f};
   std::vector<Vec3> gridEnds_;
-  std::vector<Cell::Entry> gridWatch_;  // the shapes it found near them
-  std::vector<uint32_t> gridFresh_;     // objects put into the grid since
+  uint32_t gridReading_ = 0;         // grows with every full reading
+  std::vector<uint32_t> gridFresh_;  // objects put into the grid since
 
   std::vector<Fade> fades_;
   std::vector<Want> wantStill_, wantMovers_;
