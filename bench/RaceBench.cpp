@@ -10,7 +10,12 @@
 #include "BenchGame.h"
 #include "BenchTracks.h"
 
+#include "content/CountdownPunch.h"
+#include "content/CrownOnHead.h"
+#include "content/DustPuff.h"
+#include "content/FireworkShow.h"
 #include "content/Pilot.h"
+#include "content/PlayerRing.h"
 #include "content/RaceEffects.h"
 #include "content/RaceScene.h"
 #include "content/Settings.h"
@@ -34,9 +39,12 @@ std::unique_ptr<eng::Engine> RaceEngine(int level) { return bench::BenchGame(lev
 // time, before the first bot is home at about 70 s): left to the library's
 // own count, a faster build would run further into the race, where the bots
 // have finished and a frame costs a quarter less, and so flatter itself.
-void TimeRaceFrames(benchmark::State& state, std::unique_ptr<eng::Engine> engine) {
+void TimeRaceFrames(benchmark::State& state, std::unique_ptr<eng::Engine> engine,
+                    const std::function<void(eng::Engine&)>& prepare = {}) {
+  if (prepare) prepare(*engine);
   engine->RunFrame(1.0 / 60.0);
   GameManager::instance->LoadNext();
+  if (prepare) prepare(*engine);
   for (int i = 0; i < 60 * 12; ++i) engine->RunFrame(1.0 / 60.0);
   // The yardstick is timed before and after, and its median taken, so the
   // ratio holds even when the machine's load changes during the run.
@@ -56,15 +64,32 @@ void TimeRaceFrames(benchmark::State& state, std::unique_ptr<eng::Engine> engine
 void BM_Race_FrameLongestLevel(benchmark::State& state) { TimeRaceFrames(state, RaceEngine(LongestLevel())); }
 BENCHMARK(BM_Race_FrameLongestLevel)->Name("Race/FrameLongestLevel")->Iterations(60 * 50);
 
-// The same frame without what keeps the player in sight and without the
-// race's effects: the yardstick those two are held to.
+// Switches off every component of type T in the scene, templates included
+// (a copy keeps the original's switch).
+template <class T>
+void SwitchOff(eng::Engine& engine) {
+  std::vector<T*> found;
+  for (const auto& root : engine.activeScene().roots()) root->GetComponentsBelow<T>(found);
+  for (T* c : found) c->SetEnabled(false);
+}
+
+// The same frame without what keeps the player in sight and without what
+// plays on top of the race for the eye (the bursts, the shake and the blink,
+// the fireworks and the footsteps' dust, the countdown's punch, the ring
+// kept under the body and the crown over the head): the yardstick those are
+// held to. The level's track is built by LoadNext, so this runs again after it.
+void SwitchOffSightAndEffects(eng::Engine& engine) {
+  SwitchOff<eng::SightKeeper>(engine);
+  SwitchOff<content::RaceEffects>(engine);
+  SwitchOff<FireworkShow>(engine);
+  SwitchOff<content::DustPuff>(engine);
+  SwitchOff<content::CountdownPunch>(engine);
+  SwitchOff<content::RingUnderBody>(engine);
+  SwitchOff<CrownOnHead>(engine);
+}
+
 void BM_Race_FrameLongestLevelPlain(benchmark::State& state) {
-  auto engine = RaceEngine(LongestLevel());
-  for (eng::Node* camera : engine->AllTagged("RaceCamera"))
-    if (auto* sight = camera->GetComponent<eng::SightKeeper>()) sight->SetEnabled(false);
-  if (eng::Node* effects = engine->Find("RaceEffects"))
-    if (auto* fx = effects->GetComponent<content::RaceEffects>()) fx->SetEnabled(false);
-  TimeRaceFrames(state, std::move(engine));
+  TimeRaceFrames(state, RaceEngine(LongestLevel()), SwitchOffSightAndEffects);
 }
 BENCHMARK(BM_Race_FrameLongestLevelPlain)->Name("Race/FrameLongestLevelPlain")->Iterations(60 * 50);
 

@@ -148,14 +148,54 @@ void SightKeeper::OnSwitchOff() {
   moving_.clear();
   moverHolders_.clear();
   gridFresh_.clear();
-  gridWatch_.clear();
   gridValid_ = false;
+}
+
+// Which mover, if any, an object belongs to, and whether it is the subject's.
+void SightKeeper::Belong(Holder& h, const Node* n) const {
+  const Node* who = subject.get();
+  h.subject = who && (n == who || n->IsDescendantOf(who));
+  h.mover = -1;
+  for (const Node* p = n; p && h.mover < 0; p = p->parent())
+    for (size_t m = 0; m < moverNodes_.size(); ++m)
+      if (moverNodes_[m] == p) h.mover = static_cast<int>(m);
+}
+
+void SightKeeper::Forget(uint32_t slot) {
+  Holder& h = holders_[slot];
+  if (h.mover >= 0) {
+    ++moverShapes_[static_cast<size_t>(h.mover)];
+    auto& mine = moverHolders_[static_cast<size_t>(h.mover)];
+    mine.erase(std::remove(mine.begin(), mine.end(), slot), mine.end());
+  }
+  holderOf_.erase(h.node);
+  h.live = false;
+  h.dormant = false;
+  h.node = nullptr;
+  h.self.reset();
+  ++h.gen;
+  freeHolders_.push_back(slot);
 }
 
 void SightKeeper::Watch(Visual& mesh, bool added) {
   const Node* n = &mesh.node();
   auto it = holderOf_.find(n);
   if (added) {
+    if (it != holderOf_.end() && holders_[it->second].dormant) {
+      // The same object back (the leader's crown, on again): its place in
+      // the lists is kept, unless it is another object at the same address
+      // or now belongs elsewhere.
+      Holder& d = holders_[it->second];
+      Holder now;
+      Belong(now, n);
+      if (d.self.expired() || now.mover != d.mover || now.subject != d.subject) {
+        Forget(it->second);
+        it = holderOf_.end();
+      } else {
+        d.dormant = false;
+        d.live = true;
+      }
+    }
     if (it == holderOf_.end()) {
       uint32_t slot;
       if (!freeHolders_.empty()) {
@@ -170,12 +210,9 @@ void SightKeeper::Watch(Visual& mesh, bool added) {
       h = Holder{};
       h.gen = gen;
       h.node = n;
+      h.self = n->weak_from_this();
       h.live = true;
-      const Node* who = subject.get();
-      h.subject = who && (n == who || n->IsDescendantOf(who));
-      for (const Node* p = n; p && h.mover < 0; p = p->parent())
-        for (size_t m = 0; m < moverNodes_.size(); ++m)
-          if (moverNodes_[m] == p) h.mover = static_cast<int>(m);
+      Belong(h, n);
       if (h.mover >= 0) moverHolders_[static_cast<size_t>(h.mover)].push_back(slot);
       it = holderOf_.emplace(n, slot).first;
     }
@@ -218,17 +255,17 @@ void SightKeeper::Watch(Visual& mesh, bool added) {
         break;
       }
     if (h.parts.empty()) {
-      const uint32_t slot = it->second;
-      if (h.mover >= 0) {
-        ++moverShapes_[static_cast<size_t>(h.mover)];
-        auto& mine = moverHolders_[static_cast<size_t>(h.mover)];
-        mine.erase(std::remove(mine.begin(), mine.end(), slot), mine.end());
+      // A mover's or the subject's object that shows and hides (the
+      // leader's crown moves from head to head) waits to come back.
+      if (h.mover >= 0 || h.subject) {
+        if (h.mover >= 0) ++moverShapes_[static_cast<size_t>(h.mover)];
+        h.live = false;
+        h.dormant = true;
+        h.placed = false;
+        ++h.gen;
+      } else {
+        Forget(it->second);
       }
-      holderOf_.erase(it);
-      h.live = false;
-      h.node = nullptr;
-      ++h.gen;
-      freeHolders_.push_back(slot);
       return;
     }
   }
@@ -452,6 +489,7 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
   for (size_t k = 0; k < kSweep && !holders_.empty(); ++k) {
     sweep_ = (sweep_ + 1) % holders_.size();
     Holder& h = holders_[sweep_];
+    if (h.dormant && h.self.expired()) Forget(static_cast<uint32_t>(sweep_));
     if (h.live && !h.moving && h.placed && h.mover < 0 && !h.subject && MovedSincePlaced(h))
       MarkMoving(static_cast<uint32_t>(sweep_));
   }
@@ -473,10 +511,12 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
            (probe && e.lo.y <= probeAt.y + drift && e.lo.x <= probeAt.x + drift && probeAt.x <= e.hi.x + drift &&
             e.lo.z <= probeAt.z + drift && probeAt.z <= e.hi.z + drift);
   };
-  // Reads an entry; `keep`: into the shapes watched, if it could matter
-  // while the lines stay within kDrift of where they are.
-  auto read = [&](const Cell::Entry& e, bool keep) {
-    if (!meets(e, keep ? kDrift : 0.0f)) return true;
+  // Reads an entry. At a full reading every shape near the lines is tested
+  // and marked if it could matter while the lines stay within kDrift of
+  // where they are; in between, only the marked ones are tested. Either
+  // way every object near the lines is checked for having started to move.
+  auto read = [&](const Cell::Entry& e, bool full) {
+    if (!meets(e, kDrift)) return true;
     Holder& h = holders_[e.holder];
     if (!h.live || h.gen != e.gen || h.moving) return false;
     if (h.checked != look_) {
@@ -489,58 +529,53 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
     Part& part = h.parts[e.part];
     if (part.seen == look_) return true;
     part.seen = look_;
-    bool watch = true;
-    if (!keep || meets(e, 0.0f)) watch = TestPart(lines, e.holder, part, probe, probeAt, ground, Vec3(0.0f), kDrift);
-    if (keep && watch) gridWatch_.push_back(e);
+    if (full) {
+      const bool matters = !meets(e, 0.0f) ||
+                           TestPart(lines, e.holder, part, probe, probeAt, ground, Vec3(0.0f), kDrift);
+      part.watched = matters ? gridReading_ : 0;
+    } else if (part.watched == gridReading_ && meets(e, 0.0f)) {
+      TestPart(lines, e.holder, part, probe, probeAt, ground, Vec3(0.0f));
+    }
     return true;
   };
-  auto readAll = [&](std::vector<Cell::Entry>& entries) {
-    const size_t before = entries.size();
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const Cell::Entry& e) { return !read(e, true); }),
-                  entries.end());
-    entries_ -= before - entries.size();
-  };
   // Nothing in the grid moves: while the lines and the probe stay within
-  // kDrift of where they were at the last reading of the cells, only the
-  // shapes that reading found near enough to matter are read again, and
-  // with them whatever came into the grid since.
+  // kDrift of where they were at the last full reading of the cells, only
+  // the shapes it marked are tested again, with whatever came into the grid
+  // since (marked against these lines, within twice the drift).
   auto same = [](const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(kDrift))); };
-  bool unchanged = gridValid_ && gridEnds_.size() == lines.count && same(gridEye_, lines.eye) && gridProbed_ == probe &&
-                   (!probe || same(gridProbe_, probeAt));
-  for (size_t i = 0; unchanged && i < lines.count; ++i) unchanged = same(gridEnds_[i], lines.ends[i]);
-  if (unchanged) {
-    size_t kept = 0;
-    for (size_t k = 0; k < gridWatch_.size(); ++k)
-      if (read(gridWatch_[k], false)) gridWatch_[kept++] = gridWatch_[k];
-    gridWatch_.resize(kept);
-    // Read against these lines, not those of the last reading: they are
-    // watched if within twice the drift.
-    for (uint32_t slot : gridFresh_) {
-      const Holder& h = holders_[slot];
-      if (!h.live || h.moving || !h.placed) continue;
-      for (uint32_t i = 0; i < h.parts.size(); ++i) {
-        const Part& p = h.parts[i];
-        const Cell::Entry e{p.centre - p.half, p.centre + p.half, slot, i, h.gen};
-        if (meets(e, 2.0f * kDrift)) {
-          read(e, false);
-          gridWatch_.push_back(e);
-        }
-      }
-    }
-  } else {
-    gridWatch_.clear();
-    for (int x = CellOf(lo.x - kDrift); x <= CellOf(hi.x + kDrift); ++x)
-      for (int z = CellOf(lo.z - kDrift); z <= CellOf(hi.z + kDrift); ++z) {
-        const auto at = grid_.find(CellKey(x, z));
-        if (at != grid_.end()) readAll(at->second.entries);
-      }
-    readAll(wide_);
+  bool full = !gridValid_ || gridEnds_.size() != lines.count || !same(gridEye_, lines.eye) || gridProbed_ != probe ||
+              (probe && !same(gridProbe_, probeAt));
+  for (size_t i = 0; !full && i < lines.count; ++i) full = !same(gridEnds_[i], lines.ends[i]);
+  if (full) {
+    ++gridReading_;
     gridEye_ = lines.eye;
     gridEnds_.assign(lines.ends, lines.ends + lines.count);
     gridProbe_ = probeAt;
     gridProbed_ = probe;
     gridValid_ = true;
+  } else {
+    for (uint32_t slot : gridFresh_) {
+      Holder& h = holders_[slot];
+      if (!h.live || h.moving || !h.placed) continue;
+      for (uint32_t i = 0; i < h.parts.size(); ++i) {
+        Part& p = h.parts[i];
+        if (meets(Cell::Entry{p.centre - p.half, p.centre + p.half, slot, i, h.gen}, 2.0f * kDrift))
+          p.watched = gridReading_;
+      }
+    }
   }
+  auto readAll = [&](std::vector<Cell::Entry>& entries) {
+    const size_t before = entries.size();
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const Cell::Entry& e) { return !read(e, full); }),
+                  entries.end());
+    entries_ -= before - entries.size();
+  };
+  for (int x = CellOf(lo.x - kDrift); x <= CellOf(hi.x + kDrift); ++x)
+    for (int z = CellOf(lo.z - kDrift); z <= CellOf(hi.z + kDrift); ++z) {
+      const auto at = grid_.find(CellKey(x, z));
+      if (at != grid_.end()) readAll(at->second.entries);
+    }
+  readAll(wide_);
   gridFresh_.clear();
   // Objects that changed leave stale entries behind: once they outnumber
   // the rest, every cell is swept.
@@ -612,6 +647,7 @@ void SightKeeper::LookAtMovers(const Lines& lines) {
     reach.speed = 0.0f;
     for (uint32_t slot : moverHolders_[m]) {
       Holder& h = holders_[slot];
+      if (!h.live) continue;
       const Vec3 at = h.node->position();
       const Vec3 step = partsTracked ? at - h.last : Vec3(0.0f);
       h.last = at;
@@ -713,7 +749,8 @@ void SightKeeper::ApplyFades() {
 }
 
 void SightKeeper::OnAfterFrame() {
-  auto* list = Engine::Get().FindSystem<RenderList>();
+  if (!list_) list_ = Engine::Get().FindSystem<RenderList>();
+  RenderList* list = list_;
   bool moversChanged = movers.size() != moverNodes_.size();
   for (size_t m = 0; m < movers.size() && !moversChanged; ++m) moversChanged = movers[m].get() != moverNodes_[m];
   const bool rebuild = list && (!watching_ || subject.get() != builtFor_ || !list->watcher || moversChanged);

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,7 @@
 namespace eng {
 
 class HitBox;
+class RenderList;
 
 class SightKeeper : public ComponentT<SightKeeper> {
  public:
@@ -82,6 +84,7 @@ class SightKeeper : public ComponentT<SightKeeper> {
     bool solid = false;     // not flattened to nothing
     bool inverted = false;  // inv, across and solid are of this place
     uint32_t seen = 0;      // the look that last read it (a shape can sit in several cells)
+    uint32_t watched = 0;   // the full reading of the grid that found it could matter
   };
   // The live shapes of one object.
   struct Holder {
@@ -92,6 +95,8 @@ class SightKeeper : public ComponentT<SightKeeper> {
     uint32_t gen = 0;      // grows whenever its grid entries go stale
     int mover = -1;        // which mover it belongs to
     bool live = false;
+    bool dormant = false;            // without shapes for now, kept for their return
+    std::weak_ptr<const Node> self;  // to tell it from another object at its address
     bool subject = false;
     bool placed = false;      // its parts' places are known
     bool moving = false;      // seen to move: read from the moving list, not the grid
@@ -139,6 +144,8 @@ class SightKeeper : public ComponentT<SightKeeper> {
   struct Lines;
 
   void Rebuild();
+  void Belong(Holder& h, const Node* n) const;
+  void Forget(uint32_t slot);
   // Draws this frame's lines and looks at the still shapes, the movers or both.
   void Look(bool still, bool moving);
   void Watch(Visual& shape, bool added);
@@ -186,14 +193,14 @@ class SightKeeper : public ComponentT<SightKeeper> {
   bool watching_ = false;
   const Node* builtFor_ = nullptr;
 
-  // The lines and probe of the grid cells' last reading, and the shapes it
-  // found near enough to them to matter while the lines stay close by.
+  // The lines and probe of the grid's last full reading, which marked the
+  // shapes that could matter while the lines stay close by (Part::watched).
   bool gridValid_ = false;
   bool gridProbed_ = false;
   Vec3 gridEye_{0.0f}, gridProbe_{0.0f};
   std::vector<Vec3> gridEnds_;
-  std::vector<Cell::Entry> gridWatch_;  // the shapes it found near them
-  std::vector<uint32_t> gridFresh_;     // objects put into the grid since
+  uint32_t gridReading_ = 0;         // grows with every full reading
+  std::vector<uint32_t> gridFresh_;  // objects put into the grid since
 
   std::vector<Fade> fades_;
   std::vector<Want> wantStill_, wantMovers_;
@@ -201,6 +208,7 @@ class SightKeeper : public ComponentT<SightKeeper> {
   std::vector<Vec3> targets_;
   uint64_t frame_ = 0;
   uint64_t moverPass_ = 0;
+  RenderList* list_ = nullptr;  // the engine's, found once
   uint32_t look_ = 0;
   size_t lineCount_ = 0;  // the points the last look drew lines to
   float visible_ = 1.0f;

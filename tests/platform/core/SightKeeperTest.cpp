@@ -4,12 +4,16 @@
 // the ground probe finds the top of what stands under it; a mover (another
 // runner) fades whole and early when a part of it swings across the line
 // while its feet stay put, and a fade someone else sets on it (a blink)
-// combines with the see-through.
+// combines with the see-through; a subject behind the camera has nothing in
+// its way; a vehicle whose collider keeps to a stretch of the track far from
+// the lines is never placed for the test, and one whose stretch crosses them
+// still fades.
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SightKeeper.h"
 #include "platform/core/Visual.h"
+#include "platform/physics/HitBox.h"
 #include "support/Harness.h"
 
 namespace {
@@ -144,6 +148,86 @@ TEST(SightKeeperTest, AMoverFadesWholeBeforeItsFallingHeadCrossesTheLine) {
   }
   h.Frames(1);
   EXPECT_FLOAT_EQ(legShape.fade, headShape.fade);
+}
+
+TEST(SightKeeperTest, ASubjectBehindTheCameraHasNothingInItsWay) {
+  test::Harness h;
+  Scene s;
+  s.sight.fadeOutSeconds = 1e-3f;
+  s.wall.SetPositionInParent({0, 1.5f, -2.5f});  // on the line
+  h.Frames(6);
+  ASSERT_TRUE(s.sight.covered());
+  // Turned round (the camera shows the winner ahead): the wall is behind it
+  // too, and nothing the camera sees stands between.
+  s.camera.SetRotationInParent(eng::YawQuat(eng::kPi));
+  h.Frames(12);
+  EXPECT_FALSE(s.sight.covered());
+  EXPECT_FLOAT_EQ(s.sight.visibleFraction(), 1.0f);
+  EXPECT_FLOAT_EQ(s.face.fade, 1.0f);
+}
+
+// Drives its object along x and puts off the pose until someone reads it,
+// as traffic does; counts the poses it was made to write.
+class Drive : public eng::ComponentT<Drive> {
+ public:
+  eng::Vec3 at{0.0f};
+  float speed = 3.0f;
+  int posed = 0;
+  void OnFrame() override {
+    at.x += speed / 60.0f;
+    node().DeferPlacement(*this);
+  }
+  void PlaceDeferred() override {
+    ++posed;
+    node().SetPositionInParent(at);
+  }
+};
+
+eng::Visual& AddCar(eng::Node& car, Drive& drive, eng::Vec3 at, bool promise) {
+  drive.at = at;
+  car.SetPositionInParent(at);
+  auto& box = car.AddComponent<eng::HitBox>();
+  box.size = {2, 1, 1};
+  box.hasReach = promise;
+  box.reachLow = at.z - 1.0f;
+  box.reachHigh = at.z + 1.0f;
+  auto& body = eng::NewObject("body", &car);
+  auto& shape = body.AddComponent<eng::Visual>();
+  shape.size = {2, 1, 1};
+  return shape;
+}
+
+TEST(SightKeeperTest, AVehicleOnAStretchFarFromTheLinesIsNotPlacedForThem) {
+  test::Harness h;
+  Scene s;
+  s.wall.SetPositionInParent({30, 1.5f, -2.5f});
+  // Two cars far down the track, one with its collider's promise, one without.
+  auto& far = eng::NewObject("far");
+  auto& farDrive = far.AddComponent<Drive>();
+  AddCar(far, farDrive, {-10, 0.5f, 21}, true);
+  auto& loose = eng::NewObject("loose");
+  auto& looseDrive = loose.AddComponent<Drive>();
+  AddCar(loose, looseDrive, {-10, 0.5f, 25}, false);
+  h.Frames(30);
+  const int farBefore = farDrive.posed, looseBefore = looseDrive.posed;
+  h.Frames(60);
+  EXPECT_EQ(farDrive.posed, farBefore) << "a car kept far by its stretch was placed to be tested";
+  EXPECT_GT(looseDrive.posed, looseBefore) << "the car without a promise was never tested (the check proves nothing)";
+
+  // A car whose stretch crosses the lines is tested as it comes: it crosses
+  // the line where it is 3 high, at z -2.5, and fades on the way.
+  auto& near = eng::NewObject("near");
+  auto& nearDrive = near.AddComponent<Drive>();
+  eng::Visual& nearShape = AddCar(near, nearDrive, {-8, 3, -2.5f}, true);
+  float lowest = 1.0f, faded = 1.0f;
+  for (int f = 0; f < 200; ++f) {
+    h.Frames(1);
+    lowest = std::min(lowest, s.sight.visibleFraction());
+    faded = std::min(faded, nearShape.fade);
+  }
+  EXPECT_GT(near.position().x, 1.0f) << "the car never crossed the line";
+  EXPECT_FLOAT_EQ(faded, s.sight.seeThroughAlpha);
+  EXPECT_FLOAT_EQ(lowest, 1.0f);
 }
 
 }  // namespace
