@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "content/FinishBanner.h"
-#include "platform/core/Camera.h"
+#include "content/PictureView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Particles.h"
@@ -41,28 +41,6 @@ bool Overlaps(const eng::Rect& a, const eng::Rect& b) {
 float Area(const eng::Rect& r) { return std::max(0.0f, r.size().x) * std::max(0.0f, r.size().y); }
 
 eng::Rect Grown(const eng::Rect& r, float by) { return {r.min - eng::Vec2(by), r.max + eng::Vec2(by)}; }
-
-// The race camera's picture: where world points land on it and back.
-struct View {
-  eng::Vec3 eye;
-  eng::Quat look;
-  eng::Vec2 screen;
-  float tanUp, aspect;
-
-  eng::Vec2 Pixel(const eng::Vec3& world, bool* front) const {
-    const eng::Vec3 v = glm::inverse(look) * (world - eye);
-    *front = v.z > 0.1f;
-    const float z = std::max(v.z, 0.1f);
-    const float nx = v.x / z / (tanUp * aspect), ny = v.y / z / tanUp;
-    return {(nx + 1.0f) * 0.5f * screen.x, (1.0f - ny) * 0.5f * screen.y};
-  }
-  // The world point `depth` in front of the camera that shows at `pixel`.
-  eng::Vec3 World(const eng::Vec2& pixel, float depth) const {
-    const float nx = pixel.x / screen.x * 2.0f - 1.0f, ny = 1.0f - pixel.y / screen.y * 2.0f;
-    return eye + look * (eng::Vec3(nx * tanUp * aspect, ny * tanUp, 1.0f) * depth);
-  }
-  float Focal() const { return 0.5f * screen.y / tanUp; }
-};
 
 eng::Rect OnScreen(const eng::Rect& canvas, const eng::Vec2& screen) {
   const eng::Vec2 a = eng::Canvas::CanvasToScreen(canvas.min, screen);
@@ -190,21 +168,17 @@ std::vector<eng::Rect> FireworkShow::KeepClear(eng::Vec2 screen, double opensAt)
 void FireworkShow::Launch() {
   const GameManager* gm = GameManager::instance.get();
   const eng::Node* eye = gm ? gm->raceCamera.get() : nullptr;
-  const eng::Camera* camera = eye ? eye->GetComponent<eng::Camera>() : nullptr;
-  if (!camera) return;
+  content::PictureView view;
+  if (!eye || !content::PictureView::Of(*eye, eng::Vec2(0.0f), view)) return;
   eng::Engine& engine = eng::Engine::Get();
-  eng::Vec2 screen = engine.input.screenSize;
-  if (!(screen.x > 0.0f && screen.y > 0.0f)) screen = {eng::Canvas::kWidth, eng::Canvas::kHeight};
+  const eng::Vec2 screen = view.screen;
   // Where the camera stands once this frame is over: it trails the player
   // after the frame's steps, or is on its way to a winning bot.
-  eng::Vec3 from = eye->position();
   if (flying_) {
-    from = flightEnd_;
+    view.eye = flightEnd_;
   } else if (const auto* follow = eye->GetComponent<CameraFollow>(); follow && follow->enabled() && follow->character) {
-    from = follow->character->node().position() + CameraFollow::kOffset;
+    view.eye = follow->character->node().position() + CameraFollow::kOffset;
   }
-  View view{from, eye->rotation(), screen, 0.0f, screen.x / screen.y};
-  view.tanUp = std::tan(0.5f * camera->VerticalViewFor(view.aspect));
   const double now = engine.clock.unscaledTime();
   const double opensAt = now + shell.rocketSeconds;
 
@@ -313,6 +287,9 @@ void FireworkShow::OnFrame() {
     if (gm && gm->winner && gm->winner->isBot()) {
       flying_ = true;
       flightEnd_ = gm->winner->node().position() + CameraFollow::kOffset;
+      // Shells seen from a camera on the move would slide across the
+      // picture: the first opens as the camera arrives.
+      clock_ -= std::max(0.0f, CameraFollow::kFlySeconds - shell.rocketSeconds);
     }
   }
   clock_ += eng::RealFrameSeconds();

@@ -11,6 +11,8 @@ class CharMovement;
 class CameraFollow : public eng::ComponentT<CameraFollow> {
  public:
   static inline const eng::Vec3 kOffset{0.7f, 4.5f, -4.0f};
+  // How long the camera flies to a winning bot.
+  static constexpr float kFlySeconds = 2.0f;
   eng::Ref<CharMovement> character;
 
   void OnAfterFrame() override;

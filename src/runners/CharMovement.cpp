@@ -355,7 +355,7 @@ void CharMovement::MoveCamToBotWin() {
   eng::Node* camera = d ? d->RaceCamera() : nullptr;
   if (!camera) return;
   if (auto* follow = camera->GetComponent<CameraFollow>()) follow->SetEnabled(false);
-  eng::MoveTo(*camera, node().position() + CameraFollow::kOffset, 2.0f);
+  eng::MoveTo(*camera, node().position() + CameraFollow::kOffset, CameraFollow::kFlySeconds);
 }
 
 void CharMovement::ShowLeaderBoard() {

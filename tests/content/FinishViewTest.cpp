@@ -1,7 +1,8 @@
 // The finish plays where the player sees it: every part of the winner doing
 // the celebration it bought stays inside the race camera's picture, clear of
 // the HUD's controls (FINISH! above the head included), from the finish to
-// the result screen, on an upright and on a sideways phone. The fireworks
+// the result screen, on an upright and on a sideways phone, the player's
+// and a winning bot's, whom the camera flies to. The fireworks
 // are framed there too: their rockets and sparks fly inside the picture and
 // behind none of the HUD, FINISH! included while it shows.
 #include <gtest/gtest.h>
@@ -13,9 +14,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
 #include "race/GameManager.h"
+#include "runners/CameraFollow.h"
 #include "runners/CharMovement.h"
 #include "support/Harness.h"
 #include "support/Projection.h"
+#include "support/RaceMoves.h"
 #include "track/RoadController.h"
 
 namespace {
@@ -24,6 +27,7 @@ struct Finish {
   const char* what;
   int celebration;  // the index the player wears
   eng::Vec2 screen;
+  bool botWins = false;  // a bot a little ahead of the player: the camera flies to it
 };
 
 class FinishViewTest : public ::testing::TestWithParam<Finish> {};
@@ -35,24 +39,22 @@ TEST_P(FinishViewTest, TheCelebrationAndTheFireworksPlayInsideThePictureClearOfT
   test::Harness h(o);
   h.engine().input.screenSize = GetParam().screen;
   h.store().WriteInt("WinCelebration", GetParam().celebration);
+  if (GetParam().botWins) h.store().WriteInt("level", 9);  // the first levels race no bots
   h.Frames(1);
-  h.Click("BtnStart");
-  h.Seconds(7.2);
+  test::StartAndHoldRunners(h);
   GameManager& gm = *GameManager::instance;
-  for (const auto& r : gm.listPlayer) {
-    r->isActiveAI = false;
-    r->Stop();
-  }
   // Just short of the finish first, for the camera to catch up as it would
   // have in a race run to the end.
   CharMovement& player = *gm.character;
-  const eng::Vec3 win = gm.listRoadMap.back()->winPoint->position();
-  player.node().SetPosition(win + glm::normalize(player.node().position() - win) * 3.0f);
+  CharMovement& winner = GetParam().botWins ? *gm.listPlayer.at(1) : player;
+  const eng::Vec3 win = gm.listRoadMap.back()->winPoint->position() + eng::Vec3(winner.disWin, 0, 0);
+  const eng::Vec3 back = glm::normalize(player.node().position() - win);
+  player.node().SetPosition(win + back * (&winner == &player ? 3.0f : 4.0f));
   h.Seconds(2.0);
   ASSERT_EQ(gm.winner.get(), nullptr);
-  player.node().SetPosition(win);
+  test::PutPastFinish(winner);
   h.Frames(1);
-  ASSERT_EQ(gm.winner.get(), &player);
+  ASSERT_EQ(gm.winner.get(), &winner);
 
   const eng::Vec2 screen = GetParam().screen;
   // A pixel rectangle of every control the HUD shows (the bar of the
@@ -89,7 +91,7 @@ TEST_P(FinishViewTest, TheCelebrationAndTheFireworksPlayInsideThePictureClearOfT
   };
 
   std::vector<eng::Visual*> figure;
-  player.node().FindDescendant("Model")->GetComponentsBelow(figure);
+  winner.node().FindDescendant("Model")->GetComponentsBelow(figure);
   // Until the result screen comes over it all, four seconds after the finish.
   static const char* const kClips[] = {"Win", "WinCl1", "WinCl2", "WinCl3", "WinCl4"};
   const auto& fx = h.engine().GetSystem<eng::ParticleSystem>();
@@ -97,10 +99,12 @@ TEST_P(FinishViewTest, TheCelebrationAndTheFireworksPlayInsideThePictureClearOfT
   std::string firstMiss;
   for (int frame = 0; frame < 60 * 3.8; frame += 3) {
     h.Frames(3);
-    ASSERT_EQ(player.animator->StateName(), kClips[GetParam().celebration]);
+    ASSERT_EQ(winner.animator->StateName(), kClips[GetParam().celebration]);
     const std::vector<eng::Rect> controls = hud();
+    // A winning bot is seen whole once the camera has flown to it.
+    const bool flying = GetParam().botWins && frame < 60 * CameraFollow::kFlySeconds;
     for (const eng::Visual* v : figure) {
-      if (!v->node().isLive()) continue;
+      if (flying || !v->node().isLive()) continue;
       std::string why;
       EXPECT_TRUE(seen(v->node().ToWorldPoint(v->offset), controls, &why))
           << v->node().name() << " of the winner, frame " << frame << ": " << why;
@@ -123,12 +127,12 @@ TEST_P(FinishViewTest, TheCelebrationAndTheFireworksPlayInsideThePictureClearOfT
       << sparksSeen << " of " << sparks << " spark samples in view; the first miss " << firstMiss;
 }
 
-INSTANTIATE_TEST_SUITE_P(Celebrations, FinishViewTest,
-                         ::testing::Values(Finish{"HoorayUpright", 0, {540, 960}}, Finish{"SpinUpright", 1, {540, 960}},
-                                           Finish{"WaveSideways", 2, {1280, 720}},
-                                           Finish{"DanceUpright", 3, {540, 960}},
-                                           Finish{"BackflipUpright", 4, {540, 960}},
-                                           Finish{"BackflipSideways", 4, {1280, 720}}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Celebrations, FinishViewTest,
+    ::testing::Values(Finish{"HoorayUpright", 0, {540, 960}}, Finish{"SpinUpright", 1, {540, 960}},
+                      Finish{"WaveSideways", 2, {1280, 720}}, Finish{"DanceUpright", 3, {540, 960}},
+                      Finish{"BackflipUpright", 4, {540, 960}}, Finish{"BackflipSideways", 4, {1280, 720}},
+                      Finish{"ABotWinsUpright", 0, {540, 960}, true}, Finish{"ABotWinsSideways", 0, {1280, 720}, true}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
