@@ -135,7 +135,7 @@ void TrafficMap::Rebuild(eng::Engine& engine, bool placementsHeld) {
     eng::HitBox* box = car->GetComponent<eng::HitBox>();
     if (!lane || !root->parent() || !LaneSpan(*lane, low, high)) {
       unbounded_.push_back(car);
-      if (box) box->DropPromise();
+      if (box) box->hasReach = false;
       continue;
     }
     Watch(*root->parent());
@@ -146,14 +146,16 @@ void TrafficMap::Rebuild(eng::Engine& engine, bool placementsHeld) {
     high += slack;
     stretches_.push_back({low, high, car});
     widest_ = std::max(widest_, high - low);
-    if (box && !promiseReach) box->DropPromise();
+    if (box && !promiseReach) box->hasReach = false;
     if (box && promiseReach) {
       // However the box turns, its bounds reach no further from the object
       // than its centre and half its diagonal, scaled.
       const eng::Vec3 scale = glm::abs(car->worldScale());
       const float grow = std::max(scale.x, std::max(scale.y, scale.z)) *
                          (glm::length(box->center) + 0.5f * glm::length(box->size));
-      box->Promise(low - grow, high + grow);
+      box->hasReach = true;
+      box->reachLow = low - grow;
+      box->reachHigh = high + grow;
     }
   }
   std::sort(stretches_.begin(), stretches_.end(), [](const Stretch& a, const Stretch& b) { return a.low < b.low; });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/AnimPlayer.h"
+#include "platform/core/RenderList.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
 #include "profile/TimePlay.h"
@@ -248,9 +249,22 @@ TEST_F(FinishTest, TheLeaderMarkerFollowsWhoeverIsNearest) {
   StartRace(1);
   ASSERT_EQ(gm().listPlayer.size(), 5u);
   EXPECT_EQ(gm().leaderBoard->extent, eng::Vec2(877, 904));
+  const auto expectCrownOn = [this](size_t leader) {
+    for (size_t k = 0; k < 5; ++k) EXPECT_EQ(gm().listPlayer[k]->firstPlaceObj->isOn(), k == leader) << k;
+  };
   Place(*gm().listPlayer[3], {0.6f, 0, -3});
   h->Frames(2);  // the director marks from the distances the runners measured
-  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(gm().listPlayer[k]->firstPlaceObj->isOn(), k == 3) << k;
+  expectCrownOn(3);
+  // A new leader takes the crown from the old one.
+  Place(*gm().listPlayer[1], {0.6f, 0, -1.5f});
+  h->Frames(2);
+  expectCrownOn(1);
+  // While the leader holds, nothing is switched: the crown's shape stays in
+  // the drawing list instead of leaving it and coming back every frame.
+  const uint64_t drawn = h->engine().GetSystem<eng::RenderList>().version();
+  h->Frames(5);
+  EXPECT_EQ(h->engine().GetSystem<eng::RenderList>().version(), drawn);
+  expectCrownOn(1);
 }
 
 }  // namespace

@@ -24,16 +24,35 @@ class HitBox : public ComponentT<HitBox> {
   bool isSensor = false;
 
   // A promise from the game about a box that keeps to a stretch of the
-  // track: while it holds, the box's world bounds stay between `low` and
-  // `high` in z, and a step whose bodies all lie outside that stretch knows
-  // the box touches none of them without placing it, or even looking at it.
-  // Whoever makes it keeps it true (see PhysicsWorld::beforeStep). A copy
-  // starts without one.
-  void Promise(float low, float high);
-  void DropPromise();
-  bool hasReach() const { return hasReach_; }
-  float reachLow() const { return reachLow_; }
-  float reachHigh() const { return reachHigh_; }
+  // track: while `hasReach` is set, the box's world bounds stay between
+  // `reachLow` and `reachHigh` in z. A step whose bodies all lie outside
+  // that stretch knows the box touches none of them without placing it, or
+  // even looking at it. Whoever sets it keeps it true (see
+  // PhysicsWorld::beforeStep). A copy starts without one.
+  //
+  // They read and write as a bool and floats; every write that changes one
+  // counts in PromiseChanges(), so the world that sorted the promises sees
+  // any change without reading every box at every step.
+  template <class T>
+  class PromiseField {
+   public:
+    PromiseField(T value = T{}) : value_(value) {}
+    PromiseField(const PromiseField&) = default;
+    PromiseField& operator=(const PromiseField& other) { return *this = other.value_; }
+    PromiseField& operator=(T value) {
+      if (value != value_) {
+        value_ = value;
+        ++promiseChanges_;
+      }
+      return *this;
+    }
+    operator T() const { return value_; }
+
+   private:
+    T value_;
+  };
+  PromiseField<bool> hasReach = false;
+  PromiseField<float> reachLow = 0.0f, reachHigh = 0.0f;
   // Grows whenever any box's promise is made, moved or dropped: a world
   // that sorted the promises is still right while it stays the same.
   static uint64_t PromiseChanges() { return promiseChanges_; }
@@ -48,8 +67,6 @@ class HitBox : public ComponentT<HitBox> {
  private:
   friend class PhysicsWorld;
   int worldSlot_ = -1;  // index in the world's collider table while registered
-  bool hasReach_ = false;
-  float reachLow_ = 0.0f, reachHigh_ = 0.0f;
   static inline uint64_t promiseChanges_ = 0;
 };
 

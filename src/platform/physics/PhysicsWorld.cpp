@@ -228,9 +228,9 @@ struct PhysicsWorld::Impl {
         e.parentChanges = parentChanges;
       }
       const HitBox& c = *e.collider;
-      if (c.hasReach() && !e.body) {
-        reaches.push_back({c.reachLow(), c.reachHigh(), static_cast<uint32_t>(i)});
-        widestReach = std::max(widestReach, c.reachHigh() - c.reachLow());
+      if (c.hasReach && !e.body) {
+        reaches.push_back({c.reachLow, c.reachHigh, static_cast<uint32_t>(i)});
+        widestReach = std::max(widestReach, c.reachHigh - c.reachLow);
         seen[i] = 1;  // not in `order`
       }
     }

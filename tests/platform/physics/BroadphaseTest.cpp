@@ -96,16 +96,18 @@ void RunCrowd(bool regroup, bool promise = false) {
       for (size_t i = 0; i < colliders.size(); i += 2) {
         eng::HitBox& c = *colliders[i];
         if (i % 10 == 0 && step % 4 == 3) {
-          c.DropPromise();
+          c.hasReach = false;
           continue;
         }
         // An unchanged promise still holds for a box that stays put.
-        if (step % 3 == 1 && c.hasReach() && c.node().position() == lastPlace[i]) continue;
+        if (step % 3 == 1 && c.hasReach && c.node().position() == lastPlace[i]) continue;
         lastPlace[i] = c.node().position();
         // Promised before the movers move: bodiless boxes stay where they are.
         const eng::WorldBounds b = eng::WorldBox::Of(c).bounds;
         const float slack = uniform(0.0f, 2.0f);
-        c.Promise(b.center.z - b.extent.z - slack, b.center.z + b.extent.z + slack);
+        c.hasReach = true;
+        c.reachLow = b.center.z - b.extent.z - slack;
+        c.reachHigh = b.center.z + b.extent.z + slack;
       }
       // Most of the crowd leaves and comes back: the world's free slots pile
       // up past what it squeezes out.
