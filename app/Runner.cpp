@@ -280,7 +280,9 @@ WindowedGame OpenGame(const Options& options, const eng::WindowOptions& wo, bool
   std::unique_ptr<eng::Window> window;
   std::unique_ptr<eng::Renderer> renderer;
   try {
-    window = std::make_unique<eng::Window>(wo);
+    eng::WindowOptions later = wo;
+    later.engineLater = true;
+    window = std::make_unique<eng::Window>(engine, later);
     renderer = std::make_unique<eng::Renderer>(engine);
     renderer->drawUi = drawUi;
   } catch (...) {
@@ -290,7 +292,7 @@ WindowedGame OpenGame(const Options& options, const eng::WindowOptions& wo, bool
     throw;
   }
   built.get();
-  window->Attach(engine);
+  window->Attach();
   window->Use(std::move(renderer));
   // Only a script's state lines read the log back.
   if (options.script.empty()) engine.log.KeepLines(0);

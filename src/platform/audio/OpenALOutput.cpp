@@ -1,14 +1,19 @@
 #include "platform/audio/OpenALOutput.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
 #include <fcntl.h>
 #include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -17,13 +22,83 @@ namespace eng {
 
 namespace {
 
+// The OpenAL functions the output calls. The desktop game opens the library
+// with the first output, after the first picture: a run that plays no sound
+// (headless, the tools, most tests) never loads it, nor the sound libraries
+// below it, nor runs their start-up. Without the library there is no device,
+// and the game plays silently as it does without one.
+struct OpenAL {
+  bool loaded = false;
+  decltype(&::alBufferData) alBufferData = nullptr;
+  decltype(&::alDeleteBuffers) alDeleteBuffers = nullptr;
+  decltype(&::alDeleteSources) alDeleteSources = nullptr;
+  decltype(&::alGenBuffers) alGenBuffers = nullptr;
+  decltype(&::alGenSources) alGenSources = nullptr;
+  decltype(&::alGetError) alGetError = nullptr;
+  decltype(&::alGetSourcei) alGetSourcei = nullptr;
+  decltype(&::alSourcePlay) alSourcePlay = nullptr;
+  decltype(&::alSourceStop) alSourceStop = nullptr;
+  decltype(&::alSourcef) alSourcef = nullptr;
+  decltype(&::alSourcei) alSourcei = nullptr;
+  decltype(&::alcCloseDevice) alcCloseDevice = nullptr;
+  decltype(&::alcCreateContext) alcCreateContext = nullptr;
+  decltype(&::alcDestroyContext) alcDestroyContext = nullptr;
+  decltype(&::alcGetCurrentContext) alcGetCurrentContext = nullptr;
+  decltype(&::alcMakeContextCurrent) alcMakeContextCurrent = nullptr;
+  decltype(&::alcOpenDevice) alcOpenDevice = nullptr;
+};
+
+#ifdef __EMSCRIPTEN__
+const OpenAL& Al() {
+  static const OpenAL al{true,
+      &::alBufferData, &::alDeleteBuffers, &::alDeleteSources, &::alGenBuffers, &::alGenSources, &::alGetError,
+      &::alGetSourcei, &::alSourcePlay, &::alSourceStop, &::alSourcef, &::alSourcei, &::alcCloseDevice,
+      &::alcCreateContext, &::alcDestroyContext, &::alcGetCurrentContext, &::alcMakeContextCurrent, &::alcOpenDevice};
+  return al;
+}
+#else
+OpenAL LoadOpenAL() {
+  OpenAL a;
+  void* library = dlopen("libopenal.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return a;
+  auto find = [library](auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+    return function != nullptr;
+  };
+  a.loaded = find(a.alBufferData, "alBufferData") &&
+             find(a.alDeleteBuffers, "alDeleteBuffers") &&
+             find(a.alDeleteSources, "alDeleteSources") &&
+             find(a.alGenBuffers, "alGenBuffers") &&
+             find(a.alGenSources, "alGenSources") &&
+             find(a.alGetError, "alGetError") &&
+             find(a.alGetSourcei, "alGetSourcei") &&
+             find(a.alSourcePlay, "alSourcePlay") &&
+             find(a.alSourceStop, "alSourceStop") &&
+             find(a.alSourcef, "alSourcef") &&
+             find(a.alSourcei, "alSourcei") &&
+             find(a.alcCloseDevice, "alcCloseDevice") &&
+             find(a.alcCreateContext, "alcCreateContext") &&
+             find(a.alcDestroyContext, "alcDestroyContext") &&
+             find(a.alcGetCurrentContext, "alcGetCurrentContext") &&
+             find(a.alcMakeContextCurrent, "alcMakeContextCurrent") &&
+             find(a.alcOpenDevice, "alcOpenDevice");
+  return a;
+}
+
+const OpenAL& Al() {
+  static const OpenAL al = LoadOpenAL();
+  return al;
+}
+#endif
+
 // OpenAL and the sound libraries below it print their own complaints when
 // there is no device; the log line of the constructor says it once, plainly.
 ALCdevice* OpenQuietly(const char* name) {
+  if (!Al().loaded) return nullptr;
   const int saved = dup(STDERR_FILENO);
   const int null = open("/dev/null", O_WRONLY);
   if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-  ALCdevice* device = alcOpenDevice(name);
+  ALCdevice* device = Al().alcOpenDevice(name);
   if (saved >= 0 && null >= 0) dup2(saved, STDERR_FILENO);
   if (null >= 0) close(null);
   if (saved >= 0) close(saved);
@@ -72,11 +147,11 @@ OpenALOutput::OpenALOutput(const char* deviceName) {
   cr_show_audio_contexts();
 #endif
   if (device_) {
-    context_ = alcCreateContext(device_, nullptr);
-    if (!context_ || !alcMakeContextCurrent(context_)) {
-      if (context_) alcDestroyContext(context_);
+    context_ = Al().alcCreateContext(device_, nullptr);
+    if (!context_ || !Al().alcMakeContextCurrent(context_)) {
+      if (context_) Al().alcDestroyContext(context_);
       context_ = nullptr;
-      alcCloseDevice(device_);
+      Al().alcCloseDevice(device_);
       device_ = nullptr;
     }
   }
@@ -85,7 +160,7 @@ OpenALOutput::OpenALOutput(const char* deviceName) {
 
 // Several outputs may live at once (tests do this); each call works in its own.
 void OpenALOutput::MakeCurrent() const {
-  if (context_ && alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+  if (context_ && Al().alcGetCurrentContext() != context_) Al().alcMakeContextCurrent(context_);
 }
 
 OpenALOutput::~OpenALOutput() {
@@ -93,11 +168,11 @@ OpenALOutput::~OpenALOutput() {
   MakeCurrent();
   for (Voice& v : voices_) Release(v);
   voices_.clear();
-  if (!idleSources_.empty()) alDeleteSources(static_cast<ALsizei>(idleSources_.size()), idleSources_.data());
-  for (auto& [clip, b] : buffers_) alDeleteBuffers(1, &b.buffer);
-  alcMakeContextCurrent(nullptr);
-  alcDestroyContext(context_);
-  alcCloseDevice(device_);
+  if (!idleSources_.empty()) Al().alDeleteSources(static_cast<ALsizei>(idleSources_.size()), idleSources_.data());
+  for (auto& [clip, b] : buffers_) Al().alDeleteBuffers(1, &b.buffer);
+  Al().alcMakeContextCurrent(nullptr);
+  Al().alcDestroyContext(context_);
+  Al().alcCloseDevice(device_);
 }
 
 unsigned OpenALOutput::BufferFor(const std::shared_ptr<const SoundClip>& clip) {
@@ -105,7 +180,7 @@ unsigned OpenALOutput::BufferFor(const std::shared_ptr<const SoundClip>& clip) {
   if (it != buffers_.end()) {
     if (!it->second.clip.expired()) return it->second.buffer;
     // A new clip where a freed one lived.
-    alDeleteBuffers(1, &it->second.buffer);
+    Al().alDeleteBuffers(1, &it->second.buffer);
     buffers_.erase(it);
   }
   const std::vector<float>& samples = clip->Samples();
@@ -114,8 +189,8 @@ unsigned OpenALOutput::BufferFor(const std::shared_ptr<const SoundClip>& clip) {
     return static_cast<int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
   });
   ALuint buffer = 0;
-  alGenBuffers(1, &buffer);
-  alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
+  Al().alGenBuffers(1, &buffer);
+  Al().alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
                clip->sampleRate);
   buffers_[clip.get()] = {clip, buffer};
   return buffer;
@@ -130,8 +205,8 @@ unsigned OpenALOutput::FreeSource() {
   }
   if (sourceCount_ < kMaxSources) {
     ALuint s = 0;
-    alGenSources(1, &s);
-    if (alGetError() == AL_NO_ERROR && s) {
+    Al().alGenSources(1, &s);
+    if (Al().alGetError() == AL_NO_ERROR && s) {
       ++sourceCount_;
       return s;
     }
@@ -157,10 +232,10 @@ int OpenALOutput::StartVoice(std::shared_ptr<const SoundClip> clip, float volume
     const ALuint buffer = BufferFor(v.clip);
     v.source = FreeSource();
     if (!v.source) return 0;
-    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcei(v.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcef(v.source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
-    alSourcePlay(v.source);
+    Al().alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+    Al().alSourcei(v.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    Al().alSourcef(v.source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    Al().alSourcePlay(v.source);
   }
   voices_.push_back(std::move(v));
   return voices_.back().id;
@@ -178,13 +253,13 @@ const OpenALOutput::Voice* OpenALOutput::Find(int voice) const {
 
 void OpenALOutput::SetVolume(int voice, float volume) {
   MakeCurrent();
-  if (Voice* v = Find(voice); v && v->source) alSourcef(v->source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+  if (Voice* v = Find(voice); v && v->source) Al().alSourcef(v->source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
 }
 
 void OpenALOutput::Release(Voice& v) {
   if (!v.source) return;
-  alSourceStop(v.source);
-  alSourcei(v.source, AL_BUFFER, 0);
+  Al().alSourceStop(v.source);
+  Al().alSourcei(v.source, AL_BUFFER, 0);
   idleSources_.push_back(v.source);
   v.source = 0;
 }
@@ -206,7 +281,7 @@ bool OpenALOutput::Playing(int voice) const {
 bool OpenALOutput::IsPlaying(const Voice& v) const {
   if (!v.source) return v.loop || v.elapsed < v.clip->length();
   ALint state = 0;
-  alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+  Al().alGetSourcei(v.source, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING || state == AL_INITIAL;
 }
 
@@ -223,7 +298,7 @@ void OpenALOutput::Tick(float seconds) {
   // Clips nobody holds any more give their buffers back.
   for (auto it = buffers_.begin(); it != buffers_.end();) {
     if (it->second.clip.expired()) {
-      alDeleteBuffers(1, &it->second.buffer);
+      Al().alDeleteBuffers(1, &it->second.buffer);
       it = buffers_.erase(it);
     } else {
       ++it;

@@ -125,10 +125,13 @@ void FrameTarget::Allocate(Buffers& t, int width, int height, int samples) const
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
     }
   }
+  // The picture a multisampled frame is resolved into is never drawn with
+  // depth: no buffer for it to clear and fill with pages.
+  const bool depth = &t == &multisampled_ || samples_ == 0;
   glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+  if (depth) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth ? t.depth : 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -32,9 +32,8 @@ double Ms(double seconds) { return seconds * 1000.0; }
 
 }  // namespace
 
-Window::Window(Engine& engine, WindowOptions options) : Window(std::move(options)) { Attach(engine); }
-
-Window::Window(WindowOptions options) : options_(std::move(options)) {
+Window::Window(Engine& engine, WindowOptions options)
+    : engine_(engine), options_(std::move(options)), attached_(!options_.engineLater) {
   glfwSetErrorCallback(OnGlfwError);
   if (gGlfwUsers == 0 && !glfwInit()) throw std::runtime_error("cannot open a window: " + gLastGlfwError);
   ++gGlfwUsers;
@@ -85,27 +84,23 @@ Window::Window(WindowOptions options) : options_(std::move(options)) {
   glfwSetWindowFocusCallback(window_, [](GLFWwindow* win, int focused) { Of(win).OnFocus(focused != 0); });
   glfwSetWindowIconifyCallback(window_, [](GLFWwindow* win, int iconified) { Of(win).OnFocus(iconified == 0); });
 
-#ifndef __EMSCRIPTEN__
-  // A browser's canvas takes its size from the page, which Attach sets up.
   try {
+#ifdef __EMSCRIPTEN__
+    if (!options_.offscreen) page_ = std::make_unique<WebPage>(*this, engine_);
+#endif
     UpdateSize();
   } catch (...) {
     Close();
     throw;
   }
-#endif
-}
-
-void Window::Attach(Engine& engine) {
-  if (engine_) throw std::logic_error("a window runs one engine");
-  engine_ = &engine;
-#ifdef __EMSCRIPTEN__
-  if (!options_.offscreen) page_ = std::make_unique<WebPage>(*this, engine);
-#endif
-  UpdateSize();
 }
 
 Window::~Window() { Close(); }
+
+void Window::Attach() {
+  attached_ = true;
+  UpdateSize();
+}
 
 void Window::Use(std::unique_ptr<Renderer> renderer) {
   MakeCurrent();
@@ -133,7 +128,7 @@ void Window::UpdateSize() {
   // A minimised window has no pixels; the UI keeps mapping to the last size.
   if (fbWidth_ <= 0 || fbHeight_ <= 0) return;
   target_.Resize(fbWidth_, fbHeight_, options_.samples);
-  if (engine_) engine_->input.screenSize = framebufferSize();
+  if (attached_) engine_.input.screenSize = framebufferSize();
 }
 
 void Window::MakeCurrent() const {
@@ -141,7 +136,7 @@ void Window::MakeCurrent() const {
 }
 
 bool Window::Frame() {
-  if (!engine_) throw std::logic_error("a window's frame needs its engine (Attach)");
+  if (!attached_) throw std::logic_error("a window's frames wait for its engine (Attach)");
   MakeCurrent();
   const double start = Now();
   if (lastFrame_ >= 0) stats_.frameMs = Ms(start - lastFrame_);
@@ -158,7 +153,7 @@ bool Window::Frame() {
   UpdateSize();
   if (beforeFrame) beforeFrame();
   const double polled = Now();
-  engine_->RunFrame(dt);
+  engine_.RunFrame(dt);
   const double ran = Now();
   stats_.engineMs = Ms(ran - polled);
 
@@ -191,7 +186,7 @@ bool Window::Frame() {
   // The browser paces its own frames; sleeping there would stall the page.
   if (!options_.offscreen) Limit();
 #endif
-  return !glfwWindowShouldClose(window_) && !engine_->app.quitRequested();
+  return !glfwWindowShouldClose(window_) && !engine_.app.quitRequested();
 }
 
 void Window::Present() {
@@ -202,7 +197,7 @@ void Window::Present() {
 // Keeps to the app's target frame rate when the swap does not wait for the
 // display (no vsync, a virtual display).
 void Window::Limit() {
-  const double wait = pacer_.Wait(Now(), engine_->app.frameRateGoal());
+  const double wait = pacer_.Wait(Now(), engine_.app.frameRateGoal());
   if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
@@ -235,11 +230,11 @@ Vec2 Window::ToFramebuffer(Vec2 cursor) const {
 void Window::OnMouseButton(bool down, Vec2 cursor) {
   if (down == pointerDown_) return;
   pointerDown_ = down;
-  engine_->input.QueuePointer({down ? PointerPhase::Down : PointerPhase::Up, 0, ToFramebuffer(cursor)});
+  engine_.input.QueuePointer({down ? PointerPhase::Down : PointerPhase::Up, 0, ToFramebuffer(cursor)});
 }
 
 void Window::OnCursor(Vec2 cursor) {
-  if (pointerDown_) engine_->input.QueuePointer({PointerPhase::Move, 0, ToFramebuffer(cursor)});
+  if (pointerDown_) engine_.input.QueuePointer({PointerPhase::Move, 0, ToFramebuffer(cursor)});
 }
 
 void Window::OnKey(int key, int action) {
@@ -257,16 +252,16 @@ void Window::OnKey(int key, int action) {
     default: return;
   }
   if (action == GLFW_PRESS || (action == GLFW_REPEAT && k == Key::Backspace))
-    engine_->input.QueueKeyDown(k);
+    engine_.input.QueueKeyDown(k);
   else if (action == GLFW_RELEASE)
-    engine_->input.QueueKeyUp(k);
+    engine_.input.QueueKeyUp(k);
 }
 
 void Window::OnChar(uint32_t codepoint) {
   if (codepoint < 0x20 || codepoint == 0x7F) return;
   std::string utf8;
   AppendUtf8(utf8, codepoint);
-  engine_->input.QueueText(utf8);
+  engine_.input.QueueText(utf8);
 }
 
 void Window::OnFocus(bool focused) {
@@ -277,7 +272,7 @@ void Window::OnFocus(bool focused) {
     pointerDown_ = false;
     double x = 0, y = 0;
     glfwGetCursorPos(window_, &x, &y);
-    engine_->input.QueuePointer(
+    engine_.input.QueuePointer(
         {PointerPhase::Up, 0, ToFramebuffer(Vec2(static_cast<float>(x), static_cast<float>(y)))});
   }
   const auto& hook = focused ? onFocusGained : onFocusLost;

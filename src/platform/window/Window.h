@@ -42,6 +42,10 @@ struct WindowOptions {
   // One line of frame statistics a second on stdout, and a line when the
   // first frame reaches the screen.
   bool printStats = false;
+  // The engine is still being built on another thread (opening the window and
+  // the GL driver takes longer, so a start does both at once): the window
+  // leaves it alone until Attach().
+  bool engineLater = false;
   // Every frame advances the game by 1/60 s whatever the clock says, as an
   // offscreen window's do: a shown window whose test counts frames plays
   // the same on a loaded machine as on an idle one.
@@ -62,13 +66,6 @@ class Window {
   // Opens the window and makes its context current. Throws
   // std::runtime_error with the reason (no display, no GL ES 3).
   Window(Engine& engine, WindowOptions options = {});
-  // Opens the window for an engine still being built elsewhere: opening the
-  // window and the GL driver takes longer than building the game, so a start
-  // does both at once. Nothing here touches an engine until Attach.
-  explicit Window(WindowOptions options);
-  // The engine whose frames the window runs and whose input it feeds; once,
-  // before the first Frame().
-  void Attach(Engine& engine);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -88,6 +85,8 @@ class Window {
   // engine and draw nothing) and the output that a browser keeps silent until
   // the player's first touch. The window keeps the renderer, not the output.
   void Use(std::unique_ptr<Renderer> renderer);
+  // The engine is built: the window hands it its size, and frames may run.
+  void Attach();
   void UseSound(AudioOutput* sound) { sound_ = sound; }
   // Runs once, right after the first picture is on the screen: what can
   // wait until the player sees something (opening the sound device) waits.
@@ -124,7 +123,7 @@ class Window {
   void Report();
   Vec2 ToFramebuffer(Vec2 cursor) const;
 
-  Engine* engine_ = nullptr;
+  Engine& engine_;
   WindowOptions options_;
   GLFWwindow* window_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
@@ -136,6 +135,7 @@ class Window {
   int fbWidth_ = 0, fbHeight_ = 0;  // the picture's size
   bool pointerDown_ = false;
   bool presentedOnce_ = false;
+  bool attached_ = false;
   bool focused_ = true;
   double lastFrame_ = -1;
   FramePacer pacer_;
