@@ -329,7 +329,7 @@ void SightKeeper::Place(Holder& h) {
 
 bool SightKeeper::OutOfReach(const Holder& h, float low, float high) {
   const HitBox* box = h.box.get();
-  return h.placed && box && box->hasReach() && (box->reachHigh() + h.boxReach < low || box->reachLow() - h.boxReach > high);
+  return h.placed && box && box->hasReach && (box->reachHigh + h.boxReach < low || box->reachLow - h.boxReach > high);
 }
 
 void SightKeeper::Invert(Part& p) {
