@@ -1,7 +1,8 @@
-// The effects' update: a finish at its busiest (five fireworks opening at
-// once into their sparks, the confetti, a hit's stars and a field's footstep
-// dust), advanced frame by frame, refilled as it burns out so every frame
-// moves about as many particles. Reported against Baseline/FixedWork.
+// The effects' update: a finish at its busiest (five fireworks' shells of
+// glowing sparks as the show opens them, the next rocket climbing,
+// the confetti, a hit's stars and a field's footstep dust), advanced frame
+// by frame, refilled as it burns out so every frame moves about as many
+// particles. Reported against Baseline/FixedWork.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,19 +13,43 @@
 
 namespace {
 
-void Fill(eng::ParticleSystem& fx) {
-  for (int k = 0; k < 5; ++k) {
-    auto& shell = fx.Start("fireworks", eng::SparkLook::Streak);
-    shell.gravity = {0, -2.6f, 0};
-    shell.drag = 1.1f;
-    eng::Particle rocket;
-    rocket.velocity = {0, 5, 0};
-    rocket.life = 0.1f * static_cast<float>(k);
-    rocket.burstInto = 90;
-    rocket.burstSpeed = 3.6f;
-    rocket.burstLife = 1.3f;
-    fx.Add(shell, rocket);
+// One shell as the finish's show opens it: real time, its sparks on a
+// sphere with a few inside, trails and a glow round each.
+void OpenShell(eng::ParticleSystem& fx, const eng::Vec3& at) {
+  auto& sparks = fx.Start("fireworks", eng::SparkLook::Streak);
+  sparks.realTime = true;
+  sparks.gravity = {0, -1.6f, 0};
+  sparks.drag = 1.6f;
+  sparks.fadeFrom = 0.45f;
+  sparks.stretch = 0.07f;
+  sparks.halo = {true, 1.8f, 0.3f, 1.3f};
+  for (int k = 0; k < 90; ++k) {
+    eng::Particle p;
+    p.at = at;
+    p.velocity = fx.Direction() * (2.2f * fx.Between(k % 5 == 0 ? 0.4f : 0.8f, 1.0f));
+    p.color = {1.0f, 0.8f, 0.3f, 1.0f};
+    p.size = 0.06f * fx.Between(0.7f, 1.0f);
+    p.life = 1.3f * fx.Between(0.7f, 1.0f);
+    fx.Add(sparks, p);
   }
+}
+
+void Launch(eng::ParticleSystem& fx, float life) {
+  auto& trail = fx.Start("fireworks", eng::SparkLook::Streak);
+  trail.realTime = true;
+  trail.gravity = {0, -1.6f, 0};
+  trail.drag = 1.6f;
+  trail.stretch = 0.12f;
+  eng::Particle rocket;
+  rocket.velocity = {0, 3, 0};
+  rocket.life = life;
+  fx.Add(trail, rocket);
+}
+
+void Fill(eng::ParticleSystem& fx) {
+  // Five shells open, the next rocket on its way up.
+  for (int k = 0; k < 5; ++k) OpenShell(fx, {static_cast<float>(k) - 2.0f, 4.0f, 0.0f});
+  Launch(fx, 0.6f);
   auto& confetti = fx.Start("confetti", eng::SparkLook::Flake);
   auto& stars = fx.Start("hit", eng::SparkLook::Star);
   auto& dust = fx.Join("dust", eng::SparkLook::Soft);

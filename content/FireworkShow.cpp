@@ -86,12 +86,21 @@ float FireworkShow::Shape::Down() const {
   return std::max(fall, rise);
 }
 
-eng::Rect FireworkShow::Reach(const Spot& spot, const Shape& shape) {
-  // A few percent over the sums: the frame steps are not the smooth motion.
-  const float unit = spot.radius / std::max(shape.Side(), 1e-4f) * 1.05f;
-  return {{spot.centre.x - spot.radius * 1.05f, spot.centre.y - shape.Up() * unit},
-          {spot.centre.x + spot.radius * 1.05f, spot.centre.y + shape.Down() * unit}};
-}
+namespace {
+// A shape's reach, worked out once for the many places a shell is tried at.
+struct Extent {
+  float side, up, down;
+  explicit Extent(const FireworkShow::Shape& shape) : side(shape.Side()), up(shape.Up()), down(shape.Down()) {}
+  eng::Rect Of(const FireworkShow::Spot& spot) const {
+    // A few percent over the sums: the frame steps are not the smooth motion.
+    const float unit = spot.radius / std::max(side, 1e-4f) * 1.05f;
+    return {{spot.centre.x - spot.radius * 1.05f, spot.centre.y - up * unit},
+            {spot.centre.x + spot.radius * 1.05f, spot.centre.y + down * unit}};
+  }
+};
+}  // namespace
+
+eng::Rect FireworkShow::Reach(const Spot& spot, const Shape& shape) { return Extent(shape).Of(spot); }
 
 FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<eng::Rect>& keepClear,
                                           const std::vector<Spot>& others, float radius, const Shape& shape) {
@@ -99,7 +108,10 @@ FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<en
   std::vector<eng::Rect> clear;
   for (const eng::Rect& r : keepClear) clear.push_back(Grown(r, margin));
   std::vector<eng::Rect> taken;
-  for (const Spot& o : others) taken.push_back(Reach(o, shape));
+  const Extent extent(shape);
+  for (const Spot& o : others) taken.push_back(extent.Of(o));
+
+  std::vector<eng::Rect> row;
 
   Spot best{{0.5f * screen.x, 0.3f * screen.y}, radius * 0.45f};
   float bestCost = std::numeric_limits<float>::max();
@@ -108,13 +120,25 @@ FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<en
   for (const float scale : {1.0f, 0.8f, 0.62f, 0.45f}) {
     const float r = radius * scale;
     const float step = std::max(4.0f, 0.25f * r);
-    for (float y = 0.0f; y <= screen.y; y += step)
+    const float small = 0.8f * (1.0f - scale);
+    for (float y = 0.0f; y <= screen.y; y += step) {
+      // The cost only grows down the picture and away from its middle, and
+      // a crowd only adds to it: places that cannot beat the best found so
+      // far are passed by before the costly overlap tests.
+      if (y / screen.y + small >= bestCost) break;
+      // A row's boxes share their top and bottom: only what lies across
+      // that band can be in their way.
+      const eng::Rect band = extent.Of({{0.0f, y}, r});
+      if (band.min.y < margin || band.max.y > screen.y - margin) continue;
+      row.clear();
+      for (const eng::Rect& c : clear)
+        if (band.min.y < c.max.y && c.min.y < band.max.y) row.push_back(c);
       for (float x = 0.0f; x <= screen.x; x += step) {
+        if (y / screen.y + 0.15f * std::abs(x - 0.5f * screen.x) / screen.x + small >= bestCost) continue;
         const Spot spot{{x, y}, r};
-        const eng::Rect box = Reach(spot, shape);
-        if (box.min.x < margin || box.min.y < margin || box.max.x > screen.x - margin || box.max.y > screen.y - margin)
-          continue;
-        if (std::any_of(clear.begin(), clear.end(), [&](const eng::Rect& c) { return Overlaps(box, c); })) continue;
+        const eng::Rect box = extent.Of(spot);
+        if (box.min.x < margin || box.max.x > screen.x - margin) continue;
+        if (std::any_of(row.begin(), row.end(), [&](const eng::Rect& c) { return Overlaps(box, c); })) continue;
         float crowd = 0.0f;
         for (const eng::Rect& t : taken) {
           if (!Overlaps(box, t)) continue;
@@ -123,13 +147,13 @@ FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<en
         }
         // High on the picture (above the finish), near its middle, large,
         // and apart from the others, in that order of weight.
-        const float cost = y / screen.y + 0.15f * std::abs(x - 0.5f * screen.x) / screen.x + 1.5f * crowd +
-                           0.8f * (1.0f - scale);
+        const float cost = y / screen.y + 0.15f * std::abs(x - 0.5f * screen.x) / screen.x + 1.5f * crowd + small;
         if (cost < bestCost) {
           bestCost = cost;
           best = spot;
         }
       }
+    }
   }
   return best;
 }
@@ -244,22 +268,17 @@ void FireworkShow::Open() {
   Opening& o = opening_;
   o.pending = false;
   auto& fx = eng::Engine::Get().GetSystem<eng::ParticleSystem>();
-  // Two clouds moving as one: the sparks with their trails, blended so that
-  // they keep their colour over the pale finish, and a soft glow round
-  // each, added, so that they shine.
+  // The sparks with their trails, blended so that they keep their colour
+  // over the pale finish, each with a soft glow round it, added, so that
+  // they shine. Real time: the finish slows nothing, but the show goes on
+  // while the result screen waits, paused or not.
   auto& sparks = fx.Start("fireworks", eng::SparkLook::Streak);
-  auto& glow = fx.Start("fireworks", eng::SparkLook::Soft);
-  for (eng::ParticleBurst* b : {&sparks, &glow}) {
-    // Real time: the finish slows nothing, but the show goes on while the
-    // result screen waits, paused or not.
-    b->realTime = true;
-    b->gravity = {0, -shell.gravity * o.scale, 0};
-    b->drag = shell.drag;
-    b->fadeFrom = kFadeFrom;
-  }
+  sparks.realTime = true;
+  sparks.gravity = {0, -shell.gravity * o.scale, 0};
+  sparks.drag = shell.drag;
+  sparks.fadeFrom = kFadeFrom;
   sparks.stretch = 0.07f;
-  glow.glow = true;
-  glow.grow = 1.3f;
+  sparks.halo = {true, 1.8f, 0.3f, 1.3f};
   for (int k = 0; k < sparkCount; ++k) {
     eng::Particle p;
     p.at = o.at;
@@ -269,9 +288,6 @@ void FireworkShow::Open() {
     p.size = kSparkSize * o.reach * fx.Between(0.7f, 1.0f);
     p.life = shell.life * fx.Between(0.7f, 1.0f);
     fx.Add(sparks, p);
-    p.size *= 1.8f;
-    p.color.a = 0.3f;
-    fx.Add(glow, p);
   }
 }
 

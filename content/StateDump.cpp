@@ -152,8 +152,11 @@ std::string StateDump::Next(eng::Engine& engine) {
   }
   nlohmann::json effects = nlohmann::json::array();
   if (const auto* particles = engine.FindSystem<eng::ParticleSystem>())
-    for (const auto& burst : particles->bursts())
+    for (const auto& burst : particles->bursts()) {
       effects.push_back({{"kind", burst->kind}, {"particles", burst->particles.size()}});
+      // A halo is a cloud of its own to the eye, one glow a particle.
+      if (burst->halo.on) effects.push_back({{"kind", burst->kind}, {"particles", burst->particles.size()}});
+    }
   j["effects"] = effects;
   nlohmann::json racers = nlohmann::json::array();
   if (GameManager* gm = GameManager::instance.get()) {

@@ -22,9 +22,10 @@ ParticleBurst& ParticleSystem::Join(const std::string& kind, SparkLook look) {
 }
 
 void ParticleSystem::Add(ParticleBurst& burst, const Particle& p) {
-  if (live_ >= kMaxParticles) return;
+  const size_t weight = Weight(burst);
+  if (live_ + weight > kMaxParticles) return;
   burst.particles.push_back(p);
-  ++live_;
+  live_ += weight;
 }
 
 float ParticleSystem::Between(float lo, float hi) { return lo + (hi - lo) * DrawUnit(random_); }
@@ -67,7 +68,7 @@ void ParticleSystem::Advance(float gameSeconds, float realSeconds) {
     }
     const size_t before = burst->particles.size();
     std::erase_if(burst->particles, [](const Particle& p) { return p.age >= p.life; });
-    live_ -= before - burst->particles.size();
+    live_ -= (before - burst->particles.size()) * Weight(*burst);
     for (const Particle& c : born) Add(*burst, c);
   }
   std::erase_if(bursts_, [](const std::unique_ptr<ParticleBurst>& b) { return b->particles.empty(); });

@@ -39,6 +39,16 @@ struct Particle {
   float burstLife = 1.0f;
 };
 
+// A soft glow drawn round each particle of a burst, made at draw time from
+// the particle's own place, colour and age: it moves as one with its spark
+// and costs the update nothing. It counts as a particle of its own.
+struct Halo {
+  bool on = false;
+  float size = 1.0f;   // against the particle's
+  float alpha = 1.0f;  // its opacity before the burst's fade
+  float grow = 1.0f;   // size at the end of a life, against the start
+};
+
 struct ParticleBurst {
   std::string kind;
   SparkLook look = SparkLook::Soft;
@@ -49,6 +59,7 @@ struct ParticleBurst {
   float grow = 1.0f;      // size at the end of a life, against the start
   float fadeFrom = 0.0f;  // share of the life after which it fades out
   float stretch = 0.0f;   // streaks: length along the motion, in seconds of it
+  Halo halo;              // added, always; drawn soft and unturned
   std::vector<Particle> particles;
   std::vector<Vec4> burstColors;  // the colours a dying particle's children take
 };
@@ -62,7 +73,8 @@ class ParticleSystem : public System {
   // The live burst of that kind and look, or a new one: for small effects
   // that come often (footstep dust), one burst holds them all.
   ParticleBurst& Join(const std::string& kind, SparkLook look);
-  // Adds `p` to `burst` unless the system is full.
+  // Adds `p` to `burst` unless the system is full (a particle with a halo
+  // needs room for both).
   void Add(ParticleBurst& burst, const Particle& p);
   // Ages and moves every particle; called once per frame by the loop.
   void Advance(float gameSeconds, float realSeconds);
@@ -72,7 +84,9 @@ class ParticleSystem : public System {
   }
 
   const std::vector<std::unique_ptr<ParticleBurst>>& bursts() const { return bursts_; }
+  // Halos included.
   size_t liveParticles() const { return live_; }
+  static size_t Weight(const ParticleBurst& burst) { return burst.halo.on ? 2 : 1; }
 
   // Uniform in [lo, hi], from the effects' own generator.
   float Between(float lo, float hi);

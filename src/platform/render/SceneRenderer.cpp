@@ -471,8 +471,18 @@ void SceneRenderer::PrepareParticles(const ParticleSystem* particles) {
     for (const Particle& p : burst->particles) {
       const float t = p.life > 0.0f ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
       const float size = p.size * (1.0f + (burst->grow - 1.0f) * t);
-      float alpha = p.color.a;
-      if (t > burst->fadeFrom) alpha *= 1.0f - (t - burst->fadeFrom) / std::max(1.0f - burst->fadeFrom, 1e-3f);
+      const float fade = t > burst->fadeFrom ? 1.0f - (t - burst->fadeFrom) / std::max(1.0f - burst->fadeFrom, 1e-3f)
+                                             : 1.0f;
+      const Halo& halo = burst->halo;
+      if (halo.on) {
+        const float haloSize = p.size * halo.size * (1.0f + (halo.grow - 1.0f) * t);
+        const float haloAlpha = t > burst->fadeFrom ? halo.alpha * fade : halo.alpha;
+        if (haloAlpha > 0.002f && haloSize > 0.0f)
+          particles_[1].push_back({Vec4(p.at, static_cast<float>(static_cast<int>(SparkLook::Soft))),
+                                   Vec4(right * haloSize, 0.0f), Vec4(up * haloSize, 0.0f),
+                                   Vec4(Vec3(p.color), haloAlpha)});
+      }
+      const float alpha = t > burst->fadeFrom ? p.color.a * fade : p.color.a;
       if (alpha <= 0.002f || size <= 0.0f) continue;
       Vec3 a, b;
       if (burst->look == SparkLook::Streak) {

@@ -60,4 +60,23 @@ TEST(ParticlesTest, AFullSystemTakesNoMore) {
   EXPECT_EQ(b.particles.size(), eng::ParticleSystem::kMaxParticles);
 }
 
+// A glow drawn round each spark is a particle to the budget: it takes room
+// as its spark comes and gives it back as its spark goes.
+TEST(ParticlesTest, HalosCountAsParticlesOfTheirOwn) {
+  test::Harness h;
+  auto& fx = h.engine().GetSystem<eng::ParticleSystem>();
+  auto& plain = fx.Start("confetti", eng::SparkLook::Flake);
+  for (size_t k = 0; k + 3 < eng::ParticleSystem::kMaxParticles; ++k) fx.Add(plain, {});
+  auto& sparks = fx.Start("fireworks", eng::SparkLook::Streak);
+  sparks.halo = {true, 1.8f, 0.3f, 1.3f};
+  eng::Particle quick;
+  quick.life = 0.05f;
+  fx.Add(sparks, quick);
+  fx.Add(sparks, quick);  // one place left: no room for a spark and its glow
+  EXPECT_EQ(sparks.particles.size(), 1u);
+  EXPECT_EQ(fx.liveParticles(), eng::ParticleSystem::kMaxParticles - 1);
+  h.Frames(4);
+  EXPECT_EQ(fx.liveParticles(), eng::ParticleSystem::kMaxParticles - 3);
+}
+
 }  // namespace
