@@ -189,7 +189,7 @@ TEST(HeadlessBinaryTest, BrokenContentStopsTheGameWithTheFileAndExitOne) {
   std::filesystem::remove(dir / "roads/RoadTrain.json");
   std::filesystem::create_directory(dir / "roads/RoadTrain.json");
   const std::string data = "CROSSING_RUSH_DATA=" + dir.string() + " ";
-  for (const std::string& run : {"--headless --seconds 1", "--seconds 1"}) {
+  for (const std::string run : {"--headless --seconds 1", "--seconds 1"}) {
     const Result r = RunBinary(run + " --profile " + (dir / "p.db").string(),
                                "env -u DISPLAY -u WAYLAND_DISPLAY " + data);
     EXPECT_EQ(r.code, 1) << run << ": " << r.output;
