@@ -18,12 +18,10 @@
 #include "content/Balance.h"
 #include "content/FocusPause.h"
 #include "content/GizmoPainter.h"
-#include "content/Layout.h"
 #include "content/LevelInfo.h"
 #include "content/Pilot.h"
 #include "content/RaceScene.h"
 #include "content/Settings.h"
-#include "content/ShopCatalogue.h"
 #include "content/TrackLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FileBytes.h"
@@ -230,27 +228,8 @@ GameStart StartGame(const Options& options) {
   return start;
 }
 
-// The screens' layout and the shop's catalogue, read on a second thread while
-// the scene reads the track library, which it needs first. Each table is made
-// once, whichever thread asks first; one that fails here is read again where
-// the scene asks for it, and its fault is told there, as before.
-std::future<void> ReadTablesAhead() {
-#ifdef __EMSCRIPTEN__
-  return {};  // no threads in the page
-#else
-  return std::async(std::launch::async, [] {
-    try {
-      content::ShopCatalogue::Shared();
-      content::Layout::Shared();
-    } catch (...) {
-    }
-  });
-#endif
-}
-
 void FinishGame(GameStart& start, const Options& options,
                 const std::function<void(eng::Engine&)>& beforeScene = nullptr) {
-  const std::future<void> ahead = ReadTablesAhead();
   eng::Engine& engine = *start.engine;
   engine.SetStore(MakeStore(options));
   if (beforeScene) beforeScene(engine);
