@@ -1,19 +1,16 @@
 # The browser build (make web): game.js, game.wasm, game.data (the content
-# files and the baked font atlas, at /game as an installed copy has them) and
-# our own index.html, all in the build folder. Tests and bench are not built.
-set(CR_WEB_BUNDLE ${CMAKE_BINARY_DIR}/bundle)
+# files and the baked font atlas in one bundle of ours, web/pack-data.mjs,
+# unpacked at /game as an installed copy has them) and our own index.html,
+# all in the build folder. Tests and bench are not built.
+set(CR_WEB_BUNDLE ${CMAKE_BINARY_DIR}/game.data)
 find_program(CR_NODE NAMES node nodejs REQUIRED)
 # Gathered again whenever a content file changes, not only the atlas.
 file(GLOB_RECURSE cr_data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/data/*)
-add_custom_command(OUTPUT ${CR_WEB_BUNDLE}.stamp
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CR_WEB_BUNDLE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CR_WEB_BUNDLE}/fonts
-  COMMAND ${CR_NODE} ${CMAKE_SOURCE_DIR}/web/pack-data.mjs ${CMAKE_SOURCE_DIR}/content/data ${CR_WEB_BUNDLE}/data
-  COMMAND ${CMAKE_COMMAND} -E copy ${CR_ATLAS} ${CR_WEB_BUNDLE}/fonts/ui-font.atlas
-  COMMAND ${CMAKE_COMMAND} -E touch ${CR_WEB_BUNDLE}.stamp
+add_custom_command(OUTPUT ${CR_WEB_BUNDLE}
+  COMMAND ${CR_NODE} ${CMAKE_SOURCE_DIR}/web/pack-data.mjs ${CMAKE_SOURCE_DIR}/content/data ${CR_ATLAS} ${CR_WEB_BUNDLE}
   DEPENDS ${CR_ATLAS} cr-font-atlas ${cr_data_files} ${CMAKE_SOURCE_DIR}/web/pack-data.mjs
-  COMMENT "Gathering the web bundle")
-add_custom_target(cr-web-bundle DEPENDS ${CR_WEB_BUNDLE}.stamp ${cr_data_files})
+  COMMENT "Packing the web bundle")
+add_custom_target(cr-web-bundle DEPENDS ${CR_WEB_BUNDLE} ${cr_data_files})
 add_dependencies(crossing-rush cr-web-bundle)
 
 set_target_properties(crossing-rush PROPERTIES OUTPUT_NAME game SUFFIX ".js"
@@ -28,8 +25,9 @@ target_link_options(crossing-rush PRIVATE
   --closure 1 --closure-args=--externs=${CMAKE_SOURCE_DIR}/web/page-externs.js
   # The optimiser's passes run again until the wasm stops shrinking.
   -sBINARYEN_EXTRA_PASSES=--converge
-  --preload-file ${CR_WEB_BUNDLE}@/game --exclude-file *.md)
-set_property(TARGET crossing-rush APPEND PROPERTY LINK_DEPENDS ${CR_WEB_BUNDLE}.stamp ${cr_data_files}
+  # Our own unpacking of the bundle, in place of the file packager's loader.
+  --pre-js ${CMAKE_SOURCE_DIR}/web/unpack-data.js)
+set_property(TARGET crossing-rush APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/unpack-data.js
   ${CMAKE_SOURCE_DIR}/web/page-externs.js)
 
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
