@@ -16,7 +16,7 @@ add_dependencies(crossing-rush cr-web-bundle)
 set_target_properties(crossing-rush PROPERTIES OUTPUT_NAME game SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_options(crossing-rush PRIVATE
-  -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -lnodefs.js
+  -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lnodefs.js
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216 -sENVIRONMENT=web,node
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   # The closure compiler (npm's, web/package.json; make web-deps installs it)

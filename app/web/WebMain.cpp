@@ -20,7 +20,7 @@
 #include "content/Pilot.h"
 #include "content/StateDump.h"
 #include "platform/audio/LateOutput.h"
-#include "platform/audio/OpenALOutput.h"
+#include "platform/audio/WebAudioOutput.h"
 #include "platform/audio/SoundEmitter.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
@@ -101,7 +101,7 @@ EM_JS(void, cr_show_error, (const char* text), {
 class SoundOnFirstTap : public eng::LateOutput {
  public:
   void Resume() override {
-    if (!opened()) Open(std::make_unique<eng::OpenALOutput>());
+    if (!opened()) Open(std::make_unique<eng::WebAudioOutput>());
     LateOutput::Resume();
   }
 };
