@@ -13,11 +13,10 @@ add_custom_command(OUTPUT ${CR_WEB_BUNDLE}
 add_custom_target(cr-web-bundle DEPENDS ${CR_WEB_BUNDLE} ${cr_data_files})
 add_dependencies(crossing-rush cr-web-bundle)
 
-set_target_properties(crossing-rush PROPERTIES OUTPUT_NAME game SUFFIX ".js"
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-target_link_options(crossing-rush PRIVATE
-  -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lnodefs.js
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216 -sENVIRONMENT=web,node
+# The glue's flags that the page and the headless runner share.
+set(cr_web_link
+  -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   # The closure compiler (npm's, web/package.json; make web-deps installs it)
   # strips and renames the glue: a third less JavaScript to download. The
@@ -26,9 +25,28 @@ target_link_options(crossing-rush PRIVATE
   # The optimiser's passes run again until the wasm stops shrinking.
   -sBINARYEN_EXTRA_PASSES=--converge
   # Our own unpacking of the bundle, in place of the file packager's loader.
-  --pre-js ${CMAKE_SOURCE_DIR}/web/unpack-data.js)
-set_property(TARGET crossing-rush APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/unpack-data.js
-  ${CMAKE_SOURCE_DIR}/web/page-externs.js)
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/unpack-data.js")
+set(cr_web_link_depends ${CMAKE_SOURCE_DIR}/web/unpack-data.js ${CMAKE_SOURCE_DIR}/web/page-externs.js)
+
+# What a browser downloads: the page's build, with nothing for node in it.
+set_target_properties(crossing-rush PROPERTIES OUTPUT_NAME game SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_options(crossing-rush PRIVATE ${cr_web_link} -sENVIRONMENT=web)
+set_property(TARGET crossing-rush APPEND PROPERTY LINK_DEPENDS ${cr_web_link_depends})
+
+# The same program linked for node (web/headless.js): the host's files
+# mounted (web/node-host.js), game-node.js and game-node.wasm beside the page's.
+add_executable(crossing-rush-node ${app_srcs})
+target_link_libraries(crossing-rush-node PRIVATE cr_content cr_window)
+target_compile_definitions(crossing-rush-node PRIVATE CR_HAVE_WINDOW=1)
+target_include_directories(crossing-rush-node PRIVATE ${CR_GENERATED})
+add_dependencies(crossing-rush-node cr-build-commit cr-font-atlas cr-web-bundle)
+set_target_properties(crossing-rush-node PROPERTIES OUTPUT_NAME game-node SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_options(crossing-rush-node PRIVATE ${cr_web_link} -sENVIRONMENT=node -lnodefs.js
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node-host.js")
+set_property(TARGET crossing-rush-node APPEND PROPERTY LINK_DEPENDS ${cr_web_link_depends}
+  ${CMAKE_SOURCE_DIR}/web/node-host.js)
 
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/web/headless.js ${CMAKE_BINARY_DIR}/headless.js COPYONLY)

@@ -5,9 +5,13 @@
 // included; the designers' notes (.md) stay out.
 //
 // The bundle: a 4-byte little-endian length, that many bytes of a JSON index
-// [[path, size], ...] (paths under the game's share folder), then
-// the files' bytes one after the other in the index's order, like files
-// side by side for the compressor.
+// [[path, size, paired?], ...] (paths under the game's share folder), then
+// the files' bytes one after the other in the index's order: the atlas first,
+// then like files side by side, which the compressor likes best. `paired`
+// marks the atlas stored with its pixel rows woven in pairs (the first
+// pixel of two rows, then the second of both, ...): a glyph's edge goes on
+// down the next row, so the pair repeats more often than either row alone
+// (a kilobyte less to download). The page undoes it as it unpacks.
 //   node web/pack-data.mjs DATA_DIR ATLAS OUT
 import fs from 'node:fs';
 import path from 'node:path';
@@ -31,6 +35,29 @@ export function packJson(text) {
   return out;
 }
 
+// The atlas as the game bakes it: an 8-byte tag, width and height (32-bit
+// little-endian), one byte a pixel, then the glyph tables.
+const kAtlasPixelsAt = 16;
+
+function atlasSize(bytes, name) {
+  const width = bytes.length >= kAtlasPixelsAt ? bytes.readInt32LE(8) : 0;
+  const height = bytes.length >= kAtlasPixelsAt ? bytes.readInt32LE(12) : 0;
+  if (width <= 0 || height <= 0 || kAtlasPixelsAt + width * height > bytes.length)
+    throw new Error(`${name}: not a font atlas of this game (no room for its pixels)`);
+  return { width, height };
+}
+
+// Rows y and y + 1 woven together: pixel by pixel, one of each.
+export function pairRows(atlas, name = 'the atlas') {
+  const { width, height } = atlasSize(atlas, name);
+  const out = Buffer.from(atlas);
+  let at = kAtlasPixelsAt;
+  for (let y = 0; y < height; y += 2)
+    for (let x = 0; x < width; ++x)
+      for (let d = 0; d < 2; ++d) out[at++] = atlas[kAtlasPixelsAt + (y + d) * width + x];
+  return out;
+}
+
 function gather(dir, rel, out) {
   for (const entry of fs.readdirSync(path.join(dir, rel), { withFileTypes: true })) {
     const name = rel ? `${rel}/${entry.name}` : entry.name;
@@ -49,32 +76,19 @@ function byFolder(a, b) {
 }
 
 export function packBundle(dataDir, atlasFile) {
-  const entries = [];
+  const atlas = fs.readFileSync(atlasFile);
+  // An odd last row has no partner: such an atlas goes as it is.
+  const paired = atlasSize(atlas, atlasFile).height % 2 === 0;
+  const entries = [{ path: 'fonts/ui-font.atlas', bytes: paired ? pairRows(atlas, atlasFile) : atlas, paired }];
   for (const rel of gather(dataDir, '', []).sort(byFolder)) {
     const src = path.join(dataDir, rel);
     const bytes = rel.endsWith('.json') ? Buffer.from(packJson(fs.readFileSync(src, 'utf8'))) : fs.readFileSync(src);
     entries.push({ path: `data/${rel}`, bytes });
   }
-  entries.push({ path: 'fonts/ui-font.atlas', bytes: fs.readFileSync(atlasFile) });
-
-  const index = Buffer.from(JSON.stringify(entries.map((e) => [e.path, e.bytes.length])));
+  const index = Buffer.from(JSON.stringify(entries.map((e) => (e.paired ? [e.path, e.bytes.length, 1] : [e.path, e.bytes.length]))));
   const head = Buffer.alloc(4);
   head.writeUInt32LE(index.length, 0);
   return Buffer.concat([head, index, ...entries.map((e) => e.bytes)]);
-}
-
-// The bundle's files as the game sees them: { path: Buffer }.
-export function unpackBundle(bundle) {
-  const length = bundle.readUInt32LE(0);
-  const index = JSON.parse(bundle.subarray(4, 4 + length).toString('utf8'));
-  const files = {};
-  let at = 4 + length;
-  for (const [name, size] of index) {
-    files[name] = bundle.subarray(at, at + size);
-    at += size;
-  }
-  if (at !== bundle.length) throw new Error(`the bundle holds ${bundle.length} bytes, its index ${at}`);
-  return files;
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === path.resolve(new URL(import.meta.url).pathname)) {

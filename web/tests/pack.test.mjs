@@ -40,10 +40,20 @@ function unpack(bytes) {
   };
   const abort = (what) => { throw new Error(`aborted: ${what}`); };
   const text = (heap, at, n) => Buffer.from(heap.subarray(at, at + n)).toString('utf8');
-  new Function('Module', 'FS', 'abort', 'UTF8ArrayToString', 'ENVIRONMENT_IS_NODE',
-    fs.readFileSync(new URL('../unpack-data.js', import.meta.url), 'utf8'))(Module, FS, abort, text, false);
+  new Function('Module', 'FS', 'abort', 'UTF8ArrayToString',
+    fs.readFileSync(new URL('../unpack-data.js', import.meta.url), 'utf8'))(Module, FS, abort, text);
   Module.preRun.forEach((f) => f());
   return { written, folders, left: Module.crBundle };
+}
+
+// A font atlas as the game bakes it: tag, width, height, pixels, tables.
+function atlasOf(width, height) {
+  const head = Buffer.alloc(16);
+  head.write('CRATLAS1');
+  head.writeInt32LE(width, 8);
+  head.writeInt32LE(height, 12);
+  const pixels = Buffer.from(Array.from({ length: width * height }, (_, i) => (i * 37 + (i >> 3)) & 255));
+  return Buffer.concat([head, pixels, Buffer.from([0, 255, 10, 13, 0x80, 0xc3])]);
 }
 
 test('the bundle unpacks to the files the game reads, and a broken one is refused', () => {
@@ -51,33 +61,46 @@ test('the bundle unpacks to the files the game reads, and a broken one is refuse
   try {
     fs.mkdirSync(path.join(dir, 'data', 'roads'), { recursive: true });
     fs.writeFileSync(path.join(dir, 'data', 'levels.json'), '{ "a": [1, 2],\n "b": "x  y" }\n');
-    fs.writeFileSync(path.join(dir, 'data', 'roads', 'Road.json'), '[ "\u00e9" ]');
+    fs.writeFileSync(path.join(dir, 'data', 'roads', 'Road.json'), '[ "\\u00e9" ]');
     fs.writeFileSync(path.join(dir, 'data', 'README.md'), 'notes');
-    const atlas = Buffer.from([0, 255, 10, 13, 32, 0x80, 0xc3]);
-    fs.writeFileSync(path.join(dir, 'atlas'), atlas);
-    const bundle = packBundle(path.join(dir, 'data'), path.join(dir, 'atlas'));
-
-    // As the page hands it over (an ArrayBuffer) and as node reads it (a
-    // Buffer inside a larger one).
-    const pooled = Buffer.concat([Buffer.from('xx'), bundle]).subarray(2);
-    for (const given of [bundle.buffer.slice(bundle.byteOffset, bundle.byteOffset + bundle.length), pooled]) {
-      const { written, folders, left } = unpack(given);
-      assert.deepEqual(Object.keys(written).sort(),
-        ['/game/data/levels.json', '/game/data/roads/Road.json', '/game/fonts/ui-font.atlas']);
-      assert.deepEqual(JSON.parse(written['/game/data/levels.json']), { a: [1, 2], b: 'x  y' });
-      assert.equal(written['/game/data/levels.json'].toString(), '{"a":[1,2],"b":"x  y"}');
-      assert.deepEqual(JSON.parse(written['/game/data/roads/Road.json']), ['\u00e9']);
-      assert.ok(written['/game/fonts/ui-font.atlas'].equals(atlas), 'binary bytes pass as they are');
-      assert.ok(folders.has('/game/data/roads') && folders.has('/game/fonts'));
-      assert.equal(left, undefined, 'the page\'s copy is let go');
+    // Rows woven in pairs, and an odd height that goes as it is.
+    for (const [width, height] of [[5, 4], [3, 3], [1, 2]]) {
+      const atlas = atlasOf(width, height);
+      fs.writeFileSync(path.join(dir, 'atlas'), atlas);
+      const bundle = packBundle(path.join(dir, 'data'), path.join(dir, 'atlas'));
+      // As the page hands it over (an ArrayBuffer) and as node reads it (a
+      // Buffer inside a larger one).
+      const pooled = Buffer.concat([Buffer.from('xx'), bundle]).subarray(2);
+      for (const given of [bundle.buffer.slice(bundle.byteOffset, bundle.byteOffset + bundle.length), pooled]) {
+        const { written, folders, left } = unpack(given);
+        assert.deepEqual(Object.keys(written).sort(),
+          ['/game/data/levels.json', '/game/data/roads/Road.json', '/game/fonts/ui-font.atlas']);
+        assert.equal(written['/game/data/levels.json'].toString(), '{"a":[1,2],"b":"x  y"}');
+        assert.deepEqual(JSON.parse(written['/game/data/roads/Road.json']), ['\u00e9']);
+        assert.ok(written['/game/fonts/ui-font.atlas'].equals(atlas), `the ${width} x ${height} atlas comes back byte for byte`);
+        assert.ok(folders.has('/game/data/roads') && folders.has('/game/fonts'));
+        assert.equal(left, undefined, 'the page\'s copy is let go');
+      }
     }
 
+    fs.writeFileSync(path.join(dir, 'atlas'), atlasOf(4, 2));
+    const bundle = packBundle(path.join(dir, 'data'), path.join(dir, 'atlas'));
+    const length = bundle.readUInt32LE(0);
+    const index = JSON.parse(bundle.subarray(4, 4 + length));
+    const withIndex = (list) => {
+      const text = Buffer.from(JSON.stringify(list));
+      const head = Buffer.alloc(4);
+      head.writeUInt32LE(text.length);
+      return Buffer.concat([head, text, bundle.subarray(4 + length)]);
+    };
     const broken = [
       ['nothing', undefined, /nothing was downloaded/],
       ['three bytes', new Uint8Array(3), /too short/],
-      ['a garbled index', Buffer.concat([Buffer.from([5, 0, 0, 0]), Buffer.from('[[no')]), /no index/],
+      ['a garbled index', Buffer.concat([Buffer.from([4, 0, 0, 0]), Buffer.from('[[no')]), /no index/],
+      ['an index that is no list', Buffer.concat([Buffer.from([1, 0, 0, 0]), Buffer.from('7')]), /no index/],
       ['a cut bundle', bundle.subarray(0, bundle.length - 1), /counts \d+ bytes of \d+/],
       ['trailing bytes', Buffer.concat([bundle, Buffer.from([1])]), /counts \d+ bytes of \d+/],
+      ['a JSON file marked as a woven atlas', withIndex(index.map((e) => [e[0], e[1], 1])), /without room for its pixels/],
     ];
     for (const [name, bytes, message] of broken)
       assert.throws(() => unpack(bytes), message, name);
