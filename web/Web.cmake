@@ -15,7 +15,7 @@ add_dependencies(crossing-rush cr-web-bundle)
 
 # The glue's flags that the page and the headless runner share.
 set(cr_web_link
-  -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   # The closure compiler (npm's, web/package.json; make web-deps installs it)

@@ -13,12 +13,16 @@
 #include "platform/core/ProcessClock.h"
 #include "platform/core/Utf8.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/window/PageCanvas.h"
 #include "platform/window/WebPage.h"
 
 namespace eng {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+double Now() { return PageCanvas::Now(); }
+#else
 std::string gLastGlfwError;
 int gGlfwUsers = 0;
 
@@ -27,12 +31,27 @@ void OnGlfwError(int, const char* description) { gLastGlfwError = description ? 
 Window& Of(GLFWwindow* w) { return *static_cast<Window*>(glfwGetWindowUserPointer(w)); }
 
 double Now() { return glfwGetTime(); }
+#endif
 
 double Ms(double seconds) { return seconds * 1000.0; }
 
 }  // namespace
 
 Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
+#ifdef __EMSCRIPTEN__
+  // The page's canvas is the window: the page sizes it, the browser presents.
+  PageCanvas::Hooks hooks;
+  hooks.button = [this](bool down, Vec2 at) { OnMouseButton(down, at); };
+  hooks.cursor = [this](Vec2 at) { OnCursor(at); };
+  hooks.key = [this](Key key, bool down, bool repeat) {
+    if (!down)
+      engine_.input.QueueKeyUp(key);
+    else if (!repeat || key == Key::Backspace)
+      engine_.input.QueueKeyDown(key);
+  };
+  hooks.text = [this](uint32_t codepoint) { OnChar(codepoint); };
+  canvas_ = std::make_unique<PageCanvas>(options_.width, options_.height, std::move(hooks));
+#else
   glfwSetErrorCallback(OnGlfwError);
   if (gGlfwUsers == 0 && !glfwInit()) throw std::runtime_error("cannot open a window: " + gLastGlfwError);
   ++gGlfwUsers;
@@ -82,6 +101,7 @@ Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options
   glfwSetCharCallback(window_, [](GLFWwindow* win, unsigned int cp) { Of(win).OnChar(cp); });
   glfwSetWindowFocusCallback(window_, [](GLFWwindow* win, int focused) { Of(win).OnFocus(focused != 0); });
   glfwSetWindowIconifyCallback(window_, [](GLFWwindow* win, int iconified) { Of(win).OnFocus(iconified == 0); });
+#endif
 
   try {
 #ifdef __EMSCRIPTEN__
@@ -104,12 +124,17 @@ void Window::Use(std::unique_ptr<Renderer> renderer) {
 void Window::Close() {
 #ifdef __EMSCRIPTEN__
   page_.reset();
-#endif
+  canvas_->MakeCurrent();
+  renderer_.reset();
+  target_.Release();
+  canvas_.reset();
+#else
   glfwMakeContextCurrent(window_);
   renderer_.reset();
   target_.Release();
   glfwDestroyWindow(window_);
   if (--gGlfwUsers == 0) glfwTerminate();
+#endif
 }
 
 void Window::UpdateSize() {
@@ -117,7 +142,11 @@ void Window::UpdateSize() {
     fbWidth_ = options_.width;
     fbHeight_ = options_.height;
   } else {
+#ifdef __EMSCRIPTEN__
+    canvas_->Size(fbWidth_, fbHeight_);
+#else
     glfwGetFramebufferSize(window_, &fbWidth_, &fbHeight_);
+#endif
   }
   // A minimised window has no pixels; the UI keeps mapping to the last size.
   if (fbWidth_ <= 0 || fbHeight_ <= 0) return;
@@ -126,7 +155,11 @@ void Window::UpdateSize() {
 }
 
 void Window::MakeCurrent() const {
+#ifdef __EMSCRIPTEN__
+  canvas_->MakeCurrent();
+#else
   if (glfwGetCurrentContext() != window_) glfwMakeContextCurrent(window_);
+#endif
 }
 
 bool Window::Frame() {
@@ -139,9 +172,11 @@ bool Window::Frame() {
   const double dt = fixed ? 1.0 / 60.0 : std::clamp(start - lastFrame_, 0.0, 0.1);
   lastFrame_ = start;
 
-  glfwPollEvents();
 #ifdef __EMSCRIPTEN__
+  // The page's events came between frames.
   if (page_) page_->BeforeFrame();
+#else
+  glfwPollEvents();
 #endif
   UpdateSize();
   if (beforeFrame) beforeFrame();
@@ -175,16 +210,21 @@ bool Window::Frame() {
   stats_.presentMs = Ms(Now() - drawn);
 
   Report();
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+  return !engine_.app.quitRequested();
+#else
   // The browser paces its own frames; sleeping there would stall the page.
   if (!options_.offscreen) Limit();
-#endif
   return !glfwWindowShouldClose(window_) && !engine_.app.quitRequested();
+#endif
 }
 
 void Window::Present() {
   target_.CopyToScreen(fbWidth_, fbHeight_);
+#ifndef __EMSCRIPTEN__
+  // The browser shows the canvas once the frame's function returns.
   glfwSwapBuffers(window_);
+#endif
 }
 
 // Keeps to the app's target frame rate when the swap does not wait for the
@@ -214,6 +254,9 @@ bool Window::Screenshot(const std::string& path, int frames, std::string* error)
 }
 
 Vec2 Window::ToFramebuffer(Vec2 cursor) const {
+#ifdef __EMSCRIPTEN__
+  return cursor;  // the page's cursor is in canvas pixels already
+#endif
   int w = 0, h = 0;
   glfwGetWindowSize(window_, &w, &h);
   if (w <= 0 || h <= 0) return cursor;
@@ -263,10 +306,14 @@ void Window::OnFocus(bool focused) {
   if (!focused && pointerDown_) {
     // The release will never come: end the press where it is.
     pointerDown_ = false;
+#ifdef __EMSCRIPTEN__
+    const Vec2 at = canvas_->cursor();
+#else
     double x = 0, y = 0;
     glfwGetCursorPos(window_, &x, &y);
-    engine_.input.QueuePointer(
-        {PointerPhase::Up, 0, ToFramebuffer(Vec2(static_cast<float>(x), static_cast<float>(y)))});
+    const Vec2 at(static_cast<float>(x), static_cast<float>(y));
+#endif
+    engine_.input.QueuePointer({PointerPhase::Up, 0, ToFramebuffer(at)});
   }
   const auto& hook = focused ? onFocusGained : onFocusLost;
   if (hook) hook();
