@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -17,10 +18,12 @@
 #include "content/Balance.h"
 #include "content/FocusPause.h"
 #include "content/GizmoPainter.h"
+#include "content/Layout.h"
 #include "content/LevelInfo.h"
 #include "content/Pilot.h"
 #include "content/RaceScene.h"
 #include "content/Settings.h"
+#include "content/ShopCatalogue.h"
 #include "content/TrackLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FileBytes.h"
@@ -39,6 +42,12 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMeasure.h"
 #include "platform/window/Window.h"
+#endif
+
+// The browser build runs this file's game only under node, without a window
+// (the page drives its own, app/web): the windowed runs are left out of it.
+#if defined(CR_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
+#define CR_WINDOWED_RUNS 1
 #endif
 
 namespace {
@@ -149,93 +158,6 @@ int RunLevelInfo(eng::Engine& engine, const content::Settings& settings, const O
   return 0;
 }
 
-// The browser build runs this file's game only under node, without a window
-// (the page drives its own, app/web): the windowed runs are left out of it.
-#if defined(CR_HAVE_WINDOW) && !defined(__EMSCRIPTEN__)
-#define CR_WINDOWED_RUNS 1
-
-eng::WindowOptions WindowFor(const Options& options) {
-  eng::WindowOptions wo;
-  wo.width = options.width;
-  wo.height = options.height;
-  wo.printStats = options.stats;
-  return wo;
-}
-
-// A shown window that draws the game and plays its sound. The sound device
-// opens once the first picture is shown; what played before carries on there.
-void Equip(eng::Engine& engine, eng::Window& window) {
-  engine.app.SetHeadless(false);
-  window.Use(std::make_unique<eng::Renderer>(engine));
-  auto sound = std::make_unique<eng::LateOutput>();
-  eng::LateOutput* late = sound.get();
-  window.UseSound(late);
-  window.afterFirstPicture = [late] { late->Open(std::make_unique<eng::OpenALOutput>()); };
-  engine.GetSystem<eng::AudioSystem>().SetOutput(std::move(sound));
-}
-
-// The locale the player's session asks for, as the C library reads it.
-std::string SystemLanguage() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-    if (const char* v = std::getenv(name); v && *v) return v;
-  return {};
-}
-
-int RunWindowed(eng::Engine& engine, const Options& options) {
-  eng::Window window(engine, WindowFor(options));
-  Equip(engine, window);
-  engine.app.SetSystemLanguage(SystemLanguage());
-  window.onFocusLost = [&engine] { content::PauseOnFocusLost(engine); };
-  std::unique_ptr<PilotRun> run;
-  if (options.autoplay) {
-    run = std::make_unique<PilotRun>(options.races, options.seed, options.raceMemory);
-    window.beforeFrame = [&] {
-      run->Tick(engine);
-      if (run->done()) engine.app.Quit();
-    };
-  }
-  window.Run();
-  return run && run->stuck ? 1 : 0;
-}
-
-// A script played in a real window: the window's frames, drawn and shown,
-// each 1/60 s of play as headless, so that the script plays the same race
-// however fast the machine draws.
-int RunWindowedScript(eng::Engine& engine, const Options& options) {
-  eng::WindowOptions wo = WindowFor(options);
-  wo.fixedFrames = true;
-  eng::Window window(engine, wo);
-  Equip(engine, window);
-  ScriptHost host;
-  host.frame = [&window] { window.Frame(); };
-  host.screenshot = [&window](const std::string& path, std::string& error) {
-    return window.Screenshot(path, 0, &error);
-  };
-  return RunScript(engine, options.script, stdout, stderr, host);
-}
-
-int RunScreenshot(eng::Engine& engine, const Options& options) {
-  eng::WindowOptions wo = WindowFor(options);
-  wo.offscreen = true;
-  eng::Window window(engine, wo);
-  auto renderer = std::make_unique<eng::Renderer>(engine);
-  renderer->drawUi = !options.sceneOnly;
-  window.Use(std::move(renderer));
-  std::unique_ptr<PilotRun> run;
-  if (options.autoplay) {
-    run = std::make_unique<PilotRun>(1000, options.seed);
-    window.beforeFrame = [&] { run->Tick(engine); };
-  }
-  std::string error;
-  if (!window.Screenshot(options.screenshot, options.frames, &error)) {
-    Say(stderr, "crossing-rush: " + error);
-    return 1;
-  }
-  return 0;
-}
-
-#endif
-
 }  // namespace
 
 namespace {
@@ -294,17 +216,177 @@ std::unique_ptr<eng::Engine> MakeEngine(const Options& options) {
   return engine;
 }
 
+// A game in two steps: the quick one (its files found, its settings read,
+// the engine made) and the one that reads the content and builds the race
+// scene, which a windowed start runs beside opening the window.
+struct GameStart {
+  content::Settings settings;
+  std::unique_ptr<eng::Engine> engine;
+};
+
+GameStart StartGame(const Options& options) {
+  GameStart start{LoadSettings(options), nullptr};
+  start.engine = MakeEngine(options);
+  return start;
+}
+
+// The screens' layout and the shop's catalogue, read on a second thread while
+// the scene reads the track library, which it needs first. Each table is made
+// once, whichever thread asks first; one that fails here is read again where
+// the scene asks for it, and its fault is told there, as before.
+std::future<void> ReadTablesAhead() {
+#ifdef __EMSCRIPTEN__
+  return {};  // no threads in the page
+#else
+  return std::async(std::launch::async, [] {
+    try {
+      content::ShopCatalogue::Shared();
+      content::Layout::Shared();
+    } catch (...) {
+    }
+  });
+#endif
+}
+
+void FinishGame(GameStart& start, const Options& options,
+                const std::function<void(eng::Engine&)>& beforeScene = nullptr) {
+  const std::future<void> ahead = ReadTablesAhead();
+  eng::Engine& engine = *start.engine;
+  engine.SetStore(MakeStore(options));
+  if (beforeScene) beforeScene(engine);
+  content::RegisterScenes(engine, start.settings);
+  engine.LoadScene(content::kRaceScene);
+  if (options.gizmos) content::AddGizmoPainter(engine);
+}
+
+#ifdef CR_WINDOWED_RUNS
+
+// A game with its window. The window outlives nothing of the engine's: it
+// goes first.
+struct WindowedGame {
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<eng::Window> window;
+};
+
+// Opening the window (the display, the GL driver and its context) is most of
+// a start's wait and must happen on this thread; reading the content and
+// building the race scene touch no GL, so a second thread does them
+// meanwhile, and the renderer's programs are handed to the driver before the
+// scene is there. The engine is the second thread's alone until it is done.
+WindowedGame OpenGame(const Options& options, const eng::WindowOptions& wo, bool drawUi = true) {
+  GameStart start = StartGame(options);
+  eng::Engine& engine = *start.engine;
+  std::future<void> built = std::async(std::launch::async, [&start, &options] { FinishGame(start, options); });
+  std::unique_ptr<eng::Window> window;
+  std::unique_ptr<eng::Renderer> renderer;
+  try {
+    window = std::make_unique<eng::Window>(wo);
+    renderer = std::make_unique<eng::Renderer>(engine);
+    renderer->drawUi = drawUi;
+  } catch (...) {
+    // Bad content is told before a missing display, as when the two came
+    // one after the other.
+    built.get();
+    throw;
+  }
+  built.get();
+  window->Attach(engine);
+  window->Use(std::move(renderer));
+  // Only a script's state lines read the log back.
+  if (options.script.empty()) engine.log.KeepLines(0);
+  return {std::move(start.engine), std::move(window)};
+}
+
+eng::WindowOptions WindowFor(const Options& options) {
+  eng::WindowOptions wo;
+  wo.width = options.width;
+  wo.height = options.height;
+  wo.printStats = options.stats;
+  return wo;
+}
+
+// A shown window's game plays its sound. The sound device opens once the
+// first picture is shown; what played before carries on there.
+void Equip(eng::Engine& engine, eng::Window& window) {
+  engine.app.SetHeadless(false);
+  auto sound = std::make_unique<eng::LateOutput>();
+  eng::LateOutput* late = sound.get();
+  window.UseSound(late);
+  window.afterFirstPicture = [late] { late->Open(std::make_unique<eng::OpenALOutput>()); };
+  engine.GetSystem<eng::AudioSystem>().SetOutput(std::move(sound));
+}
+
+// The locale the player's session asks for, as the C library reads it.
+std::string SystemLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(name); v && *v) return v;
+  return {};
+}
+
+int RunWindowed(const Options& options) {
+  WindowedGame game = OpenGame(options, WindowFor(options));
+  eng::Engine& engine = *game.engine;
+  eng::Window& window = *game.window;
+  Equip(engine, window);
+  engine.app.SetSystemLanguage(SystemLanguage());
+  window.onFocusLost = [&engine] { content::PauseOnFocusLost(engine); };
+  std::unique_ptr<PilotRun> run;
+  if (options.autoplay) {
+    run = std::make_unique<PilotRun>(options.races, options.seed, options.raceMemory);
+    window.beforeFrame = [&] {
+      run->Tick(engine);
+      if (run->done()) engine.app.Quit();
+    };
+  }
+  window.Run();
+  return run && run->stuck ? 1 : 0;
+}
+
+// A script played in a real window: the window's frames, drawn and shown,
+// each 1/60 s of play as headless, so that the script plays the same race
+// however fast the machine draws.
+int RunWindowedScript(const Options& options) {
+  eng::WindowOptions wo = WindowFor(options);
+  wo.fixedFrames = true;
+  WindowedGame game = OpenGame(options, wo);
+  eng::Engine& engine = *game.engine;
+  eng::Window& window = *game.window;
+  Equip(engine, window);
+  ScriptHost host;
+  host.frame = [&window] { window.Frame(); };
+  host.screenshot = [&window](const std::string& path, std::string& error) {
+    return window.Screenshot(path, 0, &error);
+  };
+  return RunScript(engine, options.script, stdout, stderr, host);
+}
+
+int RunScreenshot(const Options& options) {
+  eng::WindowOptions wo = WindowFor(options);
+  wo.offscreen = true;
+  WindowedGame game = OpenGame(options, wo, !options.sceneOnly);
+  eng::Engine& engine = *game.engine;
+  eng::Window& window = *game.window;
+  std::unique_ptr<PilotRun> run;
+  if (options.autoplay) {
+    run = std::make_unique<PilotRun>(1000, options.seed);
+    window.beforeFrame = [&] { run->Tick(engine); };
+  }
+  std::string error;
+  if (!window.Screenshot(options.screenshot, options.frames, &error)) {
+    Say(stderr, "crossing-rush: " + error);
+    return 1;
+  }
+  return 0;
+}
+
+#endif
+
 }  // namespace
 
 std::unique_ptr<eng::Engine> MakeGame(const Options& options, const std::function<void(eng::Engine&)>& beforeScene) {
-  const content::Settings settings = LoadSettings(options);
-  auto engine = MakeEngine(options);
-  engine->SetStore(MakeStore(options));
-  if (beforeScene) beforeScene(*engine);
-  content::RegisterScenes(*engine, settings);
-  engine->LoadScene(content::kRaceScene);
-  if (options.gizmos) content::AddGizmoPainter(*engine);
-  return engine;
+  GameStart start = StartGame(options);
+  FinishGame(start, options, beforeScene);
+  return std::move(start.engine);
 }
 
 int RunGame(const Options& options) {
@@ -322,17 +404,19 @@ int RunGame(const Options& options) {
     engine->log.SetEcho(false);  // the report alone on stdout
     return RunLevelInfo(*engine, settings, options);
   }
-  std::unique_ptr<eng::Engine> game = MakeGame(options);
-  eng::Engine& engine = *game;
-  // Only a script's state lines read the log back; a game played for days
-  // keeps none of it in memory (it still goes to stderr and --log).
-  if (options.script.empty()) engine.log.KeepLines(0);
-  if (!options.script.empty() && options.headless) return RunScript(engine, options.script, stdout, stderr);
-  if (options.headless) return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
+  if (options.headless) {
+    std::unique_ptr<eng::Engine> game = MakeGame(options);
+    eng::Engine& engine = *game;
+    // Only a script's state lines read the log back; a game played for days
+    // keeps none of it in memory (it still goes to stderr and --log).
+    if (options.script.empty()) engine.log.KeepLines(0);
+    if (!options.script.empty()) return RunScript(engine, options.script, stdout, stderr);
+    return options.autoplay ? RunAutoplay(engine, options) : RunHeadless(engine, options);
+  }
 #ifdef CR_WINDOWED_RUNS
-  if (!options.script.empty()) return RunWindowedScript(engine, options);
-  if (!options.screenshot.empty()) return RunScreenshot(engine, options);
-  return RunWindowed(engine, options);
+  if (!options.script.empty()) return RunWindowedScript(options);
+  if (!options.screenshot.empty()) return RunScreenshot(options);
+  return RunWindowed(options);
 #else
   std::fprintf(stderr, "crossing-rush: this build has no window; run with --headless\n");
   return 2;

@@ -1,17 +1,20 @@
-// Tracks that exist only for benchmarks (bench/data): the shipped cars and
-// props with a level list, and sometimes segments, of their own.
+// Tracks that exist only for benchmarks. From bench/data, the shipped cars
+// and props with a level list, and sometimes segments, of their own:
 //   heavy  the longest shipped level with the dense lanes of before the
 //          traffic was thinned (about 180 live cars)
-//   long   the longest shipped level's segments four times over
+// and, made from the shipped levels as they stand, the longest level's
+// segments four times over (LongestLevelFourTimes).
 #pragma once
 
 #include <unistd.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "content/RaceScene.h"
 #include "content/TrackLibrary.h"
@@ -48,6 +51,40 @@ inline const content::TrackLibrary& BenchLibrary(const std::string& name) {
 inline content::TrackProvider BenchTrack(const std::string& name) {
   const content::TrackLibrary* library = &BenchLibrary(name);
   return [library] { return content::SourceOf(*library); };
+}
+
+// The longest shipped level: the most segments, then the most bots, the
+// first of equals.
+inline int LongestLevel() {
+  const auto& levels = content::TrackLibrary::Shared().levels;
+  size_t best = 0;
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (levels[i].listRoad.size() > levels[best].listRoad.size() ||
+        (levels[i].listRoad.size() == levels[best].listRoad.size() && levels[i].numBot > levels[best].numBot))
+      best = i;
+  return static_cast<int>(best);
+}
+
+// The shipped track with the longest level's segments laid four times over
+// and its last one, the finish, once at the end. It is made from the levels
+// as they stand, so re-laying them cannot leave it four times some other
+// level; and it keeps that level's place in the list and its bots, so that
+// a race of it differs from one of the longest level by the track alone.
+inline content::TrackProvider LongestLevelFourTimes() {
+  return [] {
+    content::TrackSource source = content::SourceOf(content::TrackLibrary::Shared());
+    LevelDetail& level = source.levels.at(static_cast<size_t>(LongestLevel()));
+    const std::vector<RoadType> once = level.listRoad;
+    if (once.size() < 2) throw std::runtime_error("the longest level has no segment before its finish");
+    level.listRoad.clear();
+    for (int copy = 0; copy < 4; ++copy) level.listRoad.insert(level.listRoad.end(), once.begin(), once.end() - 1);
+    level.listRoad.push_back(once.back());
+    level.IDLevel = "Four times " + level.IDLevel;
+    // The star times are the single track's; a race four times as long
+    // would only ever earn none.
+    level.stars.clear();
+    return source;
+  };
 }
 
 }  // namespace bench

@@ -24,15 +24,7 @@
 
 namespace {
 
-int LongestLevel() {
-  const auto& levels = content::TrackLibrary::Shared().levels;
-  size_t best = 0;
-  for (size_t i = 0; i < levels.size(); ++i)
-    if (levels[i].listRoad.size() > levels[best].listRoad.size() ||
-        (levels[i].listRoad.size() == levels[best].listRoad.size() && levels[i].numBot > levels[best].numBot))
-      best = i;
-  return static_cast<int>(best);
-}
+using bench::LongestLevel;
 
 std::unique_ptr<eng::Engine> RaceEngine(int level) { return bench::BenchGame(level); }
 
@@ -86,6 +78,9 @@ BENCHMARK(BM_Race_FrameHeavyTraffic)->Name("Race/FrameHeavyTraffic")->Iterations
 // Menu to result screen with the pilot playing; a race's real time per
 // iteration, and how many times faster than real time it ran.
 void TimePilotRaces(benchmark::State& state, const std::function<std::unique_ptr<eng::Engine>()>& make) {
+  // The shipped files are read once per process: whichever race came first
+  // in a run would otherwise pay for reading them.
+  content::TrackLibrary::Shared();
   double gameSeconds = 0, realSeconds = 0;
   for (auto _ : state) {
     auto engine = make();
@@ -115,7 +110,7 @@ BENCHMARK(BM_Race_PilotRaceLongestLevel)
 // A level four times the longest shipped one: a race should cost about four
 // times as much, not more (what grows with the track, not with the field).
 void BM_Race_PilotRaceLevelTimesFour(benchmark::State& state) {
-  TimePilotRaces(state, [] { return bench::BenchGame(0, {}, bench::BenchTrack("long")); });
+  TimePilotRaces(state, [] { return bench::BenchGame(LongestLevel(), {}, bench::LongestLevelFourTimes()); });
 }
 BENCHMARK(BM_Race_PilotRaceLevelTimesFour)
     ->Name("Race/PilotRaceLevelTimesFour")

@@ -2,23 +2,159 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "content/FinishBanner.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Particles.h"
 #include "platform/core/Time.h"
 #include "platform/core/Visual.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "race/GameManager.h"
+#include "runners/CameraFollow.h"
+#include "runners/CharMovement.h"
 
 namespace {
 // The finish grows a firework from its small authored scale to a large one.
 constexpr float kSetOffScale = 0.8f;
-// How far in front of the camera the shells open: the camera looks down on
-// the race, so further out they would open under the ground. Their sparks
-// spread about 2 units, a third of the picture's height there.
-constexpr float kDistance = 5.5f;
-constexpr float kRocketSeconds = 0.6f;
+// How far in front of the camera the shells open: nearer than anything the
+// race camera looks at round the finish (the runner stands about 6 away),
+// and high enough over the ground that no spark sinks into it.
+constexpr float kDepth = 3.0f;
+// A shell's half width on the picture, against the picture's shorter side.
+constexpr float kRadius = 0.3f;
+// A spark's half size against the cloud's reach.
+constexpr float kSparkSize = 0.09f;
+// Sparks fade out over the last part of their life.
+constexpr float kFadeFrom = 0.45f;
+
+// How far a body thrown at speed 1 has gone after `t` seconds against `drag`.
+float Coast(float drag, float t) { return drag > 0.0f ? (1.0f - std::exp(-drag * t)) / drag : t; }
+
+bool Overlaps(const eng::Rect& a, const eng::Rect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+float Area(const eng::Rect& r) { return std::max(0.0f, r.size().x) * std::max(0.0f, r.size().y); }
+
+eng::Rect Grown(const eng::Rect& r, float by) { return {r.min - eng::Vec2(by), r.max + eng::Vec2(by)}; }
+
+// The race camera's picture: where world points land on it and back.
+struct View {
+  eng::Vec3 eye;
+  eng::Quat look;
+  eng::Vec2 screen;
+  float tanUp, aspect;
+
+  eng::Vec2 Pixel(const eng::Vec3& world, bool* front) const {
+    const eng::Vec3 v = glm::inverse(look) * (world - eye);
+    *front = v.z > 0.1f;
+    const float z = std::max(v.z, 0.1f);
+    const float nx = v.x / z / (tanUp * aspect), ny = v.y / z / tanUp;
+    return {(nx + 1.0f) * 0.5f * screen.x, (1.0f - ny) * 0.5f * screen.y};
+  }
+  // The world point `depth` in front of the camera that shows at `pixel`.
+  eng::Vec3 World(const eng::Vec2& pixel, float depth) const {
+    const float nx = pixel.x / screen.x * 2.0f - 1.0f, ny = 1.0f - pixel.y / screen.y * 2.0f;
+    return eye + look * (eng::Vec3(nx * tanUp * aspect, ny * tanUp, 1.0f) * depth);
+  }
+  float Focal() const { return 0.5f * screen.y / tanUp; }
+};
+
+eng::Rect OnScreen(const eng::Rect& canvas, const eng::Vec2& screen) {
+  const eng::Vec2 a = eng::Canvas::CanvasToScreen(canvas.min, screen);
+  const eng::Vec2 b = eng::Canvas::CanvasToScreen(canvas.max, screen);
+  return {glm::min(a, b), glm::max(a, b)};
+}
+
+// Everything the screens paint over the picture now, in pixels. A backdrop
+// over most of the screen is a screen, not a control: it leaves no room at
+// all, and the show goes on behind it regardless.
+void Painted(const eng::Node& o, const eng::Vec2& screen, std::vector<eng::Rect>& out) {
+  if (!o.isLive() || o.destroyed()) return;
+  if (const auto* rect = o.GetComponent<eng::UIRect>()) {
+    bool paints = false;
+    if (const auto* text = o.GetComponent<eng::Text>(); text && text->enabled())
+      paints = !text->drawnText().empty() && text->color.a > 0.0f;
+    if (const auto* image = o.GetComponent<eng::Image>(); image && image->enabled())
+      if (const eng::Sprite* sprite = image->shownSprite())
+        paints = paints || sprite->color.a * image->tint.a > 0.0f || !sprite->icon.empty();
+    if (paints) {
+      const eng::Rect r = OnScreen(rect->CanvasRect(), screen);
+      if (Area(r) < 0.5f * screen.x * screen.y) out.push_back(r);
+    }
+  }
+  for (const auto& child : o.children()) Painted(*child, screen, out);
+}
 }  // namespace
+
+float FireworkShow::Shape::Side() const { return speed * Coast(drag, life); }
+
+float FireworkShow::Shape::Up() const {
+  // The fastest spark thrown straight up climbs until drag and gravity
+  // have taken its speed.
+  const float sink = drag > 0.0f ? gravity / drag : 0.0f;
+  float top = life;
+  if (drag > 0.0f && sink > 0.0f) top = std::min(life, -std::log(sink / (speed + sink)) / drag);
+  return std::max(0.0f, speed * Coast(drag, top) - sink * (top - Coast(drag, top)));
+}
+
+float FireworkShow::Shape::Down() const {
+  const float sink = drag > 0.0f ? gravity / drag : 0.0f;
+  const float fall = speed * Coast(drag, life) + sink * (life - Coast(drag, life));
+  return std::max(fall, rise);
+}
+
+eng::Rect FireworkShow::Reach(const Spot& spot, const Shape& shape) {
+  // A few percent over the sums: the frame steps are not the smooth motion.
+  const float unit = spot.radius / std::max(shape.Side(), 1e-4f) * 1.05f;
+  return {{spot.centre.x - spot.radius * 1.05f, spot.centre.y - shape.Up() * unit},
+          {spot.centre.x + spot.radius * 1.05f, spot.centre.y + shape.Down() * unit}};
+}
+
+FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<eng::Rect>& keepClear,
+                                          const std::vector<Spot>& others, float radius, const Shape& shape) {
+  const float margin = 0.02f * std::min(screen.x, screen.y);
+  std::vector<eng::Rect> clear;
+  for (const eng::Rect& r : keepClear) clear.push_back(Grown(r, margin));
+  std::vector<eng::Rect> taken;
+  for (const Spot& o : others) taken.push_back(Reach(o, shape));
+
+  Spot best{{0.5f * screen.x, 0.3f * screen.y}, radius * 0.45f};
+  float bestCost = std::numeric_limits<float>::max();
+  // Smaller shells only where a full one finds no room, or would crowd one
+  // already in the air.
+  for (const float scale : {1.0f, 0.8f, 0.62f, 0.45f}) {
+    const float r = radius * scale;
+    const float step = std::max(4.0f, 0.25f * r);
+    for (float y = 0.0f; y <= screen.y; y += step)
+      for (float x = 0.0f; x <= screen.x; x += step) {
+        const Spot spot{{x, y}, r};
+        const eng::Rect box = Reach(spot, shape);
+        if (box.min.x < margin || box.min.y < margin || box.max.x > screen.x - margin || box.max.y > screen.y - margin)
+          continue;
+        if (std::any_of(clear.begin(), clear.end(), [&](const eng::Rect& c) { return Overlaps(box, c); })) continue;
+        float crowd = 0.0f;
+        for (const eng::Rect& t : taken) {
+          if (!Overlaps(box, t)) continue;
+          const eng::Rect both{glm::max(box.min, t.min), glm::min(box.max, t.max)};
+          crowd += Area(both) / Area(box);
+        }
+        // High on the picture (above the finish), near its middle, large,
+        // and apart from the others, in that order of weight.
+        const float cost = y / screen.y + 0.15f * std::abs(x - 0.5f * screen.x) / screen.x + 1.5f * crowd +
+                           0.8f * (1.0f - scale);
+        if (cost < bestCost) {
+          bestCost = cost;
+          best = spot;
+        }
+      }
+  }
+  return best;
+}
 
 void FireworkShow::OnBeforeFirstFrame() {
   for (eng::Visual* v : node().GetComponents<eng::Visual>()) {
@@ -26,53 +162,143 @@ void FireworkShow::OnBeforeFirstFrame() {
     v->SetEnabled(false);
   }
   if (colours_.empty()) colours_.push_back({1.0f, 0.85f, 0.4f, 1.0f});
-  // Fireworks of a finish are set off one after another: the delay orders them.
+  // Fireworks of a finish are set off one after another: the delay orders
+  // them, and gives each its own first colour.
   index_ = static_cast<int>(std::lround(delaySeconds / 0.35f));
 }
 
-eng::Vec3 FireworkShow::BurstPoint(const eng::Vec3& eye, const eng::Quat& look, int index) {
-  const eng::Vec3 forward = look * eng::Vec3(0, 0, 1);
-  const eng::Vec3 right = look * eng::Vec3(1, 0, 0);
-  const eng::Vec3 up = look * eng::Vec3(0, 1, 0);
-  // Across a portrait picture's middle (the narrowest there is), a little
-  // above its centre: under the HUD's top bar, over the runners.
-  static const float kAcross[] = {-0.6f, 0.6f, -0.25f, 0.3f, 0.0f};
-  static const float kUp[] = {0.75f, 0.85f, 1.15f, 1.05f, 0.6f};
-  const int k = index % 5;
-  return eye + forward * kDistance + right * kAcross[k] + up * kUp[k];
+std::vector<eng::Rect> FireworkShow::KeepClear(eng::Vec2 screen, double opensAt) const {
+  std::vector<eng::Rect> out;
+  eng::Engine& engine = eng::Engine::Get();
+  const double now = engine.clock.unscaledTime();
+  const double gone = opensAt + shell.life;
+  const eng::Scene* scenes[] = {&engine.activeScene(), &engine.keptObjects()};
+  for (const eng::Scene* scene : scenes)
+    for (const auto& root : scene->roots()) {
+      if (!root->isLive() || !root->GetComponent<eng::Canvas>()) continue;
+      Painted(*root, screen, out);
+      // FINISH! comes up at the finish and goes a little later: kept clear
+      // of for as long as it shows while this shell is in the air.
+      if (const auto* banner = root->GetComponent<FinishBanner>();
+          banner && banner->banner && banner->UpBetween(now, gone))
+        if (const auto* rect = banner->banner->GetComponent<eng::UIRect>())
+          out.push_back(OnScreen(rect->CanvasRect(), screen));
+    }
+  return out;
 }
 
 void FireworkShow::Launch() {
   const GameManager* gm = GameManager::instance.get();
   const eng::Node* eye = gm ? gm->raceCamera.get() : nullptr;
-  if (!eye) return;
-  auto& fx = eng::Engine::Get().GetSystem<eng::ParticleSystem>();
-  auto& shell = fx.Start("fireworks", eng::SparkLook::Streak);
-  // Blended, not added: over the pale finish pavement added light would
-  // wash out to nothing.
-  shell.glow = false;
-  // Real time: the finish slows nothing, but the show goes on while the
-  // result screen waits, paused or not.
-  shell.realTime = true;
-  shell.gravity = {0, -2.6f, 0};
-  shell.drag = 1.1f;
-  shell.stretch = 0.07f;
-  shell.fadeFrom = 0.45f;
-  shell.burstColors = colours_;
-  const eng::Vec3 burst = BurstPoint(eye->position(), eye->rotation(), index_ + launched_);
-  const eng::Vec3 up = eye->rotation() * eng::Vec3(0, 1, 0);
+  const eng::Camera* camera = eye ? eye->GetComponent<eng::Camera>() : nullptr;
+  if (!camera) return;
+  eng::Engine& engine = eng::Engine::Get();
+  eng::Vec2 screen = engine.input.screenSize;
+  if (!(screen.x > 0.0f && screen.y > 0.0f)) screen = {eng::Canvas::kWidth, eng::Canvas::kHeight};
+  // Where the camera stands once this frame is over: it trails the player
+  // after the frame's steps, or is on its way to a winning bot.
+  eng::Vec3 from = eye->position();
+  if (flying_) {
+    from = flightEnd_;
+  } else if (const auto* follow = eye->GetComponent<CameraFollow>(); follow && follow->enabled() && follow->character) {
+    from = follow->character->node().position() + CameraFollow::kOffset;
+  }
+  View view{from, eye->rotation(), screen, 0.0f, screen.x / screen.y};
+  view.tanUp = std::tan(0.5f * camera->VerticalViewFor(view.aspect));
+  const double now = engine.clock.unscaledTime();
+  const double opensAt = now + shell.rocketSeconds;
+
+  std::vector<eng::Rect> keep = KeepClear(screen, opensAt);
+  // The winner celebrates in full view: no shell over it.
+  if (gm->winner) {
+    const eng::Vec3 feet = gm->winner->node().position();
+    eng::Rect figure{eng::Vec2(std::numeric_limits<float>::max()), eng::Vec2(std::numeric_limits<float>::lowest())};
+    bool seen = false;
+    for (int k = 0; k < 8; ++k) {
+      const eng::Vec3 corner = feet + eng::Vec3(k & 1 ? 0.5f : -0.5f, k & 2 ? 2.3f : 0.0f, k & 4 ? 0.5f : -0.5f);
+      bool front = false;
+      const eng::Vec2 at = view.Pixel(corner, &front);
+      if (!front) continue;
+      seen = true;
+      figure.min = glm::min(figure.min, at);
+      figure.max = glm::max(figure.max, at);
+    }
+    if (seen) keep.push_back(figure);
+  }
+  std::vector<Spot> others;
+  for (const eng::Node* o : engine.AllTagged("fireWork"))
+    if (const auto* show = o->GetComponent<FireworkShow>(); show && show != this && show->spotUntil_ > now)
+      others.push_back(show->spot_);
+
+  const Spot spot = PickSpot(screen, keep, others, kRadius * std::min(screen.x, screen.y), shell);
+  spot_ = spot;
+  spotUntil_ = opensAt + shell.life;
+
+  // The cloud's reach in the world, for its near side to show the width
+  // picked: everything of the shell scales with it.
+  Opening& o = opening_;
+  o.reach = spot.radius * kDepth / (view.Focal() + spot.radius);
+  o.scale = o.reach / std::max(shell.Side(), 1e-4f);
+  o.at = view.World(spot.centre, kDepth);
+  o.when = opensAt;
+  o.pending = true;
+  // One colour a shell, sparkled with the firework's first.
+  o.colour = colours_[colours_.size() > 1 ? 1 + static_cast<size_t>(index_ + launched_) % (colours_.size() - 1) : 0];
+  o.sparkle = colours_[0];
+
+  auto& fx = engine.GetSystem<eng::ParticleSystem>();
+  auto& trail = fx.Start("fireworks", eng::SparkLook::Streak);
+  trail.realTime = true;
+  trail.gravity = {0, -shell.gravity * o.scale, 0};
+  trail.drag = shell.drag;
+  trail.stretch = 0.12f;
   eng::Particle rocket;
-  rocket.at = burst - up * rise;
-  // Drag and gravity hold it back over its climb: start fast enough to arrive.
-  rocket.velocity = up * (1.35f * rise / kRocketSeconds) + eng::Vec3(0, 2.6f * kRocketSeconds * 0.5f, 0);
+  const eng::Vec3 climb = eye->rotation() * eng::Vec3(0, shell.rise * o.scale, 0);
+  rocket.at = o.at - climb;
+  // Thrown so that drag and gravity bring it to the opening point on time.
+  const float t = shell.rocketSeconds, coast = Coast(shell.drag, t);
+  const float sink = shell.drag > 0.0f ? 1.0f / shell.drag : t;
+  rocket.velocity = (climb - trail.gravity * sink * (t - coast)) / coast;
   rocket.color = {1.0f, 0.95f, 0.8f, 1.0f};
-  rocket.size = 0.06f;
-  rocket.life = kRocketSeconds;
-  rocket.burstInto = sparks;
-  rocket.burstSpeed = 2.2f;
-  rocket.burstLife = 1.3f;
-  fx.Add(shell, rocket);
+  rocket.size = kSparkSize * o.reach;
+  rocket.life = t;
+  fx.Add(trail, rocket);
   ++launched_;
+}
+
+void FireworkShow::Open() {
+  Opening& o = opening_;
+  o.pending = false;
+  auto& fx = eng::Engine::Get().GetSystem<eng::ParticleSystem>();
+  // Two clouds moving as one: the sparks with their trails, blended so that
+  // they keep their colour over the pale finish, and a soft glow round
+  // each, added, so that they shine.
+  auto& sparks = fx.Start("fireworks", eng::SparkLook::Streak);
+  auto& glow = fx.Start("fireworks", eng::SparkLook::Soft);
+  for (eng::ParticleBurst* b : {&sparks, &glow}) {
+    // Real time: the finish slows nothing, but the show goes on while the
+    // result screen waits, paused or not.
+    b->realTime = true;
+    b->gravity = {0, -shell.gravity * o.scale, 0};
+    b->drag = shell.drag;
+    b->fadeFrom = kFadeFrom;
+  }
+  sparks.stretch = 0.07f;
+  glow.glow = true;
+  glow.grow = 1.3f;
+  for (int k = 0; k < sparkCount; ++k) {
+    eng::Particle p;
+    p.at = o.at;
+    // Most sparks on the shell's sphere, a few inside it.
+    p.velocity = fx.Direction() * (shell.speed * o.scale * fx.Between(k % 5 == 0 ? 0.4f : 0.8f, 1.0f));
+    p.color = k % 4 == 0 ? o.sparkle : o.colour;
+    p.size = kSparkSize * o.reach * fx.Between(0.7f, 1.0f);
+    p.life = shell.life * fx.Between(0.7f, 1.0f);
+    fx.Add(sparks, p);
+    p.size *= 1.8f;
+    p.color.a = 0.3f;
+    fx.Add(glow, p);
+  }
 }
 
 void FireworkShow::OnFrame() {
@@ -81,7 +307,15 @@ void FireworkShow::OnFrame() {
     setOff_ = true;
     clock_ = -delaySeconds;
     launched_ = 0;
+    // A winning bot draws the camera to itself: frame the shells where the
+    // camera is going, where they will be seen.
+    const GameManager* gm = GameManager::instance.get();
+    if (gm && gm->winner && gm->winner->isBot()) {
+      flying_ = true;
+      flightEnd_ = gm->winner->node().position() + CameraFollow::kOffset;
+    }
   }
   clock_ += eng::RealFrameSeconds();
+  if (opening_.pending && eng::Engine::Get().clock.unscaledTime() >= opening_.when) Open();
   if (clock_ >= static_cast<float>(launched_) * shellSeconds) Launch();
 }

@@ -53,7 +53,9 @@ struct TypeRow {
 const std::vector<TypeRow>& TypeTable() {
   static const std::vector<TypeRow> rows = {
       {"canvas", ControlType::Canvas, {"name", "type", "sortOrder", "shown"}},
-      {"panel", ControlType::Panel, {"color", "radius", "icon", "iconColor", "catchesPointer", "columns", "gap"}},
+      {"panel",
+       ControlType::Panel,
+       {"color", "radius", "icon", "iconColor", "edge", "edgeWidth", "catchesPointer", "columns", "gap"}},
       {"image", ControlType::Image, {"color", "radius", "icon", "iconColor", "catchesPointer"}},
       {"label", ControlType::Label, {"text", "fontSize", "color", "align", "font", "outline", "outlineWidth"}},
       {"button", ControlType::Button, {"color", "radius", "icon", "caption", "captionColor", "fontSize", "font"}},
@@ -230,6 +232,8 @@ void ReadFace(const Entry& e, ControlLayout& c, bool imageDefaults) {
   c.look.radius = e.Number("radius", 0.0f, 0.0);
   c.look.icon = e.Icon("icon");
   c.look.iconColor = e.Colour("iconColor", eng::Color{1, 1, 1, 1});
+  c.look.edge = e.Colour("edge", eng::Color{0, 0, 0, 0});
+  c.look.edgeWidth = e.Number("edgeWidth", c.look.edge.a > 0.0f ? 4.0f : 0.0f, 0.0, 100.0);
   c.catchesPointer = e.Flag("catchesPointer", !imageDefaults);
 }
 

@@ -25,6 +25,8 @@ struct Look {
   float radius = 0.0f;
   std::string icon;
   eng::Color iconColor{1, 1, 1, 1};
+  eng::Color edge{0, 0, 0, 0};
+  float edgeWidth = 0.0f;
 };
 
 struct ControlLayout {

@@ -1,9 +1,11 @@
 #include "content/PlayerRing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/Shapes.h"
 #include "platform/core/Engine.h"
+#include "runners/CharMovement.h"
 
 namespace content {
 
@@ -31,7 +33,13 @@ void RingUnderBody::OnAfterFrame() {
   if (!torso) return;
   const eng::Vec3 at = torso->position();
   // Without a probe, the runner's own height: where its route runs.
-  const float floor = ground ? ground->groundHeight() : node().parent()->position().y;
+  const eng::Node& runner = *node().parent();
+  float floor = ground ? ground->groundHeight() : runner.position().y;
+  // A raft is no ground the probe knows (it moves): the ring would lie on
+  // the water under the logs. On board, the raft's deck is where the runner
+  // stands.
+  if (const auto* rider = runner.GetComponent<CharMovement>(); rider && rider->inRaft)
+    floor = std::max(floor, runner.position().y);
   node().SetPosition({at.x, floor + lift, at.z});
 }
 

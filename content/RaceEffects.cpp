@@ -131,10 +131,12 @@ void RaceEffects::Confetti(eng::ParticleSystem& fx, const eng::Vec3& at) {
   const uint32_t colours[] = {0xff4d6d, 0xffd166, 0x4dd2ff, 0x7dff8a, 0xc77dff, 0xff9f1c};
   for (int k = 0; k < 64; ++k) {
     eng::Particle p;
-    p.at = at + eng::Vec3(fx.Between(-0.6f, 0.6f), fx.Between(1.8f, 2.4f), fx.Between(-0.6f, 0.6f));
-    p.velocity = eng::Vec3(fx.Between(-2.0f, 2.0f), fx.Between(1.5f, 4.0f), fx.Between(-2.0f, 2.0f));
+    // Thrown up from over the winner's head and drifting down round it,
+    // not over the whole picture.
+    p.at = at + eng::Vec3(fx.Between(-0.4f, 0.4f), fx.Between(1.7f, 2.1f), fx.Between(-0.4f, 0.4f));
+    p.velocity = eng::Vec3(fx.Between(-1.3f, 1.3f), fx.Between(1.0f, 2.6f), fx.Between(-1.3f, 1.3f));
     p.color = Rgb(colours[k % 6]);
-    p.size = fx.Between(0.05f, 0.08f);
+    p.size = fx.Between(0.035f, 0.055f);
     p.life = fx.Between(1.7f, 2.3f);
     p.spin = fx.Between(0.0f, 6.28f);
     p.spinRate = fx.Between(-9.0f, 9.0f);

@@ -23,6 +23,8 @@ std::shared_ptr<const eng::Sprite> RoundRect(const Look& look) {
   s->cornerRadius = look.radius;
   s->icon = look.icon;
   s->iconColor = look.iconColor;
+  s->edgeColor = look.edge;
+  s->edgeWidth = look.edgeWidth;
   return s;
 }
 

@@ -69,10 +69,7 @@ void GameManager::OnSceneLoaded() {
 }
 
 void GameManager::OnFrame() {
-  const int first = PosTheFirst();
-  if (first >= 0 && listPlayer[static_cast<size_t>(first)]) {
-    if (auto& marker = listPlayer[static_cast<size_t>(first)]->firstPlaceObj) marker->SetOn(true);
-  }
+  MarkLeader();
   CheckQuit();
 }
 

@@ -113,19 +113,34 @@ void RaceBoard::SetSizeLeaderBoard() {
   }
 }
 
-int RaceBoard::PosTheFirst() {
+int RaceBoard::LeaderIndex() const {
   float best = 1000000.0f;
   int result = -1;
   for (size_t k = 0; k < listPlayer.size(); ++k) {
-    CharMovement* racer = listPlayer[k].get();
-    if (!racer) continue;
-    if (racer->firstPlaceObj) racer->firstPlaceObj->SetOn(false);
-    if (racer->distanceToDestination < best) {
+    const CharMovement* racer = listPlayer[k].get();
+    if (racer && racer->distanceToDestination < best) {
       best = racer->distanceToDestination;
       result = static_cast<int>(k);
     }
   }
   return result;
+}
+
+int RaceBoard::PosTheFirst() {
+  for (const eng::Ref<CharMovement>& ref : listPlayer)
+    if (CharMovement* racer = ref.get())
+      if (eng::Node* marker = racer->firstPlaceObj.get()) marker->SetOn(false);
+  return LeaderIndex();
+}
+
+void RaceBoard::MarkLeader() {
+  // Only the crowns that change are switched: hiding the leader's crown and
+  // showing it again in the same step leaves it as it was, yet would take its
+  // shape out of the drawing lists and put it back every frame.
+  const int first = LeaderIndex();
+  for (size_t k = 0; k < listPlayer.size(); ++k)
+    if (CharMovement* racer = listPlayer[k].get())
+      if (eng::Node* marker = racer->firstPlaceObj.get()) marker->SetOn(static_cast<int>(k) == first);
 }
 
 void RaceBoard::EndWin() {

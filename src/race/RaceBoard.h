@@ -57,7 +57,13 @@ class RaceBoard : public RaceDirector {
 
   // Standings and results.
   void SetSizeLeaderBoard();
+  // Hides every racer's crown and returns the leader (-1 without racers).
   int PosTheFirst();
+  // The racer nearest to its destination, the earlier one on a tie.
+  int LeaderIndex() const;
+  // Leaves exactly the leader's crown shown, as PosTheFirst followed by
+  // showing the leader's crown does, switching only the crowns that change.
+  void MarkLeader();
   void EndWin();
   void SortListPLayer();
   void Win();

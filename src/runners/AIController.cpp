@@ -25,11 +25,14 @@ void AIController::OnFrame() {
       c.Raft = c.bo = nullptr;
     }
   } forget{*this};
+  // Nothing below moves the bot: its place is read once.
+  const eng::Vec3 here = node().position();
+  const auto away = [&here](const eng::Node& obj) { return eng::Distance(here, obj.position()); };
   if (scanEveryCar) {
     listCar = eng::AllTagged("Car");
   } else {
     listCar.clear();
-    TrafficMap::Of(eng::Engine::Get()).AnyNear(node().position().z, kCarStop, [this](eng::Node& car) {
+    TrafficMap::Of(eng::Engine::Get()).AnyNear(here.z, kCarStop, [this](eng::Node& car) {
       listCar.push_back(&car);
       return false;
     });
@@ -40,8 +43,8 @@ void AIController::OnFrame() {
   bool held = false;
   // Without a "bo" point a raft cannot be ridden to its end, so it is left out.
   if (Raft && bo) {
-    const float distRaft = Distance(*Raft);
-    const float distBo = Distance(*bo);
+    const float distRaft = away(*Raft);
+    const float distBo = away(*bo);
     if (bot->inRaft) {
       if (distBo > kLeaveRaft) {
         bot->Stop();
@@ -49,7 +52,7 @@ void AIController::OnFrame() {
       } else if (bot->charState == CharState::STOP) {
         bot->Move();
       }
-    } else if (node().position().z < Raft->position().z) {
+    } else if (here.z < Raft->position().z) {
       if (distRaft >= kRaftNear && distRaft <= kRaftFar) {
         bot->Stop();
         held = true;
@@ -59,7 +62,7 @@ void AIController::OnFrame() {
     }
   }
   for (eng::Node* car : listCar) {
-    if (Distance(*car) <= kCarStop) {
+    if (away(*car) <= kCarStop) {
       bot->Stop();
       return;
     }

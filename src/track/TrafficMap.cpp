@@ -38,7 +38,11 @@ void TrafficMap::Refresh() {
     checkedFrame_ = frame;
     return;
   }
-  Rebuild(engine);
+  // Only cars joined or left: what was worked out for the lanes and the
+  // cars still there holds if nothing watched moved and nothing changed
+  // parents.
+  Rebuild(engine, built_ && parentChanges_ == eng::Node::ParentChanges() && StillHolds());
+  parentChanges_ = eng::Node::ParentChanges();
   tagChanges_ = changes;
   checkedFrame_ = frame;
   built_ = true;
@@ -53,17 +57,29 @@ bool TrafficMap::StillHolds() const {
 }
 
 void TrafficMap::Watch(const eng::Node& node) {
-  for (const Watched& w : watched_)
-    if (w.node == &node) return;
+  if (!watchedSet_.insert(&node).second) return;
   // A version holds only as read while the object is clean.
   node.localToWorld();
   watched_.push_back({&node, node.weak_from_this(), node.placementVersion()});
 }
 
 bool TrafficMap::LaneSpan(const eng::PathHolder& lane, float& low, float& high) {
+  // A lane stays where it was, and so do its bounds, while every watched
+  // object holds: the lane's owner is watched once its bounds are known.
+  auto [entry, fresh] = laneBounds_.try_emplace(&lane, LaneBounds{false, 0.0f, 0.0f});
+  if (!fresh) {
+    low = entry->second.low;
+    high = entry->second.high;
+    return entry->second.known;
+  }
   eng::Vec3 lo, hi;
   const eng::Node* owner = lane.owner();
-  if (!owner || !lane.path().SampleBounds(lo, hi)) return false;
+  if (!owner || !lane.path().SampleBounds(lo, hi)) {
+    // Without an owner or samples the lane is not watched, so nothing
+    // would tell when that changes: it is asked again next time.
+    laneBounds_.erase(entry);
+    return false;
+  }
   const eng::Mat4& m = owner->localToWorld();
   low = std::numeric_limits<float>::max();
   high = std::numeric_limits<float>::lowest();
@@ -74,20 +90,40 @@ bool TrafficMap::LaneSpan(const eng::PathHolder& lane, float& low, float& high) 
     high = std::max(high, z);
   }
   Watch(*owner);
-  bool known = false;
-  for (const WatchedLane& l : lanes_) known = known || l.raw == &lane;
-  if (!known)
-    lanes_.push_back({eng::Ref<eng::PathHolder>(const_cast<eng::PathHolder*>(&lane)), &lane, lane.revision()});
+  lanes_.push_back({eng::Ref<eng::PathHolder>(const_cast<eng::PathHolder*>(&lane)), &lane, lane.revision()});
+  entry->second = {true, low, high};
   return true;
 }
 
-void TrafficMap::Rebuild(eng::Engine& engine) {
+float TrafficMap::Offset(const eng::Node& car, const eng::Node& root) {
+  if (&car == &root) return 0.0f;
+  // Kept for the object it was made for, under the same vehicle: both stay
+  // as they were while the watched objects hold and no parent changed.
+  auto [entry, fresh] = carReach_.try_emplace(&car, CarReach{});
+  CarReach& reach = entry->second;
+  if (fresh || reach.ref.expired() || reach.root != &root) {
+    reach.ref = car.weak_from_this();
+    reach.root = &root;
+    reach.offset = eng::Distance(car.position(), root.position());
+  }
+  return reach.offset;
+}
+
+void TrafficMap::Rebuild(eng::Engine& engine, bool placementsHeld) {
   stretches_.clear();
   unbounded_.clear();
-  watched_.clear();
-  lanes_.clear();
   widest_ = 0.0f;
-  for (eng::Node* car : engine.AllTagged("Car")) {
+  if (!placementsHeld) {
+    watched_.clear();
+    lanes_.clear();
+    watchedSet_.clear();
+    laneBounds_.clear();
+    carReach_.clear();
+  }
+  const std::vector<eng::Node*>& cars = engine.AllTagged("Car");
+  // The entries of cars long gone are let go now and then.
+  if (carReach_.size() > 2 * cars.size() + 64) carReach_.clear();
+  for (eng::Node* car : cars) {
     eng::Node* root = car;
     const LaneFollower* follower = car->GetComponent<LaneFollower>();
     if (!follower && car->parent()) {
@@ -99,27 +135,25 @@ void TrafficMap::Rebuild(eng::Engine& engine) {
     eng::HitBox* box = car->GetComponent<eng::HitBox>();
     if (!lane || !root->parent() || !LaneSpan(*lane, low, high)) {
       unbounded_.push_back(car);
-      if (box) box->hasReach = false;
+      if (box) box->DropPromise();
       continue;
     }
     Watch(*root->parent());
     // The object turns with its vehicle but keeps its distance from the root.
-    const float offset = eng::Distance(car->position(), root->position());
+    const float offset = Offset(*car, *root);
     const float slack = Slack(low, high) + offset;
     low -= slack;
     high += slack;
     stretches_.push_back({low, high, car});
     widest_ = std::max(widest_, high - low);
-    if (box && !promiseReach) box->hasReach = false;
+    if (box && !promiseReach) box->DropPromise();
     if (box && promiseReach) {
       // However the box turns, its bounds reach no further from the object
       // than its centre and half its diagonal, scaled.
       const eng::Vec3 scale = glm::abs(car->worldScale());
       const float grow = std::max(scale.x, std::max(scale.y, scale.z)) *
                          (glm::length(box->center) + 0.5f * glm::length(box->size));
-      box->hasReach = true;
-      box->reachLow = low - grow;
-      box->reachHigh = high + grow;
+      box->Promise(low - grow, high + grow);
     }
   }
   std::sort(stretches_.begin(), stretches_.end(), [](const Stretch& a, const Stretch& b) { return a.low < b.low; });

@@ -8,7 +8,10 @@
 // The stretches are made again whenever an object joins or leaves the
 // "Car" objects (looked at on every question), or a lane, a lane's path or a
 // vehicle's parent moved or changed (looked at on the first question of a
-// frame: the segments stand still while they are raced). A "Car" object
+// frame: the segments stand still while they are raced). Between such moves
+// a lane's bounds and a car object's distance from its vehicle are kept, so
+// that the cars let onto their lanes one by one along a long track do not
+// each make the map pose every car and bound every lane again. A "Car" object
 // that is not on a lane (no LaneFollower on it or its parent, no path, the
 // follower switched off) is always asked about.
 #pragma once
@@ -16,6 +19,8 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -75,20 +80,39 @@ class TrafficMap : public eng::System {
     uint32_t revision;
   };
 
+  // What was worked out for one lane or one car object, kept while every
+  // watched object holds: a car joining the traffic then costs its own
+  // look-ups, not every lane's bounds and every car's pose again.
+  struct LaneBounds {
+    bool known;
+    float low, high;
+  };
+  struct CarReach {
+    std::weak_ptr<const eng::Node> ref;  // the object the entry was made for
+    const eng::Node* root;
+    float offset;
+  };
+
   std::vector<Stretch>::const_iterator FirstFrom(float low) const;
   bool StillHolds() const;
-  void Rebuild(eng::Engine& engine);
+  void Rebuild(eng::Engine& engine, bool placementsHeld);
   void Watch(const eng::Node& node);
   // The lane's samples in world z, or false when it has none.
   bool LaneSpan(const eng::PathHolder& lane, float& low, float& high);
+  // How far the car object sits from the vehicle's root.
+  float Offset(const eng::Node& car, const eng::Node& root);
 
   eng::Engine* engine_ = nullptr;
   uint64_t tagChanges_ = 0;
   uint64_t checkedFrame_ = 0;
+  uint64_t parentChanges_ = 0;  // Node::ParentChanges() at the last rebuild
   bool built_ = false;
   std::vector<Stretch> stretches_;  // by low
   float widest_ = 0.0f;             // the longest stretch
   std::vector<eng::Node*> unbounded_;
   std::vector<Watched> watched_;
   std::vector<WatchedLane> lanes_;
+  std::unordered_set<const eng::Node*> watchedSet_;
+  std::unordered_map<const eng::PathHolder*, LaneBounds> laneBounds_;
+  std::unordered_map<const eng::Node*, CarReach> carReach_;
 };

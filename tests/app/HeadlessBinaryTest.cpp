@@ -180,19 +180,23 @@ TEST(HeadlessBinaryTest, OutOfRangeValuesAreRefusedNamingTheValue) {
 }
 
 // A broken data file stops the game with the file, the entry and the rule,
-// and exit code 1.
+// and exit code 1. A windowed start reads the content while it opens the
+// window; without a display both fail, and the content is still what is told.
 TEST(HeadlessBinaryTest, BrokenContentStopsTheGameWithTheFileAndExitOne) {
   const auto dir = std::filesystem::temp_directory_path() / "cr-broken-data-bin";
   std::filesystem::remove_all(dir);
   std::filesystem::copy(std::string(CR_SOURCE_DIR) + "/content/data", dir, std::filesystem::copy_options::recursive);
   std::filesystem::remove(dir / "roads/RoadTrain.json");
   std::filesystem::create_directory(dir / "roads/RoadTrain.json");
-  const Result r = RunBinary("--headless --seconds 1 --profile " + (dir / "p.db").string(),
-                             "CROSSING_RUSH_DATA=" + dir.string() + " ");
-  EXPECT_EQ(r.code, 1) << r.output;
-  EXPECT_NE(r.output.find("crossing-rush: roads/RoadTrain.json: cannot be opened (it is a folder, not a file)"),
-            std::string::npos)
-      << r.output;
+  const std::string data = "CROSSING_RUSH_DATA=" + dir.string() + " ";
+  for (const std::string run : {"--headless --seconds 1", "--seconds 1"}) {
+    const Result r = RunBinary(run + " --profile " + (dir / "p.db").string(),
+                               "env -u DISPLAY -u WAYLAND_DISPLAY " + data);
+    EXPECT_EQ(r.code, 1) << run << ": " << r.output;
+    EXPECT_NE(r.output.find("crossing-rush: roads/RoadTrain.json: cannot be opened (it is a folder, not a file)"),
+              std::string::npos)
+        << run << ": " << r.output;
+  }
   std::filesystem::remove_all(dir);
 }
 

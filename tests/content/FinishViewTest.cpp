@@ -1,11 +1,14 @@
 // The finish plays where the player sees it: every part of the winner doing
 // the celebration it bought stays inside the race camera's picture, clear of
 // the HUD's controls (FINISH! above the head included), from the finish to
-// the result screen, on an upright and on a sideways phone.
+// the result screen, on an upright and on a sideways phone. The fireworks
+// are framed there too: their rockets and sparks fly inside the picture and
+// behind none of the HUD, FINISH! included while it shows.
 #include <gtest/gtest.h>
 
 #include "content/LayoutSurvey.h"
 #include "platform/anim/AnimPlayer.h"
+#include "platform/core/Particles.h"
 #include "platform/core/Visual.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
@@ -25,7 +28,7 @@ struct Finish {
 
 class FinishViewTest : public ::testing::TestWithParam<Finish> {};
 
-TEST_P(FinishViewTest, TheWinnersCelebrationPlaysInsideThePictureClearOfTheHud) {
+TEST_P(FinishViewTest, TheCelebrationAndTheFireworksPlayInsideThePictureClearOfTheHud) {
   test::Harness::Options o;
   o.loadRaceScene = true;
   o.returningPlayer = "Rowan";
@@ -61,8 +64,12 @@ TEST_P(FinishViewTest, TheWinnersCelebrationPlaysInsideThePictureClearOfTheHud) 
       out.push_back({glm::min(a, b), glm::max(a, b)});
     };
     for (const content::LaidControl& c : content::SurveyLayout(h.engine()).controls) add(c.rect);
-    if (const eng::Node* bar = h.Find("MiniMap"); bar && bar->isLive())
+    if (const eng::Node* bar = h.Find("MiniMap"); bar && bar->isLive()) {
       add(bar->GetComponent<eng::UIRect>()->CanvasRect());
+      // The ends and the markers stand out of the bar.
+      for (const auto& mark : bar->children())
+        if (mark->isLive()) add(mark->GetComponent<eng::UIRect>()->CanvasRect());
+    }
     return out;
   };
   // In front of the camera, inside the picture and behind no control.
@@ -85,6 +92,9 @@ TEST_P(FinishViewTest, TheWinnersCelebrationPlaysInsideThePictureClearOfTheHud) 
   player.node().FindDescendant("Model")->GetComponentsBelow(figure);
   // Until the result screen comes over it all, four seconds after the finish.
   static const char* const kClips[] = {"Win", "WinCl1", "WinCl2", "WinCl3", "WinCl4"};
+  const auto& fx = h.engine().GetSystem<eng::ParticleSystem>();
+  int sparks = 0, sparksSeen = 0;
+  std::string firstMiss;
   for (int frame = 0; frame < 60 * 3.8; frame += 3) {
     h.Frames(3);
     ASSERT_EQ(player.animator->StateName(), kClips[GetParam().celebration]);
@@ -95,7 +105,22 @@ TEST_P(FinishViewTest, TheWinnersCelebrationPlaysInsideThePictureClearOfTheHud) 
       EXPECT_TRUE(seen(v->node().ToWorldPoint(v->offset), controls, &why))
           << v->node().name() << " of the winner, frame " << frame << ": " << why;
     }
+    for (const auto& burst : fx.bursts()) {
+      if (burst->kind != "fireworks") continue;
+      for (const eng::Particle& p : burst->particles) {
+        std::string why;
+        ++sparks;
+        if (seen(p.at, controls, &why))
+          ++sparksSeen;
+        else if (firstMiss.empty())
+          firstMiss = "frame " + std::to_string(frame) + ": " + why;
+      }
+    }
   }
+  // A spark or two may stray past an edge as it falls and fades.
+  ASSERT_GT(sparks, 1000) << "the fireworks went up";
+  EXPECT_GE(static_cast<double>(sparksSeen) / sparks, 0.95)
+      << sparksSeen << " of " << sparks << " spark samples in view; the first miss " << firstMiss;
 }
 
 INSTANTIATE_TEST_SUITE_P(Celebrations, FinishViewTest,

@@ -31,6 +31,8 @@ struct Race {
   int lowestFrame = -1;
   std::string hiding;  // what hid the player on the worst frame
   float ringFromBody = 0.0f;
+  int raftFrames = 0;
+  float ringUnderDeck = 0.0f;  // how far below the runner's feet the ring lay on a raft
 };
 
 std::string PathOf(const eng::Node& n) {
@@ -80,6 +82,10 @@ Race PilotRace(int level) {
     }
     const eng::Vec3 d = ring->position() - body->position();
     race.ringFromBody = std::max(race.ringFromBody, std::sqrt(d.x * d.x + d.z * d.z));
+    if (gm->character->inRaft) {
+      ++race.raftFrames;
+      race.ringUnderDeck = std::max(race.ringUnderDeck, runner.position().y - ring->position().y);
+    }
   }
   race.finished = pilot.racesFinished() == 1;
   return race;
@@ -97,10 +103,16 @@ TEST_P(PlayerSightTest, ThePilotsRaceNeverHidesThePlayer) {
   EXPECT_GT(race.coveredFrames, 0) << "nothing ever stood between the camera and the player on level " << level;
   EXPECT_GE(race.lowest, 0.6f) << "level " << level << ", frame " << race.lowestFrame << ", hidden by" << race.hiding;
   EXPECT_LT(race.ringFromBody, 0.05f) << "level " << level;
+  // On a raft the ring lies on its deck, not on the water under the logs.
+  if (level == 34) {
+    EXPECT_GT(race.raftFrames, 60) << "the player rode no raft on level 34";
+  }
+  EXPECT_LT(race.ringUnderDeck, 0.01f) << "level " << level << ", on a raft";
 }
 
 // An overpass late on the track near a busy finish (18, 31, 37, 38, 40), and
-// the bots beside the player knocked over across its lines (34, 40).
+// the bots beside the player knocked over across its lines (34, 40), and a
+// river crossed on a raft (34).
 INSTANTIATE_TEST_SUITE_P(OverpassAndCrowdLevels, PlayerSightTest, ::testing::Values(18, 31, 34, 37, 38, 40),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 

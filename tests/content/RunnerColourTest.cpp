@@ -3,6 +3,9 @@
 // never cover one another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/RunnerTint.h"
 #include "menus/SkinController.h"
 #include "platform/core/Visual.h"
@@ -104,6 +107,63 @@ INSTANTIATE_TEST_SUITE_P(Looks, RunnerColourTest,
                          ::testing::Values(Start{"PlainColour", -1, 0}, Start{"ABoughtColour", -1, 3},
                                            Start{"Clothes", 2, 0}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Contrast as the web's accessibility guidelines count it: 1 (none) to 21.
+float Luminance(const eng::Color& c) {
+  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float Contrast(const eng::Color& a, const eng::Color& b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+eng::Color Over(const eng::Color& top, const eng::Color& ground) {
+  auto mix = [&](float t, float g) { return g + (t - g) * top.a; };
+  return {mix(top.r, ground.r), mix(top.g, ground.g), mix(top.b, ground.b), 1.0f};
+}
+
+// Whatever a racer wears, its marker stands out on the see-through bar,
+// over the palest and the darkest of the road behind it: the marker's
+// outer band (its edge, or its colour without one) at 3 : 1 or more, the
+// least for a mark that must be seen.
+TEST(MiniMapMarkersTest, EveryOutfitsMarkerStandsOutOnTheBar) {
+  test::Harness h(test::FixtureRace());
+  h.store().WriteInt("level", 1);
+  h.Frames(1);
+  h.Click("BtnStart");
+  h.Seconds(5.0);
+  GameManager& gm = *GameManager::instance;
+  ASSERT_EQ(gm.listPlayer.size(), 5u);
+  const auto* barImage = h.Find("MiniMap")->GetComponent<eng::Image>();
+  ASSERT_TRUE(barImage && barImage->sprite);
+  const eng::Color bar = barImage->sprite->color;
+  const eng::Color grounds[] = {eng::Color::Hex(0xffffff), eng::Color::Hex(0xd9d4c7), eng::Color::Hex(0x2a2d34)};
+  int outfits = 0;
+  for (const auto& racer : gm.listPlayer) {
+    const auto* image = racer->playerMiniMap->GetComponent<eng::Image>();
+    ASSERT_TRUE(image && image->sprite) << racer->name;
+    const eng::Sprite& marker = *image->sprite;
+    const bool edged = marker.edgeColor.a > 0.0f && marker.edgeWidth > 0.0f;
+    const auto* skin = racer->node().GetComponent<SkinController>();
+    ASSERT_NE(skin, nullptr);
+    std::vector<const SkinMaterial*> looks;
+    for (const auto& m : skin->listClothes) looks.push_back(m.get());
+    for (const auto& m : skin->listColor) looks.push_back(m.get());
+    for (const SkinMaterial* look : looks)
+      for (const auto& [role, colour] : look->colors) {
+        if (role != "shirt") continue;
+        ++outfits;
+        const eng::Color fill = content::ScreenColour(colour);
+        const eng::Color outer = edged ? marker.edgeColor : fill;
+        for (const eng::Color& ground : grounds)
+          EXPECT_GE(Contrast(outer, Over(bar, ground)), 3.0f)
+              << racer->name << "'s marker in " << look->name << " on the bar over #" << std::hex
+              << (static_cast<int>(ground.r * 255) << 16 | static_cast<int>(ground.g * 255) << 8 |
+                  static_cast<int>(ground.b * 255));
+      }
+  }
+  EXPECT_GT(outfits, 0) << "the racers have no outfits to check";
+}
 
 // The markers' rectangles on the canvas, two by two, never overlap.
 void ExpectApart(const std::vector<eng::Ref<eng::Node>>& markers, const std::string& when) {

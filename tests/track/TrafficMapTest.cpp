@@ -121,6 +121,9 @@ TEST(TrafficMapTest, RacesAsIfEveryCarWereWeighed) {
       {"the dense traffic of the benchmark", bench::BenchTrack("heavy"), 0},
       {"the longest shipped level", content::ShippedTrack(), LongestShippedLevel()},
       {"the river crossing (a raft among the cars)", content::ShippedTrack(), 8},
+      // Cars keep joining the traffic all along a long track, and the map
+      // keeps what it knew of the lanes and cars already there.
+      {"the longest level four times over", bench::LongestLevelFourTimes(), bench::LongestLevel()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 #include "platform/core/RenderList.h"
 #include "platform/core/Time.h"
 #include "platform/core/Visual.h"
+#include "platform/physics/HitBox.h"
 
 namespace eng {
 
@@ -87,9 +88,19 @@ constexpr size_t kSweep = 96;
 // running: there is no course to follow.
 constexpr float kJump = 1.0f;
 constexpr int kMaxPoints = 32;
-// Lines and a probe that moved less than this, on every axis, since the grid
-// was last read are where they were.
-constexpr float kSame = 0.01f;
+// Lines and a probe that moved less than this, on every axis, since the grid's
+// cells were last read need only the shapes that reading found near them.
+constexpr float kDrift = 0.05f;
+// How much nearer than the tests a shape is watched from, so that lines
+// drifting by kDrift on each axis (a breathing runner) cannot bring in one
+// that is not watched: their box and lowest end move by up to kDrift, the
+// lines by up to kDrift·√3, the look-ahead with their middle by up to 0.75
+// of that, the fan round them by up to three times that.
+constexpr float kRoot3 = 1.7320508f;
+constexpr float kLineRoom = 1.75f * kRoot3;
+constexpr float kFanRoom = 3.0f * kRoot3;
+// Room for a vehicle's shapes turning about its collider's centre (wheels).
+constexpr float kReachSlack = 0.25f;
 
 int CellOf(float v) { return static_cast<int>(std::floor(v / kCell)); }
 
@@ -136,6 +147,9 @@ void SightKeeper::OnSwitchOff() {
   queue_.clear();
   moving_.clear();
   moverHolders_.clear();
+  gridFresh_.clear();
+  gridWatch_.clear();
+  gridValid_ = false;
 }
 
 void SightKeeper::Watch(Visual& mesh, bool added) {
@@ -193,9 +207,14 @@ void SightKeeper::Watch(Visual& mesh, bool added) {
         }
     if (it == holderOf_.end()) return;
     Holder& h = holders_[it->second];
+    // Its grid entries go stale below, so the parts' order is free: the last
+    // takes the gone one's place rather than every later one moving down
+    // (an object losing all its shapes at once would move them all again
+    // for each).
     for (size_t i = 0; i < h.parts.size(); ++i)
       if (h.parts[i].shape == &mesh) {
-        h.parts.erase(h.parts.begin() + static_cast<std::ptrdiff_t>(i));
+        if (i + 1 != h.parts.size()) h.parts[i] = h.parts.back();
+        h.parts.pop_back();
         break;
       }
     if (h.parts.empty()) {
@@ -258,6 +277,22 @@ void SightKeeper::Place(Holder& h) {
     p.radius = 0.5f * std::sqrt(glm::dot(ax, ax) + glm::dot(ay, ay) + glm::dot(az, az));
     p.inverted = false;
   }
+  // A vehicle keeps to its stretch of the track, as its collider promises:
+  // how far its shapes reach from that collider's centre tells, without
+  // placing it, whether it can be anywhere near the lines.
+  if (!h.boxSought) {
+    h.boxSought = true;
+    h.box = h.node->GetComponentAbove<HitBox>();
+  }
+  if (const HitBox* box = h.box.get()) {
+    const Vec3 centre(w * Vec4(Vec3(h.sphere), 1.0f));
+    h.boxReach = glm::length(centre - box->owner()->ToWorldPoint(box->center)) + h.sphere.w * h.scale + kReachSlack;
+  }
+}
+
+bool SightKeeper::OutOfReach(const Holder& h, float low, float high) {
+  const HitBox* box = h.box.get();
+  return h.placed && box && box->hasReach() && (box->reachHigh() + h.boxReach < low || box->reachLow() - h.boxReach > high);
 }
 
 void SightKeeper::Invert(Part& p) {
@@ -278,7 +313,7 @@ void SightKeeper::MarkMoving(uint32_t slot) {
   Holder& h = holders_[slot];
   h.moving = true;
   ++h.gen;
-  gridValid_ = false;
+  // Its entries, in the cells and among the shapes watched, are stale now.
   if (!h.listed) {
     h.listed = true;
     moving_.push_back(slot);
@@ -321,43 +356,55 @@ bool SightKeeper::NearLines(const Lines& lines, const Holder& h, const Vec3& mov
 
 // Tests one shape, moved by `move`, against the lines (and, unmoved, the
 // probe's column). What is near a line is wanted see-through; what lies on
-// one is a hit.
-void SightKeeper::TestPart(const Lines& lines, uint32_t slot, Part& part, bool probe, const Vec3& probeAt,
-                           float& ground, const Vec3& move) {
+// one is a hit. True: it could matter once the lines and the probe have
+// drifted by `drift` on each axis (one that cannot may be left unread
+// while they stay within that).
+bool SightKeeper::TestPart(const Lines& lines, uint32_t slot, Part& part, bool probe, const Vec3& probeAt,
+                           float& ground, const Vec3& move, float drift) {
   const Visual* mesh = part.shape;
   const Holder& holder = holders_[slot];
+  bool watch = false;
   if (probe) {
     const float top = part.centre.y + part.half.y;
     if (top <= probeAt.y && top > ground && std::abs(probeAt.x - part.centre.x) <= part.half.x &&
         std::abs(probeAt.z - part.centre.z) <= part.half.z && mesh->color.a >= kSolidAlpha)
       ground = top;
+    watch = drift > 0.0f && top <= probeAt.y + drift && std::abs(probeAt.x - part.centre.x) <= part.half.x + drift &&
+            std::abs(probeAt.z - part.centre.z) <= part.half.z + drift;
   }
-  if (!lines.count) return;
+  if (!lines.count) return watch;
   // A mover's part is first tested as the sphere round its path from here
   // to where its course leads, then by its box at either end.
   const Vec3& centre = part.centre;
   const float reach = 0.5f * glm::length(move);
   const Vec3 swept = centre + 0.5f * move;
   const float sweptRadius = part.radius + reach;
-  if (!SphereMeetsBox(swept, sweptRadius, lines.lo, lines.hi)) return;
+  if (!SphereMeetsBox(swept, sweptRadius + drift * kRoot3, lines.lo, lines.hi)) return watch;
   const Vec3 fromEye = swept - lines.eye;
-  if (!lines.Near(kMaxPoints, fromEye, sweptRadius + lines.fan)) return;
+  if (!lines.Near(kMaxPoints, fromEye, sweptRadius + lines.fan + drift * kFanRoom)) return watch;
   // The lines run down from the eye: a shape wholly below their lowest end
   // (the road under the feet) is never in the way.
-  if (std::max(centre.y, centre.y + move.y) + part.half.y < lines.lowest) return;
+  const float top = std::max(centre.y, centre.y + move.y) + part.half.y;
+  if (top < lines.lowest - drift) return watch;
   // What stands right beside the subject moves with it (a runner at its
   // side) and fades only once truly in the way; what is further up the
   // lines (a deck overhead, a car coming) is seen coming.
   const float ahead = anticipation *
                       std::clamp((glm::length(centre - lines.middle) - part.radius - 0.3f) / 2.0f, 0.25f, 1.0f);
-  const bool mover = holder.mover >= 0;
   uint32_t close = 0;
   for (size_t i = 0; i < lines.count; ++i)
-    if (lines.Near(i, fromEye, sweptRadius + ahead)) close |= 1u << i;
-  if (!close || mesh->color.a < kSolidAlpha) return;
+    if (lines.Near(i, fromEye, sweptRadius + ahead + drift * kLineRoom)) {
+      watch = true;
+      if (lines.Near(i, fromEye, sweptRadius + ahead)) close |= 1u << i;
+    }
+  if (drift > 0.0f && (!SphereMeetsBox(swept, sweptRadius, lines.lo, lines.hi) ||
+                       !lines.Near(kMaxPoints, fromEye, sweptRadius + lines.fan) || top < lines.lowest))
+    return watch;
+  const bool mover = holder.mover >= 0;
+  if (!close || mesh->color.a < kSolidAlpha) return watch;
   // The exact tests need the shape's cube, found once it is this close.
   if (!part.inverted) Invert(part);
-  if (!part.solid) return;
+  if (!part.solid) return watch;
   const Vec3 eyeHere = part.inv * (lines.eye - centre);
   // The course in steps no longer than the margin, so that none is jumped over.
   const int steps = mover ? std::min(8, static_cast<int>(std::ceil(glm::length(move) / std::max(ahead, 0.1f)))) : 0;
@@ -376,7 +423,7 @@ void SightKeeper::TestPart(const Lines& lines, uint32_t slot, Part& part, bool p
     if (lines.Near(i, centreFromEye, part.radius) && CubeHits(part.inv, part.across, eyeHere, b, lines.eye, 0.0f))
       on |= 1u << i;
   }
-  if (!near) return;
+  if (!near) return watch;
   const uint64_t group = mover ? static_cast<uint64_t>(
                                      reinterpret_cast<uintptr_t>(moverNodes_[static_cast<size_t>(holder.mover)]))
                                : FadeGroupOf(*mesh);
@@ -384,6 +431,7 @@ void SightKeeper::TestPart(const Lines& lines, uint32_t slot, Part& part, bool p
   if (std::none_of(wants.begin(), wants.end(), [group](const Want& w) { return w.group == group; }))
     wants.push_back({group, slot, holder.mover});
   if (on) (mover ? moverHits_ : stillHits_).push_back({mesh, on, slot, holder.gen});
+  return watch;
 }
 
 // The still shapes from the cells the lines cross, then the objects seen to
@@ -394,8 +442,10 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
     Holder& h = holders_[slot];
     if (!h.queued) continue;
     h.queued = false;
-    if (h.live && !h.moving && !h.subject && h.mover < 0) Index(slot);
-    gridValid_ = false;
+    if (h.live && !h.moving && !h.subject && h.mover < 0) {
+      Index(slot);
+      gridFresh_.push_back(slot);
+    }
   }
   queue_.clear();
   // Whatever starts to move leaves the grid for the moving list.
@@ -413,14 +463,20 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
   }
   // An entry's box against the lines' box (and above their lowest end: the
   // road under the feet is never in the way) and the probe's column, before
-  // its object is read at all. False: the entry has gone stale.
+  // its object is read at all; with `drift`, whether it could pass them
+  // once the lines have drifted that much. False: the entry has gone stale.
   const bool sight = lines.count > 0;
-  auto read = [&](const Cell::Entry& e) {
-    const bool forSight = sight && e.hi.y >= lines.lowest && glm::all(glm::lessThanEqual(e.lo, lines.hi)) &&
-                          glm::all(glm::lessThanEqual(lines.lo, e.hi));
-    const bool forProbe = probe && e.lo.y <= probeAt.y && e.lo.x <= probeAt.x && probeAt.x <= e.hi.x &&
-                          e.lo.z <= probeAt.z && probeAt.z <= e.hi.z;
-    if (!forSight && !forProbe) return true;
+  auto meets = [&](const Cell::Entry& e, float drift) {
+    const Vec3 r(drift);
+    return (sight && e.hi.y >= lines.lowest - drift && glm::all(glm::lessThanEqual(e.lo, lines.hi + r)) &&
+            glm::all(glm::lessThanEqual(lines.lo - r, e.hi))) ||
+           (probe && e.lo.y <= probeAt.y + drift && e.lo.x <= probeAt.x + drift && probeAt.x <= e.hi.x + drift &&
+            e.lo.z <= probeAt.z + drift && probeAt.z <= e.hi.z + drift);
+  };
+  // Reads an entry; `keep`: into the shapes watched, if it could matter
+  // while the lines stay within kDrift of where they are.
+  auto read = [&](const Cell::Entry& e, bool keep) {
+    if (!meets(e, keep ? kDrift : 0.0f)) return true;
     Holder& h = holders_[e.holder];
     if (!h.live || h.gen != e.gen || h.moving) return false;
     if (h.checked != look_) {
@@ -433,41 +489,59 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
     Part& part = h.parts[e.part];
     if (part.seen == look_) return true;
     part.seen = look_;
-    TestPart(lines, e.holder, part, probe, probeAt, ground, Vec3(0.0f));
+    bool watch = true;
+    if (!keep || meets(e, 0.0f)) watch = TestPart(lines, e.holder, part, probe, probeAt, ground, Vec3(0.0f), kDrift);
+    if (keep && watch) gridWatch_.push_back(e);
     return true;
   };
   auto readAll = [&](std::vector<Cell::Entry>& entries) {
     const size_t before = entries.size();
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const Cell::Entry& e) { return !read(e); }),
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const Cell::Entry& e) { return !read(e, true); }),
                   entries.end());
     entries_ -= before - entries.size();
   };
-  // Nothing in the grid moves: while the lines and the probe stay where they
-  // were, so does what the grid holds in their way.
-  auto same = [](const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(kSame))); };
+  // Nothing in the grid moves: while the lines and the probe stay within
+  // kDrift of where they were at the last reading of the cells, only the
+  // shapes that reading found near enough to matter are read again, and
+  // with them whatever came into the grid since.
+  auto same = [](const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(kDrift))); };
   bool unchanged = gridValid_ && gridEnds_.size() == lines.count && same(gridEye_, lines.eye) && gridProbed_ == probe &&
                    (!probe || same(gridProbe_, probeAt));
   for (size_t i = 0; unchanged && i < lines.count; ++i) unchanged = same(gridEnds_[i], lines.ends[i]);
   if (unchanged) {
-    wantStill_ = gridWants_;
-    stillHits_ = gridHits_;
-    ground = gridGround_;
+    size_t kept = 0;
+    for (size_t k = 0; k < gridWatch_.size(); ++k)
+      if (read(gridWatch_[k], false)) gridWatch_[kept++] = gridWatch_[k];
+    gridWatch_.resize(kept);
+    // Read against these lines, not those of the last reading: they are
+    // watched if within twice the drift.
+    for (uint32_t slot : gridFresh_) {
+      const Holder& h = holders_[slot];
+      if (!h.live || h.moving || !h.placed) continue;
+      for (uint32_t i = 0; i < h.parts.size(); ++i) {
+        const Part& p = h.parts[i];
+        const Cell::Entry e{p.centre - p.half, p.centre + p.half, slot, i, h.gen};
+        if (meets(e, 2.0f * kDrift)) {
+          read(e, false);
+          gridWatch_.push_back(e);
+        }
+      }
+    }
   } else {
-    for (int x = CellOf(lo.x); x <= CellOf(hi.x); ++x)
-      for (int z = CellOf(lo.z); z <= CellOf(hi.z); ++z) {
+    gridWatch_.clear();
+    for (int x = CellOf(lo.x - kDrift); x <= CellOf(hi.x + kDrift); ++x)
+      for (int z = CellOf(lo.z - kDrift); z <= CellOf(hi.z + kDrift); ++z) {
         const auto at = grid_.find(CellKey(x, z));
         if (at != grid_.end()) readAll(at->second.entries);
       }
     readAll(wide_);
-    gridWants_ = wantStill_;
-    gridHits_ = stillHits_;
-    gridGround_ = ground;
     gridEye_ = lines.eye;
     gridEnds_.assign(lines.ends, lines.ends + lines.count);
     gridProbe_ = probeAt;
     gridProbed_ = probe;
     gridValid_ = true;
   }
+  gridFresh_.clear();
   // Objects that changed leave stale entries behind: once they outnumber
   // the rest, every cell is swept.
   if (entries_ > 2 * freshEntries_ + 4096) {
@@ -491,7 +565,7 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
     if (!h.live || !h.moving || h.seen == look_) continue;
     h.seen = look_;
     moving_[keep++] = slot;
-    if (!NearLines(lines, h, Vec3(0.0f), probe, probeAt)) continue;
+    if (OutOfReach(h, lo.z, hi.z) || !NearLines(lines, h, Vec3(0.0f), probe, probeAt)) continue;
     if (MovedSincePlaced(h)) Place(h);
     for (Part& part : h.parts) TestPart(lines, slot, part, probe, probeAt, ground, Vec3(0.0f));
   }
@@ -645,13 +719,37 @@ void SightKeeper::OnAfterFrame() {
   const bool rebuild = list && (!watching_ || subject.get() != builtFor_ || !list->watcher || moversChanged);
   if (rebuild) Rebuild();
   const bool lookNow = frame_++ % kLookEvery == 0 || rebuild;
+  const bool moverLook = frame_ % kMoverEvery == 1 || rebuild;
+  // Between looks the fades go on from what the last look found: the lines
+  // are drawn only for a look.
+  if (lookNow || moverLook) Look(lookNow, moverLook);
+  ApplyFades();
 
+  uint32_t blocked = 0;
+  covered_ = false;
+  for (const auto* hits : {&stillHits_, &moverHits_})
+    for (const Hit& h : *hits) {
+      const Holder& holder = holders_[h.holder];
+      if (!holder.live || holder.gen != h.gen) continue;
+      covered_ = true;
+      if (h.shape->color.a * h.shape->fade > kSolidAlpha) blocked |= h.points;
+    }
+  visible_ = lineCount_ ? 1.0f - static_cast<float>(std::popcount(blocked)) / static_cast<float>(lineCount_) : 1.0f;
+}
+
+void SightKeeper::Look(bool still, bool moving) {
   Lines lines;
   lines.eye = node().position();
   targets_.clear();
   for (const Point& p : points)
     if (p.on && targets_.size() < kMaxPoints) targets_.push_back(p.on->ToWorldPoint(p.offset));
-  lines.count = targets_.size();
+  // A subject wholly behind the camera (it shows the winner while the
+  // player is still on the way) is not in the picture: nothing between can
+  // hide it there, so there are no lines to keep clear.
+  const Vec3 forward = node().forward();
+  const bool behind = std::all_of(targets_.begin(), targets_.end(),
+                                  [&](const Vec3& t) { return glm::dot(t - lines.eye, forward) <= 0.0f; });
+  lines.count = behind ? 0 : targets_.size();
   lines.lo = lines.hi = lines.eye;
   lines.lowest = 1e30f;
   for (size_t i = 0; i < lines.count; ++i) {
@@ -677,7 +775,8 @@ void SightKeeper::OnAfterFrame() {
   lines.fan = anticipation;
   for (const Vec3& t : targets_) lines.fan = std::max(lines.fan, glm::length(t - lines.middle) + anticipation);
 
-  if (lookNow) {
+  lineCount_ = lines.count;
+  if (still) {
     wantStill_.clear();
     stillHits_.clear();
     const Node* probe = groundProbe.get();
@@ -689,19 +788,7 @@ void SightKeeper::OnAfterFrame() {
     else
       ground_ = 0.0f;
   }
-  if (frame_ % kMoverEvery == 1 || rebuild) LookAtMovers(lines);
-  ApplyFades();
-
-  uint32_t blocked = 0;
-  covered_ = false;
-  for (const auto* hits : {&stillHits_, &moverHits_})
-    for (const Hit& h : *hits) {
-      const Holder& holder = holders_[h.holder];
-      if (!holder.live || holder.gen != h.gen) continue;
-      covered_ = true;
-      if (h.shape->color.a * h.shape->fade > kSolidAlpha) blocked |= h.points;
-    }
-  visible_ = lines.count ? 1.0f - static_cast<float>(std::popcount(blocked)) / static_cast<float>(lines.count) : 1.0f;
+  if (moving) LookAtMovers(lines);
 }
 
 }  // namespace eng

@@ -30,6 +30,8 @@
 
 namespace eng {
 
+class HitBox;
+
 class SightKeeper : public ComponentT<SightKeeper> {
  public:
   struct Point {
@@ -100,6 +102,12 @@ class SightKeeper : public ComponentT<SightKeeper> {
     Vec3 last{0.0f};          // a mover's part: where it was at the movers' last look
     Vec3 lo{0.0f}, hi{0.0f};  // the box round all its shapes, in its own space
     Vec4 sphere{0.0f};        // and the sphere round that box
+    // The collider it moves with, whose promise of a stretch of the track
+    // bounds where it can be, and how far its shapes reach from that
+    // collider's centre (as of its last placing).
+    Ref<HitBox> box;
+    bool boxSought = false;
+    float boxReach = 0.0f;
   };
   struct Cell {
     struct Entry {
@@ -131,17 +139,21 @@ class SightKeeper : public ComponentT<SightKeeper> {
   struct Lines;
 
   void Rebuild();
+  // Draws this frame's lines and looks at the still shapes, the movers or both.
+  void Look(bool still, bool moving);
   void Watch(Visual& shape, bool added);
   void Place(Holder& h);
   void Index(uint32_t slot);
   bool MovedSincePlaced(Holder& h);
+  // Whether its collider's stretch keeps it out of [low, high] along z.
+  static bool OutOfReach(const Holder& h, float low, float high);
   void MarkMoving(uint32_t slot);
   void LookAtStill(const Lines& lines, const Vec3& probeAt, bool probe, float& ground);
   void LookAtMovers(const Lines& lines);
   bool NearLines(const Lines& lines, const Holder& h, const Vec3& move, bool probe, const Vec3& probeAt) const;
   static void Invert(Part& p);
-  void TestPart(const Lines& lines, uint32_t slot, Part& part, bool probe, const Vec3& probeAt, float& ground,
-                const Vec3& move);
+  bool TestPart(const Lines& lines, uint32_t slot, Part& part, bool probe, const Vec3& probeAt, float& ground,
+                const Vec3& move, float room = 0.0f);
   void Gather(Fade& f);
   void ApplyFades();
   static int64_t CellKey(int x, int z) {
@@ -174,15 +186,14 @@ class SightKeeper : public ComponentT<SightKeeper> {
   bool watching_ = false;
   const Node* builtFor_ = nullptr;
 
-  // What the grid held in the lines' way at its last reading, and for
-  // which lines and probe.
+  // The lines and probe of the grid cells' last reading, and the shapes it
+  // found near enough to them to matter while the lines stay close by.
   bool gridValid_ = false;
   bool gridProbed_ = false;
   Vec3 gridEye_{0.0f}, gridProbe_{0.0f};
   std::vector<Vec3> gridEnds_;
-  std::vector<Want> gridWants_;
-  std::vector<Hit> gridHits_;
-  float gridGround_ = 0.0f;
+  std::vector<Cell::Entry> gridWatch_;  // the shapes it found near them
+  std::vector<uint32_t> gridFresh_;     // objects put into the grid since
 
   std::vector<Fade> fades_;
   std::vector<Want> wantStill_, wantMovers_;
@@ -191,6 +202,7 @@ class SightKeeper : public ComponentT<SightKeeper> {
   uint64_t frame_ = 0;
   uint64_t moverPass_ = 0;
   uint32_t look_ = 0;
+  size_t lineCount_ = 0;  // the points the last look drew lines to
   float visible_ = 1.0f;
   bool covered_ = false;
   float ground_ = 0.0f;

@@ -13,6 +13,20 @@ PhysicsBody* HitBox::ownerBody() const {
   return nullptr;
 }
 
+void HitBox::Promise(float low, float high) {
+  if (hasReach_ && low == reachLow_ && high == reachHigh_) return;
+  hasReach_ = true;
+  reachLow_ = low;
+  reachHigh_ = high;
+  ++promiseChanges_;
+}
+
+void HitBox::DropPromise() {
+  if (!hasReach_) return;
+  hasReach_ = false;
+  ++promiseChanges_;
+}
+
 void HitBox::OnSwitchOn() { Engine::Get().GetSystem<PhysicsWorld>().Add(*this); }
 
 void HitBox::OnSwitchOff() {

@@ -24,13 +24,19 @@ class HitBox : public ComponentT<HitBox> {
   bool isSensor = false;
 
   // A promise from the game about a box that keeps to a stretch of the
-  // track: while `hasReach` is set, the box's world bounds stay between
-  // `reachLow` and `reachHigh` in z. A step whose bodies all lie outside
-  // that stretch knows the box touches none of them without placing it.
-  // Whoever sets it keeps it true (see PhysicsWorld::beforeStep). A copy
+  // track: while it holds, the box's world bounds stay between `low` and
+  // `high` in z, and a step whose bodies all lie outside that stretch knows
+  // the box touches none of them without placing it, or even looking at it.
+  // Whoever makes it keeps it true (see PhysicsWorld::beforeStep). A copy
   // starts without one.
-  bool hasReach = false;
-  float reachLow = 0.0f, reachHigh = 0.0f;
+  void Promise(float low, float high);
+  void DropPromise();
+  bool hasReach() const { return hasReach_; }
+  float reachLow() const { return reachLow_; }
+  float reachHigh() const { return reachHigh_; }
+  // Grows whenever any box's promise is made, moved or dropped: a world
+  // that sorted the promises is still right while it stays the same.
+  static uint64_t PromiseChanges() { return promiseChanges_; }
 
   // The body this collider moves with: on its object or the nearest ancestor
   // (the nearest enabled one; a switched-off body carries nothing).
@@ -42,6 +48,9 @@ class HitBox : public ComponentT<HitBox> {
  private:
   friend class PhysicsWorld;
   int worldSlot_ = -1;  // index in the world's collider table while registered
+  bool hasReach_ = false;
+  float reachLow_ = 0.0f, reachHigh_ = 0.0f;
+  static inline uint64_t promiseChanges_ = 0;
 };
 
 }  // namespace eng

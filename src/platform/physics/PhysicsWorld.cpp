@@ -1,14 +1,17 @@
 // How a step runs:
-//   1. Refresh every registered collider: whether it takes part, the bounds of
-//      its box from the object's localToWorld(), the object of its body.
-//   2. Re-sort the colliders by the low z of their boxes. Last step's order is
+//   1. Refresh every collider that does not promise a stretch: whether it
+//      takes part, the bounds of its box from the object's localToWorld().
+//      The object of its body, and which colliders promise, are sorted out
+//      again only when a parent, the set of bodies or a promise changed.
+//   2. Refresh the promised colliders whose stretch meets a body's z range.
+//   3. Re-sort the colliders by the low z of their boxes. Last step's order is
 //      nearly right, so an insertion sort does it in about one pass.
-//   3. Sweep along z. Only pairs with a body on at least one side can give an
+//   4. Sweep along z. Only pairs with a body on at least one side can give an
 //      event, so a collider without a body is only ever tested against the
 //      bodies whose z range it meets: the boxes of the track never meet one
 //      another in this loop.
-//   4. Merge the sorted pairs with last step's contacts into the step's events.
-//   5. Deliver. Every collider and object an event names is pinned until the
+//   5. Merge the sorted pairs with last step's contacts into the step's events.
+//   6. Deliver. Every collider and object an event names is pinned until the
 //      deliveries are over, so a callback that destroys things at once cannot
 //      pull them out from under the events still to come.
 //
@@ -70,8 +73,9 @@ struct PhysicsWorld::Impl {
     bool bodyFound = false;
     bool boundsMade = false;
     bool live = false;  // takes part this step
-    bool far = false;   // its stretch met no body: bounds as they were, no pairs
     bool trigger = false;
+    uint32_t metStep = 0;     // a promised box: the last step its stretch met a body
+    uint32_t placedStep = 0;  // the last step its bounds were made
     float minZ() const { return bounds.center.z - bounds.extent.z; }
     float maxZ() const { return bounds.center.z + bounds.extent.z; }
   };
@@ -102,7 +106,21 @@ struct PhysicsWorld::Impl {
 
   std::vector<Entry> entries;
   std::vector<uint32_t> freeSlots;
-  std::vector<SortKey> order;  // every slot ever used, by low z
+  // The boxes that do not promise a stretch (the track's, the bodies'), by
+  // low z; the promised ones are in `reaches`, by the low end of their
+  // stretch, and only those whose stretch meets a body take part in a step.
+  std::vector<SortKey> order;
+  struct Reach {
+    float low, high;
+    uint32_t slot;
+  };
+  std::vector<Reach> reaches;
+  float widestReach = 0.0f;
+  // What `reaches` and `order` were sorted out from.
+  bool indexDirty = true;
+  uint64_t indexPromises = 0, indexParentChanges = 0;
+  uint32_t indexBodyGeneration = 0;
+  uint32_t step = 0;
   size_t colliderCount = 0;
 
   std::vector<PhysicsBody*> bodies;
@@ -114,8 +132,16 @@ struct PhysicsWorld::Impl {
   std::vector<Contact> contacts;  // sorted by (lo, hi)
   std::vector<Leaver> leavers;    // removed while touching, until the next step
 
+  // The z ranges the bodies' boxes cover this step, merged and in order.
+  struct BodySpan {
+    float low, high;
+  };
+  std::vector<BodySpan> bodySpans;
+
   // Buffers reused from step to step.
-  std::vector<uint32_t> activeBodies, activeStatics, promised;
+  std::vector<uint32_t> activeBodies, activeStatics;
+  std::vector<SortKey> nearOrder;  // the promised boxes taking part, by low z
+  std::vector<char> seen;
   size_t farCount = 0;
   std::vector<Pair> pairs;
   std::vector<Contact> nextContacts;
@@ -131,8 +157,8 @@ struct PhysicsWorld::Impl {
     } else {
       slot = static_cast<uint32_t>(entries.size());
       entries.emplace_back();
-      order.push_back({std::numeric_limits<float>::max(), slot});
     }
+    indexDirty = true;
     Entry& e = entries[slot];
     e = Entry{};
     e.collider = &c;
@@ -147,6 +173,7 @@ struct PhysicsWorld::Impl {
     entries[slot].collider = nullptr;
     entries[slot].live = false;
     freeSlots.push_back(slot);
+    indexDirty = true;
     c.worldSlot_ = -1;
     --colliderCount;
     const uint64_t seq = c.sequence();
@@ -163,20 +190,64 @@ struct PhysicsWorld::Impl {
   void Compact() {
     if (freeSlots.size() < 64 || freeSlots.size() * 2 < entries.size()) return;
     std::vector<Entry> kept;
-    std::vector<SortKey> keptOrder;
+    std::vector<uint32_t> moved(entries.size(), 0);
     kept.reserve(colliderCount);
-    keptOrder.reserve(colliderCount);
-    for (const SortKey& k : order) {
-      Entry& e = entries[k.slot];
+    for (size_t i = 0; i < entries.size(); ++i) {
+      Entry& e = entries[i];
       if (!e.collider) continue;
-      const auto slot = static_cast<uint32_t>(kept.size());
-      e.collider->worldSlot_ = static_cast<int>(slot);
+      moved[i] = static_cast<uint32_t>(kept.size());
+      e.collider->worldSlot_ = static_cast<int>(kept.size());
       kept.push_back(e);
-      keptOrder.push_back({k.z, slot});
     }
+    std::vector<SortKey> keptOrder;
+    keptOrder.reserve(order.size());
+    for (const SortKey& k : order)
+      if (k.slot < entries.size() && entries[k.slot].collider) keptOrder.push_back({k.z, moved[k.slot]});
     entries = std::move(kept);
     order = std::move(keptOrder);
     freeSlots.clear();
+    indexDirty = true;
+  }
+
+  // Sorts the boxes into those that promise a stretch and have no body (by
+  // their stretch) and the others (kept in last step's order, newcomers at
+  // the end until their bounds are made).
+  void RebuildIndex(uint64_t parentChanges) {
+    seen.assign(entries.size(), 0);
+    std::vector<SortKey> kept;
+    kept.reserve(entries.size());
+    reaches.clear();
+    widestReach = 0.0f;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      Entry& e = entries[i];
+      if (!e.collider) continue;
+      if (!e.bodyFound || e.parentChanges != parentChanges || e.bodyGeneration != bodyGeneration) {
+        e.body = BodyOf(e.owner);
+        e.bodyFound = true;
+        e.bodyGeneration = bodyGeneration;
+        e.parentChanges = parentChanges;
+      }
+      const HitBox& c = *e.collider;
+      if (c.hasReach() && !e.body) {
+        reaches.push_back({c.reachLow(), c.reachHigh(), static_cast<uint32_t>(i)});
+        widestReach = std::max(widestReach, c.reachHigh() - c.reachLow());
+        seen[i] = 1;  // not in `order`
+      }
+    }
+    for (const SortKey& k : order)
+      if (k.slot < entries.size() && entries[k.slot].collider && !seen[k.slot]) {
+        seen[k.slot] = 1;
+        kept.push_back(k);
+      }
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (entries[i].collider && !seen[i])
+        kept.push_back({std::numeric_limits<float>::max(), static_cast<uint32_t>(i)});
+    order = std::move(kept);
+    std::sort(reaches.begin(), reaches.end(), [](const Reach& a, const Reach& b) { return a.low < b.low; });
+    indexDirty = false;
+    indexPromises = HitBox::PromiseChanges();
+    indexParentChanges = parentChanges;
+    indexBodyGeneration = bodyGeneration;
   }
 
   void CollectBodyOwners() {
@@ -212,61 +283,77 @@ struct PhysicsWorld::Impl {
       e.center = c.center;
       e.size = c.size;
       e.boundsMade = true;
+      e.placedStep = step;
     }
   }
 
+  void MergeBodySpans() {
+    std::sort(bodySpans.begin(), bodySpans.end(), [](const BodySpan& a, const BodySpan& b) { return a.low < b.low; });
+    size_t kept = 0;
+    for (const BodySpan& span : bodySpans) {
+      if (kept > 0 && span.low <= bodySpans[kept - 1].high)
+        bodySpans[kept - 1].high = std::max(bodySpans[kept - 1].high, span.high);
+      else
+        bodySpans[kept++] = span;
+    }
+    bodySpans.resize(kept);
+  }
+
+  // A promised box whose stretch meets a body's this step: placed, if live.
+  void TakePart(Entry& e, uint32_t slot) {
+    const HitBox& c = *e.collider;
+    e.live = c.enabled() && !c.destroyed() && e.owner->isLive();
+    if (!e.live) return;
+    e.trigger = c.isSensor;
+    Place(e, !e.boundsMade || e.placement != e.owner->placementVersion());
+    nearOrder.push_back({e.minZ(), slot});
+  }
+
   void RefreshEntries() {
+    const uint64_t parentChanges = Node::ParentChanges();
+    if (indexDirty || indexPromises != HitBox::PromiseChanges() || indexParentChanges != parentChanges ||
+        indexBodyGeneration != bodyGeneration)
+      RebuildIndex(parentChanges);
+    ++step;
     // The step's time goes into fetching colliders and objects from memory;
     // asking for them a few entries ahead lets those fetches overlap.
     constexpr size_t kAhead = 8;
-    const size_t n = entries.size();
-    const uint64_t parentChanges = Node::ParentChanges();
-    promised.clear();
+    const size_t n = order.size();
+    bodySpans.clear();
     for (size_t i = 0; i < n; ++i) {
-      if (i + kAhead < n && entries[i + kAhead].collider) {
-        __builtin_prefetch(entries[i + kAhead].collider);
-        __builtin_prefetch(entries[i + kAhead].owner);
+      if (i + kAhead < n) {
+        const Entry& ahead = entries[order[i + kAhead].slot];
+        __builtin_prefetch(ahead.collider);
+        __builtin_prefetch(ahead.owner);
       }
-      Entry& e = entries[i];
-      if (!e.collider) continue;
+      Entry& e = entries[order[i].slot];
       const HitBox& c = *e.collider;
       Node* o = e.owner;
       e.live = c.enabled() && !c.destroyed() && o->isLive();
-      e.far = false;
       if (!e.live) continue;
       e.trigger = c.isSensor;
       // A version is kept only as read after localToWorld(), while the object
       // is clean: any move or new parent from then on makes it grow.
-      const bool moved = !e.boundsMade || e.placement != o->placementVersion();
-      if (!e.bodyFound || e.parentChanges != parentChanges || e.bodyGeneration != bodyGeneration) {
-        e.body = BodyOf(o);
-        e.bodyFound = true;
-        e.bodyGeneration = bodyGeneration;
-        e.parentChanges = parentChanges;
-      }
-      // A promised stretch is weighed once every body is placed.
-      if (c.hasReach && !e.body)
-        promised.push_back(static_cast<uint32_t>(i));
-      else
-        Place(e, moved);
+      Place(e, !e.boundsMade || e.placement != o->placementVersion());
+      if (e.body) bodySpans.push_back({e.minZ(), e.maxZ()});
     }
-    float bodyLow = std::numeric_limits<float>::max(), bodyHigh = std::numeric_limits<float>::lowest();
-    for (const Entry& e : entries)
-      if (e.collider && e.live && e.body) {
-        bodyLow = std::min(bodyLow, e.minZ());
-        bodyHigh = std::max(bodyHigh, e.maxZ());
+    MergeBodySpans();
+    // A promised box whose stretch meets no body's cannot touch one: it is
+    // left as it was, unread.
+    nearOrder.clear();
+    size_t met = 0;
+    for (const BodySpan& span : bodySpans) {
+      auto it = std::lower_bound(reaches.begin(), reaches.end(), span.low - widestReach,
+                                 [](const Reach& r, float z) { return r.low < z; });
+      for (; it != reaches.end() && it->low <= span.high; ++it) {
+        Entry& e = entries[it->slot];
+        if (it->high < span.low || e.metStep == step) continue;
+        e.metStep = step;
+        ++met;
+        TakePart(e, it->slot);
       }
-    farCount = 0;
-    for (const uint32_t slot : promised) {
-      Entry& e = entries[slot];
-      const HitBox& c = *e.collider;
-      if (c.reachHigh < bodyLow || c.reachLow > bodyHigh) {
-        e.far = true;
-        ++farCount;
-        continue;
-      }
-      Place(e, !e.boundsMade || e.placement != e.owner->placementVersion());
     }
+    farCount = reaches.size() - met;
     for (SortKey& k : order)
       if (entries[k.slot].live) k.z = entries[k.slot].minZ();
     for (size_t i = 1; i < order.size(); ++i) {
@@ -275,6 +362,16 @@ struct PhysicsWorld::Impl {
       for (; j > 0 && order[j - 1].z > key.z; --j) order[j] = order[j - 1];
       order[j] = key;
     }
+    std::sort(nearOrder.begin(), nearOrder.end(), [](const SortKey& a, const SortKey& b) { return a.z < b.z; });
+  }
+
+  // Whether the pair was among last step's contacts (kept until Merge).
+  bool TouchedLastStep(uint64_t lo, uint64_t hi) const {
+    const auto it = std::lower_bound(contacts.begin(), contacts.end(), std::make_pair(lo, hi),
+                                     [](const Contact& k, const std::pair<uint64_t, uint64_t>& p) {
+                                       return k.lo != p.first ? k.lo < p.first : k.hi < p.second;
+                                     });
+    return it != contacts.end() && it->lo == lo && it->hi == hi;
   }
 
   void Test(uint32_t s, uint32_t t) {
@@ -283,8 +380,13 @@ struct PhysicsWorld::Impl {
     if (a.trigger && b.trigger) return;
     if (a.body && a.body == b.body) return;  // two colliders of one body
     if (!a.bounds.Overlaps(b.bounds)) return;
-    if (!WorldBox::Of(*a.collider).Overlaps(WorldBox::Of(*b.collider))) return;
     const uint64_t sa = a.collider->sequence(), sb = b.collider->sequence();
+    // Two boxes that touched last step and have not moved since still touch:
+    // a runner standing on something is not tested face by face every step.
+    const bool still = a.placedStep != step && b.placedStep != step;
+    if (!(still && TouchedLastStep(std::min(sa, sb), std::max(sa, sb))) &&
+        !WorldBox::Of(*a.collider).Overlaps(WorldBox::Of(*b.collider)))
+      return;
     if (sa < sb)
       pairs.push_back({sa, sb, s, t, a.trigger || b.trigger});
     else
@@ -306,22 +408,30 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  void Sweep(uint32_t slot) {
+    SweepAgainst(slot, activeBodies);
+    if (entries[slot].body) {
+      SweepAgainst(slot, activeStatics);
+      activeBodies.push_back(slot);
+    } else {
+      activeStatics.push_back(slot);
+    }
+  }
+
   void FindPairs() {
     pairs.clear();
     if (bodyOwners.empty()) return;  // nothing can touch
     activeBodies.clear();
     activeStatics.clear();
+    // The two orders merged: every box taking part, by low z.
+    size_t j = 0;
     for (const SortKey& k : order) {
       const Entry& e = entries[k.slot];
-      if (!e.collider || !e.live || e.far) continue;
-      SweepAgainst(k.slot, activeBodies);
-      if (e.body) {
-        SweepAgainst(k.slot, activeStatics);
-        activeBodies.push_back(k.slot);
-      } else {
-        activeStatics.push_back(k.slot);
-      }
+      if (!e.live) continue;
+      for (; j < nearOrder.size() && nearOrder[j].z < k.z; ++j) Sweep(nearOrder[j].slot);
+      Sweep(k.slot);
     }
+    for (; j < nearOrder.size(); ++j) Sweep(nearOrder[j].slot);
     std::sort(pairs.begin(), pairs.end(),
               [](const Pair& x, const Pair& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
   }

@@ -19,12 +19,15 @@
 // objects moved, reparented, destroyed) is seen by the next step, not this one.
 //
 // A collider without a body that promises to keep to a stretch of z
-// (HitBox::hasReach) is not placed anew in a step whose bodies all lie
-// outside that stretch: it cannot touch them, so it takes no part.
+// (HitBox::Promise) takes no part in a step whose bodies all lie outside
+// that stretch: it cannot touch them, so it is neither placed nor looked at.
+// The promised colliders are kept sorted by their stretches, so a step finds
+// those near a body without walking the others.
 //
-// Broadphase: colliders sorted along z (the track's axis) by insertion sort
-// on last step's order, swept against the colliders that have a body, so a
-// step costs in proportion to the colliders and their real overlaps.
+// Broadphase: the other colliders sorted along z (the track's axis) by
+// insertion sort on last step's order, merged with the few promised ones
+// near a body, swept against the colliders that have a body, so a step
+// costs in proportion to the colliders near the bodies and their overlaps.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +63,7 @@ class PhysicsWorld : public System {
   static bool Overlap(const HitBox& a, const HitBox& b);
 
   // Runs at the start of every step, before a collider is read: where the
-  // promises of HitBox::hasReach are brought up to date.
+  // promises of HitBox::Promise are brought up to date.
   std::function<void()> beforeStep;
   // Colliders whose promised stretch met no body in the last step, so that
   // their bounds were left as they were.

@@ -6,8 +6,65 @@
 
 #include "platform/render/Gl.h"
 #include "platform/render/PngWriter.h"
+#ifndef __EMSCRIPTEN__
+#include <GLES3/gl31.h>
+#endif
 
 namespace eng {
+
+namespace {
+
+// One triangle over the whole target; the fragment shaders read their texel
+// at the fragment's own position, so no coordinates are passed.
+const char* kCopyVertex = R"(#version 300 es
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kCopyFragment = R"(#version 300 es
+precision highp float;
+uniform highp sampler2D uPicture;
+out vec4 outColor;
+void main() { outColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0); }
+)";
+
+const char* kResolveVertex = R"(#version 310 es
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// The mean of a pixel's samples, as a blit's resolve takes it.
+const char* kResolveFragment = R"(#version 310 es
+precision highp float;
+uniform highp sampler2DMS uPicture;
+uniform int uSamples;
+out vec4 outColor;
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec4 sum = vec4(0.0);
+  for (int i = 0; i < uSamples; ++i) sum += texelFetch(uPicture, p, i);
+  outColor = sum / float(uSamples);
+}
+)";
+
+// OpenGL ES 3.1 or later: multisampled textures that a shader can read
+// (WebGL 2 has none).
+bool ContextReadsMultisampledTextures() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  return major > 3 || (major == 3 && minor >= 1);
+#endif
+}
+
+}  // namespace
 
 void FrameTarget::Release() {
   if (made_) glDeleteSync(static_cast<GLsync>(made_));
@@ -15,26 +72,92 @@ void FrameTarget::Release() {
   for (Buffers* b : {&picture_, &multisampled_}) {
     if (!b->fbo) continue;
     glDeleteFramebuffers(1, &b->fbo);
-    GLuint rbs[] = {b->color, b->depth};
-    glDeleteRenderbuffers(2, rbs);
+    if (b->colorTexture)
+      glDeleteTextures(1, &b->color);
+    else
+      glDeleteRenderbuffers(1, &b->color);
+    glDeleteRenderbuffers(1, &b->depth);
     *b = {};
   }
+  resolve_.Release();
+  copy_.Release();
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  emptyVao_ = 0;
 }
 
-void FrameTarget::Allocate(Buffers& t, int width, int height, int samples) {
+void FrameTarget::Allocate(Buffers& t, int width, int height, int samples) const {
   if (!t.fbo) {
     glGenFramebuffers(1, &t.fbo);
-    glGenRenderbuffers(1, &t.color);
     glGenRenderbuffers(1, &t.depth);
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  // A texture's storage is made once: a new size takes a new texture.
+  if (t.color) {
+    if (t.colorTexture)
+      glDeleteTextures(1, &t.color);
+    else
+      glDeleteRenderbuffers(1, &t.color);
+    t.color = 0;
+  }
+  t.colorTexture = drawCopies_;
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  if (!t.colorTexture) {
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  } else {
+    glGenTextures(1, &t.color);
+#ifndef __EMSCRIPTEN__
+    if (samples > 0) {
+      glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, t.color);
+      // Fixed sample positions: the depth beside it is a renderbuffer.
+      glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
+      glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, t.color, 0);
+    } else
+#endif
+    {
+      glBindTexture(GL_TEXTURE_2D, t.color);
+      glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    }
+  }
   glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void FrameTarget::StartPrograms() {
+  copy_.Start("screen copy", kCopyVertex, kCopyFragment);
+  if (samples_ > 0) resolve_.Start("resolve", kResolveVertex, kResolveFragment, {{&uSamples_, "uSamples"}});
+  glGenVertexArrays(1, &emptyVao_);
+}
+
+void FrameTarget::DrawCopy(gl::Program& program, GLenum target, unsigned from, unsigned toFbo, int width,
+                           int height) const {
+  glBindFramebuffer(GL_FRAMEBUFFER, toFbo);
+  glViewport(0, 0, width, height);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  program.Use();
+  // Texture unit 0 and the sampler's default of 0: nothing to set.
+  if (&program == &resolve_) glUniform1i(uSamples_, samples_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(target, from);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(target, 0);
+  glUseProgram(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -56,7 +179,16 @@ void FrameTarget::Resize(int width, int height, int wantedSamples) {
   if (!picture_.fbo) {
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
+    drawCopies_ = drawCopiesWherePossible_ && ContextReadsMultisampledTextures();
+#ifndef __EMSCRIPTEN__
+    if (drawCopies_) {
+      GLint textureMost = 0;
+      glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &textureMost);
+      most = std::min(most, textureMost);
+    }
+#endif
     samples_ = std::clamp(wantedSamples, 0, static_cast<int>(most));
+    if (drawCopies_) StartPrograms();
   }
   Allocate(picture_, width, height, 0);
   if (samples_ > 0) Allocate(multisampled_, width, height, samples_);
@@ -90,11 +222,22 @@ void FrameTarget::Blit(unsigned from, unsigned to, int width, int height) {
 }
 
 void FrameTarget::Resolve(int width, int height) const {
+#ifndef __EMSCRIPTEN__
+  if (samples_ > 0 && drawCopies_) {
+    DrawCopy(resolve_, GL_TEXTURE_2D_MULTISAMPLE, multisampled_.color, picture_.fbo, width, height);
+    return;
+  }
+#endif
   if (samples_ > 0) Blit(multisampled_.fbo, picture_.fbo, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void FrameTarget::CopyToScreen(int width, int height) const { Blit(picture_.fbo, 0, width, height); }
+void FrameTarget::CopyToScreen(int width, int height) const {
+  if (drawCopies_)
+    DrawCopy(copy_, GL_TEXTURE_2D, picture_.color, 0, width, height);
+  else
+    Blit(picture_.fbo, 0, width, height);
+}
 
 std::vector<uint8_t> FrameTarget::ReadPixels(int width, int height) const {
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);

@@ -387,7 +387,18 @@ void UIRenderer::DrawImage(const Image& image, const Rect& pixels, State state, 
     color = Greyed(color);
     iconColor = Greyed(iconColor);
   }
-  AddQuad(pixels, color, kRect, sprite ? sprite->cornerRadius * fit_.scale : 0.0f, clip);
+  const float radius = sprite ? sprite->cornerRadius * fit_.scale : 0.0f;
+  const float edge = sprite && sprite->edgeColor.a > 0.0f ? sprite->edgeWidth * fit_.scale : 0.0f;
+  if (edge > 0.0f) {
+    Vec4 edgeColor = ToVec4(sprite->edgeColor) * Vec4(1, 1, 1, image.tint.a);
+    if (state.disabled) edgeColor = Greyed(edgeColor);
+    AddQuad(pixels, edgeColor, kRect, radius, clip);
+    const Rect inner{pixels.min + Vec2(edge), pixels.max - Vec2(edge)};
+    if (inner.size().x > 0.0f && inner.size().y > 0.0f)
+      AddQuad(inner, color, kRect, std::max(0.0f, radius - edge), clip);
+  } else {
+    AddQuad(pixels, color, kRect, radius, clip);
+  }
   if (!sprite || sprite->icon.empty()) return;
   const int id = IconId(sprite->icon);
   if (id == 0) {

@@ -26,6 +26,10 @@ struct Sprite {
   float cornerRadius = 0.0f;
   std::string icon;
   Color iconColor{0, 0, 0, 1};
+  // A band of this colour and width (canvas units) just inside the edge, so
+  // that a small coloured mark stays readable on a ground of any colour.
+  Color edgeColor{0, 0, 0, 0};
+  float edgeWidth = 0.0f;
 };
 
 class Image : public ComponentT<Image> {

@@ -37,17 +37,20 @@ double Ms(double seconds) { return seconds * 1000.0; }
 
 }  // namespace
 
-Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
+Window::Window(Engine& engine, WindowOptions options) : Window(std::move(options)) { Attach(engine); }
+
+Window::Window(WindowOptions options) : options_(std::move(options)) {
 #ifdef __EMSCRIPTEN__
   // The page's canvas is the window: the page sizes it, the browser presents.
   PageCanvas::Hooks hooks;
   hooks.button = [this](bool down, Vec2 at) { OnMouseButton(down, at); };
   hooks.cursor = [this](Vec2 at) { OnCursor(at); };
   hooks.key = [this](Key key, bool down, bool repeat) {
+    if (!engine_) return;
     if (!down)
-      engine_.input.QueueKeyUp(key);
+      engine_->input.QueueKeyUp(key);
     else if (!repeat || key == Key::Backspace)
-      engine_.input.QueueKeyDown(key);
+      engine_->input.QueueKeyDown(key);
   };
   hooks.text = [this](uint32_t codepoint) { OnChar(codepoint); };
   canvas_ = std::make_unique<PageCanvas>(options_.width, options_.height, std::move(hooks));
@@ -101,17 +104,24 @@ Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options
   glfwSetCharCallback(window_, [](GLFWwindow* win, unsigned int cp) { Of(win).OnChar(cp); });
   glfwSetWindowFocusCallback(window_, [](GLFWwindow* win, int focused) { Of(win).OnFocus(focused != 0); });
   glfwSetWindowIconifyCallback(window_, [](GLFWwindow* win, int iconified) { Of(win).OnFocus(iconified == 0); });
-#endif
 
+  // A browser's canvas takes its size from the page, which Attach sets up.
   try {
-#ifdef __EMSCRIPTEN__
-    if (!options_.offscreen) page_ = std::make_unique<WebPage>(*this, engine_);
-#endif
     UpdateSize();
   } catch (...) {
     Close();
     throw;
   }
+#endif
+}
+
+void Window::Attach(Engine& engine) {
+  if (engine_) throw std::logic_error("a window runs one engine");
+  engine_ = &engine;
+#ifdef __EMSCRIPTEN__
+  if (!options_.offscreen) page_ = std::make_unique<WebPage>(*this, engine);
+#endif
+  UpdateSize();
 }
 
 Window::~Window() { Close(); }
@@ -151,7 +161,7 @@ void Window::UpdateSize() {
   // A minimised window has no pixels; the UI keeps mapping to the last size.
   if (fbWidth_ <= 0 || fbHeight_ <= 0) return;
   target_.Resize(fbWidth_, fbHeight_, options_.samples);
-  engine_.input.screenSize = framebufferSize();
+  if (engine_) engine_->input.screenSize = framebufferSize();
 }
 
 void Window::MakeCurrent() const {
@@ -163,6 +173,7 @@ void Window::MakeCurrent() const {
 }
 
 bool Window::Frame() {
+  if (!engine_) throw std::logic_error("a window's frame needs its engine (Attach)");
   MakeCurrent();
   const double start = Now();
   if (lastFrame_ >= 0) stats_.frameMs = Ms(start - lastFrame_);
@@ -181,7 +192,7 @@ bool Window::Frame() {
   UpdateSize();
   if (beforeFrame) beforeFrame();
   const double polled = Now();
-  engine_.RunFrame(dt);
+  engine_->RunFrame(dt);
   const double ran = Now();
   stats_.engineMs = Ms(ran - polled);
 
@@ -211,11 +222,11 @@ bool Window::Frame() {
 
   Report();
 #ifdef __EMSCRIPTEN__
-  return !engine_.app.quitRequested();
+  return !engine_->app.quitRequested();
 #else
   // The browser paces its own frames; sleeping there would stall the page.
   if (!options_.offscreen) Limit();
-  return !glfwWindowShouldClose(window_) && !engine_.app.quitRequested();
+  return !glfwWindowShouldClose(window_) && !engine_->app.quitRequested();
 #endif
 }
 
@@ -230,7 +241,7 @@ void Window::Present() {
 // Keeps to the app's target frame rate when the swap does not wait for the
 // display (no vsync, a virtual display).
 void Window::Limit() {
-  const double wait = pacer_.Wait(Now(), engine_.app.frameRateGoal());
+  const double wait = pacer_.Wait(Now(), engine_->app.frameRateGoal());
   if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
@@ -266,11 +277,11 @@ Vec2 Window::ToFramebuffer(Vec2 cursor) const {
 void Window::OnMouseButton(bool down, Vec2 cursor) {
   if (down == pointerDown_) return;
   pointerDown_ = down;
-  engine_.input.QueuePointer({down ? PointerPhase::Down : PointerPhase::Up, 0, ToFramebuffer(cursor)});
+  engine_->input.QueuePointer({down ? PointerPhase::Down : PointerPhase::Up, 0, ToFramebuffer(cursor)});
 }
 
 void Window::OnCursor(Vec2 cursor) {
-  if (pointerDown_) engine_.input.QueuePointer({PointerPhase::Move, 0, ToFramebuffer(cursor)});
+  if (pointerDown_) engine_->input.QueuePointer({PointerPhase::Move, 0, ToFramebuffer(cursor)});
 }
 
 void Window::OnKey(int key, int action) {
@@ -288,16 +299,16 @@ void Window::OnKey(int key, int action) {
     default: return;
   }
   if (action == GLFW_PRESS || (action == GLFW_REPEAT && k == Key::Backspace))
-    engine_.input.QueueKeyDown(k);
+    engine_->input.QueueKeyDown(k);
   else if (action == GLFW_RELEASE)
-    engine_.input.QueueKeyUp(k);
+    engine_->input.QueueKeyUp(k);
 }
 
 void Window::OnChar(uint32_t codepoint) {
   if (codepoint < 0x20 || codepoint == 0x7F) return;
   std::string utf8;
   AppendUtf8(utf8, codepoint);
-  engine_.input.QueueText(utf8);
+  engine_->input.QueueText(utf8);
 }
 
 void Window::OnFocus(bool focused) {
@@ -313,7 +324,7 @@ void Window::OnFocus(bool focused) {
     glfwGetCursorPos(window_, &x, &y);
     const Vec2 at(static_cast<float>(x), static_cast<float>(y));
 #endif
-    engine_.input.QueuePointer({PointerPhase::Up, 0, ToFramebuffer(at)});
+    engine_->input.QueuePointer({PointerPhase::Up, 0, ToFramebuffer(at)});
   }
   const auto& hook = focused ? onFocusGained : onFocusLost;
   if (hook) hook();

@@ -64,6 +64,13 @@ class Window {
   // Opens the window and makes its context current. Throws
   // std::runtime_error with the reason (no display, no GL ES 3).
   Window(Engine& engine, WindowOptions options = {});
+  // Opens the window for an engine still being built elsewhere: opening the
+  // window and the GL driver takes longer than building the game, so a start
+  // does both at once. Nothing here touches an engine until Attach.
+  explicit Window(WindowOptions options);
+  // The engine whose frames the window runs and whose input it feeds; once,
+  // before the first Frame().
+  void Attach(Engine& engine);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -122,7 +129,7 @@ class Window {
   void Report();
   Vec2 ToFramebuffer(Vec2 cursor) const;
 
-  Engine& engine_;
+  Engine* engine_ = nullptr;
   WindowOptions options_;
   GLFWwindow* window_ = nullptr;
   std::unique_ptr<Renderer> renderer_;

@@ -13,6 +13,7 @@
 #include "platform/physics/HitBox.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/WorldBox.h"
 #include "support/Harness.h"
 
 namespace {
@@ -36,7 +37,13 @@ class PairRecorder : public eng::ComponentT<PairRecorder> {
 // without a body are moved under a body's object and back out, and bodies
 // are added to boxes and switched off and on, so a step that kept a
 // collider's body from an earlier one would show.
-void RunCrowd(bool regroup) {
+//
+// With `promise`, half the boxes promise a stretch of z that holds (made
+// again from where they are before each step, wider or narrower, now and
+// then dropped), and most of the crowd is switched off for a while and on
+// again, so the world squeezes out its free slots with promises in it: a
+// step that skipped a box its promise did not excuse would miss a pair.
+void RunCrowd(bool regroup, bool promise = false) {
   test::Harness h;
   std::mt19937 rng(12345);
   auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
@@ -79,7 +86,33 @@ void RunCrowd(bool regroup) {
   std::vector<eng::PhysicsBody*> addedBodies;
 
   auto& world = h.engine().GetSystem<eng::PhysicsWorld>();
+  size_t leftOut = 0;
+  std::vector<Vec3> lastPlace(colliders.size(), Vec3(1e9f));
   for (int step = 0; step < 40; ++step) {
+    if (promise) {
+      // Some of the boxes without a body drift along z, as cars do, so a
+      // promise left as it was would no longer hold.
+      for (size_t k = 0; k < statics.size(); k += 7) statics[k]->SetPosition(statics[k]->position() + Vec3(0, 0, 0.9f));
+      for (size_t i = 0; i < colliders.size(); i += 2) {
+        eng::HitBox& c = *colliders[i];
+        if (i % 10 == 0 && step % 4 == 3) {
+          c.DropPromise();
+          continue;
+        }
+        // An unchanged promise still holds for a box that stays put.
+        if (step % 3 == 1 && c.hasReach() && c.node().position() == lastPlace[i]) continue;
+        lastPlace[i] = c.node().position();
+        // Promised before the movers move: bodiless boxes stay where they are.
+        const eng::WorldBounds b = eng::WorldBox::Of(c).bounds;
+        const float slack = uniform(0.0f, 2.0f);
+        c.Promise(b.center.z - b.extent.z - slack, b.center.z + b.extent.z + slack);
+      }
+      // Most of the crowd leaves and comes back: the world's free slots pile
+      // up past what it squeezes out.
+      if (step == 12 || step == 20)
+        for (size_t i = 0; i < colliders.size(); ++i)
+          if (i % 3 != 0) colliders[i]->SetEnabled(step == 20);
+    }
     if (regroup) {
       // Steps that change bodies and steps that change parents take turns:
       // either change alone must be noticed.
@@ -114,6 +147,7 @@ void RunCrowd(bool regroup) {
       for (size_t j = i + 1; j < colliders.size(); ++j) {
         const eng::HitBox& a = *colliders[i];
         const eng::HitBox& b = *colliders[j];
+        if (!a.enabled() || !b.enabled()) continue;
         eng::PhysicsBody* ba = a.ownerBody();
         eng::PhysicsBody* bb = b.ownerBody();
         if ((!ba && !bb) || ba == bb || (a.isSensor && b.isSensor)) continue;
@@ -127,11 +161,21 @@ void RunCrowd(bool regroup) {
     ASSERT_EQ(world.contactCount(), touching) << "step " << step;
     ASSERT_EQ(heard, expected) << "step " << step;
     ASSERT_GT(touching, 3u) << "the crowd should keep touching";
+    leftOut += world.farCount();
+  }
+  // The promises did leave boxes out, or this would prove nothing.
+  if (promise) {
+    EXPECT_GT(leftOut, 0u);
   }
 }
 
 TEST(BroadphaseTest, SweepFindsWhatTestingEveryPairFinds) { RunCrowd(false); }
 
 TEST(BroadphaseTest, SweepFollowsBoxesThatChangeBodies) { RunCrowd(true); }
+
+TEST(BroadphaseTest, SweepLeavesOutOnlyBoxesWhosePromiseMeetsNoBody) {
+  RunCrowd(false, true);
+  RunCrowd(true, true);
+}
 
 }  // namespace
