@@ -20,7 +20,7 @@
 #include "content/Pilot.h"
 #include "content/StateDump.h"
 #include "platform/audio/LateOutput.h"
-#include "platform/audio/OpenALOutput.h"
+#include "platform/audio/WebAudioOutput.h"
 #include "platform/audio/SoundEmitter.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
@@ -30,21 +30,11 @@
 
 namespace {
 
-EM_JS(int, cr_under_node, (), {
-  return typeof process === 'object' && typeof process.versions === 'object' &&
-         typeof process.versions.node === 'string' && typeof window === 'undefined' ? 1 : 0;
-});
-
-// The host's files appear under /host, and the working folder is the one
-// node was started in (web/headless.js passes it on), so the command line's
-// relative paths mean what they mean to the native game.
-EM_JS(void, cr_mount_host, (), {
-  FS.mkdir('/host');
-  FS.mount(NODEFS, {root : '/'}, '/host');
-  FS.chdir('/host' + (process.env.CROSSING_RUSH_CWD || process.cwd()));
-});
-
-EM_JS(void, cr_set_exit_code, (int code), { process.exitCode = code; });
+// Only the build for node has web/node-host.js: the host's files under
+// /host, and the process's exit code. The page's glue carries neither.
+EM_JS(int, cr_under_node, (), { return Module['crMountHost'] ? 1 : 0; });
+EM_JS(void, cr_mount_host, (), { Module['crMountHost'](); });
+EM_JS(void, cr_set_exit_code, (int code), { Module['crSetExitCode'](code); });
 
 // What the page (index.html) and its tests read: when the first frame was
 // drawn, our CPU time per frame (the engine's frame, preparing the drawing
@@ -101,7 +91,7 @@ EM_JS(void, cr_show_error, (const char* text), {
 class SoundOnFirstTap : public eng::LateOutput {
  public:
   void Resume() override {
-    if (!opened()) Open(std::make_unique<eng::OpenALOutput>());
+    if (!opened()) Open(std::make_unique<eng::WebAudioOutput>());
     LateOutput::Resume();
   }
 };
