@@ -39,6 +39,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMeasure.h"
 #include "platform/window/Window.h"
+#include "platform/core/Raise.h"
 #endif
 
 namespace {
@@ -290,7 +291,7 @@ std::unique_ptr<eng::Engine> MakeEngine(const Options& options) {
   engine->log.SetVerbose(options.verbose);
   // Asked for and not written, a log would be missed only when it is needed.
   if (!options.logFile.empty() && !engine->log.OpenFile(options.logFile))
-    throw CommandLineError("cannot write the log file " + options.logFile);
+    eng::Raise(CommandLineError("cannot write the log file " + options.logFile));
   return engine;
 }
 

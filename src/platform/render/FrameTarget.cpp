@@ -6,6 +6,7 @@
 
 #include "platform/render/Gl.h"
 #include "platform/render/PngWriter.h"
+#include "platform/core/Raise.h"
 
 namespace eng {
 
@@ -45,9 +46,9 @@ void FrameTarget::Check() const {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE)
-      throw std::runtime_error("cannot make a " + std::to_string(width_) + "x" + std::to_string(height_) +
+      Raise(std::runtime_error("cannot make a " + std::to_string(width_) + "x" + std::to_string(height_) +
                                " frame buffer with " + std::to_string(b == &picture_ ? 0 : samples_) +
-                               " samples (status " + std::to_string(status) + ")");
+                               " samples (status " + std::to_string(status) + ")"));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/Utf8.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/window/WebPage.h"
+#include "platform/core/Raise.h"
 
 namespace eng {
 
@@ -34,7 +35,7 @@ double Ms(double seconds) { return seconds * 1000.0; }
 
 Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
   glfwSetErrorCallback(OnGlfwError);
-  if (gGlfwUsers == 0 && !glfwInit()) throw std::runtime_error("cannot open a window: " + gLastGlfwError);
+  if (gGlfwUsers == 0 && !glfwInit()) Raise(std::runtime_error("cannot open a window: " + gLastGlfwError));
   ++gGlfwUsers;
 
   auto hints = [&](int creationApi) {
@@ -63,7 +64,7 @@ Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options
   }
   if (!window_) {
     if (--gGlfwUsers == 0) glfwTerminate();
-    throw std::runtime_error("cannot open a window with OpenGL ES 3.0: " + gLastGlfwError);
+    Raise(std::runtime_error("cannot open a window with OpenGL ES 3.0: " + gLastGlfwError));
   }
   glfwMakeContextCurrent(window_);
   glfwSwapInterval(options_.vsync ? 1 : 0);
@@ -83,15 +84,19 @@ Window::Window(Engine& engine, WindowOptions options) : engine_(engine), options
   glfwSetWindowFocusCallback(window_, [](GLFWwindow* win, int focused) { Of(win).OnFocus(focused != 0); });
   glfwSetWindowIconifyCallback(window_, [](GLFWwindow* win, int iconified) { Of(win).OnFocus(iconified == 0); });
 
+#if defined(__cpp_exceptions)
   try {
+#endif
 #ifdef __EMSCRIPTEN__
     if (!options_.offscreen) page_ = std::make_unique<WebPage>(*this, engine_);
 #endif
     UpdateSize();
+#if defined(__cpp_exceptions)
   } catch (...) {
     Close();
     throw;
   }
+#endif
 }
 
 Window::~Window() { Close(); }
