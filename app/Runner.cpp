@@ -14,10 +14,7 @@
 #include "app/GameFiles.h"
 #include "app/ProfilePlace.h"
 #include "app/ScriptRunner.h"
-#include "content/Balance.h"
 #include "content/FocusPause.h"
-#include "content/GizmoPainter.h"
-#include "content/LevelInfo.h"
 #include "content/Pilot.h"
 #include "content/RaceScene.h"
 #include "content/Settings.h"
@@ -28,7 +25,13 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/store/WebStore.h"
 #else
+#include "content/Balance.h"
+#include "content/GizmoPainter.h"
+#include "content/LevelInfo.h"
 #include "platform/store/SqliteStore.h"
+// The level designers' tools (the balance table, a level's report, the
+// gizmos) are the native build's: a phone's download carries none of them.
+#define CR_DESIGN_TOOLS 1
 #endif
 
 #ifdef CR_HAVE_WINDOW
@@ -125,6 +128,7 @@ int RunAutoplay(eng::Engine& engine, const Options& options) {
   return run.stuck ? 1 : 0;
 }
 
+#ifdef CR_DESIGN_TOOLS
 // Lays level N in a scene of its own, on a throwaway profile (the player's
 // is never opened), and prints the report.
 int RunLevelInfo(eng::Engine& engine, const content::Settings& settings, const Options& options) {
@@ -149,6 +153,7 @@ int RunLevelInfo(eng::Engine& engine, const content::Settings& settings, const O
   std::fwrite(report.data(), 1, report.size(), stdout);
   return 0;
 }
+#endif
 
 // The browser build runs this file's game only under node, without a window
 // (the page drives its own, app/web): the windowed runs are left out of it.
@@ -304,11 +309,19 @@ std::unique_ptr<eng::Engine> MakeGame(const Options& options, const std::functio
   if (beforeScene) beforeScene(*engine);
   content::RegisterScenes(*engine, settings);
   engine->LoadScene(content::kRaceScene);
+#ifdef CR_DESIGN_TOOLS
   if (options.gizmos) content::AddGizmoPainter(*engine);
+#endif
   return engine;
 }
 
 int RunGame(const Options& options) {
+#ifndef CR_DESIGN_TOOLS
+  if (options.balance || options.levelInfo > 0) {
+    std::fprintf(stderr, "crossing-rush: --balance and --level-info are tools of the native build\n");
+    return 2;
+  }
+#else
   // Every race of the balance report is a launch of its own.
   if (options.balance) {
     const auto levels = content::RunBalance(1, 5);
@@ -323,6 +336,7 @@ int RunGame(const Options& options) {
     engine->log.SetEcho(false);  // the report alone on stdout
     return RunLevelInfo(*engine, settings, options);
   }
+#endif
   std::unique_ptr<eng::Engine> game = MakeGame(options);
   eng::Engine& engine = *game;
   // Only a script's state lines read the log back; a game played for days
