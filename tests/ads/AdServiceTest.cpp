@@ -11,6 +11,7 @@
 #include "race/GameManager.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
+#include "support/RaceMoves.h"
 #include "track/RoadController.h"
 
 namespace {
@@ -31,15 +32,8 @@ class AdServiceTest : public ::testing::Test {
   // The race, lost to the bot: the result screen with its +300 button.
   void ReachResult(int coins) {
     h->store().WriteInt("coin", coins);
-    h->Click("BtnStart");
-    h->Seconds(7.2);
-    GameManager& gm = *GameManager::instance;
-    for (const auto& r : gm.listPlayer) {
-      r->isActiveAI = false;
-      r->Stop();
-    }
-    CharMovement& bot = *gm.listPlayer[1];
-    bot.node().SetPosition(gm.listRoadMap.back()->winPoint->position() + eng::Vec3(bot.disWin, 0, 0));
+    test::StartAndHoldRunners(*h);
+    test::PutPastFinish(*GameManager::instance->listPlayer[1]);
     h->Seconds(4.2);
     ASSERT_TRUE(h->Find("BtnWatchAdd")->isLive());
   }

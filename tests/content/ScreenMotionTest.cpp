@@ -18,6 +18,7 @@
 #include "runners/CharMovement.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
+#include "support/RaceMoves.h"
 #include "track/RoadController.h"
 
 namespace {
@@ -37,18 +38,12 @@ class ScreenMotionTest : public ::testing::Test {
   }
   // The race of fixture level 0 run until someone wins it: the player or its bot.
   void Finish(bool win) {
-    h->Click("BtnStart");
-    h->Seconds(7.2);
+    test::StartAndHoldRunners(*h);
     GameManager& gm = *GameManager::instance;
-    for (const auto& r : gm.listPlayer) {
-      r->isActiveAI = false;
-      r->Stop();
-    }
     auto first = std::find_if(gm.listPlayer.begin(), gm.listPlayer.end(),
                               [win](const auto& r) { return r->isBot() != win; });
     ASSERT_NE(first, gm.listPlayer.end());
-    CharMovement& finisher = **first;
-    finisher.node().SetPosition(gm.listRoadMap.back()->winPoint->position() + eng::Vec3(finisher.disWin, 0, 0));
+    test::PutPastFinish(**first);
   }
   // What flew over `frames` frames: the most sprites in the air at once, where
   // the first one was first seen and where the last one was last seen.

@@ -17,6 +17,7 @@
 #include "race/GameManager.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
+#include "support/RaceMoves.h"
 #include "track/RoadController.h"
 
 namespace {
@@ -150,12 +151,12 @@ TEST_F(SoundControllerTest, TheWinSoundPlaysOncePerRaceWhoeverWins) {
     StartRace();
     GameManager& gm = *GameManager::instance;
     CharMovement& r = *gm.listPlayer[static_cast<size_t>(finisher)];
-    r.node().SetPosition(gm.listRoadMap.back()->winPoint->position() + eng::Vec3(r.disWin, 0, 0));
+    test::PutPastFinish(r);
     h->Frames(1);
     EXPECT_EQ(Played("win"), 1u);
     // The other runner reaching the finish too, and the result screen, add nothing.
     CharMovement& other = *gm.listPlayer[static_cast<size_t>(1 - finisher)];
-    other.node().SetPosition(gm.listRoadMap.back()->winPoint->position() + eng::Vec3(other.disWin, 0, 0));
+    test::PutPastFinish(other);
     h->Seconds(4.5);
     ASSERT_TRUE(h->Find("PanelEnd")->isLive());
     EXPECT_EQ(Played("win"), 1u);

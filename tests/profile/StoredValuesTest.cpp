@@ -15,6 +15,7 @@
 #include "race/GameManager.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
+#include "support/RaceMoves.h"
 #include "track/RoadController.h"
 
 namespace {
@@ -125,10 +126,7 @@ TEST_F(StoredValuesTest, AWinNearTheIntLimitPaysUpToItAndNoFurther) {
     Launch({{"coin", coins}});
     EnterRace();
     ASSERT_FALSE(gm().listPlayer.empty());
-    for (const auto& r : gm().listPlayer) {
-      r->isActiveAI = false;
-      r->Stop();
-    }
+    test::HoldRunners();
     gm().listPlayer[0]->node().SetPosition(gm().listRoadMap.back()->winPoint->position());
     h->Seconds(4.2);
     ASSERT_TRUE(Live("PanelEnd"));

@@ -9,6 +9,7 @@
 #include "race/GameManager.h"
 #include "support/FixtureTrack.h"
 #include "support/Harness.h"
+#include "support/RaceMoves.h"
 #include "track/RoadController.h"
 
 namespace {
@@ -19,17 +20,11 @@ TEST(ReloadGuardTest, NextOrReplayPressedTwiceBeforeTheSwapCountsOneRace) {
     test::Harness::Options o = test::FixtureRace();
     test::Harness h(o);
     h.Frames(1);
-    h.Click("BtnStart");
-    h.Seconds(7.2);
+    test::StartAndHoldRunners(h);
     GameManager& gm = *GameManager::instance;
     ASSERT_EQ(gm.listPlayer.size(), 2u);
     // The player wins for NEXT, the bot for REPLAY.
-    CharMovement& finisher = *gm.listPlayer[std::string(control) == "BtnNext" ? 0 : 1];
-    for (const auto& r : gm.listPlayer) {
-      r->isActiveAI = false;
-      r->Stop();
-    }
-    finisher.node().SetPosition(gm.listRoadMap.back()->winPoint->position() + eng::Vec3(finisher.disWin, 0, 0));
+    test::PutPastFinish(*gm.listPlayer[std::string(control) == "BtnNext" ? 0 : 1]);
     h.Seconds(4.2);
     ASSERT_TRUE(h.Find(control)->isLive());
     h.Click(control);
