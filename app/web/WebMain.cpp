@@ -8,7 +8,6 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "platform/audio/WebAudioOutput.h"
 #include "platform/audio/SoundEmitter.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Raise.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UISystem.h"
 #include "platform/window/WebPage.h"
@@ -117,16 +117,21 @@ WebGame* gGame = nullptr;
 
 void Frame(void* arg) {
   auto* game = static_cast<WebGame*>(arg);
-  try {
-    const bool goOn = game->window->Frame();
-    const eng::FrameStats& s = game->window->stats();
-    cr_note_frame(s.engineMs, s.render.prepareMs, s.render.submitMs);
-    if (!goOn) emscripten_cancel_main_loop();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "crossing-rush: %s\n", e.what());
-    cr_show_error(e.what());
+  const bool goOn = game->window->Frame();
+  const eng::FrameStats& s = game->window->stats();
+  cr_note_frame(s.engineMs, s.render.prepareMs, s.render.submitMs);
+  if (!goOn) emscripten_cancel_main_loop();
+}
+
+// This build has no exceptions: an error that ends the game (bad content, a
+// shader that does not build) has printed its line when it gets here. The
+// page shows it and its frames stop; under node the exit code says it.
+void Stopped(const char* what) {
+  cr_show_error(what);
+  if (cr_under_node())
+    cr_set_exit_code(1);
+  else
     emscripten_cancel_main_loop();
-  }
 }
 
 // The page passes a few flags from its address (index.html): --seed,
@@ -207,24 +212,18 @@ EMSCRIPTEN_KEEPALIVE const char* cr_web_where(const char* name) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-  try {
-    if (!cr_under_node()) return RunInPage(argc, argv);
-    cr_mount_host();
-    Options options;
-    if (const auto answered = ReadCommandLine(argc, argv, options)) {
-      if (*answered != 0) cr_set_exit_code(*answered);
-      return *answered;
-    }
-    if (!options.headless && options.script.empty()) options.headless = true;  // node has no window
-    for (std::string* path : {&options.script, &options.logFile, &options.dataDir})
-      if (!path->empty() && path->front() == '/') *path = "/host" + *path;
-    const int code = RunGame(options);
-    cr_set_exit_code(code);
-    return code;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "crossing-rush: %s\n", e.what());
-    cr_show_error(e.what());
-    if (cr_under_node()) cr_set_exit_code(1);
-    return 1;
+  eng::SetStopHook(Stopped);
+  if (!cr_under_node()) return RunInPage(argc, argv);
+  cr_mount_host();
+  Options options;
+  if (const auto answered = ReadCommandLine(argc, argv, options)) {
+    if (*answered != 0) cr_set_exit_code(*answered);
+    return *answered;
   }
+  if (!options.headless && options.script.empty()) options.headless = true;  // node has no window
+  for (std::string* path : {&options.script, &options.logFile, &options.dataDir})
+    if (!path->empty() && path->front() == '/') *path = "/host" + *path;
+  const int code = RunGame(options);
+  cr_set_exit_code(code);
+  return code;
 }

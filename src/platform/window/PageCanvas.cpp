@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/core/Input.h"
+#include "platform/core/Raise.h"
 
 namespace eng {
 
@@ -84,7 +85,7 @@ PageCanvas::PageCanvas(int width, int height, Hooks hooks) : hooks_(std::move(ho
   attributes.antialias = EM_FALSE;
   emscripten_set_canvas_element_size(kCanvas, width, height);
   context_ = emscripten_webgl_create_context(kCanvas, &attributes);
-  if (context_ <= 0) throw std::runtime_error("cannot open a window with OpenGL ES 3.0: the page has no WebGL 2");
+  if (context_ <= 0) Raise(std::runtime_error("cannot open a window with OpenGL ES 3.0: the page has no WebGL 2"));
   MakeCurrent();
 
   // On the canvas, where the positions are the canvas's own (a release off

@@ -15,6 +15,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/window/PageCanvas.h"
 #include "platform/window/WebPage.h"
+#include "platform/core/Raise.h"
 
 namespace eng {
 
@@ -55,7 +56,7 @@ Window::Window(Engine& engine, WindowOptions options)
   canvas_ = std::make_unique<PageCanvas>(options_.width, options_.height, std::move(hooks));
 #else
   glfwSetErrorCallback(OnGlfwError);
-  if (gGlfwUsers == 0 && !glfwInit()) throw std::runtime_error("cannot open a window: " + gLastGlfwError);
+  if (gGlfwUsers == 0 && !glfwInit()) Raise(std::runtime_error("cannot open a window: " + gLastGlfwError));
   ++gGlfwUsers;
 
   auto hints = [&](int creationApi) {
@@ -80,7 +81,7 @@ Window::Window(Engine& engine, WindowOptions options)
   }
   if (!window_) {
     if (--gGlfwUsers == 0) glfwTerminate();
-    throw std::runtime_error("cannot open a window with OpenGL ES 3.0: " + gLastGlfwError);
+    Raise(std::runtime_error("cannot open a window with OpenGL ES 3.0: " + gLastGlfwError));
   }
   glfwMakeContextCurrent(window_);
   glfwSwapInterval(options_.vsync ? 1 : 0);
@@ -102,15 +103,19 @@ Window::Window(Engine& engine, WindowOptions options)
 
 #endif
 
+#if defined(__cpp_exceptions)
   try {
+#endif
 #ifdef __EMSCRIPTEN__
     if (!options_.offscreen) page_ = std::make_unique<WebPage>(*this, engine_);
 #endif
     UpdateSize();
+#if defined(__cpp_exceptions)
   } catch (...) {
     Close();
     throw;
   }
+#endif
 }
 
 Window::~Window() { Close(); }
@@ -167,7 +172,7 @@ void Window::MakeCurrent() const {
 }
 
 bool Window::Frame() {
-  if (!attached_) throw std::logic_error("a window's frames wait for its engine (Attach)");
+  if (!attached_) Raise(std::logic_error("a window's frames wait for its engine (Attach)"));
   MakeCurrent();
   const double start = Now();
   if (lastFrame_ >= 0) stats_.frameMs = Ms(start - lastFrame_);
