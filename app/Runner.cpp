@@ -15,23 +15,25 @@
 #include "app/GameFiles.h"
 #include "app/ProfilePlace.h"
 #include "app/ScriptRunner.h"
-#include "content/Balance.h"
 #include "content/FocusPause.h"
-#include "content/GizmoPainter.h"
-#include "content/Layout.h"
-#include "content/LevelInfo.h"
 #include "content/Pilot.h"
 #include "content/RaceScene.h"
 #include "content/Settings.h"
-#include "content/ShopCatalogue.h"
 #include "content/TrackLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FileBytes.h"
+#include "platform/core/Raise.h"
 #include "platform/store/MemoryStore.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/store/WebStore.h"
 #else
+#include "content/Balance.h"
+#include "content/GizmoPainter.h"
+#include "content/LevelInfo.h"
 #include "platform/store/SqliteStore.h"
+// The level designers' tools (the balance table, a level's report, the
+// gizmos) are the native build's: a phone's download carries none of them.
+#define CR_DESIGN_TOOLS 1
 #endif
 
 #ifdef CR_HAVE_WINDOW
@@ -133,6 +135,7 @@ int RunAutoplay(eng::Engine& engine, const Options& options) {
   return run.stuck ? 1 : 0;
 }
 
+#ifdef CR_DESIGN_TOOLS
 // Lays level N in a scene of its own, on a throwaway profile (the player's
 // is never opened), and prints the report.
 int RunLevelInfo(eng::Engine& engine, const content::Settings& settings, const Options& options) {
@@ -157,6 +160,7 @@ int RunLevelInfo(eng::Engine& engine, const content::Settings& settings, const O
   std::fwrite(report.data(), 1, report.size(), stdout);
   return 0;
 }
+#endif
 
 }  // namespace
 
@@ -212,7 +216,7 @@ std::unique_ptr<eng::Engine> MakeEngine(const Options& options) {
   engine->log.SetVerbose(options.verbose);
   // Asked for and not written, a log would be missed only when it is needed.
   if (!options.logFile.empty() && !engine->log.OpenFile(options.logFile))
-    throw CommandLineError("cannot write the log file " + options.logFile);
+    eng::Raise(CommandLineError("cannot write the log file " + options.logFile));
   return engine;
 }
 
@@ -230,33 +234,16 @@ GameStart StartGame(const Options& options) {
   return start;
 }
 
-// The screens' layout and the shop's catalogue, read on a second thread while
-// the scene reads the track library, which it needs first. Each table is made
-// once, whichever thread asks first; one that fails here is read again where
-// the scene asks for it, and its fault is told there, as before.
-std::future<void> ReadTablesAhead() {
-#ifdef __EMSCRIPTEN__
-  return {};  // no threads in the page
-#else
-  return std::async(std::launch::async, [] {
-    try {
-      content::ShopCatalogue::Shared();
-      content::Layout::Shared();
-    } catch (...) {
-    }
-  });
-#endif
-}
-
 void FinishGame(GameStart& start, const Options& options,
                 const std::function<void(eng::Engine&)>& beforeScene = nullptr) {
-  const std::future<void> ahead = ReadTablesAhead();
   eng::Engine& engine = *start.engine;
   engine.SetStore(MakeStore(options));
   if (beforeScene) beforeScene(engine);
   content::RegisterScenes(engine, start.settings);
   engine.LoadScene(content::kRaceScene);
+#ifdef CR_DESIGN_TOOLS
   if (options.gizmos) content::AddGizmoPainter(engine);
+#endif
 }
 
 #ifdef CR_WINDOWED_RUNS
@@ -392,6 +379,12 @@ std::unique_ptr<eng::Engine> MakeGame(const Options& options, const std::functio
 }
 
 int RunGame(const Options& options) {
+#ifndef CR_DESIGN_TOOLS
+  if (options.balance || options.levelInfo > 0) {
+    std::fprintf(stderr, "crossing-rush: --balance and --level-info are tools of the native build\n");
+    return 2;
+  }
+#else
   // Every race of the balance report is a launch of its own.
   if (options.balance) {
     const auto levels = content::RunBalance(1, 5);
@@ -406,6 +399,7 @@ int RunGame(const Options& options) {
     engine->log.SetEcho(false);  // the report alone on stdout
     return RunLevelInfo(*engine, settings, options);
   }
+#endif
   if (options.headless) {
     std::unique_ptr<eng::Engine> game = MakeGame(options);
     eng::Engine& engine = *game;

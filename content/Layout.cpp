@@ -12,9 +12,9 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <nlohmann/json.hpp>
 
 #include "content/Settings.h"
+#include "content/track/Json.h"
 #include "content/track/JsonFields.h"
 #include "menus/ShopController.h"
 #include "content/TrackLibrary.h"
@@ -516,13 +516,7 @@ Layout Layout::Load(const std::string& dataDir) {
     const std::string file = "layout/" + name;
     const std::optional<std::string> text = eng::ReadFileBytes((dir / name).string());
     if (!text) Fail(file, "cannot be opened");
-    json j;
-    try {
-      j = json::parse(*text);
-    } catch (const json::exception& e) {
-      // Parse errors, and numbers beyond the range of a double.
-      Fail(file, "is not valid JSON (" + track::JsonErrorText(e.what()) + ")");
-    }
+    json j = track::ParseJson(*text, file);
     if (!j.is_object() || !j.contains("controls") || !j["controls"].is_array())
       Fail(file, "must be an object with a list \"controls\"");
     for (const auto& [key, value] : j.items()) {

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
-#include <nlohmann/json.hpp>
 
 #include "content/CrownOnHead.h"
 #include "content/RunnerPose.h"
 #include "content/RunnerTint.h"
 #include "content/Settings.h"
+#include "content/track/Json.h"
 #include "content/track/JsonFields.h"
 #include "content/TrackLibrary.h"
 #include "content/ShopCatalogue.h"
@@ -87,7 +87,7 @@ struct Receiver {
 template <class T>
 bool Operates(const std::string& operation) {
   { T registers; }  // a type's operations are listed when the first one is made
-  return eng::OperationRegistry::Global().Find(typeid(T), operation) != nullptr;
+  return eng::OperationRegistry::Global().Find(eng::MarkOf<T>(), operation) != nullptr;
 }
 
 std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* key, const Receiver& receiver) {
@@ -149,13 +149,7 @@ std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* ke
 RunnerTables RunnerTables::Load(const std::string& dataDir) {
   const std::optional<std::string> text = eng::ReadFileBytes((std::filesystem::path(dataDir) / kFile).string());
   if (!text) Fail("cannot be opened");
-  json j;
-  try {
-    j = json::parse(*text);
-  } catch (const json::exception& e) {
-    // Parse errors, and numbers beyond the range of a double.
-    Fail("is not valid JSON (" + track::JsonErrorText(e.what()) + ")");
-  }
+  json j = track::ParseJson(*text, kFile);
   CheckKeys(j, {"looks", "details", "crown", "listNameBot", "runnerAnimGraph", "bystanderAnimGraph"}, "the file");
   RunnerTables tables;
   const json& looks = Required(j, "looks", "");

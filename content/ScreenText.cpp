@@ -1,13 +1,13 @@
 #include "content/ScreenText.h"
 
 #include <cctype>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
 #include "content/Languages.h"
 #include "content/Settings.h"
 #include "content/TrackLibrary.h"
+#include "content/track/Json.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FileBytes.h"
 #include "platform/core/Node.h"
@@ -15,6 +15,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextInput.h"
 #include "profile/GameData.h"
+#include "platform/core/Raise.h"
 
 namespace content {
 
@@ -80,21 +81,21 @@ ScreenStrings ScreenStrings::Load(const std::string& dataDir, const std::string&
   auto read = [&](const std::string& language) {
     const std::string rel = "strings/" + language + ".json";
     const std::optional<std::string> text = eng::ReadFileBytes(dataDir + "/" + rel);
-    if (!text) throw ContentError(rel + ": cannot be opened (every language has its strings file)");
+    if (!text) eng::Raise(ContentError(rel + ": cannot be opened (every language has its strings file)"));
     nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) throw ContentError(rel + ": is not valid JSON");
+    if (j.is_discarded()) eng::Raise(ContentError(rel + ": is not valid JSON"));
     if (!j.is_object() || !j.contains("strings") || !j["strings"].is_object() || j.size() != 1)
-      throw ContentError(rel + ": must hold one object, \"strings\", of English texts and their words");
+      eng::Raise(ContentError(rel + ": must hold one object, \"strings\", of English texts and their words"));
     ScreenStrings s;
     for (const auto& [key, value] : j["strings"].items()) {
       if (!value.is_string() || value.get<std::string>().empty())
-        throw ContentError(rel + ": \"" + key + "\" must be a text, not empty");
+        eng::Raise(ContentError(rel + ": \"" + key + "\" must be a text, not empty"));
       const std::string words = value.get<std::string>();
       if (const long bad = FirstUndrawable(words); bad >= 0)
-        throw ContentError(rel + ": \"" + key + "\" has a character at byte " + std::to_string(bad) +
-                           " the fonts cannot draw (they hold ASCII and Latin-1)");
+        eng::Raise(ContentError(rel + ": \"" + key + "\" has a character at byte " + std::to_string(bad) +
+                                " the fonts cannot draw (they hold ASCII and Latin-1)"));
       if ((key.find("{n}") == std::string::npos) != (words.find("{n}") == std::string::npos))
-        throw ContentError(rel + ": \"" + key + "\" and its words must both have {n} or neither");
+        eng::Raise(ContentError(rel + ": \"" + key + "\" and its words must both have {n} or neither"));
       s.text[key] = words;
     }
     return s;
@@ -104,11 +105,11 @@ ScreenStrings ScreenStrings::Load(const std::string& dataDir, const std::string&
     const ScreenStrings english = read(kLanguages[0].code);
     for (const auto& [key, words] : english.text)
       if (!strings.text.count(key))
-        throw ContentError("strings/" + code + ".json: \"" + key +
-                           "\" is missing (every language has the keys of en.json)");
+        eng::Raise(ContentError("strings/" + code + ".json: \"" + key +
+                                "\" is missing (every language has the keys of en.json)"));
     for (const auto& [key, words] : strings.text)
       if (!english.text.count(key))
-        throw ContentError("strings/" + code + ".json: \"" + key + "\" is not a key of en.json");
+        eng::Raise(ContentError("strings/" + code + ".json: \"" + key + "\" is not a key of en.json"));
   }
   return strings;
 }

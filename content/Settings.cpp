@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "content/track/JsonFields.h"
+#include "platform/core/Raise.h"
 
 namespace content {
 
@@ -156,7 +157,7 @@ std::optional<std::string> Settings::CheckOverride(const std::string& key, const
 }
 
 void Settings::Override(const std::string& key, const std::string& value) {
-  if (auto error = CheckOverride(key, value)) throw std::invalid_argument(*error);
+  if (auto error = CheckOverride(key, value)) eng::Raise(std::invalid_argument(*error));
   const Entry& e = *Find(key);
   if (e.text)
     this->*e.text = value;

@@ -6,13 +6,13 @@
 #include <optional>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "content/Settings.h"
+#include "content/track/Json.h"
 #include "content/track/JsonFields.h"
 #include "content/TrackLibrary.h"
 #include "menus/ShopController.h"
 #include "platform/core/FileBytes.h"
+#include "platform/core/Raise.h"
 
 namespace content {
 
@@ -176,13 +176,7 @@ CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int prev
 }  // namespace
 
 ShopCatalogue ShopCatalogue::Parse(const std::string& text, const std::string& file) {
-  json j;
-  try {
-    j = json::parse(text);
-  } catch (const json::exception& e) {
-    // Parse errors, and numbers beyond the range of a double.
-    Fail(file, "is not valid JSON (" + track::JsonErrorText(e.what()) + ")");
-  }
+  json j = track::ParseJson(text, file);
   CheckKeys(j, {"clothes", "colors", "faces", "hats", "glasses", "celebrations"}, file, "the catalogue");
   ShopCatalogue out;
   for (const Category& cat : ShopController::kCategories) {
@@ -208,7 +202,7 @@ const std::vector<CosmeticItem>& ShopCatalogue::Items(const std::string& key) co
   if (key == "hats") return hats;
   if (key == "glasses") return glasses;
   if (key == "celebrations") return celebrations;
-  throw ContentError("shop.json: no category " + Quoted(key));
+  eng::Raise(ContentError("shop.json: no category " + Quoted(key)));
 }
 
 std::vector<CosmeticItem>& ShopCatalogue::Items(const std::string& key) {

@@ -1,11 +1,11 @@
 #include "content/StateDump.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "ads/AdService.h"
 #include "content/Languages.h"
 #include "content/LayoutSurvey.h"
+#include "content/track/Json.h"
 #include "menus/LevelScreenShow.h"
 #include "menus/SoundController.h"
 #include "platform/ads/SimulatedAdNetwork.h"

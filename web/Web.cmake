@@ -1,26 +1,22 @@
 # The browser build (make web): game.js, game.wasm, game.data (the content
-# files and the baked font atlas, at /game as an installed copy has them) and
-# our own index.html, all in the build folder. Tests and bench are not built.
-set(CR_WEB_BUNDLE ${CMAKE_BINARY_DIR}/bundle)
+# files and the baked font atlas in one bundle of ours, web/pack-data.mjs,
+# unpacked at /game as an installed copy has them) and our own index.html,
+# all in the build folder. Tests and bench are not built.
+set(CR_WEB_BUNDLE ${CMAKE_BINARY_DIR}/game.data)
 find_program(CR_NODE NAMES node nodejs REQUIRED)
 # Gathered again whenever a content file changes, not only the atlas.
 file(GLOB_RECURSE cr_data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/data/*)
-add_custom_command(OUTPUT ${CR_WEB_BUNDLE}.stamp
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CR_WEB_BUNDLE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CR_WEB_BUNDLE}/fonts
-  COMMAND ${CR_NODE} ${CMAKE_SOURCE_DIR}/web/pack-data.mjs ${CMAKE_SOURCE_DIR}/content/data ${CR_WEB_BUNDLE}/data
-  COMMAND ${CMAKE_COMMAND} -E copy ${CR_ATLAS} ${CR_WEB_BUNDLE}/fonts/ui-font.atlas
-  COMMAND ${CMAKE_COMMAND} -E touch ${CR_WEB_BUNDLE}.stamp
+add_custom_command(OUTPUT ${CR_WEB_BUNDLE}
+  COMMAND ${CR_NODE} ${CMAKE_SOURCE_DIR}/web/pack-data.mjs ${CMAKE_SOURCE_DIR}/content/data ${CR_ATLAS} ${CR_WEB_BUNDLE}
   DEPENDS ${CR_ATLAS} cr-font-atlas ${cr_data_files} ${CMAKE_SOURCE_DIR}/web/pack-data.mjs
-  COMMENT "Gathering the web bundle")
-add_custom_target(cr-web-bundle DEPENDS ${CR_WEB_BUNDLE}.stamp ${cr_data_files})
+  COMMENT "Packing the web bundle")
+add_custom_target(cr-web-bundle DEPENDS ${CR_WEB_BUNDLE} ${cr_data_files})
 add_dependencies(crossing-rush cr-web-bundle)
 
-set_target_properties(crossing-rush PROPERTIES OUTPUT_NAME game SUFFIX ".js"
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-target_link_options(crossing-rush PRIVATE
-  -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -lnodefs.js
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216 -sENVIRONMENT=web,node
+# The glue's flags that the page and the headless runner share.
+set(cr_web_link
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   # The closure compiler (npm's, web/package.json; make web-deps installs it)
   # strips and renames the glue: a third less JavaScript to download. The
@@ -28,9 +24,29 @@ target_link_options(crossing-rush PRIVATE
   --closure 1 --closure-args=--externs=${CMAKE_SOURCE_DIR}/web/page-externs.js
   # The optimiser's passes run again until the wasm stops shrinking.
   -sBINARYEN_EXTRA_PASSES=--converge
-  --preload-file ${CR_WEB_BUNDLE}@/game --exclude-file *.md)
-set_property(TARGET crossing-rush APPEND PROPERTY LINK_DEPENDS ${CR_WEB_BUNDLE}.stamp ${cr_data_files}
-  ${CMAKE_SOURCE_DIR}/web/page-externs.js)
+  # Our own unpacking of the bundle, in place of the file packager's loader.
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/unpack-data.js")
+set(cr_web_link_depends ${CMAKE_SOURCE_DIR}/web/unpack-data.js ${CMAKE_SOURCE_DIR}/web/page-externs.js)
+
+# What a browser downloads: the page's build, with nothing for node in it.
+set_target_properties(crossing-rush PROPERTIES OUTPUT_NAME game SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_options(crossing-rush PRIVATE ${cr_web_link} -sENVIRONMENT=web)
+set_property(TARGET crossing-rush APPEND PROPERTY LINK_DEPENDS ${cr_web_link_depends})
+
+# The same program linked for node (web/headless.js): the host's files
+# mounted (web/node-host.js), game-node.js and game-node.wasm beside the page's.
+add_executable(crossing-rush-node ${app_srcs})
+target_link_libraries(crossing-rush-node PRIVATE cr_content cr_window)
+target_compile_definitions(crossing-rush-node PRIVATE CR_HAVE_WINDOW=1)
+target_include_directories(crossing-rush-node PRIVATE ${CR_GENERATED})
+add_dependencies(crossing-rush-node cr-build-commit cr-font-atlas cr-web-bundle)
+set_target_properties(crossing-rush-node PROPERTIES OUTPUT_NAME game-node SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_options(crossing-rush-node PRIVATE ${cr_web_link} -sENVIRONMENT=node -lnodefs.js
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node-host.js")
+set_property(TARGET crossing-rush-node APPEND PROPERTY LINK_DEPENDS ${cr_web_link_depends}
+  ${CMAKE_SOURCE_DIR}/web/node-host.js)
 
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/web/headless.js ${CMAKE_BINARY_DIR}/headless.js COPYONLY)

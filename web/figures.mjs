@@ -6,7 +6,7 @@
 // stdout (what scripts/figures reads).
 import fs from 'node:fs';
 import path from 'node:path';
-import { serve, launch, openPage, site } from './tests/support.mjs';
+import { serve, launch, openPage, site, siteFacts } from './tests/support.mjs';
 
 const json = process.argv.includes('--json');
 const say = json ? console.error : console.log;
@@ -16,7 +16,7 @@ const kb = (n) => (n / 1024).toFixed(1) + ' KB';
 // hashed names, the favicon, the manifest and the service worker (the large
 // icons come only when the game is installed).
 const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
-const listed = JSON.parse(/var files = (\{.*?\});/.exec(page)[1]);
+const listed = siteFacts().files;
 const favicon = (/<link rel="icon"[^>]*href="([^"]+)"/.exec(page) || [])[1];
 const files = ['index.html', listed.js.name, listed.wasm.name, listed.data.name, favicon, 'manifest.webmanifest', 'sw.js']
   .filter((f) => f && fs.existsSync(path.join(site, f)));

@@ -2,10 +2,13 @@
 // page, the game's files under names carrying the hash of their content (a
 // new version never meets an old file in a cache), the service worker that
 // keeps them for offline play, the web manifest and its icons, and a .br and
-// a .gz beside each file for the server to send as they are.
+// a .gz beside each file for the server to send as they are. The page's
+// script and style and the worker are minified (a fifth of the page's bytes).
 //   node web/site.mjs BUILD_DIR [ICON_DIR]
+import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
@@ -60,9 +63,44 @@ fs.writeFileSync(path.join(site, 'manifest.webmanifest'), JSON.stringify(manifes
 const kept = ['./', ...Object.values(files).map((f) => f.name), 'manifest.webmanifest', ...(favicon ? [favicon.src] : [])];
 const version = hash(JSON.stringify(files) + JSON.stringify(icons) + fs.readFileSync(path.join(build, 'index.html')));
 
+// The closure compiler (the one that builds the glue) in its simple mode:
+// local names shortened, white space and comments gone, every property and
+// global name kept as it is.
+const closure = new URL('./node_modules/.bin/google-closure-compiler', import.meta.url).pathname;
+function minifyScript(code) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'cr-site-'));
+  try {
+    const file = path.join(dir, 'in.js');
+    fs.writeFileSync(file, code);
+    return execFileSync(closure, ['--compilation_level', 'SIMPLE', '--language_in', 'ECMASCRIPT_2020',
+      '--language_out', 'ECMASCRIPT_2017', '--emit_use_strict', '--warning_level', 'QUIET', '--js', file],
+      { encoding: 'utf8' }).trim();
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+const minifyStyle = (css) => css.replace(/\/\*[\s\S]*?\*\//g, '').replace(/\s+/g, ' ')
+  .replace(/ ?([{};,>]) ?/g, '$1').replace(/;}/g, '}').replace(/: /g, ':').trim();
+
+// Values the build writes into the minified script: a string the compiler
+// leaves alone stands in for each, and must come out exactly once.
+function fillIn(code, stand, value) {
+  const parts = code.split(JSON.stringify(stand));
+  if (parts.length !== 2) throw new Error(`index.html: the minified script holds ${stand} ${parts.length - 1} times, not once`);
+  return parts.join(value);
+}
+
 let page = fs.readFileSync(path.join(build, 'index.html'), 'utf8');
-page = page.replace(/\/\*CR_FILES\*\/.*\/\*CR_FILES_END\*\//, JSON.stringify(files));
-page = page.replace("/*CR_CACHE*/''", JSON.stringify(`crossing-rush-${version}`));
+page = page.replace(/\/\*CR_FILES\*\/.*\/\*CR_FILES_END\*\//, '"CR_FILES"');
+page = page.replace("/*CR_CACHE*/''", '"CR_CACHE"');
+page = page.replace(/<script>\n([\s\S]*?)<\/script>/, (all, code) => {
+  let small = minifyScript(code);
+  small = fillIn(small, 'CR_FILES', `(${JSON.stringify(files)})`);
+  small = fillIn(small, 'CR_CACHE', JSON.stringify(`crossing-rush-${version}`));
+  return `<script>${small}</script>`;
+});
+page = page.replace(/<style>([\s\S]*?)<\/style>/, (all, css) => `<style>${minifyStyle(css)}</style>`);
+page = page.replace(/\n\s*\n/g, '\n');
 page = page.replace('<!--CR_ICONS-->', favicon
   ? `<link rel="icon" type="image/png" sizes="${favicon.sizes}" href="${favicon.src}">\n` +
     `<link rel="apple-touch-icon" href="${(icons.find((i) => i.sizes === '192x192') || favicon).src}">\n` +
@@ -73,7 +111,7 @@ fs.writeFileSync(path.join(site, 'index.html'), page);
 const worker = fs.readFileSync(new URL('./service-worker.js', import.meta.url), 'utf8')
   .replace("/*CR_CACHE*/'crossing-rush-dev'", JSON.stringify(`crossing-rush-${version}`))
   .replace("/*CR_KEPT*/['./']", JSON.stringify(kept));
-fs.writeFileSync(path.join(site, 'sw.js'), worker);
+fs.writeFileSync(path.join(site, 'sw.js'), minifyScript(worker) + '\n');
 
 for (const f of fs.readdirSync(site)) {
   if (f.endsWith('.png')) continue;  // compressed already

@@ -8,7 +8,6 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +19,10 @@
 #include "content/Pilot.h"
 #include "content/StateDump.h"
 #include "platform/audio/LateOutput.h"
-#include "platform/audio/OpenALOutput.h"
+#include "platform/audio/WebAudioOutput.h"
 #include "platform/audio/SoundEmitter.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Raise.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UISystem.h"
 #include "platform/window/WebPage.h"
@@ -30,21 +30,11 @@
 
 namespace {
 
-EM_JS(int, cr_under_node, (), {
-  return typeof process === 'object' && typeof process.versions === 'object' &&
-         typeof process.versions.node === 'string' && typeof window === 'undefined' ? 1 : 0;
-});
-
-// The host's files appear under /host, and the working folder is the one
-// node was started in (web/headless.js passes it on), so the command line's
-// relative paths mean what they mean to the native game.
-EM_JS(void, cr_mount_host, (), {
-  FS.mkdir('/host');
-  FS.mount(NODEFS, {root : '/'}, '/host');
-  FS.chdir('/host' + (process.env.CROSSING_RUSH_CWD || process.cwd()));
-});
-
-EM_JS(void, cr_set_exit_code, (int code), { process.exitCode = code; });
+// Only the build for node has web/node-host.js: the host's files under
+// /host, and the process's exit code. The page's glue carries neither.
+EM_JS(int, cr_under_node, (), { return Module['crMountHost'] ? 1 : 0; });
+EM_JS(void, cr_mount_host, (), { Module['crMountHost'](); });
+EM_JS(void, cr_set_exit_code, (int code), { Module['crSetExitCode'](code); });
 
 // What the page (index.html) and its tests read: when the first frame was
 // drawn, our CPU time per frame (the engine's frame, preparing the drawing
@@ -101,7 +91,7 @@ EM_JS(void, cr_show_error, (const char* text), {
 class SoundOnFirstTap : public eng::LateOutput {
  public:
   void Resume() override {
-    if (!opened()) Open(std::make_unique<eng::OpenALOutput>());
+    if (!opened()) Open(std::make_unique<eng::WebAudioOutput>());
     LateOutput::Resume();
   }
 };
@@ -127,16 +117,21 @@ WebGame* gGame = nullptr;
 
 void Frame(void* arg) {
   auto* game = static_cast<WebGame*>(arg);
-  try {
-    const bool goOn = game->window->Frame();
-    const eng::FrameStats& s = game->window->stats();
-    cr_note_frame(s.engineMs, s.render.prepareMs, s.render.submitMs);
-    if (!goOn) emscripten_cancel_main_loop();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "crossing-rush: %s\n", e.what());
-    cr_show_error(e.what());
+  const bool goOn = game->window->Frame();
+  const eng::FrameStats& s = game->window->stats();
+  cr_note_frame(s.engineMs, s.render.prepareMs, s.render.submitMs);
+  if (!goOn) emscripten_cancel_main_loop();
+}
+
+// This build has no exceptions: an error that ends the game (bad content, a
+// shader that does not build) has printed its line when it gets here. The
+// page shows it and its frames stop; under node the exit code says it.
+void Stopped(const char* what) {
+  cr_show_error(what);
+  if (cr_under_node())
+    cr_set_exit_code(1);
+  else
     emscripten_cancel_main_loop();
-  }
 }
 
 // The page passes a few flags from its address (index.html): --seed,
@@ -217,24 +212,18 @@ EMSCRIPTEN_KEEPALIVE const char* cr_web_where(const char* name) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-  try {
-    if (!cr_under_node()) return RunInPage(argc, argv);
-    cr_mount_host();
-    Options options;
-    if (const auto answered = ReadCommandLine(argc, argv, options)) {
-      if (*answered != 0) cr_set_exit_code(*answered);
-      return *answered;
-    }
-    if (!options.headless && options.script.empty()) options.headless = true;  // node has no window
-    for (std::string* path : {&options.script, &options.logFile, &options.dataDir})
-      if (!path->empty() && path->front() == '/') *path = "/host" + *path;
-    const int code = RunGame(options);
-    cr_set_exit_code(code);
-    return code;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "crossing-rush: %s\n", e.what());
-    cr_show_error(e.what());
-    if (cr_under_node()) cr_set_exit_code(1);
-    return 1;
+  eng::SetStopHook(Stopped);
+  if (!cr_under_node()) return RunInPage(argc, argv);
+  cr_mount_host();
+  Options options;
+  if (const auto answered = ReadCommandLine(argc, argv, options)) {
+    if (*answered != 0) cr_set_exit_code(*answered);
+    return *answered;
   }
+  if (!options.headless && options.script.empty()) options.headless = true;  // node has no window
+  for (std::string* path : {&options.script, &options.logFile, &options.dataDir})
+    if (!path->empty() && path->front() == '/') *path = "/host" + *path;
+  const int code = RunGame(options);
+  cr_set_exit_code(code);
+  return code;
 }

@@ -8,12 +8,13 @@
 #include <optional>
 
 #include "platform/core/FileBytes.h"
+#include "platform/core/Raise.h"
 
 namespace content::track {
 
 namespace fs = std::filesystem;
 
-void Fail(const std::string& file, const std::string& what) { throw ContentError(file + ": " + what); }
+void Fail(const std::string& file, const std::string& what) { eng::Raise(ContentError(file + ": " + what)); }
 
 namespace {
 
@@ -30,6 +31,7 @@ std::string Clip(const std::string& s, size_t max) {
   return out;
 }
 
+#if defined(__cpp_exceptions)
 // The library's own words without its tag, and the text it quotes cut short.
 std::string LibraryText(const std::string& what) {
   std::string text = what;
@@ -44,6 +46,7 @@ std::string LibraryText(const std::string& what) {
   return Clip(text.substr(0, quote), 2 * kMaxQuote) + "'" + Clip(quoted, kMaxQuote) + "'" +
          (end > quote ? Clip(text.substr(end + 1), kMaxQuote) : std::string());
 }
+#endif
 
 std::string Prefix(const std::string& what) { return what.empty() ? std::string() : what + " "; }
 
@@ -79,8 +82,6 @@ void CheckTriple(const json& v, const Field& f, const std::string& file, const s
 }
 
 }  // namespace
-
-std::string JsonErrorText(const std::string& what) { return LibraryText(what); }
 
 bool InRange(double v, const Range& r) {
   if (!r.given) return true;
@@ -124,12 +125,22 @@ json ReadJson(const std::string& dir, const std::string& rel) {
   if (!fs::is_regular_file(status)) Fail(rel, "cannot be opened (it is not a regular file)");
   const std::optional<std::string> text = eng::ReadFileBytes(path.string());
   if (!text) Fail(rel, "cannot be opened");
+  return ParseJson(*text, rel);
+}
+
+json ParseJson(const std::string& text, const std::string& file) {
+#if defined(__cpp_exceptions)
   try {
-    return json::parse(*text);
+    return json::parse(text);
   } catch (const json::exception& e) {
     // Parse errors, and numbers beyond the range of a double.
-    Fail(rel, "is not valid JSON (" + LibraryText(e.what()) + ")");
+    Fail(file, "is not valid JSON (" + LibraryText(e.what()) + ")");
   }
+#else
+  json j = json::parse(text, nullptr, false);
+  if (j.is_discarded()) Fail(file, "is not valid JSON");
+  return j;
+#endif
 }
 
 void CheckValue(const json& v, const Field& f, const std::string& file, const std::string& what) {

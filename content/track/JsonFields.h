@@ -9,11 +9,11 @@
 
 #include <initializer_list>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "content/TrackLibrary.h"
+#include "content/track/Json.h"
 #include "platform/core/Math.h"
 
 namespace content::track {
@@ -47,9 +47,10 @@ std::string Entry(const char* kind, size_t index);
 // `what "key"`, or `"key"` at the top level.
 std::string In(const std::string& what, const char* key);
 
-// A JSON library error as a refusal can say it: its own words without its
-// tag, and what it quotes cut to at most 80 characters.
-std::string JsonErrorText(const std::string& what);
+// The text of `file`, parsed; refuses text that is not JSON and numbers
+// beyond double range with the file's name (and, where the build has
+// exceptions, the library's own words for what is wrong).
+json ParseJson(const std::string& text, const std::string& file);
 
 // The whole file, parsed; refuses a missing file, a folder, unreadable text
 // and numbers beyond double range with the file's name.

@@ -21,7 +21,7 @@ using Result = test::GameRun;
 Result RunBinary(const std::string& args, const std::string& env = "") { return test::RunGameBinary(args, env); }
 
 TEST(HeadlessBinaryTest, RunsTheFrameLoopAndExitsZero) {
-  auto dir = std::filesystem::temp_directory_path() / "cr-headless-bin";
+  auto dir = std::filesystem::temp_directory_path() / ("cr-headless-bin-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto profile = (dir / "p.db").string();
   auto log = (dir / "log.txt").string();
@@ -81,7 +81,7 @@ TEST(HeadlessBinaryTest, BadFlagsGetUsageAndExitTwo) {
 }
 
 TEST(HeadlessBinaryTest, AScriptDrivesTheControlsAndPrintsState) {
-  auto dir = std::filesystem::temp_directory_path() / "cr-script-bin";
+  auto dir = std::filesystem::temp_directory_path() / ("cr-script-bin-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto script = (dir / "s.txt").string();
   const auto profile = (dir / "p.db").string();
@@ -127,7 +127,7 @@ TEST(HeadlessBinaryTest, AScriptDrivesTheControlsAndPrintsState) {
 // settings file refuses: each is refused before anything starts, naming the
 // value (cut short when it is long).
 TEST(HeadlessBinaryTest, OutOfRangeValuesAreRefusedNamingTheValue) {
-  const auto dir = std::filesystem::temp_directory_path() / "cr-refusals-bin";
+  const auto dir = std::filesystem::temp_directory_path() / ("cr-refusals-bin-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string longSeed(5000, '7');
   struct Case {
@@ -183,7 +183,7 @@ TEST(HeadlessBinaryTest, OutOfRangeValuesAreRefusedNamingTheValue) {
 // and exit code 1. A windowed start reads the content while it opens the
 // window; without a display both fail, and the content is still what is told.
 TEST(HeadlessBinaryTest, BrokenContentStopsTheGameWithTheFileAndExitOne) {
-  const auto dir = std::filesystem::temp_directory_path() / "cr-broken-data-bin";
+  const auto dir = std::filesystem::temp_directory_path() / ("cr-broken-data-bin-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::copy(std::string(CR_SOURCE_DIR) + "/content/data", dir, std::filesystem::copy_options::recursive);
   std::filesystem::remove(dir / "roads/RoadTrain.json");

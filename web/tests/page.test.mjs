@@ -231,7 +231,7 @@ test('a reload keeps the profile, and a broken entry starts fresh without losing
   await context.close();
 });
 
-test('on a desktop browser the mouse plays: a click on PLAY leaves the menu', async () => {
+test('on a desktop browser the mouse and the keyboard play: a click on PLAY leaves the menu, the name is typed', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const errors = [];
@@ -246,6 +246,28 @@ test('on a desktop browser the mouse plays: a click on PLAY leaves the menu', as
   await frames(page, 3);
   assert.notDeepEqual((await state(page)).screens, menu, 'the click left the menu');
   assert.ok(await where(page, 'BtnCloseTut'), 'the tutorial shows');
+  // No phone keyboard here: the keys reach the game from the window, a
+  // held Backspace deleting once a repeat.
+  const click = async (name) => {
+    const at = await waitForControl(page, name);
+    await page.mouse.click(at.x, at.y);
+    await frames(page, 3);
+  };
+  await click('BtnCloseTut');
+  await click('InputName');
+  for (const k of ['M', 'o', 'x', 'Backspace', 'Backspace', 'i', 'x', 'y']) {
+    await page.keyboard.press(k);
+    await frames(page, 2);
+  }
+  await page.keyboard.down('Backspace');
+  await frames(page, 2);
+  await page.keyboard.down('Backspace');  // held: the browser's repeat
+  await frames(page, 2);
+  await page.keyboard.up('Backspace');
+  await page.keyboard.type('a');
+  await frames(page, 2);
+  await click('BtnConfirmName');
+  await waitForState(page, (st) => st.profile.name === 'Mia', 10000);
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -9,7 +9,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import os from 'node:os';
 import { execFileSync } from 'node:child_process';
-import { serve, launch, waitFor, site, buildWeb, repo } from './support.mjs';
+import { serve, launch, waitFor, site, siteFacts, buildWeb, repo } from './support.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -26,13 +26,8 @@ function get(server, urlPath, headers = {}) {
 }
 
 // The page's list of files, as the build wrote it, and its cache's name.
-function files(root = site) {
-  const page = fs.readFileSync(path.join(root, 'index.html'), 'utf8');
-  return JSON.parse(/var files = (\{.*?\});/.exec(page)[1]);
-}
-function cacheOf(root) {
-  return JSON.parse(/var cacheName = ("[^"]*");/.exec(fs.readFileSync(path.join(root, 'index.html'), 'utf8'))[1]);
-}
+const files = (root = site) => siteFacts(root).files;
+const cacheOf = (root) => siteFacts(root).cache;
 
 // What the page's cache holds, by path, in every cache of the origin.
 async function cached(page) {

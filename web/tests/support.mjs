@@ -26,6 +26,16 @@ export const buildWeb = process.env.CR_BUILD_WEB || path.join(repo, 'build-web')
 
 export const site = path.join(buildWeb, 'site');
 
+// What the build wrote into a site's (minified) page: the game's files with
+// their hashed names and sizes, and the offline cache's name.
+export function siteFacts(root = site) {
+  const page = fs.readFileSync(path.join(root, 'index.html'), 'utf8');
+  const files = /\{"js":\{[^{}]*\},"wasm":\{[^{}]*\},"data":\{[^{}]*\}\}/.exec(page);
+  const cache = /"(crossing-rush-[0-9a-f]+)"/.exec(page);
+  if (!files || !cache) throw new Error(`${root}/index.html lists no game files or no cache`);
+  return { files: JSON.parse(files[0]), cache: cache[1] };
+}
+
 // The site as make serve-web serves it (web/serve.mjs), on an ephemeral port.
 // Every request is counted by path, and `hooks.fail(path)` may answer one
 // with an error ('status'), cut it short ('cut') or drop the connection

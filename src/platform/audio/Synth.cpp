@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/core/Math.h"
+#include "platform/core/Raise.h"
 
 namespace eng::synth {
 
@@ -105,20 +106,20 @@ std::vector<Note> ParseNotes(std::string_view text) {
       const std::string length = token.substr(slash + 1);
       char* end = nullptr;
       note.beats = std::strtof(length.c_str(), &end);
-      if (length.empty() || *end != '\0' || !(note.beats > 0.0f)) throw bad();
+      if (length.empty() || *end != '\0' || !(note.beats > 0.0f)) Raise(bad());
     }
     if (head == "r") {
       notes.push_back(note);
       continue;
     }
-    if (head.size() < 2 || head[0] < 'A' || head[0] > 'G') throw bad();
+    if (head.size() < 2 || head[0] < 'A' || head[0] > 'G') Raise(bad());
     int pitch = kLetter[head[0] - 'A'];
     size_t i = 1;
     if (head[i] == '#' || head[i] == 'b') {
       pitch += head[i] == '#' ? 1 : -1;
       ++i;
     }
-    if (i + 1 != head.size() || head[i] < '0' || head[i] > '9') throw bad();
+    if (i + 1 != head.size() || head[i] < '0' || head[i] > '9') Raise(bad());
     note.pitch = pitch + 12 * (head[i] - '0' + 1);
     notes.push_back(note);
   }

@@ -1,9 +1,5 @@
 #include "platform/core/Component.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
 #include "platform/core/Engine.h"
 
 namespace eng {
@@ -27,23 +23,5 @@ void Component::CallLater(std::string_view name, double seconds) {
 }
 
 void Component::CancelCallsLater() { Engine::Get().CancelCallsLater(*this); }
-
-namespace detail {
-std::string Demangle(const char* name) {
-#ifdef __EMSCRIPTEN__
-  // The demangler is 13 KB of a phone's download for names only logs show:
-  // the browser build names a type by its mangled name.
-  return name;
-#else
-  int status = 0;
-  char* out = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-  std::string result = (status == 0 && out) ? out : name;
-  std::free(out);
-  // Drop namespaces: log lines name the component type only.
-  auto pos = result.rfind("::");
-  return pos == std::string::npos ? result : result.substr(pos + 2);
-#endif
-}
-}  // namespace detail
 
 }  // namespace eng

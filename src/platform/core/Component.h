@@ -14,11 +14,10 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
-#include <typeinfo>
 
 #include "platform/core/Operations.h"
 #include "platform/core/Routine.h"
+#include "platform/core/TypeMark.h"
 
 namespace eng {
 
@@ -62,7 +61,8 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnContactEnd(HitBox& other) { (void)other; }
 
   virtual std::shared_ptr<Component> Clone() const = 0;
-  virtual std::string_view TypeName() const = 0;
+  // The mark of this component's own type (its most derived one).
+  virtual TypeMark Kind() const = 0;
   // Whether this component is of the type whose kind mark is `kind`
   // (KindOf<T>()) or derives from it. A walk up the short chain of component
   // types comparing addresses: lookups by type run every frame, and this is
@@ -70,10 +70,7 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual bool IsKind(const void* kind) const { return kind == KindOf<Component>(); }
   template <class T>
   static const void* KindOf() {
-    // One object per type in the whole program, so its address is the mark;
-    // not const, so that no tool may fold the marks of two types into one.
-    static char mark = 0;
-    return &mark;
+    return MarkOf<T>();
   }
   template <class T>
   T* As() {
@@ -113,8 +110,6 @@ class Component : public std::enable_shared_from_this<Component> {
 };
 
 namespace detail {
-std::string Demangle(const char* name);
-
 template <class T>
 concept HasOperations = requires(OperationTable<T>& t) {
   T::RegisterOperations(t);
@@ -123,7 +118,7 @@ concept HasOperations = requires(OperationTable<T>& t) {
 template <class D, class Base>
 void RegisterOperationsOnce() {
   static const bool done = [] {
-    OperationRegistry::Global().Inherit(typeid(D), typeid(Base));
+    OperationRegistry::Global().Inherit(MarkOf<D>(), MarkOf<Base>());
     if constexpr (HasOperations<D>) {
       OperationTable<D> table;
       D::RegisterOperations(table);
@@ -151,10 +146,7 @@ class ComponentT : public Base {
     static_assert(std::is_polymorphic_v<D>);
     return std::make_shared<D>(static_cast<const D&>(*this));
   }
-  std::string_view TypeName() const override {
-    static const std::string name = detail::Demangle(typeid(D).name());
-    return name;
-  }
+  TypeMark Kind() const override { return MarkOf<D>(); }
   bool IsKind(const void* kind) const override { return kind == Component::KindOf<D>() || Base::IsKind(kind); }
 };
 

@@ -4,13 +4,14 @@
 #include <stdexcept>
 
 #include "platform/store/MemoryStore.h"
+#include "platform/core/Raise.h"
 
 namespace eng {
 
 Engine* Engine::current_ = nullptr;
 
 Engine::Engine(EngineConfig config) : random(config.seed), seed_(config.seed) {
-  if (current_) throw std::logic_error("only one Engine may exist at a time");
+  if (current_) Raise(std::logic_error("only one Engine may exist at a time"));
   current_ = this;
   log.SetEcho(config.echoLog);
   app.SetHeadless(config.headless);

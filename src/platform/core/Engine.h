@@ -18,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +29,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeMark.h"
 
 namespace eng {
 
@@ -108,17 +108,17 @@ class Engine {
   // Facilities.
   template <class T>
   T& GetSystem() {
-    auto it = systemIndex_.find(typeid(T));
+    auto it = systemIndex_.find(MarkOf<T>());
     if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
     auto sys = std::make_unique<T>();
     T& ref = *sys;
-    systemIndex_[typeid(T)] = sys.get();
+    systemIndex_[MarkOf<T>()] = sys.get();
     systems_.push_back(std::move(sys));
     return ref;
   }
   template <class T>
   T* FindSystem() {
-    auto it = systemIndex_.find(typeid(T));
+    auto it = systemIndex_.find(MarkOf<T>());
     return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
@@ -227,7 +227,7 @@ class Engine {
   bool backgroundBuilt_ = false;
 
   std::vector<std::unique_ptr<System>> systems_;
-  std::unordered_map<std::type_index, System*> systemIndex_;
+  std::unordered_map<TypeMark, System*> systemIndex_;
   std::unique_ptr<KeyValueStore> store_;
 
   static Engine* current_;

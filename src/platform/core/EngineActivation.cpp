@@ -8,7 +8,7 @@ namespace eng {
 
 void Engine::OnComponentAttached(Component& c) {
   c.sequence_ = nextSequence_++;
-  c.priority_ = ExecutionOrder::Of(typeid(c));
+  c.priority_ = ExecutionOrder::Of(c.Kind());
   Node& o = *c.owner_;
   if (!o.registered_ || !o.live_) return;
   c.created_ = true;

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "platform/core/Raise.h"
+
 namespace eng {
 
 namespace detail {
@@ -59,8 +61,7 @@ Node& Engine::Duplicate(const Node& original, Node* parent) {
         auto cc = c->Clone();
         cc->owner_ = copy.get();
         cc->sequence_ = engine.nextSequence_++;
-        const Component& made = *cc;  // typeid of a plain reference: no side effect to warn of
-        cc->priority_ = ExecutionOrder::Of(typeid(made));
+        cc->priority_ = ExecutionOrder::Of(cc->Kind());
         map.targets[static_cast<const void*>(c.get())] = std::static_pointer_cast<void>(cc);
         copy->components_.push_back(std::move(cc));
       }
@@ -74,12 +75,16 @@ Node& Engine::Duplicate(const Node& original, Node* parent) {
     }
   };
   std::shared_ptr<Node> root;
+#if defined(__cpp_exceptions)
   try {
     root = Copier{map, *this}.Copy(original);
   } catch (...) {
     detail::tlsRefFixups = nullptr;
     throw;
   }
+#else
+  root = Copier{map, *this}.Copy(original);
+#endif
   detail::tlsRefFixups = nullptr;
   for (const auto& f : fixups) f.remap(f.ref, map);
 
@@ -122,7 +127,7 @@ void Engine::KeepAlive(Node& object) {
 std::shared_ptr<Node> MakeTemplate(std::string name) { return std::make_shared<Node>(std::move(name)); }
 
 Node& AddTemplateChild(Node& parent, std::string name) {
-  if (parent.registered()) throw std::logic_error("AddTemplateChild on a live object: use NewObject");
+  if (parent.registered()) Raise(std::logic_error("AddTemplateChild on a live object: use NewObject"));
   auto child = std::make_shared<Node>(std::move(name));
   child->parent_ = &parent;
   child->scene_ = parent.scene_;

@@ -10,7 +10,9 @@ namespace eng {
 
 void Routine::promise_type::unhandled_exception() {
   Notice("a routine ended with an exception");
+#if defined(__cpp_exceptions)
   throw;
+#endif
 }
 
 RoutineId Engine::StartRoutine(Component& owner, Routine routine) {

@@ -6,17 +6,20 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/Raise.h"
+
 namespace eng {
 
 void Engine::RegisterScene(int buildIndex, SceneBuilder builder) { builders_[buildIndex] = std::move(builder); }
 
 void Engine::BuildInto(Scene& scene, int buildIndex) {
   auto it = builders_.find(buildIndex);
-  if (it == builders_.end()) throw std::out_of_range("no scene with build index " + std::to_string(buildIndex));
+  if (it == builders_.end()) Raise(std::out_of_range("no scene with build index " + std::to_string(buildIndex)));
   Scene* prevScene = creationScene_;
   const bool prevLive = creationLive_;
   creationScene_ = &scene;
   creationLive_ = false;
+#if defined(__cpp_exceptions)
   try {
     it->second();
   } catch (...) {
@@ -24,6 +27,9 @@ void Engine::BuildInto(Scene& scene, int buildIndex) {
     creationLive_ = prevLive;
     throw;
   }
+#else
+  it->second();
+#endif
   creationScene_ = prevScene;
   creationLive_ = prevLive;
 }

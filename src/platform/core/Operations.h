@@ -7,8 +7,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
+
+#include "platform/core/TypeMark.h"
 
 namespace eng {
 
@@ -19,20 +20,20 @@ class OperationRegistry {
   using Fn = std::function<void(Component&)>;
   static OperationRegistry& Global();
 
-  void Add(std::type_index type, std::string name, Fn fn);
-  void Inherit(std::type_index derived, std::type_index base);
-  const Fn* Find(std::type_index type, std::string_view name) const;
-  bool Has(std::type_index type) const { return tables_.count(type) != 0; }
+  void Add(TypeMark type, std::string name, Fn fn);
+  void Inherit(TypeMark derived, TypeMark base);
+  const Fn* Find(TypeMark type, std::string_view name) const;
+  bool Has(TypeMark type) const { return tables_.count(type) != 0; }
 
  private:
-  std::unordered_map<std::type_index, std::unordered_map<std::string, Fn>> tables_;
+  std::unordered_map<TypeMark, std::unordered_map<std::string, Fn>> tables_;
 };
 
 template <class T>
 class OperationTable {
  public:
   void Add(std::string name, void (T::*fn)()) {
-    OperationRegistry::Global().Add(typeid(T), std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); });
+    OperationRegistry::Global().Add(MarkOf<T>(), std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); });
   }
 };
 
@@ -47,13 +48,13 @@ class ExecutionOrder {
  public:
   template <class T>
   static void Set(int priority) {
-    Table()[typeid(T)] = priority;
+    Table()[MarkOf<T>()] = priority;
   }
-  static int Of(std::type_index type);
+  static int Of(TypeMark type);
   static void Clear() { Table().clear(); }
 
  private:
-  static std::unordered_map<std::type_index, int>& Table();
+  static std::unordered_map<TypeMark, int>& Table();
 };
 
 }  // namespace eng

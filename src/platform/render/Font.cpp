@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/core/FileBytes.h"
+#include "platform/core/Raise.h"
 
 namespace eng {
 
@@ -144,21 +145,21 @@ std::unique_ptr<FontAtlas> FontAtlas::Parse(const std::string& bytes, const std:
                               "); the build bakes it with crossing-rush-bake-fonts");
   };
   char tag[sizeof kTag] = {};
-  if (!r.Raw(tag, sizeof tag) || std::memcmp(tag, kTag, sizeof tag) != 0) throw fail("unknown tag");
+  if (!r.Raw(tag, sizeof tag) || std::memcmp(tag, kTag, sizeof tag) != 0) Raise(fail("unknown tag"));
   atlas->width = r.I();
   atlas->height = r.I();
   if (!r.ok || atlas->width <= 0 || atlas->height <= 0 || atlas->width > 8192 || atlas->height > 8192)
-    throw fail("bad size");
+    Raise(fail("bad size"));
   atlas->pixels.resize(static_cast<size_t>(atlas->width) * atlas->height);
-  if (!r.Raw(atlas->pixels.data(), atlas->pixels.size())) throw fail("cut short");
-  if (!ReadFace(r, atlas->regular) || !ReadFace(r, atlas->bold)) throw fail("bad glyph tables");
-  if (r.at != bytes.size()) throw fail("trailing bytes");
+  if (!r.Raw(atlas->pixels.data(), atlas->pixels.size())) Raise(fail("cut short"));
+  if (!ReadFace(r, atlas->regular) || !ReadFace(r, atlas->bold)) Raise(fail("bad glyph tables"));
+  if (r.at != bytes.size()) Raise(fail("trailing bytes"));
   return atlas;
 }
 
 std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path) {
   const std::optional<std::string> bytes = ReadFileBytes(path);
-  if (!bytes) throw std::runtime_error("cannot read the font atlas " + path + " (the build bakes it into share/)");
+  if (!bytes) Raise(std::runtime_error("cannot read the font atlas " + path + " (the build bakes it into share/)"));
   return Parse(*bytes, path);
 }
 

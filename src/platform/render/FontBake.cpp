@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/FileBytes.h"
+#include "platform/core/Raise.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -27,7 +28,7 @@ constexpr int kAtlasWidth = 1024;
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
   const std::optional<std::string> bytes = ReadFileBytes(path);
-  if (!bytes) throw std::runtime_error("cannot read the font " + path + " (the game's fonts folder ships it)");
+  if (!bytes) Raise(std::runtime_error("cannot read the font " + path + " (the game's fonts folder ships it)"));
   return {bytes->begin(), bytes->end()};
 }
 
@@ -45,7 +46,7 @@ struct Bitmap {
 std::vector<Bitmap> BakeFace(const std::vector<unsigned char>& ttf, const std::string& path, FontFace& face,
                              stbtt_fontinfo& info, float pixels, int padding, float unit) {
   if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
-    throw std::runtime_error("not a TrueType font: " + path);
+    Raise(std::runtime_error("not a TrueType font: " + path));
   const float scale = stbtt_ScaleForPixelHeight(&info, pixels);
   const float metric = scale * unit;
   int ascent = 0, descent = 0, gap = 0;
@@ -92,7 +93,7 @@ std::vector<Bitmap> BakeFace(const std::vector<unsigned char>& ttf, const std::s
 
 std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& directory, float pixels, bool compact) {
   if (!(pixels >= 8.0f && pixels <= kBakePixels * 4))
-    throw std::runtime_error("a font atlas is baked at 8 to " + std::to_string(kBakePixels * 4) + " pixels");
+    Raise(std::runtime_error("a font atlas is baked at 8 to " + std::to_string(kBakePixels * 4) + " pixels"));
   // The distance field's reach keeps its size in kBakePixels units.
   const float unit = kBakePixels / pixels;
   const int padding = std::max(2, static_cast<int>(std::lround(kPadding / unit)));

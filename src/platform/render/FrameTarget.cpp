@@ -9,6 +9,7 @@
 #ifndef __EMSCRIPTEN__
 #include <GLES3/gl31.h>
 #endif
+#include "platform/core/Raise.h"
 
 namespace eng {
 
@@ -171,9 +172,9 @@ void FrameTarget::Check() const {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE)
-      throw std::runtime_error("cannot make a " + std::to_string(width_) + "x" + std::to_string(height_) +
+      Raise(std::runtime_error("cannot make a " + std::to_string(width_) + "x" + std::to_string(height_) +
                                " frame buffer with " + std::to_string(b == &picture_ ? 0 : samples_) +
-                               " samples (status " + std::to_string(status) + ")");
+                               " samples (status " + std::to_string(status) + ")"));
   }
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Raise.h"
+
 namespace eng::gl {
 
 namespace {
@@ -35,8 +37,8 @@ void CheckShader(const char* name, GLenum stage, GLuint shader) {
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (!ok)
-    throw std::runtime_error(std::string("shader ") + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                             " does not compile:\n" + InfoLog(shader, false));
+    Raise(std::runtime_error(std::string("shader ") + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                             " does not compile:\n" + InfoLog(shader, false)));
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ void Program::Use() {
     if (!ok) {
       CheckShader(name_, GL_VERTEX_SHADER, vertex_);
       CheckShader(name_, GL_FRAGMENT_SHADER, fragment_);
-      throw std::runtime_error(std::string("shader ") + name_ + " does not link:\n" + InfoLog(program_, true));
+      Raise(std::runtime_error(std::string("shader ") + name_ + " does not link:\n" + InfoLog(program_, true)));
     }
     glDeleteShader(vertex_);
     glDeleteShader(fragment_);

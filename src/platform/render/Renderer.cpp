@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <typeinfo>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -33,13 +32,12 @@ void Renderer::Collect(const Node& object) {
   if (!object.isOn() || object.destroyed()) return;
   for (const auto& c : object.components()) {
     if (!c->enabled() || c->destroyed()) continue;
-    const Component& component = *c;  // typeid of a plain reference: no side effect to warn of
-    const std::type_info& type = typeid(component);
-    if (type == typeid(Canvas)) {
+    const TypeMark type = c->Kind();
+    if (type == MarkOf<Canvas>()) {
       canvases_.push_back(static_cast<const Canvas*>(c.get()));
       return;
     }
-    if (type == typeid(Camera) && !camera_) camera_ = static_cast<const Camera*>(c.get());
+    if (type == MarkOf<Camera>() && !camera_) camera_ = static_cast<const Camera*>(c.get());
   }
   for (const auto& child : object.children()) Collect(*child);
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <string_view>
-#include <typeinfo>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -286,18 +285,17 @@ void UIRenderer::Visit(const Node& object, const Rect& parent, const Vec4& clip,
   Rect rect = parent;
   for (const auto& c : object.components()) {
     if (c->destroyed()) continue;
-    const Component& component = *c;  // typeid of a plain reference: no side effect to warn of
-    const std::type_info& type = typeid(component);
-    if (type == typeid(UIRect)) {
+    const TypeMark type = c->Kind();
+    if (type == MarkOf<UIRect>()) {
       if (!isRoot) rect = RectInParent(static_cast<const UIRect&>(*c), parent);
       continue;
     }
     if (!c->enabled()) continue;
-    if (type == typeid(Image))
+    if (type == MarkOf<Image>())
       image = static_cast<const Image*>(c.get());
-    else if (type == typeid(Text))
+    else if (type == MarkOf<Text>())
       text = static_cast<const Text*>(c.get());
-    else if (type == typeid(Slider))
+    else if (type == MarkOf<Slider>())
       slider = static_cast<const Slider*>(c.get());
     else if (auto* b = AsWidget<Button>(*c, "eng::Button"))
       button = b;

@@ -4,8 +4,6 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UISystem.h"
+#include "platform/window/PageCanvas.h"
 #include "platform/window/Window.h"
 
 namespace eng {
@@ -39,9 +38,8 @@ EM_JS(void, cr_page_text_field, (int focus), {
 });
 
 // The page's touches reach us alone: caught on the way down (the window's
-// capture phase) and stopped there, since GLFW would take each one for a mouse
-// press as well, at wherever the mouse last was. Positions in CSS pixels of
-// the canvas.
+// capture phase) and stopped there, and no mouse press is made up from them.
+// Positions in CSS pixels of the canvas.
 EM_JS(void, cr_page_listen_touches, (), {
   var canvas = Module['canvas'];
   var phases = {touchstart : 0, touchmove : 1, touchend : 2, touchcancel : 3};
@@ -71,7 +69,7 @@ EM_JS(void, cr_page_unlisten_touches, (), {
 
 EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent*, void*) {
   if (gPage) gPage->Gesture();
-  return EM_FALSE;  // GLFW still gets the click
+  return EM_FALSE;  // the window still gets the click
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* window) {
@@ -114,8 +112,8 @@ bool WebPage::CanvasPixels(int& width, int& height) {
 void WebPage::BeforeFrame() {
   int w = 0, h = 0;
   int now = 0, nowH = 0;
-  glfwGetWindowSize(window_.handle(), &now, &nowH);
-  if (CanvasPixels(w, h) && (w != now || h != nowH)) glfwSetWindowSize(window_.handle(), w, h);
+  window_.canvas().Size(now, nowH);
+  if (CanvasPixels(w, h) && (w != now || h != nowH)) window_.canvas().Resize(w, h);
 
   // The phone's keyboard goes away when the game takes the focus elsewhere,
   // once the tap that opened it has had its frame (a quick tap's press and

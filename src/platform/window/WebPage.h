@@ -1,4 +1,5 @@
-// The window's page in a browser: what a phone's browser needs beyond GLFW.
+// The window's page in a browser: what a phone's browser needs beyond the
+// canvas (PageCanvas.h).
 // Fingers come from the page's own touch events (each finger its own pointer,
 // no emulated mouse presses, no scrolling or zoom); the canvas follows the
 // viewport times the device pixel ratio (at most 2); a hidden page or one

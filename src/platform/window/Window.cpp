@@ -13,12 +13,17 @@
 #include "platform/core/ProcessClock.h"
 #include "platform/core/Utf8.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/window/PageCanvas.h"
 #include "platform/window/WebPage.h"
+#include "platform/core/Raise.h"
 
 namespace eng {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+double Now() { return PageCanvas::Now(); }
+#else
 std::string gLastGlfwError;
 int gGlfwUsers = 0;
 
@@ -27,6 +32,7 @@ void OnGlfwError(int, const char* description) { gLastGlfwError = description ? 
 Window& Of(GLFWwindow* w) { return *static_cast<Window*>(glfwGetWindowUserPointer(w)); }
 
 double Now() { return glfwGetTime(); }
+#endif
 
 double Ms(double seconds) { return seconds * 1000.0; }
 
@@ -34,8 +40,23 @@ double Ms(double seconds) { return seconds * 1000.0; }
 
 Window::Window(Engine& engine, WindowOptions options)
     : engine_(engine), options_(std::move(options)), attached_(!options_.engineLater) {
+#ifdef __EMSCRIPTEN__
+  // The page's canvas is the window: the page sizes it, the browser presents.
+  PageCanvas::Hooks hooks;
+  hooks.button = [this](bool down, Vec2 at) { OnMouseButton(down, at); };
+  hooks.cursor = [this](Vec2 at) { OnCursor(at); };
+  hooks.key = [this](Key key, bool down, bool repeat) {
+    if (!attached_) return;
+    if (!down)
+      engine_.input.QueueKeyUp(key);
+    else if (!repeat || key == Key::Backspace)
+      engine_.input.QueueKeyDown(key);
+  };
+  hooks.text = [this](uint32_t codepoint) { OnChar(codepoint); };
+  canvas_ = std::make_unique<PageCanvas>(options_.width, options_.height, std::move(hooks));
+#else
   glfwSetErrorCallback(OnGlfwError);
-  if (gGlfwUsers == 0 && !glfwInit()) throw std::runtime_error("cannot open a window: " + gLastGlfwError);
+  if (gGlfwUsers == 0 && !glfwInit()) Raise(std::runtime_error("cannot open a window: " + gLastGlfwError));
   ++gGlfwUsers;
 
   auto hints = [&](int creationApi) {
@@ -48,10 +69,6 @@ Window::Window(Engine& engine, WindowOptions options)
     glfwWindowHint(GLFW_VISIBLE, options_.offscreen ? GLFW_FALSE : GLFW_TRUE);
     glfwWindowHint(GLFW_DEPTH_BITS, 0);  // the frame target has its own
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
-#ifdef __EMSCRIPTEN__
-    // An alpha channel would let the page show through where shadows wrote it.
-    glfwWindowHint(GLFW_ALPHA_BITS, 0);
-#endif
   };
   // An offscreen window only holds the context: a small one will do.
   const int w = options_.offscreen ? 64 : options_.width;
@@ -64,7 +81,7 @@ Window::Window(Engine& engine, WindowOptions options)
   }
   if (!window_) {
     if (--gGlfwUsers == 0) glfwTerminate();
-    throw std::runtime_error("cannot open a window with OpenGL ES 3.0: " + gLastGlfwError);
+    Raise(std::runtime_error("cannot open a window with OpenGL ES 3.0: " + gLastGlfwError));
   }
   glfwMakeContextCurrent(window_);
   glfwSwapInterval(options_.vsync ? 1 : 0);
@@ -84,15 +101,21 @@ Window::Window(Engine& engine, WindowOptions options)
   glfwSetWindowFocusCallback(window_, [](GLFWwindow* win, int focused) { Of(win).OnFocus(focused != 0); });
   glfwSetWindowIconifyCallback(window_, [](GLFWwindow* win, int iconified) { Of(win).OnFocus(iconified == 0); });
 
+#endif
+
+#if defined(__cpp_exceptions)
   try {
+#endif
 #ifdef __EMSCRIPTEN__
     if (!options_.offscreen) page_ = std::make_unique<WebPage>(*this, engine_);
 #endif
     UpdateSize();
+#if defined(__cpp_exceptions)
   } catch (...) {
     Close();
     throw;
   }
+#endif
 }
 
 Window::~Window() { Close(); }
@@ -110,12 +133,17 @@ void Window::Use(std::unique_ptr<Renderer> renderer) {
 void Window::Close() {
 #ifdef __EMSCRIPTEN__
   page_.reset();
-#endif
+  canvas_->MakeCurrent();
+  renderer_.reset();
+  target_.Release();
+  canvas_.reset();
+#else
   glfwMakeContextCurrent(window_);
   renderer_.reset();
   target_.Release();
   glfwDestroyWindow(window_);
   if (--gGlfwUsers == 0) glfwTerminate();
+#endif
 }
 
 void Window::UpdateSize() {
@@ -123,7 +151,11 @@ void Window::UpdateSize() {
     fbWidth_ = options_.width;
     fbHeight_ = options_.height;
   } else {
+#ifdef __EMSCRIPTEN__
+    canvas_->Size(fbWidth_, fbHeight_);
+#else
     glfwGetFramebufferSize(window_, &fbWidth_, &fbHeight_);
+#endif
   }
   // A minimised window has no pixels; the UI keeps mapping to the last size.
   if (fbWidth_ <= 0 || fbHeight_ <= 0) return;
@@ -132,11 +164,15 @@ void Window::UpdateSize() {
 }
 
 void Window::MakeCurrent() const {
+#ifdef __EMSCRIPTEN__
+  canvas_->MakeCurrent();
+#else
   if (glfwGetCurrentContext() != window_) glfwMakeContextCurrent(window_);
+#endif
 }
 
 bool Window::Frame() {
-  if (!attached_) throw std::logic_error("a window's frames wait for its engine (Attach)");
+  if (!attached_) Raise(std::logic_error("a window's frames wait for its engine (Attach)"));
   MakeCurrent();
   const double start = Now();
   if (lastFrame_ >= 0) stats_.frameMs = Ms(start - lastFrame_);
@@ -146,9 +182,11 @@ bool Window::Frame() {
   const double dt = fixed ? 1.0 / 60.0 : std::clamp(start - lastFrame_, 0.0, 0.1);
   lastFrame_ = start;
 
-  glfwPollEvents();
 #ifdef __EMSCRIPTEN__
+  // The page's events came between frames.
   if (page_) page_->BeforeFrame();
+#else
+  glfwPollEvents();
 #endif
   UpdateSize();
   if (beforeFrame) beforeFrame();
@@ -182,16 +220,21 @@ bool Window::Frame() {
   stats_.presentMs = Ms(Now() - drawn);
 
   Report();
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+  return !engine_.app.quitRequested();
+#else
   // The browser paces its own frames; sleeping there would stall the page.
   if (!options_.offscreen) Limit();
-#endif
   return !glfwWindowShouldClose(window_) && !engine_.app.quitRequested();
+#endif
 }
 
 void Window::Present() {
   target_.CopyToScreen(fbWidth_, fbHeight_);
+#ifndef __EMSCRIPTEN__
+  // The browser shows the canvas once the frame's function returns.
   glfwSwapBuffers(window_);
+#endif
 }
 
 // Keeps to the app's target frame rate when the swap does not wait for the
@@ -221,6 +264,9 @@ bool Window::Screenshot(const std::string& path, int frames, std::string* error)
 }
 
 Vec2 Window::ToFramebuffer(Vec2 cursor) const {
+#ifdef __EMSCRIPTEN__
+  return cursor;  // the page's cursor is in canvas pixels already
+#endif
   int w = 0, h = 0;
   glfwGetWindowSize(window_, &w, &h);
   if (w <= 0 || h <= 0) return cursor;
@@ -270,10 +316,14 @@ void Window::OnFocus(bool focused) {
   if (!focused && pointerDown_) {
     // The release will never come: end the press where it is.
     pointerDown_ = false;
+#ifdef __EMSCRIPTEN__
+    const Vec2 at = canvas_->cursor();
+#else
     double x = 0, y = 0;
     glfwGetCursorPos(window_, &x, &y);
-    engine_.input.QueuePointer(
-        {PointerPhase::Up, 0, ToFramebuffer(Vec2(static_cast<float>(x), static_cast<float>(y)))});
+    const Vec2 at(static_cast<float>(x), static_cast<float>(y));
+#endif
+    engine_.input.QueuePointer({PointerPhase::Up, 0, ToFramebuffer(at)});
   }
   const auto& hook = focused ? onFocusGained : onFocusLost;
   if (hook) hook();

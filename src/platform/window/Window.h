@@ -1,4 +1,5 @@
-// The game's window: a GLFW window with an OpenGL ES 3 context (portrait
+// The game's window: a GLFW window with an OpenGL ES 3 context (in a
+// browser, the page's canvas with its WebGL 2 context, PageCanvas.h; portrait
 // 540 × 960 by default, resizable), the player's input handed to the engine,
 // and the frame function that both the desktop loop and a browser's main
 // loop call: events, the engine's frame, drawing, presenting. The window is
@@ -30,6 +31,7 @@ namespace eng {
 
 class AudioOutput;
 class Engine;
+class PageCanvas;
 class WebPage;
 
 struct WindowOptions {
@@ -95,7 +97,10 @@ class Window {
 
   Vec2 framebufferSize() const { return Vec2(static_cast<float>(fbWidth_), static_cast<float>(fbHeight_)); }
   Renderer& renderer() { return *renderer_; }
-  GLFWwindow* handle() const { return window_; }
+  GLFWwindow* handle() const { return window_; }  // none in a browser
+#ifdef __EMSCRIPTEN__
+  PageCanvas& canvas() const { return *canvas_; }
+#endif
   const FrameStats& stats() const { return stats_; }
 
   // Called when the window loses or regains the player's attention (focus
@@ -129,6 +134,7 @@ class Window {
   std::unique_ptr<Renderer> renderer_;
   AudioOutput* sound_ = nullptr;
 #ifdef __EMSCRIPTEN__
+  std::unique_ptr<PageCanvas> canvas_;
   std::unique_ptr<WebPage> page_;
 #endif
   FrameTarget target_;
