@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 
 #include "content/Settings.h"
 #include "content/track/JsonFields.h"
+#include "platform/core/FolderLook.h"
 #include "platform/core/TextOut.h"
 
 namespace {
@@ -62,10 +62,7 @@ bool ToSeed(const std::string& s, unsigned long long& out) {
 }
 
 // A path the game reads must not be a folder (it would read as empty).
-bool NotAFolder(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && !std::filesystem::is_directory(path, ec);
-}
+bool NotAFolder(const std::string& path) { return !path.empty() && !eng::IsFolder(path); }
 
 const std::vector<Flag>& Flags() {
   static const std::vector<Flag> flags = {

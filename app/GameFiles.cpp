@@ -1,11 +1,12 @@
 #include "app/GameFiles.h"
 
+#ifndef __EMSCRIPTEN__
 #include <filesystem>
 #include <system_error>
+#endif
 
 #include "content/Settings.h"
-
-namespace fs = std::filesystem;
+#include "platform/core/FolderLook.h"
 
 namespace {
 
@@ -14,37 +15,29 @@ namespace {
 constexpr const char* kBundleShare = "/game";
 #endif
 
-fs::path ShareBeside(const std::string& executable) {
+std::string ShareBeside(const std::string& executable) {
 #ifdef __EMSCRIPTEN__
   (void)executable;
   return kBundleShare;
 #else
+  namespace fs = std::filesystem;
   std::error_code ec;
   fs::path exe = executable.empty() ? fs::read_symlink("/proc/self/exe", ec) : fs::path(executable);
   if (ec || exe.empty()) return {};
   exe = fs::weakly_canonical(exe, ec);
   if (ec) return {};
-  return exe.parent_path().parent_path() / "share" / "crossing-rush";
+  return (exe.parent_path().parent_path() / "share" / "crossing-rush").string();
 #endif
-}
-
-bool IsFolder(const fs::path& p) {
-  std::error_code ec;
-  return !p.empty() && fs::is_directory(p, ec);
-}
-
-bool IsFile(const fs::path& p) {
-  std::error_code ec;
-  return !p.empty() && fs::is_regular_file(p, ec);
 }
 
 }  // namespace
 
 GameFiles FindGameFiles(const std::string& dataFlag, const std::string& executable) {
   GameFiles files;
-  const fs::path share = ShareBeside(executable);
-  files.data = content::SearchDataDir(dataFlag, IsFolder(share / "data") ? (share / "data").string() : std::string());
-  const fs::path atlas = share / "fonts" / "ui-font.atlas";
-  if (IsFile(atlas)) files.fontAtlas = atlas.string();
+  const std::string share = ShareBeside(executable);
+  const std::string data = eng::JoinPath(share, "data");
+  files.data = content::SearchDataDir(dataFlag, eng::IsFolder(data) ? data : std::string());
+  const std::string atlas = eng::JoinPath(eng::JoinPath(share, "fonts"), "ui-font.atlas");
+  if (eng::IsFile(atlas)) files.fontAtlas = atlas;
   return files;
 }

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 
 #include "content/Settings.h"
@@ -12,6 +11,7 @@
 #include "content/track/JsonFields.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FileBytes.h"
+#include "platform/core/FolderLook.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIRect.h"
@@ -111,8 +111,7 @@ int RunScript(eng::Engine& engine, const std::string& path, std::FILE* out, std:
 }
 
 int RunScript(eng::Engine& engine, const std::string& path, std::FILE* out, std::FILE* err, const ScriptHost& host) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  if (eng::IsFolder(path)) {
     Write(err, "crossing-rush: cannot open script " + path + ": it is a folder, not a file\n");
     return 2;
   }

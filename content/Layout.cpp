@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "menus/ShopController.h"
 #include "content/TrackLibrary.h"
 #include "platform/core/FileBytes.h"
+#include "platform/core/FolderLook.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/UIRect.h"
@@ -28,7 +28,6 @@ namespace content {
 namespace {
 
 using json = nlohmann::json;
-namespace fs = std::filesystem;
 
 using track::Fail;
 using track::Quoted;
@@ -502,19 +501,20 @@ void CheckPressable(const std::vector<ControlLayout>& all) {
 }  // namespace
 
 Layout Layout::Load(const std::string& dataDir) {
-  const fs::path dir = fs::path(dataDir) / "layout";
+  const std::string dir = eng::JoinPath(dataDir, "layout");
   std::vector<std::string> files;
-  std::error_code ec;
-  for (const auto& f : fs::directory_iterator(dir, ec))
-    if (f.is_regular_file() && f.path().extension() == ".json") files.push_back(f.path().filename().string());
-  if (ec) Fail("layout/", "cannot be read (" + ec.message() + ")");
+  std::string error;
+  const auto found = eng::FolderNames(dir, error);
+  if (!found) Fail("layout/", "cannot be read (" + error + ")");
+  for (const std::string& name : *found)
+    if (name.size() > 5 && name.ends_with(".json") && eng::IsFile(eng::JoinPath(dir, name))) files.push_back(name);
   std::sort(files.begin(), files.end());
 
   Layout layout;
   std::vector<std::string> parentNames;
   for (const std::string& name : files) {
     const std::string file = "layout/" + name;
-    const std::optional<std::string> text = eng::ReadFileBytes((dir / name).string());
+    const std::optional<std::string> text = eng::ReadFileBytes(eng::JoinPath(dir, name));
     if (!text) Fail(file, "cannot be opened");
     json j = track::ParseJson(*text, file);
     if (!j.is_object() || !j.contains("controls") || !j["controls"].is_array())

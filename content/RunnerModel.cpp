@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <filesystem>
 #include <optional>
 
 #include "content/CrownOnHead.h"
@@ -20,6 +19,7 @@
 #include "platform/anim/AnimPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FileBytes.h"
+#include "platform/core/FolderLook.h"
 #include "platform/core/Visual.h"
 #include "platform/physics/HitBox.h"
 #include "platform/physics/PhysicsBody.h"
@@ -147,7 +147,7 @@ std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* ke
 }  // namespace
 
 RunnerTables RunnerTables::Load(const std::string& dataDir) {
-  const std::optional<std::string> text = eng::ReadFileBytes((std::filesystem::path(dataDir) / kFile).string());
+  const std::optional<std::string> text = eng::ReadFileBytes(eng::JoinPath(dataDir, kFile));
   if (!text) Fail("cannot be opened");
   json j = track::ParseJson(*text, kFile);
   CheckKeys(j, {"looks", "details", "crown", "listNameBot", "runnerAnimGraph", "bystanderAnimGraph"}, "the file");

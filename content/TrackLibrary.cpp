@@ -4,18 +4,16 @@
 #include "content/TrackLibrary.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "content/Settings.h"
 #include "content/track/CarTemplates.h"
 #include "content/track/LevelList.h"
 #include "content/track/RoadTemplates.h"
 #include "content/track/ShapeLists.h"
+#include "platform/core/FolderLook.h"
 #include "track/RoadController.h"
 
 namespace content {
-
-namespace fs = std::filesystem;
 
 const eng::Node* TrackLibrary::FindCar(std::string_view name) const {
   for (const auto& car : carTemplates)
@@ -30,17 +28,17 @@ RoadController* TrackLibrary::Road(RoadType kind) const {
 }
 
 TrackLibrary TrackLibrary::Load(const std::string& dataDir) {
-  const fs::path dir(dataDir);
   TrackLibrary lib;
   const track::PropTable props = track::ReadProps(dataDir);
 
   track::CarTable cars;
   track::CarInfoTable carInfo;
   std::vector<std::string> carNames;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir / "cars", ec))
-    if (e.path().extension() == ".json") carNames.push_back(e.path().stem().string());
-  if (ec) track::Fail("cars/", "cannot be read (" + ec.message() + ")");
+  std::string error;
+  const auto carFiles = eng::FolderNames(eng::JoinPath(dataDir, "cars"), error);
+  if (!carFiles) track::Fail("cars/", "cannot be read (" + error + ")");
+  for (const std::string& file : *carFiles)
+    if (file.size() > 5 && file.ends_with(".json")) carNames.push_back(file.substr(0, file.size() - 5));
   std::sort(carNames.begin(), carNames.end());
   for (const std::string& name : carNames) {
     auto car = track::ReadCar(dataDir, name, carInfo[name]);
@@ -53,8 +51,8 @@ TrackLibrary TrackLibrary::Load(const std::string& dataDir) {
   for (int kind = 1; kind <= kRoadTypeCount; ++kind) {
     // A kind without a file is fine until a level uses it; anything else in
     // its place (a folder, a dangling link) is refused by the reader.
-    std::error_code missing;
-    if (!fs::exists(fs::symlink_status(dir / "roads" / (std::string(RoadTypeName(kind)) + ".json"), missing))) continue;
+    const std::string file = eng::JoinPath(eng::JoinPath(dataDir, "roads"), std::string(RoadTypeName(kind)) + ".json");
+    if (eng::LookAt(file, false).kind == eng::PathKind::Missing) continue;
     lib.roadTemplates[static_cast<size_t>(kind - 1)] = track::ReadRoad(dataDir, kind, props, cars, carInfo,
                                                                        roads[static_cast<size_t>(kind - 1)]);
   }

@@ -4,15 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 
 #include "platform/core/FileBytes.h"
+#include "platform/core/FolderLook.h"
 #include "platform/core/Raise.h"
 
 namespace content::track {
-
-namespace fs = std::filesystem;
 
 void Fail(const std::string& file, const std::string& what) { eng::Raise(ContentError(file + ": " + what)); }
 
@@ -116,14 +114,13 @@ std::string Entry(const char* kind, size_t index) { return std::string(kind) + "
 std::string In(const std::string& what, const char* key) { return Prefix(what) + Quoted(key); }
 
 json ReadJson(const std::string& dir, const std::string& rel) {
-  const fs::path path = fs::path(dir) / rel;
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) Fail(rel, "cannot be opened (there is no such file)");
-  if (ec) Fail(rel, "cannot be opened (" + ec.message() + ")");
-  if (fs::is_directory(status)) Fail(rel, "cannot be opened (it is a folder, not a file)");
-  if (!fs::is_regular_file(status)) Fail(rel, "cannot be opened (it is not a regular file)");
-  const std::optional<std::string> text = eng::ReadFileBytes(path.string());
+  const std::string path = eng::JoinPath(dir, rel);
+  const eng::PathLook look = eng::LookAt(path);
+  if (look.kind == eng::PathKind::Missing) Fail(rel, "cannot be opened (there is no such file)");
+  if (look.kind == eng::PathKind::Unreadable) Fail(rel, "cannot be opened (" + look.error + ")");
+  if (look.kind == eng::PathKind::Folder) Fail(rel, "cannot be opened (it is a folder, not a file)");
+  if (look.kind != eng::PathKind::File) Fail(rel, "cannot be opened (it is not a regular file)");
+  const std::optional<std::string> text = eng::ReadFileBytes(path);
   if (!text) Fail(rel, "cannot be opened");
   return ParseJson(*text, rel);
 }

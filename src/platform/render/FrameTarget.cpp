@@ -6,6 +6,7 @@
 
 #include "platform/render/Gl.h"
 #include "platform/render/PngWriter.h"
+#include "platform/render/ShaderText.h"
 #ifndef __EMSCRIPTEN__
 #include <GLES3/gl31.h>
 #endif
@@ -17,29 +18,29 @@ namespace {
 
 // One triangle over the whole target; the fragment shaders read their texel
 // at the fragment's own position, so no coordinates are passed.
-const char* kCopyVertex = R"(#version 300 es
+const char* kCopyVertex = ENG_SHADER(R"(#version 300 es
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   gl_Position = vec4(p, 0.0, 1.0);
 }
-)";
+)");
 
-const char* kCopyFragment = R"(#version 300 es
+const char* kCopyFragment = ENG_SHADER(R"(#version 300 es
 precision highp float;
 uniform highp sampler2D uPicture;
 out vec4 outColor;
 void main() { outColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0); }
-)";
+)");
 
-const char* kResolveVertex = R"(#version 310 es
+const char* kResolveVertex = ENG_SHADER(R"(#version 310 es
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   gl_Position = vec4(p, 0.0, 1.0);
 }
-)";
+)");
 
 // The mean of a pixel's samples, as a blit's resolve takes it.
-const char* kResolveFragment = R"(#version 310 es
+const char* kResolveFragment = ENG_SHADER(R"(#version 310 es
 precision highp float;
 uniform highp sampler2DMS uPicture;
 uniform int uSamples;
@@ -50,7 +51,7 @@ void main() {
   for (int i = 0; i < uSamples; ++i) sum += texelFetch(uPicture, p, i);
   outColor = sum / float(uSamples);
 }
-)";
+)");
 
 // OpenGL ES 3.1 or later: multisampled textures that a shader can read
 // (WebGL 2 has none).

@@ -9,6 +9,7 @@
 #include "platform/core/Particles.h"
 #include "platform/core/SightKeeper.h"
 #include "platform/render/GpuSetup.h"
+#include "platform/render/ShaderText.h"
 #include "platform/render/SparkAtlas.h"
 #include "platform/core/Visual.h"
 #include "platform/core/RenderList.h"
@@ -18,7 +19,7 @@ namespace eng {
 
 namespace {
 
-const char* kMeshVertex = R"(#version 300 es
+const char* kMeshVertex = ENG_SHADER(R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iRow0;
@@ -51,9 +52,9 @@ void main() {
   vWorld = world;
   gl_Position = uViewProj * vec4(world, 1.0);
 }
-)";
+)");
 
-const char* kMeshFragment = R"(#version 300 es
+const char* kMeshFragment = ENG_SHADER(R"(#version 300 es
 precision highp float;
 in vec3 vNormal;
 in vec4 vColor;
@@ -94,10 +95,10 @@ void main() {
   float fog = clamp((length(vWorld - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
   outColor = vec4(mix(color, uFogColor.rgb, fog), vColor.a);
 }
-)";
+)");
 
 // Shadow discs write their darkness into destination alpha with MAX blending.
-const char* kShadowVertex = R"(#version 300 es
+const char* kShadowVertex = ENG_SHADER(R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iDisc;
 uniform mat4 uViewProj;
@@ -113,9 +114,9 @@ void main() {
   vDistance = length(world - uCameraPos);
   gl_Position = uViewProj * vec4(world, 1.0);
 }
-)";
+)");
 
-const char* kShadowFragment = R"(#version 300 es
+const char* kShadowFragment = ENG_SHADER(R"(#version 300 es
 precision mediump float;
 in vec2 vLocal;
 in float vAlpha;
@@ -128,34 +129,34 @@ void main() {
   float a = vAlpha * (1.0 - smoothstep(0.45, 1.0, r)) * (1.0 - fog);
   outColor = vec4(0.0, 0.0, 0.0, a);
 }
-)";
+)");
 
 // Darkens the colour by the merged shadow alpha: one full-screen triangle.
-const char* kCompositeVertex = R"(#version 300 es
+const char* kCompositeVertex = ENG_SHADER(R"(#version 300 es
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   gl_Position = vec4(p, 0.0, 1.0);
 }
-)";
+)");
 
-const char* kCompositeFragment = R"(#version 300 es
+const char* kCompositeFragment = ENG_SHADER(R"(#version 300 es
 precision mediump float;
 out vec4 outColor;
 void main() { outColor = vec4(0.0); }
-)";
+)");
 
 // The sky behind everything: a vertical gradient by the height of the view
 // direction through each pixel, horizon colour below the horizon.
-const char* kSkyVertex = R"(#version 300 es
+const char* kSkyVertex = ENG_SHADER(R"(#version 300 es
 out vec2 vNdc;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   vNdc = p;
   gl_Position = vec4(p, 1.0, 1.0);
 }
-)";
+)");
 
-const char* kSkyFragment = R"(#version 300 es
+const char* kSkyFragment = ENG_SHADER(R"(#version 300 es
 precision highp float;
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
@@ -169,11 +170,11 @@ void main() {
   float up = clamp(dir.y * 2.2, 0.0, 1.0);
   outColor = vec4(mix(uHorizon, uTop, sqrt(up)), 1.0);
 }
-)";
+)");
 
 // Particles: camera-facing quads with two axes given per particle, textured
 // from a small atlas of generated looks (one row of cells).
-const char* kParticleVertex = R"(#version 300 es
+const char* kParticleVertex = ENG_SHADER(R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iCentre;
 layout(location = 2) in vec4 iAxisA;
@@ -189,9 +190,9 @@ void main() {
   vColor = iColor;
   gl_Position = uViewProj * vec4(world, 1.0);
 }
-)";
+)");
 
-const char* kParticleFragment = R"(#version 300 es
+const char* kParticleFragment = ENG_SHADER(R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
@@ -201,7 +202,7 @@ void main() {
   float a = texture(uAtlas, vUv).r * vColor.a;
   outColor = vec4(vColor.rgb, a);
 }
-)";
+)");
 
 // The unit disc's square, for the shadows.
 const float kQuad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};

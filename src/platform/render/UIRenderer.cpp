@@ -9,6 +9,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Log.h"
 #include "platform/render/GpuSetup.h"
+#include "platform/render/ShaderText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -23,7 +24,7 @@ namespace eng {
 
 namespace {
 
-const char* kVertex = R"(#version 300 es
+const char* kVertex = ENG_SHADER(R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iRect;
 layout(location = 2) in vec4 iUv;
@@ -48,10 +49,10 @@ void main() {
   vClip = iClip;
   gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
-)";
+)");
 
 // Icons are signed distance functions in a box of -1 … 1 (y up).
-const char* kFragment = R"(#version 300 es
+const char* kFragment = ENG_SHADER(R"(#version 300 es
 precision highp float;
 in vec2 vLocal;
 in vec2 vHalf;
@@ -180,7 +181,7 @@ void main() {
   if (coverage <= 0.0) discard;
   outColor = vec4(vColor.rgb, vColor.a * coverage);
 }
-)";
+)");
 
 const float kCorners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
 
