@@ -11,10 +11,8 @@ void MiniMapSpread::OnAfterFrame() {
   if (!bar) return;
   const eng::Rect barRect = bar->CanvasRect();
   slid_.resize(markers.size());
-  struct Box {
-    float lo, hi, bottom, top;
-  };
-  std::vector<Box> placed;
+  std::vector<Box>& placed = placed_;
+  placed.clear();
   for (size_t i = 0; i < markers.size(); ++i) {
     eng::Node* marker = markers[i].get();
     auto* rect = marker ? marker->GetComponent<eng::UIRect>() : nullptr;
@@ -37,7 +35,8 @@ void MiniMapSpread::OnAfterFrame() {
     // Its own place, else the nearest spot beside a marker it would touch;
     // on the bar where there is one, so the bunch at the start spreads
     // along it rather than off its end.
-    std::vector<float> spots{centre};
+    std::vector<float>& spots = spots_;
+    spots.assign(1, centre);
     if (i > 0)
       for (const Box& b : placed)
         if (overlapsY(b)) {

@@ -31,4 +31,10 @@ class MiniMapSpread : public eng::ComponentT<MiniMapSpread> {
     bool known = false;
   };
   std::vector<Slid> slid_;
+  // Kept from frame to frame so that sliding the markers allocates nothing.
+  struct Box {
+    float lo, hi, bottom, top;
+  };
+  std::vector<Box> placed_;
+  std::vector<float> spots_;
 };

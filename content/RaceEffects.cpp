@@ -153,9 +153,9 @@ void RaceEffects::Blink(Watched& w, float dt) {
   // keeper put back in between is overwritten as before.
   const uint64_t version = eng::Node::TreeChanges();
   if (w.shapes.empty() || w.shapesVersion != version) {
-    std::vector<eng::Visual*> found;
-    w.runner->node().GetComponentsBelow(found);
-    w.shapes.assign(found.begin(), found.end());
+    found_.clear();
+    w.runner->node().GetComponentsBelow(found_);
+    w.shapes.assign(found_.begin(), found_.end());
     w.shapesVersion = version;
   }
   for (const eng::Ref<eng::Visual>& v : w.shapes)

@@ -52,6 +52,9 @@ class RaceEffects : public eng::ComponentT<RaceEffects> {
   void Blink(Watched& w, float dt);
 
   std::vector<Watched> watched_;
+  // The search for a blinking figure's shapes runs again whenever the tree
+  // changed, which in a race is most frames: its list is kept between them.
+  std::vector<eng::Visual*> found_;
   float shake_ = 0.0f;  // seconds of shake left
   bool goShown_ = false;
   bool confetti_ = false;

@@ -52,21 +52,17 @@ void LaneFollower::PlaceDeferred() {
     PlaceInFrame(*path, distanceTravelled, static_cast<eng::EndOfPath>(endOfPath));
 }
 
-bool LaneFollower::SameFrame(const eng::Node* lane, const eng::Node* parent) {
-  if (!lane || !parent) return false;
+bool LaneFollower::CheckFrame(const eng::Node& lane, const eng::Node& parent) {
   FrameCheck& k = frameCheck_;
   // A version is read after localToWorld(), while the object is clean: any
   // move of it or of its parents from then on makes it grow.
-  if (k.lane != lane || k.parent != parent || k.laneVersion != lane->placementVersion() ||
-      k.parentVersion != parent->placementVersion() || k.laneRef.expired() || k.parentRef.expired()) {
-    k.same = lane->localToWorld() == parent->localToWorld();
-    k.lane = lane;
-    k.parent = parent;
-    k.laneRef = lane->weak_from_this();
-    k.parentRef = parent->weak_from_this();
-    k.laneVersion = lane->placementVersion();
-    k.parentVersion = parent->placementVersion();
-  }
+  k.same = lane.localToWorld() == parent.localToWorld();
+  k.lane = &lane;
+  k.parent = &parent;
+  k.laneRef = lane.weak_from_this();
+  k.parentRef = parent.weak_from_this();
+  k.laneVersion = lane.placementVersion();
+  k.parentVersion = parent.placementVersion();
   return k.same;
 }
 

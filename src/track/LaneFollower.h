@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 #include "platform/path/PathHolder.h"
 
@@ -54,6 +55,16 @@ class LaneFollower : public eng::ComponentT<LaneFollower> {
     uint32_t laneVersion = 0, parentVersion = 0;
     bool same = false;
   };
-  bool SameFrame(const eng::Node* lane, const eng::Node* parent);
+  // The answer kept, checked inline: asked for every car every frame, it
+  // is worked out again only when a placement version or an object changed.
+  bool SameFrame(const eng::Node* lane, const eng::Node* parent) {
+    if (!lane || !parent) return false;
+    const FrameCheck& k = frameCheck_;
+    if (k.lane == lane && k.parent == parent && k.laneVersion == lane->placementVersion() &&
+        k.parentVersion == parent->placementVersion() && !k.laneRef.expired() && !k.parentRef.expired())
+      return k.same;
+    return CheckFrame(*lane, *parent);
+  }
+  bool CheckFrame(const eng::Node& lane, const eng::Node& parent);
   FrameCheck frameCheck_;
 };

@@ -103,11 +103,6 @@ void Node::SetScaleInParent(const Vec3& s) {
   MarkDirty();
 }
 
-void Node::DeferPlacement(Component& placer) {
-  deferredPlacer_ = &placer;
-  MarkDirty();
-}
-
 void Node::SettleDeferred() const {
   // Cleared first: the placer's own write must not ask it again.
   Component* placer = deferredPlacer_;

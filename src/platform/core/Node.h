@@ -90,7 +90,12 @@ class Node : public std::enable_shared_from_this<Node> {
   // everything that looks at it then costs no pose a frame; the placement
   // read is the one it would have had, so long as the placer's answer
   // depends on nothing that changed since it put it off.
-  void DeferPlacement(Component& placer);
+  // Inline: the traffic puts off its pose every frame, and a pose already
+  // waiting leaves nothing else to do.
+  void DeferPlacement(Component& placer) {
+    deferredPlacer_ = &placer;
+    if (!worldDirty_) MarkDirty();
+  }
   const Component* deferredPlacer() const { return deferredPlacer_; }
   // Forgets a placement put off by `placer` without writing it.
   void DropDeferred(const Component& placer) {
