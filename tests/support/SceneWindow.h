@@ -16,11 +16,17 @@
 
 namespace test {
 
+// A hidden window that only holds a GL context, for tests of the GL layer
+// below the renderer.
+inline std::unique_ptr<eng::Window> HiddenWindow(eng::Engine& engine, eng::WindowOptions options = {}) {
+  options.offscreen = true;
+  return std::make_unique<eng::Window>(engine, options);
+}
+
 // A hidden window drawing `engine`'s frames at the options' size (540 × 960
 // unless they say otherwise) with the game's renderer.
 inline std::unique_ptr<eng::Window> OffscreenWindow(eng::Engine& engine, eng::WindowOptions options = {}) {
-  options.offscreen = true;
-  auto window = std::make_unique<eng::Window>(engine, options);
+  auto window = HiddenWindow(engine, options);
   window->Use(std::make_unique<eng::Renderer>(engine));
   return window;
 }

@@ -18,16 +18,14 @@
 #include "platform/render/GpuSetup.h"
 #include "platform/window/Window.h"
 #include "support/Harness.h"
+#include "support/SceneWindow.h"
 
 namespace {
 
 TEST(FrameTargetTest, BuffersTheDriverRefusedAreToldOnceItHasCaughtUp) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    GTEST_SKIP() << "no display: run the tests under scripts/with-display";
+  REQUIRE_DISPLAY();
   test::Harness h;
-  eng::WindowOptions options;
-  options.offscreen = true;
-  eng::Window window(h.engine(), options);
+  const auto window = test::HiddenWindow(h.engine());
   GLint most = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &most);
 
@@ -96,12 +94,9 @@ void main() { outColor = vec4(1.0, 0.5, 0.25, 1.0); }
 }
 
 TEST(FrameTargetTest, DrawnResolveAndCopyShowWhatBlitsShow) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    GTEST_SKIP() << "no display: run the tests under scripts/with-display";
+  REQUIRE_DISPLAY();
   test::Harness h;
-  eng::WindowOptions options;
-  options.offscreen = true;
-  eng::Window window(h.engine(), options);
+  const auto window = test::HiddenWindow(h.engine());
   eng::FrameTarget drawn, blitted(false);
   std::vector<uint8_t> drawnScreen, blittedScreen;
   const std::vector<uint8_t> a = Edge(drawn, &drawnScreen);

@@ -14,6 +14,7 @@
 #include "platform/render/GpuSetup.h"
 #include "platform/window/Window.h"
 #include "support/Harness.h"
+#include "support/SceneWindow.h"
 
 namespace {
 
@@ -43,11 +44,8 @@ constexpr const char* kBroken = "#version 300 es\nvoid main() { this is not GLSL
 class GpuSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-      GTEST_SKIP() << "no display: run the tests under scripts/with-display";
-    eng::WindowOptions options;
-    options.offscreen = true;
-    window = std::make_unique<eng::Window>(h.engine(), options);
+    REQUIRE_DISPLAY();
+    window = test::HiddenWindow(h.engine());
   }
   void TearDown() override {
     if (window) program.Release();
