@@ -321,7 +321,12 @@ bool ReadJsonNumber(std::string_view text, double& out) {
 class JsonReader {
  public:
   JsonReader(std::string_view text, JsonRefusal& refusal)
-      : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), refusal_(refusal) {}
+      : begin_(text.data()),
+        p_(text.data()),
+        end_(text.data() + text.size()),
+        refusal_(refusal),
+        entries_(kMaxJsonDepth + 1),
+        members_(kMaxJsonDepth + 1) {}
 
   bool Whole(Json& out) {
     // A byte order mark, as some editors save one.
@@ -338,6 +343,18 @@ class JsonReader {
   const char* p_;
   const char* end_;
   JsonRefusal& refusal_;
+  // Entries and members read so far, one row per depth: a list or object
+  // then takes them in one allocation of its own size.
+  std::vector<std::vector<Json>> entries_;
+  std::vector<std::vector<JsonMember>> members_;
+
+  // Made for every depth up front: a row never moves while a deeper value reads.
+  template <class T>
+  static std::vector<T>& Row(std::vector<std::vector<T>>& rows, int depth) {
+    std::vector<T>& row = rows[static_cast<size_t>(depth)];
+    row.clear();
+    return row;
+  }
 
   void Space() {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
@@ -513,10 +530,12 @@ class JsonReader {
       ++p_;
       return true;
     }
+    std::vector<Json>& read = Row(entries_, depth);
     for (;;) {
       Space();
-      out.list_.emplace_back();
-      if (!Value(out.list_.back(), depth)) return false;
+      read.emplace_back();
+      // A nested value reads into the rows of deeper levels, never this one.
+      if (!Value(read.back(), depth)) return false;
       Space();
       if (p_ < end_ && *p_ == ',') {
         ++p_;
@@ -524,6 +543,9 @@ class JsonReader {
       }
       if (p_ < end_ && *p_ == ']') {
         ++p_;
+        out.list_.reserve(read.size());
+        for (Json& v : read) out.list_.push_back(std::move(v));
+        read.clear();
         return true;
       }
       return Refuse("expected ',' or ']' in a list, found " + Shown());
@@ -539,6 +561,7 @@ class JsonReader {
       ++p_;
       return true;
     }
+    std::vector<JsonMember>& read = Row(members_, depth);
     for (;;) {
       Space();
       if (p_ == end_ || *p_ != '"') return Refuse("expected a key in double quotes, found " + Shown());
@@ -546,7 +569,7 @@ class JsonReader {
       std::string key;
       if (!Text(key)) return false;
       // A key written twice would silently lose one of its values.
-      for (const JsonMember& m : out.members_)
+      for (const JsonMember& m : read)
         if (m.first == key) {
           p_ = keyAt;
           std::string shown = key.size() > 80 ? key.substr(0, 80) + "…" : key;
@@ -558,8 +581,8 @@ class JsonReader {
       if (p_ == end_ || *p_ != ':') return Refuse("expected ':' after a key, found " + Shown());
       ++p_;
       Space();
-      out.members_.push_back({std::move(key), Json()});
-      if (!Value(out.members_.back().second, depth)) return false;
+      read.push_back({std::move(key), Json()});
+      if (!Value(read.back().second, depth)) return false;
       Space();
       if (p_ < end_ && *p_ == ',') {
         ++p_;
@@ -567,6 +590,9 @@ class JsonReader {
       }
       if (p_ < end_ && *p_ == '}') {
         ++p_;
+        out.members_.reserve(read.size());
+        for (JsonMember& m : read) out.members_.push_back(std::move(m));
+        read.clear();
         return true;
       }
       return Refuse("expected ',' or '}' in an object, found " + Shown());

@@ -185,6 +185,30 @@ void CheckKeys(const Json& obj, std::initializer_list<const char*> allowed, cons
   });
 }
 
+namespace {
+// The rules of CheckValue without the words: a content file is read field by
+// field, and most fields pass, so the message is only made for one that fails.
+bool Passes(const Json& v, const Field& f) {
+  switch (f.kind) {
+    case Kind::Number: return v.isNumber() && InRange(v.number(), f.range);
+    case Kind::Whole: return v.isNumber() && v.number() == std::floor(v.number()) && InRange(v.number(), f.range);
+    case Kind::Flag: return v.isFlag();
+    case Kind::Text: return v.isText() && InRange(static_cast<double>(v.text().size()), f.range);
+    case Kind::Point:
+      return IsTriple(v) && InRange(v[0].number(), f.range) && InRange(v[1].number(), f.range) &&
+             InRange(v[2].number(), f.range);
+    case Kind::Scale:
+      return v.isNumber() ? InRange(v.number(), f.range)
+                          : IsTriple(v) && InRange(v[0].number(), f.range) && InRange(v[1].number(), f.range) &&
+                                InRange(v[2].number(), f.range);
+    case Kind::Colour: return IsColour(v);
+    case Kind::List: return v.isList() && InRange(static_cast<double>(v.size()), f.range);
+    case Kind::Object: return v.isObject();
+  }
+  return false;
+}
+}  // namespace
+
 void Check(const Json& obj, Schema fields, const std::string& file, const std::string& what) {
   OnlyKeys(obj, file, what, [&](const std::string& key) {
     return std::any_of(fields.begin(), fields.end(), [&](const Field& f) { return key == f.name; });
@@ -195,7 +219,7 @@ void Check(const Json& obj, Schema fields, const std::string& file, const std::s
       if (f.need == Need::Required) Fail(file, Prefix(what) + "has no " + Quoted(f.name) + Why(f));
       continue;
     }
-    CheckValue(*it, f, file, In(what, f.name));
+    if (!Passes(*it, f)) CheckValue(*it, f, file, In(what, f.name));
   }
 }
 
