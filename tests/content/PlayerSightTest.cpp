@@ -6,7 +6,8 @@
 //
 // Every shipped level, for a check by hand (a second or two):
 //   CR_SIGHT_EVERY_LEVEL=1 crossing-rush-tests --gtest_filter='*EveryLevel*'
-// prints "level N: lowest playerVisible V" per level.
+// prints "level N: lowest playerVisible V" per level, and compares every
+// frame with a race that reads everything.
 //
 // The sight keeper's shortcuts (what it leaves unread because it cannot have
 // come into the way since the last look) give, frame by frame, what reading
@@ -142,23 +143,29 @@ TEST_P(PlayerSightTest, ThePilotsRaceNeverHidesThePlayer) {
 INSTANTIATE_TEST_SUITE_P(OverpassAndCrowdLevels, PlayerSightTest, ::testing::Values(18, 31, 34, 37, 38, 40),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
+// The frames on which the sight keeper faded something.
+int ExpectSameReadings(int level, const Race& quick, const Race& full) {
+  EXPECT_TRUE(quick.finished && full.finished) << "level " << level;
+  EXPECT_EQ(quick.readings.size(), full.readings.size()) << "level " << level;
+  int fadedFrames = 0;
+  for (size_t f = 0; f < std::min(quick.readings.size(), full.readings.size()); ++f) {
+    const Reading &a = quick.readings[f], &b = full.readings[f];
+    fadedFrames += b.faded > 0 ? 1 : 0;
+    if (a == b) continue;
+    ADD_FAILURE() << "level " << level << ", frame " << f << ": visible " << a.visible << " against " << b.visible
+                  << ", covered " << a.covered << " against " << b.covered << ", ground " << a.ground << " against "
+                  << b.ground << ", " << a.faded << " shapes faded against " << b.faded;
+    break;
+  }
+  return fadedFrames;
+}
+
 // Level 40's overpass with bots knocked over beside the player, and level
 // 34's raft, field and crowd.
 TEST(PlayerSightShortcuts, GiveWhatReadingEverythingGivesOnEveryFrame) {
   for (int level : {34, 40}) {
-    const Race quick = PilotRace(level), full = PilotRace(level, true);
-    ASSERT_TRUE(quick.finished && full.finished) << "level " << level;
-    ASSERT_EQ(quick.readings.size(), full.readings.size()) << "level " << level;
-    int fadedFrames = 0;
-    for (size_t f = 0; f < full.readings.size(); ++f) {
-      const Reading &a = quick.readings[f], &b = full.readings[f];
-      fadedFrames += b.faded > 0 ? 1 : 0;
-      ASSERT_TRUE(a == b) << "level " << level << ", frame " << f << ": visible " << a.visible << " against "
-                          << b.visible << ", covered " << a.covered << " against " << b.covered << ", ground "
-                          << a.ground << " against " << b.ground << ", " << a.faded << " shapes faded against "
-                          << b.faded;
-    }
-    EXPECT_GT(fadedFrames, 60) << "level " << level << ": too little faded to tell the two apart";
+    const int faded = ExpectSameReadings(level, PilotRace(level), PilotRace(level, true));
+    EXPECT_GT(faded, 60) << "level " << level << ": too little faded to tell the two apart";
   }
 }
 
@@ -175,6 +182,7 @@ TEST_P(EveryLevel, LowestPlayerVisible) {
                 race.lowest, race.lowestFrame, race.racingFrames, race.coveredFrames, race.hiding.c_str());
   EXPECT_TRUE(race.finished) << "level " << level;
   EXPECT_GE(race.lowest, 0.6f) << "level " << level;
+  ExpectSameReadings(level, race, PilotRace(level, true));
 }
 
 // Only when asked for: the suite's own levels above are what CI runs.
