@@ -16,7 +16,9 @@
 class CharMovement;
 
 namespace eng {
+class Camera;
 class Node;
+class RenderList;
 class ParticleSystem;
 class Visual;
 }  // namespace eng
@@ -38,10 +40,11 @@ class RaceEffects : public eng::ComponentT<RaceEffects> {
     eng::Ref<CharMovement> runner;
     int state = -1;
     float blink = 0.0f;  // seconds of blinking left
-    // The figure's shapes, gathered when a blink starts and again whenever
-    // any object gains a child or a component (the puffs of dust a runner
-    // leaves are its children for a moment): a runner carries every
-    // outfit's shapes, too many to look up again each frame of a blink.
+    // The figure's shapes, gathered when a blink starts and again only when
+    // a shape came or went somewhere: a runner carries every outfit's
+    // shapes, too many to look up again each frame of a blink, and the puffs
+    // of dust it leaves (children for a moment, with no shapes) change the
+    // tree most frames.
     std::vector<eng::Ref<eng::Visual>> shapes;
     uint64_t shapesVersion = 0;
   };
@@ -55,7 +58,13 @@ class RaceEffects : public eng::ComponentT<RaceEffects> {
   // The search for a blinking figure's shapes runs again whenever the tree
   // changed, which in a race is most frames: its list is kept between them.
   std::vector<eng::Visual*> found_;
-  float shake_ = 0.0f;  // seconds of shake left
+  eng::ParticleSystem* fx_ = nullptr;
+  const eng::RenderList* shapesLive_ = nullptr;
+  // The race camera's lens, looked up again only when the camera changes.
+  const eng::Node* eye_ = nullptr;
+  eng::Ref<eng::Camera> lens_;
+  float shake_ = 0.0f;   // seconds of shake left
+  bool shaken_ = false;  // the lens still carries a shake to take back
   bool goShown_ = false;
   bool confetti_ = false;
 };
