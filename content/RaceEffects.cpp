@@ -146,7 +146,7 @@ void RaceEffects::Confetti(eng::ParticleSystem& fx, const eng::Vec3& at) {
 
 // Put back on its feet: the figure blinks for a moment, like a game's respawn.
 void RaceEffects::Blink(Watched& w, float dt) {
-  if (w.blink <= 0.0f || !w.runner) return;
+  if (!w.runner) return;
   w.blink = std::max(0.0f, w.blink - dt);
   const bool dim = w.blink > 0.0f && static_cast<int>(w.blink * 12.0f) % 2 == 0;
   // Every frame of the blink sets every shape, so that a fade the sight
@@ -192,7 +192,7 @@ void RaceEffects::OnFrame() {
       }
       w.state = now;
     }
-    Blink(w, dt);
+    if (w.blink > 0.0f) Blink(w, dt);
   }
 
   const eng::Node* eye = gm->raceCamera.get();

@@ -36,11 +36,13 @@ void ParticleArrays::push_back(const Particle& p) {
   spin.push_back(p.spin);
   spinRate.push_back(p.spinRate);
   traits.push_back({p.color, p.size, p.burstInto, p.burstSpeed, p.burstLife});
+  turns = turns || p.spinRate != 0.0f;
 }
 
 void ParticleArrays::clear() {
   for (auto* v : {&x, &y, &z, &vx, &vy, &vz, &age, &life, &spin, &spinRate}) v->clear();
   traits.clear();
+  turns = false;
 }
 
 ParticleBurst& ParticleSystem::Fresh() {
@@ -113,11 +115,11 @@ void ParticleSystem::AfterRoutines() {
 namespace {
 
 // The frame's step of every particle of a burst, in one loop over flat
-// arrays; how many have come to the end of their lives.
-size_t Move(size_t n, float dt, float keep, Vec3 fall, float* __restrict x, float* __restrict y, float* __restrict z,
-            float* __restrict vx, float* __restrict vy, float* __restrict vz, float* __restrict age,
-            const float* __restrict life, float* __restrict spin, const float* __restrict spinRate) {
-  size_t dying = 0;
+// arrays; whether any came to the end of its life.
+bool Move(size_t n, float dt, float keep, Vec3 fall, float* __restrict x, float* __restrict y, float* __restrict z,
+          float* __restrict vx, float* __restrict vy, float* __restrict vz, float* __restrict age,
+          const float* __restrict life) {
+  int dying = 0;
   for (size_t i = 0; i < n; ++i) {
     age[i] += dt;
     vx[i] = vx[i] * keep + fall.x;
@@ -126,10 +128,13 @@ size_t Move(size_t n, float dt, float keep, Vec3 fall, float* __restrict x, floa
     x[i] += vx[i] * dt;
     y[i] += vy[i] * dt;
     z[i] += vz[i] * dt;
-    spin[i] += spinRate[i] * dt;
-    dying += age[i] >= life[i] ? 1 : 0;
+    dying |= age[i] >= life[i] ? 1 : 0;
   }
-  return dying;
+  return dying != 0;
+}
+
+void Turn(size_t n, float dt, float* __restrict spin, const float* __restrict spinRate) {
+  for (size_t i = 0; i < n; ++i) spin[i] += spinRate[i] * dt;
 }
 
 }  // namespace
@@ -150,7 +155,9 @@ void ParticleSystem::Step(ParticleBurst& burst, float dt) {
   float* spin = a.spin.data();
   float* spinRate = a.spinRate.data();
   ParticleArrays::Traits* traits = a.traits.data();
-  if (Move(n, dt, keep, fall, x, y, z, vx, vy, vz, age, life, spin, spinRate) == 0) return;
+  // Sparks and dust never turn: most bursts skip it.
+  if (a.turns) Turn(n, dt, spin, spinRate);
+  if (!Move(n, dt, keep, fall, x, y, z, vx, vy, vz, age, life)) return;
 
   // Some died: their children are drawn in the particles' order, then the
   // living close up in theirs, so the picture's back-to-front order holds.

@@ -93,6 +93,7 @@ class ParticleArrays {
 
   std::vector<float> x, y, z, vx, vy, vz, age, life, spin, spinRate;
   std::vector<Traits> traits;
+  bool turns = false;  // some particle has a spinRate
 };
 
 struct ParticleBurst {
