@@ -11,7 +11,6 @@
 #include "BenchTracks.h"
 
 #include "content/CountdownPunch.h"
-#include "content/CrownOnHead.h"
 #include "content/DustPuff.h"
 #include "content/FireworkShow.h"
 #include "content/Pilot.h"
@@ -75,9 +74,10 @@ void SwitchOff(eng::Engine& engine) {
 
 // The same frame without what keeps the player in sight and without what
 // plays on top of the race for the eye (the bursts, the shake and the blink,
-// the fireworks and the footsteps' dust, the countdown's punch, the ring
-// kept under the body and the crown over the head): the yardstick those are
-// held to. The level's track is built by LoadNext, so this runs again after it.
+// the fireworks and the footsteps' dust, the countdown's punch and the ring
+// kept under the body): the yardstick those are held to. The leader's cone
+// following the head stays on: it is how the race shows its leader, no
+// effect. The level's track is built by LoadNext, so this runs again after it.
 void SwitchOffSightAndEffects(eng::Engine& engine) {
   SwitchOff<eng::SightKeeper>(engine);
   SwitchOff<content::RaceEffects>(engine);
@@ -85,7 +85,6 @@ void SwitchOffSightAndEffects(eng::Engine& engine) {
   SwitchOff<content::DustPuff>(engine);
   SwitchOff<content::CountdownPunch>(engine);
   SwitchOff<content::RingUnderBody>(engine);
-  SwitchOff<CrownOnHead>(engine);
 }
 
 void BM_Race_FrameLongestLevelPlain(benchmark::State& state) {

@@ -22,9 +22,14 @@ void CountdownPunch::Play(const std::shared_ptr<const eng::SoundClip>& clip) {
 }
 
 void CountdownPunch::OnFrame() {
-  const double now = eng::Engine::Get().clock.unscaledTime();
   eng::Text* label = digits.get();
+  eng::Text* sign = go.get();
   const bool counting = countDown && countDown->isLive() && label;
+  // Between countdowns both labels rest at their own size, set once.
+  const bool idle = !counting && !(sign && sign->node().isLive());
+  if (idle && rested_) return;
+  rested_ = idle && label && digitSize_ > 0.0f && sign && goSize_ > 0.0f;
+  const double now = eng::Engine::Get().clock.unscaledTime();
   if (label && digitSize_ <= 0.0f) digitSize_ = label->fontSize;
   if (counting && label->text != shown_) {
     shown_ = label->text;
@@ -41,7 +46,6 @@ void CountdownPunch::OnFrame() {
     label->outline.a = fade;
   }
 
-  eng::Text* sign = go.get();
   if (!sign) return;
   if (goSize_ <= 0.0f) goSize_ = sign->fontSize;
   const bool live = sign->node().isLive();

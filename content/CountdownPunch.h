@@ -36,6 +36,7 @@ class CountdownPunch : public eng::ComponentT<CountdownPunch> {
   double digitAt_ = -1.0, goAt_ = -1.0;
   float digitSize_ = 0.0f, goSize_ = 0.0f;
   bool goLive_ = false;
+  bool rested_ = false;
 };
 
 // The scale of a label `t` seconds after it came: from `from` down to 1.

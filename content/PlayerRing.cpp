@@ -38,8 +38,11 @@ void RingUnderBody::OnAfterFrame() {
   // A raft is no ground the probe knows (it moves): the ring would lie on
   // the water under the logs. On board, the raft's deck is where the runner
   // stands.
-  if (const auto* rider = runner.GetComponent<CharMovement>(); rider && rider->inRaft)
-    floor = std::max(floor, runner.position().y);
+  if (!riderLooked_) {
+    rider_ = runner.GetComponent<CharMovement>();
+    riderLooked_ = true;
+  }
+  if (const CharMovement* rider = rider_.get(); rider && rider->inRaft) floor = std::max(floor, runner.position().y);
   node().SetPosition({at.x, floor + lift, at.z});
 }
 

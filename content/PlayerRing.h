@@ -11,6 +11,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SightKeeper.h"
 
+class CharMovement;
+
 namespace content {
 
 class RingUnderBody : public eng::ComponentT<RingUnderBody> {
@@ -20,6 +22,11 @@ class RingUnderBody : public eng::ComponentT<RingUnderBody> {
   float lift = 0.03f;
 
   void OnAfterFrame() override;
+
+ private:
+  // The runner's mover, looked up once: whether it rides a raft.
+  eng::Ref<CharMovement> rider_;
+  bool riderLooked_ = false;
 };
 
 // A ring of `colour` under `runner`, moving with it.

@@ -19,15 +19,13 @@ eng::Vec4 Rgb(uint32_t hex, float alpha = 1.0f) {
   return {((hex >> 16) & 0xFF) / 255.0f, ((hex >> 8) & 0xFF) / 255.0f, (hex & 0xFF) / 255.0f, alpha};
 }
 
-eng::Camera* RaceCameraOf(const GameManager& gm) {
-  return gm.raceCamera ? gm.raceCamera->GetComponent<eng::Camera>() : nullptr;
-}
-
 }  // namespace
 
 void RaceEffects::OnBeforeFirstFrame() {
+  eng::Engine& engine = eng::Engine::Get();
+  fx_ = &engine.GetSystem<eng::ParticleSystem>();
   // A scene of its own: nothing left over from the last one.
-  eng::Engine::Get().GetSystem<eng::ParticleSystem>().Clear();
+  fx_->Clear();
 }
 
 void RaceEffects::Hit(eng::ParticleSystem& fx, const eng::Vec3& at) {
@@ -146,7 +144,7 @@ void RaceEffects::Confetti(eng::ParticleSystem& fx, const eng::Vec3& at) {
 
 // Put back on its feet: the figure blinks for a moment, like a game's respawn.
 void RaceEffects::Blink(Watched& w, float dt) {
-  if (w.blink <= 0.0f || !w.runner) return;
+  if (!w.runner) return;
   w.blink = std::max(0.0f, w.blink - dt);
   const bool dim = w.blink > 0.0f && static_cast<int>(w.blink * 12.0f) % 2 == 0;
   // Every frame of the blink sets every shape, so that a fade the sight
@@ -167,7 +165,8 @@ void RaceEffects::Blink(Watched& w, float dt) {
 void RaceEffects::OnFrame() {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return;
-  auto& fx = eng::Engine::Get().GetSystem<eng::ParticleSystem>();
+  if (!fx_) OnBeforeFirstFrame();
+  eng::ParticleSystem& fx = *fx_;
   const float dt = eng::FrameSeconds();
 
   if (watched_.size() != gm->listPlayer.size()) {
@@ -193,18 +192,26 @@ void RaceEffects::OnFrame() {
       }
       w.state = now;
     }
-    Blink(w, dt);
+    if (w.blink > 0.0f) Blink(w, dt);
   }
 
-  if (eng::Camera* camera = RaceCameraOf(*gm)) {
+  const eng::Node* eye = gm->raceCamera.get();
+  if (eye != eye_) {
+    eye_ = eye;
+    lens_ = eye ? eye->GetComponent<eng::Camera>() : nullptr;
+    shaken_ = static_cast<bool>(lens_);
+  }
+  if (eng::Camera* camera = lens_.get()) {
     if (shake_ > 0.0f) {
       shake_ = std::max(0.0f, shake_ - eng::RealFrameSeconds());
       // Decaying, and quick: a jolt, not a sway.
       const float size = shakeSize * shake_ / shakeSeconds;
       const float t = static_cast<float>(eng::Engine::Get().clock.unscaledTime()) * 60.0f;
       camera->shake = eng::Vec3(std::sin(t * 1.7f), std::sin(t * 2.3f + 1.0f), 0.0f) * size;
-    } else {
+      shaken_ = true;
+    } else if (shaken_) {
       camera->shake = eng::Vec3(0.0f);
+      shaken_ = false;
     }
   }
 

@@ -17,6 +17,7 @@
 class CharMovement;
 
 namespace eng {
+class Camera;
 class Node;
 class ParticleSystem;
 class Visual;
@@ -56,10 +57,15 @@ class RaceEffects : public eng::ComponentT<RaceEffects> {
   void Blink(Watched& w, float dt);
 
   std::vector<Watched> watched_;
-  // The search for a blinking figure's shapes runs again whenever the tree
-  // changed, which in a race is most frames: its list is kept between them.
+  // The search for a blinking figure's shapes runs again whenever its own
+  // tree changed: its list is kept between searches.
   std::vector<eng::Visual*> found_;
-  float shake_ = 0.0f;  // seconds of shake left
+  eng::ParticleSystem* fx_ = nullptr;
+  // The race camera's lens, looked up again only when the camera changes.
+  const eng::Node* eye_ = nullptr;
+  eng::Ref<eng::Camera> lens_;
+  float shake_ = 0.0f;   // seconds of shake left
+  bool shaken_ = false;  // the lens still carries a shake to take back
   bool goShown_ = false;
   bool confetti_ = false;
 };

@@ -1,12 +1,14 @@
 // What the race effects do to the runners' figures: one put back on its feet
 // blinks, every shape below it alike (those that join it during the blink
-// too, not those that leave it), and stands whole once the blink is over.
+// too, not those that leave it), and stands whole once the blink is over. A
+// hit on the player jolts the picture for a moment and leaves it still again.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
 #include "content/RaceEffects.h"
+#include "platform/core/Camera.h"
 #include "platform/core/SightKeeper.h"
 #include "platform/core/Visual.h"
 #include "race/GameManager.h"
@@ -69,6 +71,41 @@ TEST(RaceEffectsTest, ARunnerBackOnItsFeetBlinksWholeAndEndsSolid) {
 
   h.Seconds(0.5);
   for (const eng::Visual* v : ShapesOf(bot.node())) EXPECT_EQ(v->fade, 1.0f);
+}
+
+TEST(RaceEffectsTest, AHitOnThePlayerShakesThePictureBrieflyAndAgain) {
+  test::Harness::Options o;
+  o.loadRaceScene = true;
+  o.returningPlayer = "Shake";
+  test::Harness h(o);
+  h.store().WriteInt("level", 5);
+  h.Frames(2);
+  h.Click("BtnStart");
+  h.Seconds(6.5);
+  GameManager* gm = GameManager::instance.get();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_TRUE(gm->raceCamera);
+  auto* lens = gm->raceCamera->GetComponent<eng::Camera>();
+  ASSERT_NE(lens, nullptr);
+  auto* effects = h.FindComponent<content::RaceEffects>();
+  ASSERT_NE(effects, nullptr);
+  CharMovement& player = *gm->character;
+  const int shakeFrames = static_cast<int>(effects->shakeSeconds * 60.0f);
+  for (int hit = 0; hit < 2; ++hit) {
+    EXPECT_EQ(lens->shake, eng::Vec3(0.0f)) << "hit " << hit;
+    player.charState = CharState::HURT;
+    float largest = 0.0f;
+    for (int frame = 0; frame < shakeFrames - 1; ++frame) {
+      h.Frames(1);
+      largest = std::max(largest, glm::length(lens->shake));
+    }
+    EXPECT_GT(largest, 0.0f) << "hit " << hit;
+    EXPECT_LE(largest, effects->shakeSize * 1.5f) << "hit " << hit;
+    h.Frames(3);
+    EXPECT_EQ(lens->shake, eng::Vec3(0.0f)) << "hit " << hit;
+    player.charState = CharState::STOP;
+    h.Frames(2);
+  }
 }
 
 }  // namespace

@@ -11,15 +11,16 @@ Particle ParticleArrays::operator[](size_t i) const {
   Particle p;
   p.at = At(i);
   p.velocity = Velocity(i);
-  p.color = color[i];
-  p.size = halfSide[i];
+  const Traits& t = traits[i];
+  p.color = t.color;
+  p.size = t.size;
   p.age = age[i];
   p.life = life[i];
   p.spin = spin[i];
   p.spinRate = spinRate[i];
-  p.burstInto = burstInto[i];
-  p.burstSpeed = burstSpeed[i];
-  p.burstLife = burstLife[i];
+  p.burstInto = t.burstInto;
+  p.burstSpeed = t.burstSpeed;
+  p.burstLife = t.burstLife;
   return p;
 }
 
@@ -30,22 +31,18 @@ void ParticleArrays::push_back(const Particle& p) {
   vx.push_back(p.velocity.x);
   vy.push_back(p.velocity.y);
   vz.push_back(p.velocity.z);
-  color.push_back(p.color);
-  halfSide.push_back(p.size);
   age.push_back(p.age);
   life.push_back(p.life);
   spin.push_back(p.spin);
   spinRate.push_back(p.spinRate);
-  burstInto.push_back(p.burstInto);
-  burstSpeed.push_back(p.burstSpeed);
-  burstLife.push_back(p.burstLife);
+  traits.push_back({p.color, p.size, p.burstInto, p.burstSpeed, p.burstLife});
+  turns = turns || p.spinRate != 0.0f;
 }
 
 void ParticleArrays::clear() {
-  for (auto* v : {&x, &y, &z, &vx, &vy, &vz, &halfSide, &age, &life, &spin, &spinRate, &burstSpeed, &burstLife})
-    v->clear();
-  color.clear();
-  burstInto.clear();
+  for (auto* v : {&x, &y, &z, &vx, &vy, &vz, &age, &life, &spin, &spinRate}) v->clear();
+  traits.clear();
+  turns = false;
 }
 
 ParticleBurst& ParticleSystem::Fresh() {
@@ -78,9 +75,10 @@ ParticleBurst& ParticleSystem::Start(std::string kind, SparkLook look) {
 }
 
 ParticleBurst& ParticleSystem::Join(const std::string& kind, SparkLook look) {
+  if (joined_ && joined_->look == look && joined_->kind == kind) return *joined_;
   for (auto& b : bursts_)
-    if (b->look == look && b->kind == kind) return *b;
-  return Start(kind, look);
+    if (b->look == look && b->kind == kind) return *(joined_ = b.get());
+  return *(joined_ = &Start(kind, look));
 }
 
 void ParticleSystem::Add(ParticleBurst& burst, const Particle& p) {
@@ -96,6 +94,7 @@ void ParticleSystem::Clear() {
     spare_.push_back(std::move(b));
   }
   bursts_.clear();
+  joined_ = nullptr;
   live_ = 0;
 }
 
@@ -116,11 +115,11 @@ void ParticleSystem::AfterRoutines() {
 namespace {
 
 // The frame's step of every particle of a burst, in one loop over flat
-// arrays; how many have come to the end of their lives.
-size_t Move(size_t n, float dt, float keep, Vec3 fall, float* __restrict x, float* __restrict y, float* __restrict z,
-            float* __restrict vx, float* __restrict vy, float* __restrict vz, float* __restrict age,
-            const float* __restrict life, float* __restrict spin, const float* __restrict spinRate) {
-  size_t dying = 0;
+// arrays; whether any came to the end of its life.
+bool Move(size_t n, float dt, float keep, Vec3 fall, float* __restrict x, float* __restrict y, float* __restrict z,
+          float* __restrict vx, float* __restrict vy, float* __restrict vz, float* __restrict age,
+          const float* __restrict life) {
+  int dying = 0;
   for (size_t i = 0; i < n; ++i) {
     age[i] += dt;
     vx[i] = vx[i] * keep + fall.x;
@@ -129,10 +128,13 @@ size_t Move(size_t n, float dt, float keep, Vec3 fall, float* __restrict x, floa
     x[i] += vx[i] * dt;
     y[i] += vy[i] * dt;
     z[i] += vz[i] * dt;
-    spin[i] += spinRate[i] * dt;
-    dying += age[i] >= life[i] ? 1 : 0;
+    dying |= age[i] >= life[i] ? 1 : 0;
   }
-  return dying;
+  return dying != 0;
+}
+
+void Turn(size_t n, float dt, float* __restrict spin, const float* __restrict spinRate) {
+  for (size_t i = 0; i < n; ++i) spin[i] += spinRate[i] * dt;
 }
 
 }  // namespace
@@ -149,54 +151,48 @@ void ParticleSystem::Step(ParticleBurst& burst, float dt) {
   float* vy = a.vy.data();
   float* vz = a.vz.data();
   float* age = a.age.data();
-  const float* life = a.life.data();
+  float* life = a.life.data();
   float* spin = a.spin.data();
-  const size_t dying = Move(n, dt, keep, fall, x, y, z, vx, vy, vz, age, life, spin, a.spinRate.data());
-  if (dying == 0) return;
+  float* spinRate = a.spinRate.data();
+  ParticleArrays::Traits* traits = a.traits.data();
+  // Sparks and dust never turn: most bursts skip it.
+  if (a.turns) Turn(n, dt, spin, spinRate);
+  if (!Move(n, dt, keep, fall, x, y, z, vx, vy, vz, age, life)) return;
 
   // Some died: their children are drawn in the particles' order, then the
   // living close up in theirs, so the picture's back-to-front order holds.
   size_t kept = 0;
-  for (size_t i = 0; i < n; ++i) {
+  while (kept < n && age[kept] < life[kept]) ++kept;
+  for (size_t i = kept; i < n; ++i) {
     if (age[i] < life[i]) {
-      if (kept != i) {
-        x[kept] = x[i];
-        y[kept] = y[i];
-        z[kept] = z[i];
-        vx[kept] = vx[i];
-        vy[kept] = vy[i];
-        vz[kept] = vz[i];
-        a.color[kept] = a.color[i];
-        a.halfSide[kept] = a.halfSide[i];
-        age[kept] = age[i];
-        a.life[kept] = a.life[i];
-        spin[kept] = spin[i];
-        a.spinRate[kept] = a.spinRate[i];
-        a.burstInto[kept] = a.burstInto[i];
-        a.burstSpeed[kept] = a.burstSpeed[i];
-        a.burstLife[kept] = a.burstLife[i];
-      }
+      x[kept] = x[i];
+      y[kept] = y[i];
+      z[kept] = z[i];
+      vx[kept] = vx[i];
+      vy[kept] = vy[i];
+      vz[kept] = vz[i];
+      age[kept] = age[i];
+      life[kept] = life[i];
+      spin[kept] = spin[i];
+      spinRate[kept] = spinRate[i];
+      traits[kept] = traits[i];
       ++kept;
       continue;
     }
-    const int into = a.burstInto[i];
-    if (into <= 0) continue;
-    for (int k = 0; k < into; ++k) {
+    const ParticleArrays::Traits& t = traits[i];
+    for (int k = 0; k < t.burstInto; ++k) {
       Particle c;
       c.at = Vec3(x[i], y[i], z[i]);
-      c.velocity = Direction() * (a.burstSpeed[i] * Between(0.55f, 1.0f));
-      c.color = burst.burstColors.empty() ? a.color[i]
+      c.velocity = Direction() * (t.burstSpeed * Between(0.55f, 1.0f));
+      c.color = burst.burstColors.empty() ? t.color
                                           : burst.burstColors[static_cast<size_t>(k) % burst.burstColors.size()];
-      c.size = a.halfSide[i] * Between(0.6f, 1.0f);
-      c.life = a.burstLife[i] * Between(0.7f, 1.0f);
+      c.size = t.size * Between(0.6f, 1.0f);
+      c.life = t.burstLife * Between(0.7f, 1.0f);
       born_.push_back(c);
     }
   }
-  for (auto* v : {&a.x, &a.y, &a.z, &a.vx, &a.vy, &a.vz, &a.halfSide, &a.age, &a.life, &a.spin, &a.spinRate,
-                  &a.burstSpeed, &a.burstLife})
-    v->resize(kept);
-  a.color.resize(kept);
-  a.burstInto.resize(kept);
+  for (auto* v : {&a.x, &a.y, &a.z, &a.vx, &a.vy, &a.vz, &a.age, &a.life, &a.spin, &a.spinRate}) v->resize(kept);
+  a.traits.resize(kept);
   live_ -= (n - kept) * Weight(burst);
 }
 
@@ -211,7 +207,10 @@ void ParticleSystem::Advance(float gameSeconds, float realSeconds) {
   // Ended bursts keep their room for the next ones.
   auto ended = std::stable_partition(bursts_.begin(), bursts_.end(),
                                      [](const std::unique_ptr<ParticleBurst>& b) { return !b->particles.empty(); });
-  for (auto it = ended; it != bursts_.end(); ++it) spare_.push_back(std::move(*it));
+  for (auto it = ended; it != bursts_.end(); ++it) {
+    if (it->get() == joined_) joined_ = nullptr;
+    spare_.push_back(std::move(*it));
+  }
   bursts_.erase(ended, bursts_.end());
 }
 

@@ -81,11 +81,19 @@ class ParticleArrays {
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, size()}; }
 
-  std::vector<float> x, y, z, vx, vy, vz;
-  std::vector<Vec4> color;
-  std::vector<float> halfSide, age, life, spin, spinRate;  // halfSide: a particle's `size`
-  std::vector<int> burstInto;
-  std::vector<float> burstSpeed, burstLife;
+  // What the step never changes, kept together: a particle that goes moves
+  // it in one piece.
+  struct Traits {
+    Vec4 color{1.0f};
+    float size = 0.1f;
+    int burstInto = 0;
+    float burstSpeed = 0.0f;
+    float burstLife = 1.0f;
+  };
+
+  std::vector<float> x, y, z, vx, vy, vz, age, life, spin, spinRate;
+  std::vector<Traits> traits;
+  bool turns = false;  // some particle has a spinRate
 };
 
 struct ParticleBurst {
@@ -143,6 +151,9 @@ class ParticleSystem : public System {
   // race starts a burst at every hit and every shell of the finish.
   std::vector<std::unique_ptr<ParticleBurst>> spare_;
   std::vector<Particle> born_;
+  // The burst the last Join found: the first of its kind while it lives,
+  // since new bursts only ever come after it.
+  ParticleBurst* joined_ = nullptr;
   size_t live_ = 0;
   std::mt19937_64 random_{0x5eedc0ffeeULL};
 };

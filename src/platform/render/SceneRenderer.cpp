@@ -472,8 +472,8 @@ void SceneRenderer::PrepareParticles(const ParticleSystem* particles) {
     const ParticleArrays& ps = burst->particles;
     for (size_t i = 0, n = ps.size(); i < n; ++i) {
       const Vec3 pAt = ps.At(i);
-      const Vec4& colour = ps.color[i];
-      const float pSize = ps.halfSide[i], life = ps.life[i], spin = ps.spin[i];
+      const Vec4& colour = ps.traits[i].color;
+      const float pSize = ps.traits[i].size, life = ps.life[i], spin = ps.spin[i];
       const float t = life > 0.0f ? std::clamp(ps.age[i] / life, 0.0f, 1.0f) : 1.0f;
       const float size = pSize * (1.0f + (burst->grow - 1.0f) * t);
       const float fade = t > burst->fadeFrom ? 1.0f - (t - burst->fadeFrom) / std::max(1.0f - burst->fadeFrom, 1e-3f)

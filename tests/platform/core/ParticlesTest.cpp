@@ -79,4 +79,61 @@ TEST(ParticlesTest, HalosCountAsParticlesOfTheirOwn) {
   EXPECT_EQ(fx.liveParticles(), eng::ParticleSystem::kMaxParticles - 3);
 }
 
+// Ended bursts are used again for new ones: a new burst starts from the
+// defaults whatever the last one was, and joining never finds an ended one.
+TEST(ParticlesTest, ANewBurstStartsFreshAfterOthersEnded) {
+  test::Harness h;
+  auto& fx = h.engine().GetSystem<eng::ParticleSystem>();
+  auto& old = fx.Join("dust", eng::SparkLook::Soft);
+  old.glow = old.realTime = true;
+  old.gravity = {0, -3, 0};
+  old.drag = old.fadeFrom = old.stretch = 0.5f;
+  old.grow = 2.0f;
+  old.halo = {true, 1.8f, 0.3f, 1.3f};
+  old.burstColors = {{1, 0, 0, 1}};
+  eng::Particle quick;
+  quick.life = 0.01f;
+  fx.Add(old, quick);
+  h.Frames(2);
+  ASSERT_TRUE(fx.bursts().empty());
+
+  auto& fresh = fx.Join("dust", eng::SparkLook::Soft);
+  EXPECT_TRUE(fresh.particles.empty());
+  EXPECT_FALSE(fresh.glow || fresh.realTime || fresh.halo.on);
+  EXPECT_EQ(fresh.gravity, eng::Vec3(0.0f));
+  EXPECT_EQ(fresh.drag + fresh.fadeFrom + fresh.stretch, 0.0f);
+  EXPECT_EQ(fresh.grow, 1.0f);
+  EXPECT_TRUE(fresh.burstColors.empty());
+  EXPECT_EQ(fx.liveParticles(), 0u);
+}
+
+// The living keep the order they came in when others die among them: it is
+// the order the picture draws them in.
+TEST(ParticlesTest, TheLivingKeepTheirOrderWhenOthersDie) {
+  test::Harness h;
+  auto& fx = h.engine().GetSystem<eng::ParticleSystem>();
+  auto& b = fx.Start("hit", eng::SparkLook::Star);
+  const float lives[] = {1.0f, 0.05f, 2.0f, 0.05f, 0.05f, 3.0f, 0.05f};
+  for (int k = 0; k < 7; ++k) {
+    eng::Particle p;
+    p.at = {static_cast<float>(k), 0, 0};
+    p.velocity = {0, static_cast<float>(k), 0};
+    p.spinRate = static_cast<float>(k);
+    p.size = 0.1f * static_cast<float>(k + 1);
+    p.life = lives[k];
+    fx.Add(b, p);
+  }
+  h.Frames(6);
+  ASSERT_EQ(b.particles.size(), 3u);
+  std::vector<float> order;
+  for (const eng::Particle& p : b.particles) {
+    order.push_back(p.at.x);
+    EXPECT_FLOAT_EQ(p.velocity.y, p.at.x) << "each field moves with its particle";
+    EXPECT_FLOAT_EQ(p.size, 0.1f * (p.at.x + 1.0f));
+    EXPECT_FLOAT_EQ(p.life, lives[static_cast<int>(p.at.x)]);
+  }
+  EXPECT_EQ(order, (std::vector<float>{0, 2, 5}));
+  EXPECT_EQ(fx.liveParticles(), 3u);
+}
+
 }  // namespace
