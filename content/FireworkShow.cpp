@@ -125,11 +125,12 @@ FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<en
   Spot best{{0.5f * screen.x, 0.3f * screen.y}, radius * 0.45f};
   float bestCost = std::numeric_limits<float>::max();
   // Smaller shells only where a full one finds no room, or would crowd one
-  // already in the air.
+  // already in the air: a small shell high up reads as a spark, a full one
+  // lower down as fireworks.
   for (const float scale : {1.0f, 0.8f, 0.62f, 0.45f}) {
     const float r = radius * scale;
     const float step = std::max(4.0f, 0.25f * r);
-    const float small = 0.8f * (1.0f - scale);
+    const float small = 1.6f * (1.0f - scale);
     for (float y = 0.0f; y <= screen.y; y += step) {
       // The cost only grows down the picture and away from its middle, and
       // a crowd only adds to it: places that cannot beat the best found so
@@ -156,7 +157,7 @@ FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<en
         }
         // High on the picture (above the finish), near its middle, large,
         // and apart from the others, in that order of weight.
-        const float cost = y / screen.y + 0.15f * std::abs(x - 0.5f * screen.x) / screen.x + 1.5f * crowd + small;
+        const float cost = y / screen.y + 0.15f * std::abs(x - 0.5f * screen.x) / screen.x + 3.0f * crowd + small;
         if (cost < bestCost) {
           bestCost = cost;
           best = spot;
@@ -231,6 +232,12 @@ void FireworkShow::Launch() {
   // The winner celebrates in full view: no shell over it.
   eng::Rect figure;
   if (gm->winner && view.Figure(gm->winner->node().position(), figure)) {
+    keep.insert(keep.begin(), figure);
+    ++shownNow;
+  }
+  // Nor over the player, who may still be on the way in.
+  if (gm->character && gm->character.get() != gm->winner.get() &&
+      view.Figure(gm->character->node().position(), figure)) {
     keep.insert(keep.begin(), figure);
     ++shownNow;
   }
