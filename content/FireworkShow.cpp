@@ -27,7 +27,7 @@ constexpr float kDepth = 3.0f;
 // A shell's half width on the picture, against the picture's shorter side.
 constexpr float kRadius = 0.3f;
 // A spark's half size against the cloud's reach.
-constexpr float kSparkSize = 0.09f;
+constexpr float kSparkSize = 0.13f;
 // Sparks fade out over the last part of their life.
 constexpr float kFadeFrom = 0.45f;
 
