@@ -27,7 +27,7 @@ constexpr float kDepth = 3.0f;
 // A shell's half width on the picture, against the picture's shorter side.
 constexpr float kRadius = 0.3f;
 // A spark's half size against the cloud's reach.
-constexpr float kSparkSize = 0.09f;
+constexpr float kSparkSize = 0.13f;
 // Sparks fade out over the last part of their life.
 constexpr float kFadeFrom = 0.45f;
 
@@ -48,11 +48,19 @@ eng::Rect OnScreen(const eng::Rect& canvas, const eng::Vec2& screen) {
   return {glm::min(a, b), glm::max(a, b)};
 }
 
+// The result screen comes up four seconds after the finish (real time); a
+// firework is set off a moment after the finish.
+constexpr double kResultAfter = 3.5;
+
 // Everything the screens paint over the picture now, in pixels. A backdrop
 // over most of the screen is a screen, not a control: it leaves no room at
 // all, and the show goes on behind it regardless.
-void Painted(const eng::Node& o, const eng::Vec2& screen, std::vector<eng::Rect>& out) {
-  if (!o.isLive() || o.destroyed()) return;
+// `coming`: a screen still hidden that will come up, its controls painted
+// where they are laid out (those it shows at once, and its own direct
+// children it shows as it comes: the title and the buttons).
+void Painted(const eng::Node& o, const eng::Vec2& screen, std::vector<eng::Rect>& out, bool coming = false,
+             bool top = false) {
+  if (o.destroyed() || (coming ? !(o.isOn() || top) : !o.isLive())) return;
   if (const auto* rect = o.GetComponent<eng::UIRect>()) {
     bool paints = false;
     if (const auto* text = o.GetComponent<eng::Text>(); text && text->enabled())
@@ -65,7 +73,7 @@ void Painted(const eng::Node& o, const eng::Vec2& screen, std::vector<eng::Rect>
       if (Area(r) < 0.5f * screen.x * screen.y) out.push_back(r);
     }
   }
-  for (const auto& child : o.children()) Painted(*child, screen, out);
+  for (const auto& child : o.children()) Painted(*child, screen, out, coming, false);
 }
 }  // namespace
 
@@ -103,7 +111,8 @@ struct Extent {
 eng::Rect FireworkShow::Reach(const Spot& spot, const Shape& shape) { return Extent(shape).Of(spot); }
 
 FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<eng::Rect>& keepClear,
-                                          const std::vector<Spot>& others, float radius, const Shape& shape) {
+                                          const std::vector<Spot>& others, float radius, const Shape& shape,
+                                          bool* free) {
   const float margin = 0.02f * std::min(screen.x, screen.y);
   std::vector<eng::Rect> clear;
   for (const eng::Rect& r : keepClear) clear.push_back(Grown(r, margin));
@@ -116,11 +125,12 @@ FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<en
   Spot best{{0.5f * screen.x, 0.3f * screen.y}, radius * 0.45f};
   float bestCost = std::numeric_limits<float>::max();
   // Smaller shells only where a full one finds no room, or would crowd one
-  // already in the air.
+  // already in the air: a small shell high up reads as a spark, a full one
+  // lower down as fireworks.
   for (const float scale : {1.0f, 0.8f, 0.62f, 0.45f}) {
     const float r = radius * scale;
     const float step = std::max(4.0f, 0.25f * r);
-    const float small = 0.8f * (1.0f - scale);
+    const float small = 1.6f * (1.0f - scale);
     for (float y = 0.0f; y <= screen.y; y += step) {
       // The cost only grows down the picture and away from its middle, and
       // a crowd only adds to it: places that cannot beat the best found so
@@ -147,7 +157,7 @@ FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<en
         }
         // High on the picture (above the finish), near its middle, large,
         // and apart from the others, in that order of weight.
-        const float cost = y / screen.y + 0.15f * std::abs(x - 0.5f * screen.x) / screen.x + 1.5f * crowd + small;
+        const float cost = y / screen.y + 0.15f * std::abs(x - 0.5f * screen.x) / screen.x + 3.0f * crowd + small;
         if (cost < bestCost) {
           bestCost = cost;
           best = spot;
@@ -155,6 +165,7 @@ FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<en
       }
     }
   }
+  if (free) *free = bestCost < std::numeric_limits<float>::max();
   return best;
 }
 
@@ -169,7 +180,7 @@ void FireworkShow::OnBeforeFirstFrame() {
   index_ = static_cast<int>(std::lround(delaySeconds / 0.35f));
 }
 
-std::vector<eng::Rect> FireworkShow::KeepClear(const content::PictureView& view, double opensAt) const {
+std::vector<eng::Rect> FireworkShow::KeepClear(const content::PictureView& view, double opensAt, size_t* shown) const {
   const eng::Vec2 screen = view.screen;
   std::vector<eng::Rect> out;
   eng::Engine& engine = eng::Engine::Get();
@@ -190,6 +201,12 @@ std::vector<eng::Rect> FireworkShow::KeepClear(const content::PictureView& view,
         out.push_back(OnScreen(place, screen));
       }
     }
+  // The result screen comes over the picture while this shell is still in
+  // the air: its controls are kept clear of already.
+  *shown = out.size();
+  const GameManager* gm = GameManager::instance.get();
+  if (gm && gm->panelEnd && !gm->panelEnd->isLive() && setOff_ && gone > setOffAt_ + kResultAfter)
+    for (const auto& child : gm->panelEnd->children()) Painted(*child, screen, out, true, true);
   return out;
 }
 
@@ -210,16 +227,34 @@ void FireworkShow::Launch() {
   const double now = engine.clock.unscaledTime();
   const double opensAt = now + shell.rocketSeconds;
 
-  std::vector<eng::Rect> keep = KeepClear(view, opensAt);
+  size_t shownNow = 0;
+  std::vector<eng::Rect> keep = KeepClear(view, opensAt, &shownNow);
   // The winner celebrates in full view: no shell over it.
   eng::Rect figure;
-  if (gm->winner && view.Figure(gm->winner->node().position(), figure)) keep.push_back(figure);
+  if (gm->winner && view.Figure(gm->winner->node().position(), figure)) {
+    keep.insert(keep.begin(), figure);
+    ++shownNow;
+  }
+  // Nor over the player, who may still be on the way in.
+  if (gm->character && gm->character.get() != gm->winner.get() &&
+      view.Figure(gm->character->node().position(), figure)) {
+    keep.insert(keep.begin(), figure);
+    ++shownNow;
+  }
   std::vector<Spot> others;
   for (const eng::Node* o : engine.AllTagged("fireWork"))
     if (const auto* show = o->GetComponent<FireworkShow>(); show && show != this && show->spotUntil_ > now)
       others.push_back(show->spot_);
 
-  const Spot spot = PickSpot(screen, keep, others, kRadius * std::min(screen.x, screen.y), shell);
+  const float radius = kRadius * std::min(screen.x, screen.y);
+  bool free = false;
+  Spot spot = PickSpot(screen, keep, others, radius, shell, &free);
+  // Where the result screen to come leaves no room, the shell is framed on
+  // the picture as it is now: it goes on behind the screen.
+  if (!free && shownNow < keep.size()) {
+    keep.resize(shownNow);
+    spot = PickSpot(screen, keep, others, radius, shell);
+  }
   spot_ = spot;
   spotUntil_ = opensAt + shell.life;
 
@@ -286,6 +321,7 @@ void FireworkShow::OnFrame() {
   if (!setOff_) {
     if (node().scaleInParent().x < kSetOffScale) return;
     setOff_ = true;
+    setOffAt_ = eng::Engine::Get().clock.unscaledTime();
     clock_ = -delaySeconds;
     launched_ = 0;
     // A winning bot draws the camera to itself: frame the shells where the

@@ -58,8 +58,9 @@ class FireworkShow : public eng::ComponentT<FireworkShow> {
   // away from `others` (shells still in the air); as large as `radius` when
   // that fits, smaller where only that does. Never fails: with no free room
   // (a screen over the picture) it takes the upper middle at the least size.
+  // `free`, when given, tells whether the place found is clear.
   static Spot PickSpot(eng::Vec2 screen, const std::vector<eng::Rect>& keepClear, const std::vector<Spot>& others,
-                       float radius, const Shape& shape);
+                       float radius, const Shape& shape, bool* free = nullptr);
   // The picture's box a spot's shell fills.
   static eng::Rect Reach(const Spot& spot, const Shape& shape);
 
@@ -70,11 +71,14 @@ class FireworkShow : public eng::ComponentT<FireworkShow> {
   void Launch();
   void Open();
   // What the shell opening at `opensAt` keeps clear of on the picture
-  // `view` shows: every control on show and FINISH! while it will show.
-  std::vector<eng::Rect> KeepClear(const content::PictureView& view, double opensAt) const;
+  // `view` shows: every control on show, FINISH! while it will show, and
+  // the result screen's controls when it will come up meanwhile.
+  // The result screen's are listed after the first `*shown`.
+  std::vector<eng::Rect> KeepClear(const content::PictureView& view, double opensAt, size_t* shown) const;
   std::vector<eng::Vec4> colours_;
   int index_ = 0;
   bool setOff_ = false;
+  double setOffAt_ = 0.0;  // real time
   float clock_ = 0.0f;
   int launched_ = 0;
   // This firework's shell in the air, while its sparks last (real time).

@@ -105,13 +105,14 @@ TEST_P(FinishViewTest, TheCelebrationAndTheFireworksPlayInsideThePictureClearOfT
 
   std::vector<eng::Visual*> figure;
   winner.node().FindDescendant("Model")->GetComponentsBelow(figure);
-  // Until the result screen comes over it all, four seconds after the finish.
+  // The celebration plays until the result screen comes over it all.
   static const char* const kClips[] = {"Win", "WinCl1", "WinCl2", "WinCl3", "WinCl4"};
   const auto& fx = h.engine().GetSystem<eng::ParticleSystem>();
   int sparks = 0, sparksSeen = 0, bannerFrames = 0;
   std::string firstMiss;
-  // Every frame, the camera's flight to a winning bot included.
-  for (int frame = 0; frame < 60 * 3.8; ++frame) {
+  // Every frame, the camera's flight to a winning bot included, and on
+  // into the result screen, whose controls the sparks keep clear of too.
+  for (int frame = 0; frame < 60 * 5.5; ++frame) {
     h.Frames(1);
     ASSERT_EQ(winner.animator->StateName(), kClips[GetParam().celebration]);
     const content::LayoutSurvey survey = content::SurveyLayout(h.engine());
@@ -125,8 +126,9 @@ TEST_P(FinishViewTest, TheCelebrationAndTheFireworksPlayInsideThePictureClearOfT
       onTheFigure.clear();
       if (banner->isLive()) onTheFigure.push_back(pixels(letters()));
     }
+    const bool result = gm.panelEnd->isLive();
     for (const eng::Visual* v : figure) {
-      if (!v->node().isLive()) continue;
+      if (result || !v->node().isLive()) continue;
       std::string why;
       EXPECT_TRUE(seen(v->node().ToWorldPoint(v->offset), onTheFigure, &why))
           << v->node().name() << " of the winner, frame " << frame << ": " << why;

@@ -36,6 +36,17 @@ TEST(FireworkFramingTest, AShellOpensHighestWhereItsWholeCloudIsFree) {
   EXPECT_LT(Shared(second, cloud), 0.1f * Shared(second, second));
 }
 
+TEST(FireworkFramingTest, AFullShellLowerDownBeatsASmallOneHighUp) {
+  // A band under the top bar with room for a small shell only, and the
+  // lowest third free.
+  const std::vector<eng::Rect> clear = {{{0, 0}, {540, 100}}, {{0, 330}, {540, 530}}};
+  const FireworkShow::Spot spot = FireworkShow::PickSpot(kScreen, clear, {}, 160, kShape);
+  EXPECT_FLOAT_EQ(spot.radius, 160.0f) << "opened at (" << spot.centre.x << ", " << spot.centre.y << ")";
+  const eng::Rect cloud = FireworkShow::Reach(spot, kShape);
+  EXPECT_TRUE(Inside(cloud));
+  for (const eng::Rect& c : clear) EXPECT_FALSE(Overlap(cloud, c));
+}
+
 TEST(FireworkFramingTest, ARoomTooSmallGetsASmallerShellAndNoRoomStillOne) {
   // Free only in a band 220 pixels high: a full-size cloud is taller.
   const std::vector<eng::Rect> band = {{{0, 0}, {540, 400}}, {{0, 620}, {540, 960}}};
