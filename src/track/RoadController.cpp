@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "race/RaceDirector.h"
+#include "runners/CharMovement.h"
 #include "track/CarController.h"
 #include "track/LaneFollower.h"
 #include "track/LaneTraffic.h"
@@ -108,8 +109,22 @@ bool RoadController::CheckPass(const eng::Vec3& posChar, const eng::Vec3& posRoa
 }
 
 bool RoadController::CheckPassRoad() const {
-  RoadAsks* director = RaceDirector::ForRoad();
+  RunnerAsks* director = RaceDirector::ForRunner();
   if (!director) return true;
   const eng::Vec3 origin = node().position();
-  return director->EveryRacer([origin](const eng::Vec3& racer) { return CheckPass(racer, origin); });
+  const std::vector<eng::Ref<CharMovement>>& racers = director->Racers();
+  // Asked by every segment every frame, and almost always answered by the
+  // racer that kept the segment last time: that one is asked first. Which
+  // racer is asked first changes nothing but the cost.
+  if (keeper_ < racers.size())
+    if (const CharMovement* racer = racers[keeper_].get(); racer && !CheckPass(racer->node().position(), origin))
+      return false;
+  for (size_t i = 0; i < racers.size(); ++i) {
+    const CharMovement* racer = racers[i].get();
+    if (racer && !CheckPass(racer->node().position(), origin)) {
+      keeper_ = i;
+      return false;
+    }
+  }
+  return true;
 }

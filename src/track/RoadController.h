@@ -58,4 +58,5 @@ class RoadController : public eng::ComponentT<RoadController> {
     eng::RoutineId routine;
   };
   std::vector<SlowDownRun> slowDowns_;
+  mutable size_t keeper_ = 0;  // the racer found short of the segment last time
 };

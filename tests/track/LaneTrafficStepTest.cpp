@@ -11,15 +11,14 @@
 #include <vector>
 
 #include "bench/BenchTracks.h"
-#include "content/Pilot.h"
 #include "content/TrackScene.h"
 #include "race/GameManager.h"
 #include "runners/CharMovement.h"
-#include "support/Harness.h"
 #include "track/CarController.h"
 #include "track/LaneFollower.h"
 #include "track/LaneTraffic.h"
 #include "track/RoadController.h"
+#include "track/TrackFixture.h"
 
 namespace {
 
@@ -39,49 +38,35 @@ struct Trace {
 Trace Race(content::TrackProvider track, int level, bool oneStep, int maxFrames) {
   LaneTraffic::oneStepPerSegment = oneStep;
   Trace t;
-  {
-    test::Harness::Options o;
-    o.loadRaceScene = true;
-    o.seed = 3;
-    o.returningPlayer = "Lanes";
-    o.track = std::move(track);
-    test::Harness h(o);
-    h.store().WriteInt("level", level);
-    content::Pilot pilot;
-    for (int frame = 0; frame < maxFrames && pilot.racesFinished() == 0; ++frame) {
-      pilot.Tick(h.engine());
-      h.Frames(1);
-      GameManager* gm = GameManager::instance.get();
-      if (!gm) continue;
-      for (const auto& racer : gm->listPlayer) {
-        const eng::Vec3 p = racer->node().position();
-        t.numbers.insert(t.numbers.end(), {Bits(p.x), Bits(p.y), Bits(p.z)});
-      }
-      t.roadsGone = 0;
-      for (const auto& ref : gm->listRoadMap) {
-        RoadController* road = ref.get();
-        if (!road) {
-          ++t.roadsGone;
-          continue;
-        }
-        if (const auto* loop = road->node().GetComponent<LaneTraffic>()) t.steppedInLoops += loop->carsStepped();
-        for (const ListCar& lane : road->cars())
-          for (const auto& carRef : lane.listCarPerLand) {
-            CarController* car = carRef.get();
-            if (!car || !car->node().isLive()) continue;
-            const LaneFollower* follower = car->node().GetComponent<LaneFollower>();
-            t.numbers.insert(t.numbers.end(), {Bits(follower->distance()), Bits(follower->speed)});
-            if (std::abs(follower->speed) < std::abs(car->speed)) ++t.slowedCars;
-            // Read now and then only, so that most poses stay put off as
-            // they are in play.
-            if (frame % 30 == 0) {
-              const eng::Vec3 p = car->node().position();
-              t.numbers.insert(t.numbers.end(), {Bits(p.x), Bits(p.y), Bits(p.z)});
-            }
-          }
-      }
+  tracktest::PilotRace(std::move(track), level, 3, "Lanes", maxFrames, [&t](eng::Engine&, GameManager& gm, int frame) {
+    for (const auto& racer : gm.listPlayer) {
+      const eng::Vec3 p = racer->node().position();
+      t.numbers.insert(t.numbers.end(), {Bits(p.x), Bits(p.y), Bits(p.z)});
     }
-  }
+    t.roadsGone = 0;
+    for (const auto& ref : gm.listRoadMap) {
+      RoadController* road = ref.get();
+      if (!road) {
+        ++t.roadsGone;
+        continue;
+      }
+      if (const auto* loop = road->node().GetComponent<LaneTraffic>()) t.steppedInLoops += loop->carsStepped();
+      for (const ListCar& lane : road->cars())
+        for (const auto& carRef : lane.listCarPerLand) {
+          CarController* car = carRef.get();
+          if (!car || !car->node().isLive()) continue;
+          const LaneFollower* follower = car->node().GetComponent<LaneFollower>();
+          t.numbers.insert(t.numbers.end(), {Bits(follower->distance()), Bits(follower->speed)});
+          if (std::abs(follower->speed) < std::abs(car->speed)) ++t.slowedCars;
+          // Read now and then only, so that most poses stay put off as they
+          // are in play.
+          if (frame % 30 == 0) {
+            const eng::Vec3 p = car->node().position();
+            t.numbers.insert(t.numbers.end(), {Bits(p.x), Bits(p.y), Bits(p.z)});
+          }
+        }
+    }
+  });
   LaneTraffic::oneStepPerSegment = true;
   return t;
 }

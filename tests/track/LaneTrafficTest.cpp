@@ -251,6 +251,32 @@ TEST_F(LaneTrafficTest, SetSpeedDrivesTheCarButKeepsItsSpawnSpeed) {
   EXPECT_EQ(car->speed, 5.0f);
 }
 
+TEST_F(LaneTrafficTest, ACarSwitchedOffStandsUntilSwitchedOnAndACopyOfOneDrivesOnItsOwn) {
+  RoadSpec layout;
+  layout.timePerTurnCar = 0.1f;
+  layout.lanes = {{kAcross, 5.0f, {1, 1}}};
+  RoadController& road = Road(layout);
+  h.Frames(20);  // both cars are on the lane
+  const auto& lane = road.cars()[0].listCarPerLand;
+  LaneFollower& first = Follower(lane.at(0));
+  LaneFollower& second = Follower(lane.at(1));
+  // Outside its segment a car's copy is stepped by nobody but itself.
+  eng::Node& copy = eng::Duplicate(lane[0]->node(), nullptr);
+  h.Frames(1);
+  const LaneFollower& copied = *copy.GetComponent<LaneFollower>();
+
+  first.node().SetOn(false);
+  const float d1 = first.distance(), d2 = second.distance(), dc = copied.distance();
+  h.Frames(30);  // half a second at 5
+  EXPECT_EQ(first.distance(), d1);
+  EXPECT_NEAR(second.distance() - d2, 2.5f, 1e-3f);
+  EXPECT_NEAR(copied.distance() - dc, 2.5f, 1e-3f);
+  first.node().SetOn(true);
+  h.Frames(30);
+  EXPECT_NEAR(first.distance() - d1, 2.5f, 1e-3f);
+  EXPECT_NEAR(second.distance() - d2, 5.0f, 1e-3f);
+}
+
 // ---------------------------------------------------------------------------
 // Removal.
 

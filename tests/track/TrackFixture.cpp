@@ -1,5 +1,6 @@
 #include "track/TrackFixture.h"
 
+#include "content/Pilot.h"
 #include "content/RaceScene.h"
 #include "content/RunnerModel.h"
 #include "content/TrackScene.h"
@@ -8,6 +9,7 @@
 #include "profile/GameData.h"
 #include "profile/TimePlay.h"
 #include "runners/WaypointPathBuilder.h"
+#include "support/Harness.h"
 #include "track/CarController.h"
 #include "track/LaneFollower.h"
 
@@ -117,6 +119,24 @@ Field MakeField(eng::Engine& engine, std::vector<LevelDetail> levels, std::vecto
     gm.listBot.emplace_back(&bot);
   }
   return field;
+}
+
+void PilotRace(content::TrackProvider track, int level, uint64_t seed, const std::string& player, int maxFrames,
+               const std::function<void(eng::Engine&, GameManager&, int)>& afterFrame) {
+  test::Harness::Options o;
+  o.loadRaceScene = true;
+  o.seed = seed;
+  o.returningPlayer = player;
+  o.track = std::move(track);
+  test::Harness h(o);
+  h.store().WriteInt("level", level);
+  content::Pilot pilot;
+  eng::Engine& engine = h.engine();
+  for (int frame = 0; frame < maxFrames && pilot.racesFinished() == 0; ++frame) {
+    pilot.Tick(engine);
+    h.Frames(1);
+    if (GameManager* gm = GameManager::instance.get()) afterFrame(engine, *gm, frame);
+  }
 }
 
 }  // namespace tracktest

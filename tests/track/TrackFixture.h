@@ -3,11 +3,14 @@
 // their path objects and a level catalogue) that the race scene would hold.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "content/TrackScene.h"
 #include "platform/core/Engine.h"
 #include "race/GameManager.h"
 #include "runners/CharMovement.h"
@@ -59,5 +62,12 @@ struct Field {
 };
 Field MakeField(eng::Engine& engine, std::vector<LevelDetail> levels, std::vector<eng::Ref<RoadController>> templates,
                 int level = 0, int levelChoose = 0, bool isClickLevel = false);
+
+// A race the pilot plays from the menu on `track`'s level `level`, for a
+// returning player of that name: `afterFrame(engine, director, frame)` runs
+// after every frame the director is up, until the pilot has finished the
+// race or `maxFrames` have run.
+void PilotRace(content::TrackProvider track, int level, uint64_t seed, const std::string& player, int maxFrames,
+               const std::function<void(eng::Engine&, GameManager&, int)>& afterFrame);
 
 }  // namespace tracktest

@@ -18,7 +18,7 @@
 #include "race/GameManager.h"
 #include "runners/AIController.h"
 #include "runners/CharMovement.h"
-#include "support/Harness.h"
+#include "track/TrackFixture.h"
 #include "track/LaneFollower.h"
 #include "track/TrafficMap.h"
 
@@ -52,50 +52,35 @@ RaceTrace Race(content::TrackProvider track, int level, bool useMap, int maxFram
   TrafficMap::promiseReach = useMap;
   LaneFollower::deferPoses = useMap;
   RaceTrace run;
-  {
-    test::Harness::Options o;
-    o.loadRaceScene = true;
-    o.seed = 5;
-    o.returningPlayer = "Map";
-    o.track = std::move(track);
-    test::Harness h(o);
-    h.store().WriteInt("level", level);
-    content::Pilot pilot;
-    eng::Engine& engine = h.engine();
-    for (int frame = 0; frame < maxFrames && pilot.racesFinished() == 0; ++frame) {
-      pilot.Tick(engine);
-      h.Frames(1);
-      GameManager* gm = GameManager::instance.get();
-      if (!gm) continue;
-      Frame f;
-      for (const auto& racer : gm->listPlayer) {
-        const eng::Vec3 p = racer->node().position();
-        f.numbers.insert(f.numbers.end(),
-                         {p.x, p.y, p.z, static_cast<float>(racer->charState), racer->isActiveAI ? 1.0f : 0.0f});
-      }
-      run.frames.push_back(std::move(f));
-      if (auto* physics = engine.FindSystem<eng::PhysicsWorld>()) run.farBoxes += physics->farCount();
-      // Counted before the checks below read every car.
-      for (eng::Node* car : engine.AllTagged("Car")) {
-        const eng::Node* root = car->GetComponent<LaneFollower>() ? car : car->parent();
-        if (root && root->deferredPlacer()) ++run.posesPutOff;
-      }
-      if (!useMap) continue;
-      TrafficMap& map = TrafficMap::Of(engine);
-      map.Refresh();
-      run.boundedCars = std::max(run.boundedCars, map.boundedCount());
-      for (eng::Node* car : engine.AllTagged("Car")) {
-        const bool offered = map.AnyNear(car->position().z, 0.0f, [car](eng::Node& n) { return &n == car; });
-        if (!offered) ++run.carsMisplaced;
-      }
-      for (const auto& bot : gm->listBot) {
-        const bool byMap = map.AnyNear(bot->node().position().z, AIController::kCarStop, [&](eng::Node& car) {
-          return eng::Distance(bot->node().position(), car.position()) <= AIController::kCarStop;
-        });
-        if (byMap != CarNearByScan(engine, *bot)) ++run.answersDiffering;
-      }
+  tracktest::PilotRace(std::move(track), level, 5, "Map", maxFrames, [&](eng::Engine& engine, GameManager& gm, int) {
+    Frame f;
+    for (const auto& racer : gm.listPlayer) {
+      const eng::Vec3 p = racer->node().position();
+      f.numbers.insert(f.numbers.end(),
+                       {p.x, p.y, p.z, static_cast<float>(racer->charState), racer->isActiveAI ? 1.0f : 0.0f});
     }
-  }
+    run.frames.push_back(std::move(f));
+    if (auto* physics = engine.FindSystem<eng::PhysicsWorld>()) run.farBoxes += physics->farCount();
+    // Counted before the checks below read every car.
+    for (eng::Node* car : engine.AllTagged("Car")) {
+      const eng::Node* root = car->GetComponent<LaneFollower>() ? car : car->parent();
+      if (root && root->deferredPlacer()) ++run.posesPutOff;
+    }
+    if (!useMap) return;
+    TrafficMap& map = TrafficMap::Of(engine);
+    map.Refresh();
+    run.boundedCars = std::max(run.boundedCars, map.boundedCount());
+    for (eng::Node* car : engine.AllTagged("Car")) {
+      const bool offered = map.AnyNear(car->position().z, 0.0f, [car](eng::Node& n) { return &n == car; });
+      if (!offered) ++run.carsMisplaced;
+    }
+    for (const auto& bot : gm.listBot) {
+      const bool byMap = map.AnyNear(bot->node().position().z, AIController::kCarStop, [&](eng::Node& car) {
+        return eng::Distance(bot->node().position(), car.position()) <= AIController::kCarStop;
+      });
+      if (byMap != CarNearByScan(engine, *bot)) ++run.answersDiffering;
+    }
+  });
   AIController::scanEveryCar = false;
   TrafficMap::promiseReach = true;
   LaneFollower::deferPoses = true;
