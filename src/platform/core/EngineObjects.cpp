@@ -35,7 +35,7 @@ std::shared_ptr<Node> Engine::CreateTemplate(std::string name) { return std::mak
 namespace {
 std::shared_ptr<Node> CopyTree(const Node& src, CloneMap& map) {
   auto copy = std::make_shared<Node>(src.name());
-  map.targets[&src] = copy;
+  map.Add(&src, copy);
   return copy;
 }
 }  // namespace
@@ -63,7 +63,7 @@ Node& Engine::Duplicate(const Node& original, Node* parent) {
         cc->owner_ = copy.get();
         cc->sequence_ = engine.nextSequence_++;
         cc->priority_ = ExecutionOrder::Of(cc->Kind());
-        map.targets[static_cast<const void*>(c.get())] = std::static_pointer_cast<void>(cc);
+        map.Add(static_cast<const void*>(c.get()), std::static_pointer_cast<void>(cc));
         copy->components_.push_back(std::move(cc));
       }
       for (const auto& child : src.children()) {
@@ -87,6 +87,7 @@ Node& Engine::Duplicate(const Node& original, Node* parent) {
   root = Copier{map, *this}.Copy(original);
 #endif
   detail::tlsRefFixups = nullptr;
+  map.Seal();
   for (const auto& f : fixups) f.remap(f.ref, map);
 
   Node& ref = *root;

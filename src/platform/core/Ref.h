@@ -7,10 +7,11 @@
 // registered Refs are pointed at the copies of their targets.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -21,8 +22,31 @@ class Component;
 // Originals to copies, filled while a subtree is copied, by address. A
 // component's address is the address of its Component part (components use
 // single inheritance), so a Ref can be remapped without knowing its type.
-struct CloneMap {
-  std::unordered_map<const void*, std::shared_ptr<void>> targets;
+// Filled in copy order, then sorted once for the lookups of every Ref:
+// a scene load copies thousands of objects, and a hash map's node apiece
+// was a good share of each copy.
+class CloneMap {
+ public:
+  void Add(const void* original, std::shared_ptr<void> copy) { entries_.push_back({original, std::move(copy)}); }
+  // Call once every original is in, before the first Find.
+  void Seal() {
+    std::sort(entries_.begin(), entries_.end(),
+              [](const Entry& a, const Entry& b) { return std::less<const void*>()(a.original, b.original); });
+  }
+  // The copy of `original`, or null when it was not copied.
+  const std::shared_ptr<void>* Find(const void* original) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), original, [](const Entry& e, const void* key) {
+      return std::less<const void*>()(e.original, key);
+    });
+    return it != entries_.end() && it->original == original ? &it->copy : nullptr;
+  }
+
+ private:
+  struct Entry {
+    const void* original;
+    std::shared_ptr<void> copy;
+  };
+  std::vector<Entry> entries_;
 };
 
 namespace detail {
@@ -90,9 +114,9 @@ class Ref {
   }
   static void Remap(void* self, const CloneMap& map) {
     auto* ref = static_cast<Ref*>(self);
-    auto it = map.targets.find(static_cast<const void*>(ref->raw_));
-    if (it == map.targets.end()) return;
-    auto typed = std::static_pointer_cast<T>(it->second);
+    const std::shared_ptr<void>* copy = map.Find(static_cast<const void*>(ref->raw_));
+    if (!copy) return;
+    auto typed = std::static_pointer_cast<T>(*copy);
     ref->weak_ = typed;
     ref->raw_ = typed.get();
   }
