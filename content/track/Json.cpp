@@ -318,6 +318,46 @@ bool ReadJsonNumber(std::string_view text, double& out) {
 // ---------------------------------------------------------------------------
 // Reading
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at s[i], or 0 if it is not
+// one; `bad` is then how many bytes one replacement character stands for (the
+// longest start of a sequence that could still have been well formed).
+size_t Sequence(std::string_view s, size_t i, size_t& bad) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t need = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    need = 1;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    need = 2;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    need = 3;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    bad = 1;
+    return 0;
+  }
+  for (size_t k = 1; k <= need; ++k) {
+    if (i + k >= s.size()) {
+      bad = k;
+      return 0;
+    }
+    const unsigned char t = static_cast<unsigned char>(s[i + k]);
+    const bool ok = k == 1 ? t >= lo && t <= hi : t >= 0x80 && t <= 0xBF;
+    if (!ok) {
+      bad = k;
+      return 0;
+    }
+  }
+  return need + 1;
+}
+
+}  // namespace
+
 class JsonReader {
  public:
   JsonReader(std::string_view text, JsonRefusal& refusal)
@@ -473,8 +513,18 @@ class JsonReader {
     ++p_;  // the quote
     for (;;) {
       const char* run = p_;
-      while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20) ++p_;
+      while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20 &&
+             static_cast<unsigned char>(*p_) < 0x80)
+        ++p_;
       s.append(run, p_);
+      if (p_ < end_ && static_cast<unsigned char>(*p_) >= 0x80) {
+        size_t bad = 0;
+        const size_t n = Sequence(std::string_view(p_, static_cast<size_t>(end_ - p_)), 0, bad);
+        if (!n) return Refuse("a string holds bytes that are not UTF-8 (" + Shown() + ")");
+        s.append(p_, n);
+        p_ += n;
+        continue;
+      }
       if (p_ == end_) {
         p_ = open;
         return Refuse("a string is never closed");
@@ -792,42 +842,6 @@ std::string WriteJsonReal(double v) {
 }
 
 namespace {
-
-// The length of the well-formed UTF-8 sequence at s[i], or 0 if it is not
-// one; `bad` is then how many bytes one replacement character stands for (the
-// longest start of a sequence that could still have been well formed).
-size_t Sequence(const std::string& s, size_t i, size_t& bad) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t need = 0;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    need = 1;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    need = 2;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    need = 3;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  } else {
-    bad = 1;
-    return 0;
-  }
-  for (size_t k = 1; k <= need; ++k) {
-    if (i + k >= s.size()) {
-      bad = k;
-      return 0;
-    }
-    const unsigned char t = static_cast<unsigned char>(s[i + k]);
-    const bool ok = k == 1 ? t >= lo && t <= hi : t >= 0x80 && t <= 0xBF;
-    if (!ok) {
-      bad = k;
-      return 0;
-    }
-  }
-  return need + 1;
-}
 
 void WriteText(const std::string& s, std::string& out) {
   out += '"';

@@ -23,19 +23,19 @@ class Json {
   enum class Type : uint8_t { Null, Flag, Whole, Real, Text, List, Object };
 
   Json() = default;
-  Json(std::nullptr_t) {}
-  Json(bool b) : type_(Type::Flag), whole_(b) {}
-  Json(int v) : type_(Type::Whole), whole_(v), real_(static_cast<double>(v)) {}
-  Json(long v) : type_(Type::Whole), whole_(v), real_(static_cast<double>(v)) {}
-  Json(long long v) : type_(Type::Whole), whole_(v), real_(static_cast<double>(v)) {}
-  Json(unsigned v) : type_(Type::Whole), whole_(v), real_(static_cast<double>(v)) {}
+  Json(std::nullptr_t);
+  Json(bool b);
+  Json(int v);
+  Json(long v);
+  Json(long long v);
+  Json(unsigned v);
   Json(unsigned long v);
   Json(unsigned long long v);
-  Json(float v) : type_(Type::Real), real_(static_cast<double>(v)) {}
-  Json(double v) : type_(Type::Real), real_(v) {}
-  Json(const char* s) : type_(Type::Text), text_(s) {}
-  Json(std::string s) : type_(Type::Text), text_(std::move(s)) {}
-  Json(std::string_view s) : type_(Type::Text), text_(s) {}
+  Json(float v);
+  Json(double v);
+  Json(const char* s);
+  Json(std::string s);
+  Json(std::string_view s);
   Json(const std::vector<std::string>& texts);
 
   static Json List(std::initializer_list<Json> entries = {});
@@ -102,6 +102,19 @@ struct JsonMember {
   std::string first;  // the key
   Json second;
 };
+
+// Defined where a member is a complete type, as a list of them needs.
+inline Json::Json(std::nullptr_t) {}
+inline Json::Json(bool b) : type_(Type::Flag), whole_(b) {}
+inline Json::Json(int v) : type_(Type::Whole), whole_(v), real_(static_cast<double>(v)) {}
+inline Json::Json(long v) : type_(Type::Whole), whole_(v), real_(static_cast<double>(v)) {}
+inline Json::Json(long long v) : type_(Type::Whole), whole_(v), real_(static_cast<double>(v)) {}
+inline Json::Json(unsigned v) : type_(Type::Whole), whole_(v), real_(static_cast<double>(v)) {}
+inline Json::Json(float v) : type_(Type::Real), real_(static_cast<double>(v)) {}
+inline Json::Json(double v) : type_(Type::Real), real_(v) {}
+inline Json::Json(const char* s) : type_(Type::Text), text_(s) {}
+inline Json::Json(std::string s) : type_(Type::Text), text_(std::move(s)) {}
+inline Json::Json(std::string_view s) : type_(Type::Text), text_(s) {}
 
 // What reading refuses: where, and why.
 struct JsonRefusal {

@@ -46,8 +46,8 @@ std::string Entry(const char* kind, size_t index);
 std::string In(const std::string& what, const char* key);
 
 // The text of `file`, parsed; refuses text that is not JSON and numbers
-// beyond double range with the file's name (and, where the build has
-// exceptions, the library's own words for what is wrong).
+// beyond double range with the file's name, the line and column and what is
+// wrong there, in every build.
 Json ParseJson(const std::string& text, const std::string& file);
 
 // The whole file, parsed; refuses a missing file, a folder, unreadable text

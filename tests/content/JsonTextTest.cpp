@@ -188,6 +188,8 @@ TEST(JsonReadTest, BrokenTextIsRefusedWithWhereAndWhy) {
       {"\"\\ud800\"", 1, 8, "a \\u escape holds a high surrogate with no low one after it"},
       {"\"\\udc00\"", 1, 8, "a \\u escape holds a lone low surrogate"},
       {"\"\\u12g4\"", 1, 6, "a \\u escape needs four hex digits"},
+      {"[\"\xC3\xA9\", \"a\xFF" "b\"]", 1, 10, "a string holds bytes that are not UTF-8 (byte 0xFF)"},
+      {"\"\xED\xA0\x80\"", 1, 2, "a string holds bytes that are not UTF-8 (byte 0xED)"},
       {"tru", 1, 1, "expected a value, found 't'"},
       {"[-]", 1, 2, "a number is not written as JSON writes numbers"},
       {"{\"x\": 1e400}", 1, 7, "the number 1e400 is beyond the range of a double"},
