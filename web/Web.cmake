@@ -38,7 +38,7 @@ set_property(TARGET crossing-rush APPEND PROPERTY LINK_DEPENDS ${cr_web_link_dep
 # mounted (web/node-host.js), game-node.js and game-node.wasm beside the page's.
 add_executable(crossing-rush-node ${app_srcs})
 target_link_libraries(crossing-rush-node PRIVATE cr_content cr_window)
-target_compile_definitions(crossing-rush-node PRIVATE CR_HAVE_WINDOW=1)
+target_compile_definitions(crossing-rush-node PRIVATE CR_HAVE_WINDOW=1 CR_WEB_NODE=1)
 target_include_directories(crossing-rush-node PRIVATE ${CR_GENERATED})
 add_dependencies(crossing-rush-node cr-build-commit cr-font-atlas cr-web-bundle)
 set_target_properties(crossing-rush-node PROPERTIES OUTPUT_NAME game-node SUFFIX ".js"
