@@ -34,7 +34,12 @@ set_target_properties(crossing-rush PROPERTIES OUTPUT_NAME game SUFFIX ".js"
 # Its files are the downloaded bundle, read in memory: no file system in
 # the glue.
 target_sources(crossing-rush PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/core/BundleFiles.cpp)
-target_link_options(crossing-rush PRIVATE ${cr_web_link} -sENVIRONMENT=web -sFILESYSTEM=0)
+# The glue reads only the settings the page hands it (index.html's Module,
+# and preRun for web/unpack-data.js), and decodes text with the browser's
+# TextDecoder, which every browser with WebGL 2 has.
+target_link_options(crossing-rush PRIVATE ${cr_web_link} -sENVIRONMENT=web -sFILESYSTEM=0
+  "-sINCOMING_MODULE_JS_API=[canvas,arguments,locateFile,onRuntimeInitialized,instantiateWasm,onAbort,preRun,print,printErr]"
+  -sTEXTDECODER=2)
 set_property(TARGET crossing-rush APPEND PROPERTY LINK_DEPENDS ${cr_web_link_depends})
 
 # The same program linked for node (web/headless.js): the host's files
