@@ -31,14 +31,23 @@ set(cr_web_link_depends ${CMAKE_SOURCE_DIR}/web/unpack-data.js ${CMAKE_SOURCE_DI
 # What a browser downloads: the page's build, with nothing for node in it.
 set_target_properties(crossing-rush PROPERTIES OUTPUT_NAME game SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-target_link_options(crossing-rush PRIVATE ${cr_web_link} -sENVIRONMENT=web)
+# Its files are the downloaded bundle, read in memory: no file system in
+# the glue.
+target_sources(crossing-rush PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/core/BundleFiles.cpp)
+# The glue reads only the settings the page hands it (index.html's Module,
+# and preRun for web/unpack-data.js), and decodes text with the browser's
+# TextDecoder, which every browser with WebGL 2 has.
+target_link_options(crossing-rush PRIVATE ${cr_web_link} -sENVIRONMENT=web -sFILESYSTEM=0
+  "-sINCOMING_MODULE_JS_API=[canvas,arguments,locateFile,onRuntimeInitialized,instantiateWasm,onAbort,preRun,print,printErr]"
+  -sTEXTDECODER=2)
 set_property(TARGET crossing-rush APPEND PROPERTY LINK_DEPENDS ${cr_web_link_depends})
 
 # The same program linked for node (web/headless.js): the host's files
 # mounted (web/node-host.js), game-node.js and game-node.wasm beside the page's.
-add_executable(crossing-rush-node ${app_srcs})
+add_executable(crossing-rush-node ${app_srcs}
+  ${CMAKE_SOURCE_DIR}/src/platform/core/FileBytes.cpp ${CMAKE_SOURCE_DIR}/src/platform/core/FolderLook.cpp)
 target_link_libraries(crossing-rush-node PRIVATE cr_content cr_window)
-target_compile_definitions(crossing-rush-node PRIVATE CR_HAVE_WINDOW=1)
+target_compile_definitions(crossing-rush-node PRIVATE CR_HAVE_WINDOW=1 CR_WEB_NODE=1)
 target_include_directories(crossing-rush-node PRIVATE ${CR_GENERATED})
 add_dependencies(crossing-rush-node cr-build-commit cr-font-atlas cr-web-bundle)
 set_target_properties(crossing-rush-node PROPERTIES OUTPUT_NAME game-node SUFFIX ".js"

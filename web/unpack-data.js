@@ -1,7 +1,9 @@
-// Puts the content bundle (web/pack-data.mjs) into the game's file system
-// under /game before the game starts: the page hands over the bytes it
-// fetched (Module.crBundle), as web/node-host.js does under node. Compiled
-// with the glue (--pre-js), so it shares its names.
+// Unpacks the content bundle (web/pack-data.mjs) before the game starts:
+// the page hands over the bytes it fetched (Module.crBundle), as
+// web/node-host.js does under node. Each file goes into Module.crFiles under
+// /game, where the page's build reads it (platform/core/BundleFiles.cpp);
+// under node, web/node-host.js writes them into the glue's file system.
+// Compiled with the glue (--pre-js), so it shares its names.
 Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   var bytes = Module['crBundle'];
   var broken = function (why) { abort('game.data is not a bundle of this game: ' + why); };
@@ -30,14 +32,13 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   } catch (e) {}
   if (!Array.isArray(index)) broken('no index');
   var at = 4 + length;
+  var files = new Map();
   index.forEach(function (entry) {
-    var name = '/game/' + entry[0];
     var file = bytes.subarray(at, at + entry[1]);
-    if (entry[2]) file = unpairRows(file);
-    FS.mkdirTree(name.slice(0, name.lastIndexOf('/')));
-    FS.writeFile(name, file);
+    files.set('/game/' + entry[0], entry[2] ? unpairRows(file) : file);
     at += entry[1];
   });
   if (at !== bytes.length) broken('its index counts ' + at + ' bytes of ' + bytes.length);
+  Module['crFiles'] = files;
   delete Module['crBundle'];
 });

@@ -1,8 +1,9 @@
 // Crossing Rush in a browser: the same game, frame function and content as
 // the window build. In a page, everything lives on the heap and the one frame
 // function goes to the browser's frame loop (main returns at once, nothing
-// blocks a frame). Run under node, the same build plays headless with the
-// native command line, reading and writing the host's files.
+// blocks a frame). Linked for node (CR_WEB_NODE), the same program plays
+// headless with the native command line, reading and writing the host's
+// files; the page's link leaves that runner, the scripts and the help out.
 #include <cstdlib>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -30,11 +31,12 @@
 
 namespace {
 
+#if CR_WEB_NODE
 // Only the build for node has web/node-host.js: the host's files under
-// /host, and the process's exit code. The page's glue carries neither.
-EM_JS(int, cr_under_node, (), { return Module['crMountHost'] ? 1 : 0; });
+// /host, and the process's exit code.
 EM_JS(void, cr_mount_host, (), { Module['crMountHost'](); });
 EM_JS(void, cr_set_exit_code, (int code), { Module['crSetExitCode'](code); });
+#endif
 
 // What the page (index.html) and its tests read: when the first frame was
 // drawn, our CPU time per frame (the engine's frame, preparing the drawing
@@ -84,6 +86,7 @@ EM_JS(void, cr_show_error, (const char* text), {
   if (typeof window !== 'undefined' && window.onCrossingRushError) window.onCrossingRushError(UTF8ToString(text));
 });
 
+#if !CR_WEB_NODE
 // A browser lets sound start only inside the player's tap, and opening the
 // audio device (and rendering the menu's music into it) is a tenth of a
 // second the first picture need not wait for: the device opens in the first
@@ -104,6 +107,8 @@ eng::WindowOptions PageWindow() {
   return options;
 }
 
+#endif
+
 struct WebGame {
   std::unique_ptr<eng::Engine> engine;
   std::unique_ptr<eng::Window> window;
@@ -115,23 +120,25 @@ struct WebGame {
 
 WebGame* gGame = nullptr;
 
+// This build has no exceptions: an error that ends the game (bad content, a
+// shader that does not build) has printed its line when it gets here. The
+// page shows it and its frames stop; under node the exit code says it.
+void Stopped(const char* what) {
+  cr_show_error(what);
+#if CR_WEB_NODE
+  cr_set_exit_code(1);
+#else
+  emscripten_cancel_main_loop();
+#endif
+}
+
+#if !CR_WEB_NODE
 void Frame(void* arg) {
   auto* game = static_cast<WebGame*>(arg);
   const bool goOn = game->window->Frame();
   const eng::FrameStats& s = game->window->stats();
   cr_note_frame(s.engineMs, s.render.prepareMs, s.render.submitMs);
   if (!goOn) emscripten_cancel_main_loop();
-}
-
-// This build has no exceptions: an error that ends the game (bad content, a
-// shader that does not build) has printed its line when it gets here. The
-// page shows it and its frames stop; under node the exit code says it.
-void Stopped(const char* what) {
-  cr_show_error(what);
-  if (cr_under_node())
-    cr_set_exit_code(1);
-  else
-    emscripten_cancel_main_loop();
 }
 
 // The page passes a few flags from its address (index.html): --seed,
@@ -174,6 +181,8 @@ int RunInPage(int argc, char** argv) {
   return 0;
 }
 
+#endif
+
 }  // namespace
 
 // For the page's tests and bug reports: the scene's state line, and where a
@@ -211,9 +220,14 @@ EMSCRIPTEN_KEEPALIVE const char* cr_web_where(const char* name) {
 
 }  // extern "C"
 
+#if !CR_WEB_NODE
 int main(int argc, char** argv) {
   eng::SetStopHook(Stopped);
-  if (!cr_under_node()) return RunInPage(argc, argv);
+  return RunInPage(argc, argv);
+}
+#else
+int main(int argc, char** argv) {
+  eng::SetStopHook(Stopped);
   cr_mount_host();
   Options options;
   if (const auto answered = ReadCommandLine(argc, argv, options)) {
@@ -227,3 +241,4 @@ int main(int argc, char** argv) {
   cr_set_exit_code(code);
   return code;
 }
+#endif

@@ -1,7 +1,8 @@
 // The web bundle's JSON loses only the white space between tokens: every
 // value reads back the same, strings (spaces and escapes in them) included.
-// The bundle's unpacking, the very script compiled into the glue, puts every
-// file back where the game reads it, and refuses a bundle that is not one.
+// The bundle's unpacking, the very script compiled into the glue, gives every
+// file back under the path the game reads it at, and refuses a bundle that
+// is not one.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -28,22 +29,18 @@ test('packed JSON holds the same values in fewer bytes', () => {
   }
 });
 
-// web/unpack-data.js run as the glue runs it: its preRun step over a file
-// system that records what is written, and the glue's abort.
+// web/unpack-data.js run as the glue runs it: its preRun step, and the
+// glue's abort.
 function unpack(bytes) {
-  const written = {};
-  const folders = new Set();
   const Module = { crBundle: bytes };
-  const FS = {
-    mkdirTree: (p) => folders.add(p),
-    writeFile: (p, data) => { written[p] = Buffer.from(data); },
-  };
   const abort = (what) => { throw new Error(`aborted: ${what}`); };
   const text = (heap, at, n) => Buffer.from(heap.subarray(at, at + n)).toString('utf8');
-  new Function('Module', 'FS', 'abort', 'UTF8ArrayToString',
-    fs.readFileSync(new URL('../unpack-data.js', import.meta.url), 'utf8'))(Module, FS, abort, text);
+  new Function('Module', 'abort', 'UTF8ArrayToString',
+    fs.readFileSync(new URL('../unpack-data.js', import.meta.url), 'utf8'))(Module, abort, text);
   Module.preRun.forEach((f) => f());
-  return { written, folders, left: Module.crBundle };
+  const written = {};
+  for (const [name, data] of Module.crFiles) written[name] = Buffer.from(data);
+  return { written, left: Module.crBundle };
 }
 
 // A font atlas as the game bakes it: tag, width, height, pixels, tables.
@@ -72,13 +69,12 @@ test('the bundle unpacks to the files the game reads, and a broken one is refuse
       // Buffer inside a larger one).
       const pooled = Buffer.concat([Buffer.from('xx'), bundle]).subarray(2);
       for (const given of [bundle.buffer.slice(bundle.byteOffset, bundle.byteOffset + bundle.length), pooled]) {
-        const { written, folders, left } = unpack(given);
+        const { written, left } = unpack(given);
         assert.deepEqual(Object.keys(written).sort(),
           ['/game/data/levels.json', '/game/data/roads/Road.json', '/game/fonts/ui-font.atlas']);
         assert.equal(written['/game/data/levels.json'].toString(), '{"a":[1,2],"b":"x  y"}');
         assert.deepEqual(JSON.parse(written['/game/data/roads/Road.json']), ['\u00e9']);
         assert.ok(written['/game/fonts/ui-font.atlas'].equals(atlas), `the ${width} x ${height} atlas comes back byte for byte`);
-        assert.ok(folders.has('/game/data/roads') && folders.has('/game/fonts'));
         assert.equal(left, undefined, 'the page\'s copy is let go');
       }
     }

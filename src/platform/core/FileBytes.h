@@ -1,5 +1,7 @@
-// A whole file read at once, through the C library: the content readers
-// parse text from memory, and the browser build carries no stream classes.
+// A whole file read at once: the content readers parse text from memory, and
+// the browser build carries no stream classes. Through the C library in the
+// native build and under node; from the downloaded bundle in the page's
+// build (BundleFiles.cpp).
 #pragma once
 
 #include <optional>

@@ -42,9 +42,4 @@ std::optional<std::vector<std::string>> FolderNames(const std::string& path, std
   return names;
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 }  // namespace eng

@@ -1,7 +1,8 @@
-// What is at a path and what a folder holds, through the C library. The
-// content readers list their folders (the levels, cars and screens are the
-// files found there); the browser build, whose files are the unpacked
-// bundle, carries no path classes for that.
+// What is at a path and what a folder holds. The content readers list their
+// folders (the levels, cars and screens are the files found there). The
+// native build and the build for node look through the C library; the
+// page's build, whose only files are the downloaded bundle, looks in it
+// (BundleFiles.cpp) and carries no file system at all.
 #pragma once
 
 #include <optional>
@@ -28,6 +29,9 @@ inline bool IsFile(const std::string& path) { return !path.empty() && LookAt(pat
 std::optional<std::vector<std::string>> FolderNames(const std::string& path, std::string& error);
 
 // `folder` and `name` joined by one slash.
-std::string JoinPath(const std::string& folder, const std::string& name);
+inline std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
 
 }  // namespace eng
