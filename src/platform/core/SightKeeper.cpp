@@ -320,6 +320,7 @@ void SightKeeper::Rebuild() {
   moverHolders_.assign(moverNodes_.size(), {});
   moverShapes_.assign(moverNodes_.size(), 0);
   reach_.assign(moverNodes_.size(), {});
+  moverWanted_.assign(moverNodes_.size(), 0);
   auto* list = Engine::Get().FindSystem<RenderList>();
   if (!list) return;
   list->watcher = [this](Visual& v, bool added) { Watch(v, added); };
@@ -485,9 +486,19 @@ bool SightKeeper::TestPart(const Lines& lines, uint32_t slot, Part& part, bool p
   const Vec3 stepHere = steps ? part.inv * (move / static_cast<float>(steps)) : Vec3(0.0f);
   const Vec3 centreFromEye = centre - lines.eye;
   uint32_t near = 0, on = 0;
+  // A mover already fading at this look needs of its other shapes only
+  // whether they lie on a line: a shape on one is near it too.
+  const bool wanted = mover && !exhaustive && moverWanted_[static_cast<size_t>(holder.mover)] == moverPass_;
   for (size_t i = 0; i < lines.count; ++i) {
     if (!(close & (1u << i))) continue;
     const Vec3& b = lines.ends[i];
+    if (wanted) {
+      if (lines.Near(i, centreFromEye, part.radius) && CubeHits(part.inv, part.across, eyeHere, b, lines.eye, 0.0f)) {
+        near |= 1u << i;
+        on |= 1u << i;
+      }
+      continue;
+    }
     // A mover's part where it is, or anywhere along its course.
     bool hits = CubeHits(part.inv, part.across, eyeHere, b, lines.eye, ahead);
     // The steps of a course the line passes clear of are left untested.
@@ -508,6 +519,7 @@ bool SightKeeper::TestPart(const Lines& lines, uint32_t slot, Part& part, bool p
   std::vector<Want>& wants = mover ? wantMovers_ : wantStill_;
   if (std::none_of(wants.begin(), wants.end(), [group](const Want& w) { return w.group == group; }))
     wants.push_back({group, slot, holder.mover});
+  if (mover) moverWanted_[static_cast<size_t>(holder.mover)] = moverPass_;
   if (on) (mover ? moverHits_ : stillHits_).push_back({mesh, on, slot, holder.gen});
   return watch;
 }

@@ -192,6 +192,7 @@ class SightKeeper : public ComponentT<SightKeeper> {
   };
   std::vector<Reach> reach_;
   std::vector<uint32_t> moverShapes_;  // per mover: grows as its shapes come and go
+  std::vector<uint64_t> moverWanted_;  // per mover: the movers' look that last found it in the way
   Vec3 subjectLast_{0.0f};
   bool subjectKnown_ = false;
   size_t sweep_ = 0;
