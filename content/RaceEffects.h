@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -18,7 +19,6 @@ class CharMovement;
 namespace eng {
 class Camera;
 class Node;
-class RenderList;
 class ParticleSystem;
 class Visual;
 }  // namespace eng
@@ -40,12 +40,14 @@ class RaceEffects : public eng::ComponentT<RaceEffects> {
     eng::Ref<CharMovement> runner;
     int state = -1;
     float blink = 0.0f;  // seconds of blinking left
-    // The figure's shapes, gathered when a blink starts and again only when
-    // a shape came or went somewhere: a runner carries every outfit's
-    // shapes, too many to look up again each frame of a blink, and the puffs
-    // of dust it leaves (children for a moment, with no shapes) change the
-    // tree most frames.
-    std::vector<eng::Ref<eng::Visual>> shapes;
+    // The figure's shapes, gathered when a blink starts and again whenever
+    // the figure gains a child or a component or loses one to another parent
+    // (the puffs of dust a runner leaves are its children for a moment): a
+    // runner carries every outfit's shapes, too many to look up again each
+    // frame of a blink. The cars coming and going elsewhere leave it be.
+    // Held rather than watched, which is cheaper to read: a shape destroyed
+    // since is marked so before it goes, and only its fade is ever written.
+    std::vector<std::shared_ptr<eng::Visual>> shapes;
     uint64_t shapesVersion = 0;
   };
   void Hit(eng::ParticleSystem& fx, const eng::Vec3& at);
@@ -59,7 +61,6 @@ class RaceEffects : public eng::ComponentT<RaceEffects> {
   // changed, which in a race is most frames: its list is kept between them.
   std::vector<eng::Visual*> found_;
   eng::ParticleSystem* fx_ = nullptr;
-  const eng::RenderList* shapesLive_ = nullptr;
   // The race camera's lens, looked up again only when the camera changes.
   const eng::Node* eye_ = nullptr;
   eng::Ref<eng::Camera> lens_;
