@@ -7,7 +7,12 @@
 // creation order) and nothing steps between the first car and this loop:
 // everything else sees the cars stepped or not exactly as before. The
 // cars are stepped in the order they were made, which is the order the
-// engine stepped them in.
+// engine stepped them in. Two cases would differ, and the game has neither:
+// a car switched on again after its start by a step earlier in the same
+// frame is driven by the loop at once, where the engine would have waited
+// a frame; a car moved out of its segment is no longer driven once the
+// segment is gone. Neither this loop nor the cars' followers have an
+// execution order of their own; one set for either needs the other too.
 #pragma once
 
 #include <vector>
