@@ -565,7 +565,8 @@ Layout Layout::Load(const std::string& dataDir) {
 }
 
 const Layout& Layout::Shared() {
-  static const Layout layout = Load(DataDir());
+  // Never freed, as the track library: the process's end takes it along.
+  static const Layout& layout = *new Layout(Load(DataDir()));
   return layout;
 }
 
