@@ -94,6 +94,14 @@ BENCHMARK(BM_Level_LoadLongestWithField)
 // Loading the race scene on the longest level and running its first frame,
 // in which every start step runs: the catalogue lays the track and the field,
 // the segments make their cars.
+// One reload and its first frame, kept out of line so that an instruction
+// count can take the reloads alone: valgrind --tool=callgrind
+// --toggle-collect='*ReloadRaceScene*'.
+[[gnu::noinline]] void ReloadRaceScene(eng::Engine& engine) {
+  engine.LoadScene(content::kRaceScene);
+  engine.RunFrame(1.0 / 60.0);
+}
+
 void BM_Level_SceneReload(benchmark::State& state) {
   const auto& lib = content::TrackLibrary::Shared();
   eng::Engine engine(Quiet());
@@ -104,10 +112,7 @@ void BM_Level_SceneReload(benchmark::State& state) {
   content::RegisterScenes(engine, settings, content::ShippedTrack());
   engine.LoadScene(content::kRaceScene);
   engine.RunFrame(1.0 / 60.0);
-  for (auto _ : state) {
-    engine.LoadScene(content::kRaceScene);
-    engine.RunFrame(1.0 / 60.0);
-  }
+  for (auto _ : state) ReloadRaceScene(engine);
   state.counters["objects"] = static_cast<double>(engine.activeScene().CountObjects());
 }
 BENCHMARK(BM_Level_SceneReload)->Name("Level/SceneReload")->Unit(benchmark::kMillisecond);

@@ -169,7 +169,8 @@ void FireworkShow::OnBeforeFirstFrame() {
   index_ = static_cast<int>(std::lround(delaySeconds / 0.35f));
 }
 
-std::vector<eng::Rect> FireworkShow::KeepClear(eng::Vec2 screen, double opensAt) const {
+std::vector<eng::Rect> FireworkShow::KeepClear(const content::PictureView& view, double opensAt) const {
+  const eng::Vec2 screen = view.screen;
   std::vector<eng::Rect> out;
   eng::Engine& engine = eng::Engine::Get();
   const double now = engine.clock.unscaledTime();
@@ -182,9 +183,12 @@ std::vector<eng::Rect> FireworkShow::KeepClear(eng::Vec2 screen, double opensAt)
       // FINISH! comes up at the finish and goes a little later: kept clear
       // of for as long as it shows while this shell is in the air.
       if (const auto* banner = root->GetComponent<FinishBanner>();
-          banner && banner->banner && banner->UpBetween(now, gone))
-        if (const auto* rect = banner->banner->GetComponent<eng::UIRect>())
-          out.push_back(OnScreen(rect->CanvasRect(), screen));
+          banner && banner->banner && banner->UpBetween(now, gone)) {
+        // Where it will stand on the picture the shell is framed on.
+        eng::Rect place;
+        banner->PlaceFor(view, place);
+        out.push_back(OnScreen(place, screen));
+      }
     }
   return out;
 }
@@ -206,23 +210,10 @@ void FireworkShow::Launch() {
   const double now = engine.clock.unscaledTime();
   const double opensAt = now + shell.rocketSeconds;
 
-  std::vector<eng::Rect> keep = KeepClear(screen, opensAt);
+  std::vector<eng::Rect> keep = KeepClear(view, opensAt);
   // The winner celebrates in full view: no shell over it.
-  if (gm->winner) {
-    const eng::Vec3 feet = gm->winner->node().position();
-    eng::Rect figure{eng::Vec2(std::numeric_limits<float>::max()), eng::Vec2(std::numeric_limits<float>::lowest())};
-    bool seen = false;
-    for (int k = 0; k < 8; ++k) {
-      const eng::Vec3 corner = feet + eng::Vec3(k & 1 ? 0.5f : -0.5f, k & 2 ? 2.3f : 0.0f, k & 4 ? 0.5f : -0.5f);
-      bool front = false;
-      const eng::Vec2 at = view.Pixel(corner, &front);
-      if (!front) continue;
-      seen = true;
-      figure.min = glm::min(figure.min, at);
-      figure.max = glm::max(figure.max, at);
-    }
-    if (seen) keep.push_back(figure);
-  }
+  eng::Rect figure;
+  if (gm->winner && view.Figure(gm->winner->node().position(), figure)) keep.push_back(figure);
   std::vector<Spot> others;
   for (const eng::Node* o : engine.AllTagged("fireWork"))
     if (const auto* show = o->GetComponent<FireworkShow>(); show && show != this && show->spotUntil_ > now)

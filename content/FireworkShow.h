@@ -19,6 +19,10 @@
 #include "platform/core/Math.h"
 #include "platform/ui/UIRect.h"
 
+namespace content {
+struct PictureView;
+}
+
 class FireworkShow : public eng::ComponentT<FireworkShow> {
  public:
   float shellSeconds = 2.4f;  // between two rockets of this firework
@@ -65,9 +69,9 @@ class FireworkShow : public eng::ComponentT<FireworkShow> {
  private:
   void Launch();
   void Open();
-  // What the shell opening at `opensAt` keeps clear of on a `screen`
-  // picture: every control on show and FINISH! while it will show.
-  std::vector<eng::Rect> KeepClear(eng::Vec2 screen, double opensAt) const;
+  // What the shell opening at `opensAt` keeps clear of on the picture
+  // `view` shows: every control on show and FINISH! while it will show.
+  std::vector<eng::Rect> KeepClear(const content::PictureView& view, double opensAt) const;
   std::vector<eng::Vec4> colours_;
   int index_ = 0;
   bool setOff_ = false;

@@ -27,7 +27,7 @@ namespace content {
 
 namespace {
 
-using json = nlohmann::json;
+using track::Json;
 
 using track::Fail;
 using track::Quoted;
@@ -85,13 +85,13 @@ const std::map<std::string, bool>& Fonts() {
 
 // One control's entry, with the reading helpers bound to its file and name.
 struct Entry {
-  const json& j;
+  const Json& j;
   const std::string& file;
   std::string what;  // control 3 "TitleBand"
 
   [[noreturn]] void Fail(const std::string& rule) const { track::Fail(file, what + ": " + rule); }
   [[noreturn]] void FailKey(const char* key, const std::string& rule) const { Fail(Quoted(key) + " " + rule); }
-  bool Has(const char* key) const { return j.contains(key); }
+  bool Has(const char* key) const { return j.has(key); }
   // The key's value checked against its kind and range, as every content
   // file's values are; a key left out is not checked.
   bool Checked(const char* key, track::Kind kind, track::Range range = {}) const {
@@ -102,28 +102,25 @@ struct Entry {
 
   // Checked as the double it is, before it is narrowed: 1e39 is no float.
   float Number(const char* key, float fallback, double lo = -kMaxCanvas, double hi = kMaxCanvas) const {
-    return Checked(key, track::Kind::Number, track::Between(lo, hi)) ? static_cast<float>(j[key].get<double>())
-                                                                     : fallback;
+    return Checked(key, track::Kind::Number, track::Between(lo, hi)) ? static_cast<float>(j[key].number()) : fallback;
   }
   float Size(const char* key, float fallback, double hi = kMaxCanvas) const {
-    return Checked(key, track::Kind::Number, track::Above(0, hi)) ? static_cast<float>(j[key].get<double>()) : fallback;
+    return Checked(key, track::Kind::Number, track::Above(0, hi)) ? static_cast<float>(j[key].number()) : fallback;
   }
   float FontSize(const char* key, float fallback) const { return Number(key, fallback, 1.0, 400.0); }
   int Whole(const char* key, int fallback, double lo = -1e6, double hi = 1e6) const {
-    return Checked(key, track::Kind::Whole, track::Between(lo, hi)) ? static_cast<int>(j[key].get<double>()) : fallback;
+    return Checked(key, track::Kind::Whole, track::Between(lo, hi)) ? static_cast<int>(j[key].number()) : fallback;
   }
-  bool Flag(const char* key, bool fallback) const {
-    return Checked(key, track::Kind::Flag) ? j[key].get<bool>() : fallback;
-  }
+  bool Flag(const char* key, bool fallback) const { return Checked(key, track::Kind::Flag) ? j[key].flag() : fallback; }
   std::string Text(const char* key, const std::string& fallback = {}) const {
-    return Checked(key, track::Kind::Text) ? j[key].get<std::string>() : fallback;
+    return Checked(key, track::Kind::Text) ? j[key].text() : fallback;
   }
   eng::Vec2 Pair(const char* key, eng::Vec2 fallback, double limit = kMaxCanvas) const {
     if (!Has(key)) return fallback;
-    const json& v = j[key];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+    const Json& v = j[key];
+    if (!v.isList() || v.size() != 2 || !v[0].isNumber() || !v[1].isNumber())
       FailKey(key, "must be two numbers [x, y]");
-    const double x = v[0].get<double>(), y = v[1].get<double>();
+    const double x = v[0].number(), y = v[1].number();
     if (!(std::fabs(x) <= limit && std::fabs(y) <= limit))
       FailKey(key, "must be two numbers [x, y], each within ±" + track::Num(limit));
     return {static_cast<float>(x), static_cast<float>(y)};
@@ -144,9 +141,9 @@ struct Entry {
   Look LookAt(const char* key) const {
     Look look;
     if (!Has(key)) return look;
-    const json& v = j[key];
-    if (!v.is_object()) FailKey(key, "must be an object {\"color\", \"radius\", \"icon\", \"iconColor\"}");
-    for (const auto& [k, value] : v.items()) {
+    const Json& v = j[key];
+    if (!v.isObject()) FailKey(key, "must be an object {\"color\", \"radius\", \"icon\", \"iconColor\"}");
+    for (const auto& [k, value] : v.members()) {
       (void)value;
       if (k != "color" && k != "radius" && k != "icon" && k != "iconColor")
         FailKey(key, "has an unknown key " + Quoted(k));
@@ -183,10 +180,10 @@ const eng::Color kInk = eng::Color::Hex(0x1B2433);
 // the upright placement's.
 void ReadWidePlacement(const Entry& e, ControlLayout& c) {
   if (!e.Has("wide")) return;
-  const json& v = e.j["wide"];
-  if (!v.is_object()) e.FailKey("wide", "must be an object of \"anchor\", \"pivot\", \"offset\" and \"extent\"");
+  const Json& v = e.j["wide"];
+  if (!v.isObject()) e.FailKey("wide", "must be an object of \"anchor\", \"pivot\", \"offset\" and \"extent\"");
   static const std::vector<std::string> keys = {"anchor", "anchorFrom", "anchorTo", "pivot", "offset", "extent"};
-  for (const auto& [key, value] : v.items()) {
+  for (const auto& [key, value] : v.members()) {
     (void)value;
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) e.FailKey("wide", "has an unknown key " + Quoted(key));
   }
@@ -236,17 +233,17 @@ void ReadFace(const Entry& e, ControlLayout& c, bool imageDefaults) {
   c.catchesPointer = e.Flag("catchesPointer", !imageDefaults);
 }
 
-ControlLayout ReadControl(const json& j, const std::string& file, size_t index) {
+ControlLayout ReadControl(const Json& j, const std::string& file, size_t index) {
   ControlLayout c;
   c.file = file;
   c.entry = index + 1;
   const std::string counted = "control " + std::to_string(index + 1);
-  if (!j.is_object()) Fail(file, counted + " must be an object");
-  if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+  if (!j.isObject()) Fail(file, counted + " must be an object");
+  if (!j.has("name") || !j["name"].isText() || j["name"].text().empty())
     Fail(file, counted + ": \"name\" must be a non-empty string");
-  c.name = j["name"].get<std::string>();
+  c.name = j["name"].text();
   const Entry e{j, file, counted + " " + Quoted(c.name)};
-  if (!j.contains("type")) e.Fail("\"type\" is missing (" + TypeNames() + ")");
+  if (!j.has("type")) e.Fail("\"type\" is missing (" + TypeNames() + ")");
   const std::string type = e.Text("type");
   const auto& table = TypeTable();
   const auto row = std::find_if(table.begin(), table.end(), [&](const TypeRow& r) { return type == r.name; });
@@ -254,7 +251,7 @@ ControlLayout ReadControl(const json& j, const std::string& file, size_t index) 
   c.type = row->type;
 
   // A typo in a key would silently drop what it names: unknown keys are refused.
-  for (const auto& [key, value] : j.items()) {
+  for (const auto& [key, value] : j.members()) {
     (void)value;
     const bool common = c.type != ControlType::Canvas &&
                         std::find(kPlacementKeys.begin(), kPlacementKeys.end(), key) != kPlacementKeys.end();
@@ -266,7 +263,7 @@ ControlLayout ReadControl(const json& j, const std::string& file, size_t index) 
     c.sortOrder = e.Whole("sortOrder", 0);
     return c;
   }
-  if (!j.contains("parent")) e.Fail("\"parent\" is missing (every control but a canvas hangs under one)");
+  if (!j.has("parent")) e.Fail("\"parent\" is missing (every control but a canvas hangs under one)");
   e.Text("parent");
   c.layer = e.Whole("layer", 0);
   ReadPlacement(e, c);
@@ -352,16 +349,15 @@ std::string IconLists() {
   return out;
 }
 
-IconPart ReadIconPart(const json& j, const std::string& file, const std::string& where) {
-  if (!j.is_object()) track::Fail(file, where + " must be an object");
+IconPart ReadIconPart(const Json& j, const std::string& file, const std::string& where) {
+  if (!j.isObject()) track::Fail(file, where + " must be an object");
   track::CheckKeys(j,
                    {"name", "offset", "extent", "radius", "color", "icon", "iconColor", "swatch", "optional",
                     "colorsByItem"},
                    file, where);
   IconPart part;
   const Entry e{j, file, where};
-  if (!e.Has("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-    e.Fail("\"name\" must be a non-empty string");
+  if (!e.Has("name") || !j["name"].isText() || j["name"].text().empty()) e.Fail("\"name\" must be a non-empty string");
   part.name = e.Text("name");
   if (!e.Has("extent")) e.Fail("\"extent\" is missing (the shape's size)");
   part.offset = e.Pair("offset", eng::Vec2(0.0f));
@@ -376,7 +372,7 @@ IconPart ReadIconPart(const json& j, const std::string& file, const std::string&
   part.optional = e.Flag("optional", false);
   if (part.optional && part.swatch == 0) e.Fail("\"optional\" goes with \"swatch\" (drawn when the item has it)");
   if (e.Checked("colorsByItem", track::Kind::List, track::Between(1, 64))) {
-    const json& list = j["colorsByItem"];
+    const Json& list = j["colorsByItem"];
     for (size_t i = 0; i < list.size(); ++i) {
       const eng::Vec4 c = track::ColourOf(list[i], file, where + ": \"colorsByItem\" " + track::Entry("colour", i));
       part.colorsByItem.push_back({c.r, c.g, c.b, c.a});
@@ -386,13 +382,13 @@ IconPart ReadIconPart(const json& j, const std::string& file, const std::string&
 }
 
 // "itemIcons": for each list, {"parts": [...]} or {"head": [w, h]}.
-std::map<std::string, ItemIconLayout> ReadItemIcons(const json& v, const std::string& file) {
-  if (!v.is_object()) Fail(file, "\"itemIcons\" must be an object of lists (" + IconLists() + ")");
+std::map<std::string, ItemIconLayout> ReadItemIcons(const Json& v, const std::string& file) {
+  if (!v.isObject()) Fail(file, "\"itemIcons\" must be an object of lists (" + IconLists() + ")");
   std::map<std::string, ItemIconLayout> icons;
-  for (const auto& [list, j] : v.items()) {
+  for (const auto& [list, j] : v.members()) {
     if (!IsIconList(list)) Fail(file, "\"itemIcons\": unknown list " + Quoted(list) + " (" + IconLists() + ")");
     const Entry e{j, file, "\"itemIcons\" " + Quoted(list)};
-    if (!j.is_object()) e.Fail("must be an object with \"parts\" or \"head\"");
+    if (!j.isObject()) e.Fail("must be an object with \"parts\" or \"head\"");
     track::CheckKeys(j, {"parts", "head"}, file, e.what);
     if (e.Has("parts") == e.Has("head")) e.Fail("takes \"parts\" or \"head\", one of the two");
     if (list == "plate" && e.Has("head")) e.Fail("is drawn behind every icon: it takes \"parts\", not \"head\"");
@@ -403,7 +399,7 @@ std::map<std::string, ItemIconLayout> ReadItemIcons(const json& v, const std::st
       continue;
     }
     e.Checked("parts", track::Kind::List, track::Between(1, 100));
-    const json& parts = j["parts"];
+    const Json& parts = j["parts"];
     for (size_t i = 0; i < parts.size(); ++i)
       icon.parts.push_back(ReadIconPart(parts[i], file, e.what + " " + track::Entry("part", i)));
   }
@@ -516,10 +512,10 @@ Layout Layout::Load(const std::string& dataDir) {
     const std::string file = "layout/" + name;
     const std::optional<std::string> text = eng::ReadFileBytes(eng::JoinPath(dir, name));
     if (!text) Fail(file, "cannot be opened");
-    json j = track::ParseJson(*text, file);
-    if (!j.is_object() || !j.contains("controls") || !j["controls"].is_array())
+    Json j = track::ParseJson(*text, file);
+    if (!j.isObject() || !j.has("controls") || !j["controls"].isList())
       Fail(file, "must be an object with a list \"controls\"");
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& [key, value] : j.members()) {
       if (key == "itemIcons") {
         if (!layout.itemIcons.empty()) Fail(file, "\"itemIcons\" are given in another file already");
         layout.itemIcons = ReadItemIcons(value, file);
@@ -528,10 +524,10 @@ Layout Layout::Load(const std::string& dataDir) {
         Fail(file, "unknown key " + Quoted(key));
       }
     }
-    const json& controls = j["controls"];
+    const Json& controls = j["controls"];
     for (size_t i = 0; i < controls.size(); ++i) {
       layout.controls.push_back(ReadControl(controls[i], file, i));
-      parentNames.push_back(controls[i].value("parent", std::string()));
+      parentNames.push_back(controls[i]["parent"].text());
     }
   }
 
@@ -569,7 +565,8 @@ Layout Layout::Load(const std::string& dataDir) {
 }
 
 const Layout& Layout::Shared() {
-  static const Layout layout = Load(DataDir());
+  // Never freed, as the track library: the process's end takes it along.
+  static const Layout& layout = *new Layout(Load(DataDir()));
   return layout;
 }
 

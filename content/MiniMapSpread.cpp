@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/Node.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UIRect.h"
 
 void MiniMapSpread::OnAfterFrame() {
@@ -13,6 +14,21 @@ void MiniMapSpread::OnAfterFrame() {
   slid_.resize(markers.size());
   std::vector<Box>& placed = placed_;
   placed.clear();
+  // The markers hang from the bar, so its rectangle is worked out once a
+  // frame rather than once a marker. Sliding a marker moves nothing above the
+  // others unless one marker holds another; such a parent is never reused.
+  const eng::Node* parentOf = nullptr;
+  eng::Rect parentRect;
+  const auto heldByMarker = [this](const eng::Node* o) {
+    for (; o; o = o->parent())
+      for (const auto& m : markers)
+        if (m.get() == o) return true;
+    return false;
+  };
+  if (!node().GetComponent<eng::Canvas>() && !heldByMarker(&node())) {
+    parentOf = &node();
+    parentRect = barRect;
+  }
   for (size_t i = 0; i < markers.size(); ++i) {
     eng::Node* marker = markers[i].get();
     auto* rect = marker ? marker->GetComponent<eng::UIRect>() : nullptr;
@@ -23,7 +39,16 @@ void MiniMapSpread::OnAfterFrame() {
     Slid& s = slid_[i];
     // Untouched since it was slid: its own place is the one remembered.
     if (!s.known || rect->offset.x != s.shown) s.own = rect->offset.x;
-    const eng::Rect r = rect->CanvasRect();
+    eng::Rect r;
+    if (marker->GetComponent<eng::Canvas>()) {
+      r = rect->CanvasRect();
+    } else if (parentOf && marker->parent() == parentOf) {
+      r = rect->RectIn(parentRect);
+    } else {
+      parentRect = eng::UIRect::ParentRectOf(*marker);
+      parentOf = heldByMarker(marker->parent()) ? nullptr : marker->parent();
+      r = rect->RectIn(parentRect);
+    }
     const float half = 0.5f * r.size().x;
     const float centre = r.center().x + (s.own - rect->offset.x);
     auto overlapsY = [&](const Box& b) { return r.min.y < b.top + gap && r.max.y > b.bottom - gap; };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -35,6 +36,21 @@ eng::Vec2 PictureView::Pixel(const eng::Vec3& world, bool* inFront) const {
 eng::Vec3 PictureView::World(const eng::Vec2& pixel, float depth) const {
   const float nx = pixel.x / screen.x * 2.0f - 1.0f, ny = 1.0f - pixel.y / screen.y * 2.0f;
   return eye + look * (eng::Vec3(nx * tanUp * aspect, ny * tanUp, 1.0f) * depth);
+}
+
+bool PictureView::Figure(const eng::Vec3& feet, eng::Rect& out) const {
+  out = {eng::Vec2(std::numeric_limits<float>::max()), eng::Vec2(std::numeric_limits<float>::lowest())};
+  bool seen = false;
+  for (int k = 0; k < 8; ++k) {
+    const eng::Vec3 corner = feet + eng::Vec3(k & 1 ? 0.5f : -0.5f, k & 2 ? kFigureHeight : 0.0f, k & 4 ? 0.5f : -0.5f);
+    bool front = false;
+    const eng::Vec2 at = Pixel(corner, &front);
+    if (!front) continue;
+    seen = true;
+    out.min = glm::min(out.min, at);
+    out.max = glm::max(out.max, at);
+  }
+  return seen;
 }
 
 }  // namespace content

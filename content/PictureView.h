@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/ui/UIRect.h"
 
 namespace eng {
 class Node;
@@ -29,6 +30,11 @@ struct PictureView {
   eng::Vec3 World(const eng::Vec2& pixel, float depth) const;
   // Pixels per world unit at a depth of 1.
   float Focal() const { return 0.5f * screen.y / tanUp; }
+  // How tall a runner stands, its hat and raised arms included.
+  static constexpr float kFigureHeight = 2.3f;
+  // The box on the picture of a runner standing at `feet`: false when none
+  // of it is in front of the camera.
+  bool Figure(const eng::Vec3& feet, eng::Rect& out) const;
 };
 
 }  // namespace content

@@ -151,15 +151,17 @@ void RaceEffects::Blink(Watched& w, float dt) {
   const bool dim = w.blink > 0.0f && static_cast<int>(w.blink * 12.0f) % 2 == 0;
   // Every frame of the blink sets every shape, so that a fade the sight
   // keeper put back in between is overwritten as before.
-  const uint64_t version = eng::Node::TreeChanges();
+  const uint64_t version = w.runner->node().subtreeChanges();
   if (w.shapes.empty() || w.shapesVersion != version) {
     found_.clear();
     w.runner->node().GetComponentsBelow(found_);
-    w.shapes.assign(found_.begin(), found_.end());
+    w.shapes.clear();
+    for (eng::Visual* v : found_) w.shapes.push_back(std::static_pointer_cast<eng::Visual>(v->shared_from_this()));
     w.shapesVersion = version;
   }
-  for (const eng::Ref<eng::Visual>& v : w.shapes)
-    if (eng::Visual* shape = v.get()) shape->fade = dim ? 0.3f : 1.0f;
+  const float fade = dim ? 0.3f : 1.0f;
+  for (const std::shared_ptr<eng::Visual>& shape : w.shapes)
+    if (!shape->destroyed()) shape->fade = fade;
 }
 
 void RaceEffects::OnFrame() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -39,10 +40,13 @@ class RaceEffects : public eng::ComponentT<RaceEffects> {
     int state = -1;
     float blink = 0.0f;  // seconds of blinking left
     // The figure's shapes, gathered when a blink starts and again whenever
-    // any object gains a child or a component (the puffs of dust a runner
-    // leaves are its children for a moment): a runner carries every
-    // outfit's shapes, too many to look up again each frame of a blink.
-    std::vector<eng::Ref<eng::Visual>> shapes;
+    // the figure gains a child or a component or loses one to another parent
+    // (the puffs of dust a runner leaves are its children for a moment): a
+    // runner carries every outfit's shapes, too many to look up again each
+    // frame of a blink. The cars coming and going elsewhere leave it be.
+    // Held rather than watched, which is cheaper to read: a shape destroyed
+    // since is marked so before it goes, and only its fade is ever written.
+    std::vector<std::shared_ptr<eng::Visual>> shapes;
     uint64_t shapesVersion = 0;
   };
   void Hit(eng::ParticleSystem& fx, const eng::Vec3& at);

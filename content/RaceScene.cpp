@@ -64,6 +64,8 @@ void SetExecutionOrder() {
   // the camera's sight of the player is tested.
   eng::ExecutionOrder::Set<RingUnderBody>(20);
   eng::ExecutionOrder::Set<eng::SightKeeper>(30);
+  // FINISH! is placed on the picture the camera has come to this frame.
+  eng::ExecutionOrder::Set<FinishBanner>(25);
   // The race clock notes where the player got to this frame.
   eng::ExecutionOrder::Set<RaceClock>(22);
   // The ghost replays the ticks the clock has counted.

@@ -37,38 +37,38 @@ namespace content {
 
 namespace {
 
-using json = nlohmann::json;
+using track::Json;
 
 constexpr const char* kFile = "runners.json";
 
 [[noreturn]] void Fail(const std::string& what) { track::Fail(kFile, what); }
 using track::Quoted;
 
-void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& what) {
+void CheckKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& what) {
   track::CheckKeys(j, allowed, kFile, what);
 }
 
-const json& Required(const json& j, const char* key, const std::string& what) {
-  if (!j.contains(key)) Fail(what + " " + Quoted(key) + " is missing");
+const Json& Required(const Json& j, const char* key, const std::string& what) {
+  if (!j.has(key)) Fail(what + " " + Quoted(key) + " is missing");
   return j[key];
 }
 
-std::string Text(const json& j, const char* key, const std::string& what) {
-  const json& v = Required(j, key, what);
-  if (!v.is_string() || v.get<std::string>().empty()) Fail(what + " " + Quoted(key) + " must be a non-empty string");
-  return v.get<std::string>();
+std::string Text(const Json& j, const char* key, const std::string& what) {
+  const Json& v = Required(j, key, what);
+  if (!v.isText() || v.text().empty()) Fail(what + " " + Quoted(key) + " must be a non-empty string");
+  return v.text();
 }
 
 // A colour as picked in a colour chooser (sRGB), to the renderer's linear values.
-eng::Vec4 Colour(const json& j, const char* key, const std::string& what) {
+eng::Vec4 Colour(const Json& j, const char* key, const std::string& what) {
   return track::Linear(track::ColourOf(Required(j, key, what), kFile, track::In(what, key)));
 }
 
 // A number of the file checked against its range, as every content file's are.
-float Number(const json& j, const char* key, track::Range range, const char* why, const std::string& what) {
-  const json& v = Required(j, key, what);
+float Number(const Json& j, const char* key, track::Range range, const char* why, const std::string& what) {
+  const Json& v = Required(j, key, what);
   track::CheckValue(v, {key, track::Kind::Number, range, track::Need::Required, why}, kFile, track::In(what, key));
-  return v.get<float>();
+  return v.real();
 }
 
 // The hooks a state may carry, by name.
@@ -90,26 +90,26 @@ bool Operates(const std::string& operation) {
   return eng::OperationRegistry::Global().Find(eng::MarkOf<T>(), operation) != nullptr;
 }
 
-std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* key, const Receiver& receiver) {
+std::shared_ptr<const eng::AnimGraph> ReadGraph(const Json& root, const char* key, const Receiver& receiver) {
   const std::string graphWhat = Quoted(key);
-  const json& j = Required(root, key, "");
+  const Json& j = Required(root, key, "");
   CheckKeys(j, {"defaultState", "states", "transitions"}, graphWhat);
   auto graph = std::make_shared<eng::AnimGraph>();
-  const json& states = Required(j, "states", graphWhat);
-  if (!states.is_array() || states.empty()) Fail(graphWhat + " \"states\" must be a non-empty list");
+  const Json& states = Required(j, "states", graphWhat);
+  if (!states.isList() || states.empty()) Fail(graphWhat + " \"states\" must be a non-empty list");
   for (size_t i = 0; i < states.size(); ++i) {
     const std::string what = graphWhat + " state " + std::to_string(i + 1);
-    const json& s = states[i];
+    const Json& s = states[i];
     CheckKeys(s, {"name", "length", "loop", "events", "hooks"}, what);
     eng::AnimState state;
     state.name = Text(s, "name", what);
     if (graph->FindState(state.name) >= 0) Fail(what + ": state " + Quoted(state.name) + " is already listed");
     state.length = Number(s, "length", track::Above(0), "seconds", what);
-    const json& loop = Required(s, "loop", what);
-    if (!loop.is_boolean()) Fail(what + " \"loop\" must be true or false");
-    state.loop = loop.get<bool>();
-    const json& events = s.value("events", json::array());
-    if (!events.is_array()) Fail(what + " \"events\" must be a list");
+    const Json& loop = Required(s, "loop", what);
+    if (!loop.isFlag()) Fail(what + " \"loop\" must be true or false");
+    state.loop = loop.flag();
+    const Json& events = track::ListOr(s, "events");
+    if (!events.isList()) Fail(what + " \"events\" must be a list");
     for (size_t e = 0; e < events.size(); ++e) {
       const std::string eventWhat = what + " event " + std::to_string(e + 1);
       CheckKeys(events[e], {"at", "call"}, eventWhat);
@@ -118,22 +118,22 @@ std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* ke
       if (!receiver.has(call)) Fail(eventWhat + " \"call\" " + Quoted(call) + " is no operation of " + receiver.name);
       state.events.push_back({at, call});
     }
-    const json& hooks = s.value("hooks", json::array());
-    if (!hooks.is_array()) Fail(what + " \"hooks\" must be a list");
-    for (const json& h : hooks) state.hooks.push_back(Hook(h.is_string() ? h.get<std::string>() : h.dump(), what));
+    const Json& hooks = track::ListOr(s, "hooks");
+    if (!hooks.isList()) Fail(what + " \"hooks\" must be a list");
+    for (const Json& h : hooks) state.hooks.push_back(Hook(h.isText() ? h.text() : h.write(), what));
     graph->states.push_back(std::move(state));
   }
   graph->defaultState = Text(j, "defaultState", graphWhat);
   if (graph->FindState(graph->defaultState) < 0)
     Fail(graphWhat + " \"defaultState\" " + Quoted(graph->defaultState) + " is not one of its states");
-  const json& transitions = Required(j, "transitions", graphWhat);
-  if (!transitions.is_array()) Fail(graphWhat + " \"transitions\" must be a list");
+  const Json& transitions = Required(j, "transitions", graphWhat);
+  if (!transitions.isList()) Fail(graphWhat + " \"transitions\" must be a list");
   for (size_t i = 0; i < transitions.size(); ++i) {
     const std::string what = graphWhat + " transition " + std::to_string(i + 1);
-    const json& t = transitions[i];
+    const Json& t = transitions[i];
     CheckKeys(t, {"from", "trigger", "to"}, what);
     eng::AnimTransition tr;
-    if (t.contains("from")) tr.from = Text(t, "from", what);
+    if (t.has("from")) tr.from = Text(t, "from", what);
     tr.trigger = Text(t, "trigger", what);
     tr.to = Text(t, "to", what);
     for (const std::string* state : {&tr.from, &tr.to})
@@ -149,12 +149,12 @@ std::shared_ptr<const eng::AnimGraph> ReadGraph(const json& root, const char* ke
 RunnerTables RunnerTables::Load(const std::string& dataDir) {
   const std::optional<std::string> text = eng::ReadFileBytes(eng::JoinPath(dataDir, kFile));
   if (!text) Fail("cannot be opened");
-  json j = track::ParseJson(*text, kFile);
+  Json j = track::ParseJson(*text, kFile);
   CheckKeys(j, {"looks", "details", "crown", "listNameBot", "runnerAnimGraph", "bystanderAnimGraph"}, "the file");
   RunnerTables tables;
-  const json& looks = Required(j, "looks", "");
+  const Json& looks = Required(j, "looks", "");
   // The player and the four bots each need a look.
-  if (!looks.is_array() || looks.size() != 5) Fail("\"looks\" must list 5 looks: the player's, then the 4 bots'");
+  if (!looks.isList() || looks.size() != 5) Fail("\"looks\" must list 5 looks: the player's, then the 4 bots'");
   for (size_t i = 0; i < looks.size(); ++i) {
     const std::string what = "look " + std::to_string(i + 1);
     CheckKeys(looks[i], {"shirt", "shorts", "skin"}, what);
@@ -163,16 +163,15 @@ RunnerTables RunnerTables::Load(const std::string& dataDir) {
   }
   tables.details = Colour(j, "details", "");
   tables.crown = Colour(j, "crown", "");
-  const json& names = Required(j, "listNameBot", "");
-  if (!names.is_array() || names.empty()) Fail("\"listNameBot\" must be a non-empty list of names");
+  const Json& names = Required(j, "listNameBot", "");
+  if (!names.isList() || names.empty()) Fail("\"listNameBot\" must be a non-empty list of names");
   // Kept as written: a name may stand twice, and then is drawn twice as often.
   for (size_t i = 0; i < names.size(); ++i) {
     // A name is shown over the runner and on the board, on one line.
-    if (!names[i].is_string() || names[i].get<std::string>().empty() ||
-        track::Characters(names[i].get<std::string>()) > track::kMaxNameLength)
+    if (!names[i].isText() || names[i].text().empty() || track::Characters(names[i].text()) > track::kMaxNameLength)
       Fail("\"listNameBot\" entry " + std::to_string(i + 1) + " must be a non-empty string of at most " +
            std::to_string(track::kMaxNameLength) + " characters");
-    tables.listNameBot.push_back(names[i].get<std::string>());
+    tables.listNameBot.push_back(names[i].text());
   }
   tables.runnerAnimGraph = ReadGraph(j, "runnerAnimGraph", {"AnimationController", &Operates<AnimationController>});
   tables.bystanderAnimGraph = ReadGraph(j, "bystanderAnimGraph", {"Bystander", &Operates<Bystander>});

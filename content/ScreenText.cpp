@@ -7,7 +7,7 @@
 #include "content/Languages.h"
 #include "content/Settings.h"
 #include "content/TrackLibrary.h"
-#include "content/track/Json.h"
+#include "content/track/JsonFields.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FileBytes.h"
 #include "platform/core/Node.h"
@@ -82,15 +82,14 @@ ScreenStrings ScreenStrings::Load(const std::string& dataDir, const std::string&
     const std::string rel = "strings/" + language + ".json";
     const std::optional<std::string> text = eng::ReadFileBytes(dataDir + "/" + rel);
     if (!text) eng::Raise(ContentError(rel + ": cannot be opened (every language has its strings file)"));
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) eng::Raise(ContentError(rel + ": is not valid JSON"));
-    if (!j.is_object() || !j.contains("strings") || !j["strings"].is_object() || j.size() != 1)
+    const track::Json j = track::ParseJson(*text, rel);
+    if (!j.isObject() || !j.has("strings") || !j["strings"].isObject() || j.size() != 1)
       eng::Raise(ContentError(rel + ": must hold one object, \"strings\", of English texts and their words"));
     ScreenStrings s;
-    for (const auto& [key, value] : j["strings"].items()) {
-      if (!value.is_string() || value.get<std::string>().empty())
+    for (const auto& [key, value] : j["strings"].members()) {
+      if (!value.isText() || value.text().empty())
         eng::Raise(ContentError(rel + ": \"" + key + "\" must be a text, not empty"));
-      const std::string words = value.get<std::string>();
+      const std::string words = value.text();
       if (const long bad = FirstUndrawable(words); bad >= 0)
         eng::Raise(ContentError(rel + ": \"" + key + "\" has a character at byte " + std::to_string(bad) +
                                 " the fonts cannot draw (they hold ASCII and Latin-1)"));

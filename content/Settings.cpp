@@ -32,7 +32,7 @@ std::string DataDir() { return ChosenDataDir().empty() ? SearchDataDir("", "") :
 
 namespace {
 
-using track::json;
+using track::Json;
 
 // A wait of an hour is already far beyond any ad the game shows.
 constexpr double kMaxAdSeconds = 3600.0;
@@ -123,25 +123,25 @@ std::optional<double> ReadDecimal(const std::string& text) {
 }
 
 Settings Settings::Load(const std::string& path) {
-  const json j = track::ReadJson("", path);
-  if (!j.is_object()) track::Fail(path, "must be an object of settings");
-  for (const auto& [key, value] : j.items()) {
+  const Json j = track::ReadJson("", path);
+  if (!j.isObject()) track::Fail(path, "must be an object of settings");
+  for (const auto& [key, value] : j.members()) {
     (void)value;
     if (!Find(key)) track::Fail(path, "unknown key " + track::Quoted(key));
   }
   Settings s;
   for (const Entry& e : kEntries) {
-    const auto it = j.find(e.key);
-    const bool ok = it != j.end() && (e.text   ? it->is_string() && TextOk(e, it->get_ref<const std::string&>())
-                                      : e.flag ? it->is_boolean()
-                                               : it->is_number() && SecondsOk(it->get<double>()));
+    const Json* it = j.find(e.key);
+    const bool ok = it && (e.text   ? it->isText() && TextOk(e, it->text())
+                           : e.flag ? it->isFlag()
+                                    : it->isNumber() && SecondsOk(it->number()));
     if (!ok) track::Fail(path, "\"" + std::string(e.key) + "\" " + Rule(e));
     if (e.text)
-      s.*e.text = it->get<std::string>();
+      s.*e.text = it->text();
     else if (e.flag)
-      s.*e.flag = it->get<bool>();
+      s.*e.flag = it->flag();
     else
-      s.*e.seconds = it->get<double>();
+      s.*e.seconds = it->number();
   }
   return s;
 }

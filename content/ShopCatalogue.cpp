@@ -18,9 +18,9 @@ namespace content {
 
 namespace {
 
-using json = nlohmann::json;
 using eng::Vec3;
 using eng::Vec4;
+using track::Json;
 
 using track::CheckKeys;
 using track::ColourOf;
@@ -33,20 +33,20 @@ using Category = ShopController::Category;
 const char* const kRoles[] = {"shirt", "sleeves", "shorts", "legs", "shoes"};
 const char* const kParts[] = {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR", "Arms", "Legs"};
 
-Vec3 Vector(const json& obj, const char* key, const std::string& file, const std::string& what, Vec3 fallback,
+Vec3 Vector(const Json& obj, const char* key, const std::string& file, const std::string& what, Vec3 fallback,
             track::Range range = {}) {
-  if (!obj.contains(key)) return fallback;
+  if (!obj.has(key)) return fallback;
   track::CheckValue(obj[key], {key, track::Kind::Point, range}, file, track::In(what, key));
   return track::PointOf(obj[key]);
 }
 
-eng::Shape ShapeKind(const json& obj, const std::string& file, const std::string& what) {
+eng::Shape ShapeKind(const Json& obj, const std::string& file, const std::string& what) {
   static const std::pair<const char*, eng::Shape> kinds[] = {
       {"box", eng::Shape::Box},     {"cylinder", eng::Shape::Cylinder}, {"sphere", eng::Shape::Sphere},
       {"plane", eng::Shape::Plane}, {"cone", eng::Shape::Cone},         {"wedge", eng::Shape::Wedge},
       {"bevel", eng::Shape::Bevel}, {"capsule", eng::Shape::Capsule}};
-  if (!obj.contains("shape")) return eng::Shape::Box;
-  const std::string name = obj["shape"].is_string() ? obj["shape"].get<std::string>() : std::string();
+  if (!obj.has("shape")) return eng::Shape::Box;
+  const std::string name = obj["shape"].isText() ? obj["shape"].text() : std::string();
   for (const auto& [n, kind] : kinds)
     if (name == n) return kind;
   Fail(file, what + ": unknown shape " + Quoted(name) + " (box, cylinder, sphere, plane, cone or wedge)");
@@ -58,10 +58,10 @@ eng::Quat Euler(const Vec3& d) {
 }
 
 // Shapes of a look; "Arms" and "Legs" place a shape on both sides, mirrored.
-void ReadShapes(const json& list, bool onParts, const std::string& file, const std::string& what, CosmeticItem& item) {
-  if (!list.is_array()) Fail(file, what + " \"shapes\" must be a list");
+void ReadShapes(const Json& list, bool onParts, const std::string& file, const std::string& what, CosmeticItem& item) {
+  if (!list.isList()) Fail(file, what + " \"shapes\" must be a list");
   for (size_t i = 0; i < list.size(); ++i) {
-    const json& s = list[i];
+    const Json& s = list[i];
     const std::string entry = what + " shape " + std::to_string(i + 1);
     if (onParts)
       CheckKeys(s, {"on", "shape", "at", "size", "rot", "color"}, file, entry);
@@ -73,16 +73,16 @@ void ReadShapes(const json& list, bool onParts, const std::string& file, const s
     piece.size = Vector(s, "size", file, entry, Vec3(0.1f), track::Above(0));
     const Vec3 rot = Vector(s, "rot", file, entry, Vec3(0.0f));
     piece.rotation = Euler(rot);
-    if (!s.contains("color")) Fail(file, entry + " \"color\" is missing");
+    if (!s.has("color")) Fail(file, entry + " \"color\" is missing");
     piece.swatch = ColourOf(s["color"], file, entry + " \"color\"");
     piece.color = Linear(piece.swatch);
     if (!onParts) {
       item.shapes.push_back(piece);
       continue;
     }
-    if (!s.contains("on") || !s["on"].is_string())
+    if (!s.has("on") || !s["on"].isText())
       Fail(file, entry + " \"on\" must name a part (Body, Head, ArmL, ArmR, LegL, LegR, Arms or Legs)");
-    const std::string on = s["on"].get<std::string>();
+    const std::string on = s["on"].text();
     if (std::none_of(std::begin(kParts), std::end(kParts), [&](const char* p) { return on == p; }))
       Fail(file, entry + ": unknown part " + Quoted(on) + " (Body, Head, ArmL, ArmR, LegL, LegR, Arms or Legs)");
     if (on == "Arms" || on == "Legs") {
@@ -101,7 +101,7 @@ void ReadShapes(const json& list, bool onParts, const std::string& file, const s
   }
 }
 
-CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int previousPrice, const std::string& file) {
+CosmeticItem ReadItem(const Json& e, const Category& cat, size_t index, int previousPrice, const std::string& file) {
   const std::string key = cat.catalogueKey;
   const std::string what = key + " " + std::to_string(index + 1);
   if (key == "clothes")
@@ -115,20 +115,20 @@ CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int prev
 
   CosmeticItem item;
   const std::string expected = cat.idPrefix + std::to_string(index + 1);
-  if (!e.contains("id") || !e["id"].is_string() || e["id"].get<std::string>() != expected)
+  if (!e.has("id") || !e["id"].isText() || e["id"].text() != expected)
     Fail(file, what + " \"id\" must be " + Quoted(expected) + " (the items stand in profile order)");
   item.id = expected;
   // A name is shown on one line of a card.
-  if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty() ||
-      track::Characters(e["name"].get<std::string>()) > track::kMaxNameLength)
+  if (!e.has("name") || !e["name"].isText() || e["name"].text().empty() ||
+      track::Characters(e["name"].text()) > track::kMaxNameLength)
     Fail(file, what + " \"name\" must be a non-empty text of at most " + std::to_string(track::kMaxNameLength) +
                    " characters");
-  item.name = e["name"].get<std::string>();
-  if (!e.contains("price")) Fail(file, what + " has no \"price\"");
+  item.name = e["name"].text();
+  if (!e.has("price")) Fail(file, what + " has no \"price\"");
   track::CheckValue(e["price"],
                     {"price", track::Kind::Whole, track::Between(0, 1000000), track::Need::Required, "coins"}, file,
                     track::In(what, "price"));
-  item.price = static_cast<int>(e["price"].get<double>());
+  item.price = static_cast<int>(e["price"].number());
   if (item.price < previousPrice)
     Fail(file, what + " \"price\" " + std::to_string(item.price) + " is below the item before it (" +
                    std::to_string(previousPrice) + "): prices rise within a category");
@@ -136,9 +136,9 @@ CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int prev
   auto material = std::make_shared<SkinMaterial>();
   material->name = item.id;
   if (key == "clothes") {
-    if (!e.contains("colors") || !e["colors"].is_object() || !e["colors"].contains("shirt"))
+    if (!e.has("colors") || !e["colors"].isObject() || !e["colors"].has("shirt"))
       Fail(file, what + " \"colors\" must give at least the \"shirt\" colour");
-    for (const auto& [role, value] : e["colors"].items()) {
+    for (const auto& [role, value] : e["colors"].members()) {
       if (std::none_of(std::begin(kRoles), std::end(kRoles), [&name = role](const char* r) { return name == r; }))
         Fail(file, what + " \"colors\": unknown part " + Quoted(role) + " (shirt, sleeves, shorts, legs or shoes)");
       material->colors.emplace_back(role, Linear(ColourOf(value, file, what + " \"colors\" " + Quoted(role))));
@@ -146,20 +146,20 @@ CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int prev
     // The card's little figure: shirt, trousers (or shorts), sleeves.
     auto swatchOf = [&](std::initializer_list<const char*> roles) {
       for (const char* role : roles)
-        if (e["colors"].contains(role)) return ColourOf(e["colors"][role], file, what);
+        if (e["colors"].has(role)) return ColourOf(e["colors"][role], file, what);
       return ColourOf(e["colors"]["shirt"], file, what);
     };
     item.swatches = {swatchOf({"shirt"}), swatchOf({"legs", "shorts"}), swatchOf({"sleeves"})};
-    if (e.contains("shapes")) ReadShapes(e["shapes"], true, file, what, item);
+    if (e.has("shapes")) ReadShapes(e["shapes"], true, file, what, item);
     if (!item.shapes.empty()) item.swatches.push_back(item.shapes.front().swatch);
   } else if (key == "colors") {
-    if (!e.contains("color")) Fail(file, what + " \"color\" is missing");
+    if (!e.has("color")) Fail(file, what + " \"color\" is missing");
     const Vec4 c = ColourOf(e["color"], file, what + " \"color\"");
     const Vec4 shade{c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a};
     material->colors = {{"shirt", Linear(c)}, {"sleeves", Linear(c)}, {"shorts", Linear(shade)}};
     item.swatches = {c};
   } else if (key != "celebrations") {
-    if (e.contains("shapes")) ReadShapes(e["shapes"], false, file, what, item);
+    if (e.has("shapes")) ReadShapes(e["shapes"], false, file, what, item);
     // The first face is the plain look (the face hidden); every other item
     // must show something.
     const bool plain = key == "faces" && index == 0;
@@ -176,13 +176,13 @@ CosmeticItem ReadItem(const json& e, const Category& cat, size_t index, int prev
 }  // namespace
 
 ShopCatalogue ShopCatalogue::Parse(const std::string& text, const std::string& file) {
-  json j = track::ParseJson(text, file);
+  Json j = track::ParseJson(text, file);
   CheckKeys(j, {"clothes", "colors", "faces", "hats", "glasses", "celebrations"}, file, "the catalogue");
   ShopCatalogue out;
   for (const Category& cat : ShopController::kCategories) {
     const char* key = cat.catalogueKey;
-    if (!j.contains(key) || !j[key].is_array()) Fail(file, Quoted(key) + " must be a list of items");
-    const json& list = j[key];
+    if (!j.has(key) || !j[key].isList()) Fail(file, Quoted(key) + " must be a list of items");
+    const Json& list = j[key];
     if (list.empty() || list.size() > cat.most)
       Fail(file, Quoted(key) + " has " + std::to_string(list.size()) + " items; it takes 1 … " +
                      std::to_string(cat.most) +

@@ -29,9 +29,11 @@
 
 namespace content {
 
+using track::Json;
+
 namespace {
 
-nlohmann::json Vec(const eng::Vec3& v) { return {v.x, v.y, v.z}; }
+Json Vec(const eng::Vec3& v) { return Json::List({v.x, v.y, v.z}); }
 
 // A volume as a slider shows it: 0.2, not 0.200000003.
 double Volume(float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; }
@@ -47,7 +49,7 @@ void CollectScreens(const eng::Node& o, std::vector<std::string>& out) {
 }
 
 // The level screen once it has built its pages.
-nlohmann::json LevelScreen(eng::Engine& engine) {
+Json LevelScreen(eng::Engine& engine) {
   const LevelScreenShow* screen = nullptr;
   for (const auto& root : engine.activeScene().roots())
     if ((screen = root->GetComponentBelow<LevelScreenShow>())) break;
@@ -57,38 +59,39 @@ nlohmann::json LevelScreen(eng::Engine& engine) {
     for (const auto& p : container->children()) points += p->isOn() ? 1 : 0;
   if (const eng::Node* content = screen->listLVContain.get())
     if (const auto* view = content->GetComponentAbove<eng::PagedScrollView>()) page = view->currentPage();
-  nlohmann::json buttons = nlohmann::json::array();
+  Json buttons = Json::List();
   for (const auto& b : screen->listBtnLV) {
     if (!b) continue;
-    buttons.push_back({{"id", b->idLV},
-                       {"caption", b->txtLv ? b->txtLv->text : std::string()},
-                       {"locked", b->locked()},
-                       {"padlock", b->iconLock && b->iconLock->isOn()},
-                       {"best", b->best},
-                       {"stars", b->stars}});
+    buttons.push(Json::Object({{"id", b->idLV},
+                               {"caption", b->txtLv ? b->txtLv->text : std::string()},
+                               {"locked", b->locked()},
+                               {"padlock", b->iconLock && b->iconLock->isOn()},
+                               {"best", b->best},
+                               {"stars", b->stars}}));
   }
-  return {{"pages", screen->pageCount()}, {"points", points}, {"page", page}, {"buttons", buttons}};
+  return Json::Object({{"pages", screen->pageCount()}, {"points", points}, {"page", page}, {"buttons", buttons}});
 }
 
-nlohmann::json Ad(eng::Engine& engine) {
+Json Ad(eng::Engine& engine) {
   const AdService* ads = AdService::Instance.get();
   const auto* network = engine.FindSystem<eng::ads::SimulatedAdNetwork>();
   const auto state = ads ? ads->videoState() : AdService::VideoState::none;
-  return {{"state", AdService::VideoStateName(state)},
-          {"reward", ads && ads->rewardStored()},
-          {"overlay", network && network->showing()},
-          {"countdown", network ? network->secondsLeft() : 0.0}};
+  return Json::Object({{"state", AdService::VideoStateName(state)},
+                       {"reward", ads && ads->rewardStored()},
+                       {"overlay", network && network->showing()},
+                       {"countdown", network ? network->secondsLeft() : 0.0}});
 }
 
 // The indices a model shows, read from what is drawn.
-nlohmann::json Skin(const SkinController& skin) {
+Json Skin(const SkinController& skin) {
   const SkinController::Shown s = skin.shown();
-  return {{"clothes", s.clothes}, {"color", s.color}, {"face", s.face}, {"hat", s.hat}, {"glass", s.glass}};
+  return Json::Object(
+      {{"clothes", s.clothes}, {"color", s.color}, {"face", s.face}, {"hat", s.hat}, {"glass", s.glass}});
 }
 
 // Every item the shop offers, by profile id, with its button's marks.
-nlohmann::json Shop(const ShopController& shop, const GameData& data) {
-  nlohmann::json items = nlohmann::json::object();
+Json Shop(const ShopController& shop, const GameData& data) {
+  Json items = Json::Object();
   for (const ShopController::Category& row : ShopController::kCategories) {
     const auto& buttons = shop.*row.buttons;
     const auto& prices = shop.*row.prices;
@@ -96,31 +99,31 @@ nlohmann::json Shop(const ShopController& shop, const GameData& data) {
     for (size_t i = 0; i < buttons.size() && i < ids.size(); ++i) {
       const ButtonShop* b = buttons[i] ? buttons[i]->node().GetComponent<ButtonShop>() : nullptr;
       if (!b) continue;
-      items[ids[i]] = {{"isBuy", b->isBuy},
-                       {"isUse", b->isUse},
-                       {"tick", b->tickUse && b->tickUse->isOn()},
-                       {"badge", b->objPrice && b->objPrice->isOn()},
-                       {"price", i < prices.size() ? prices[i] : 0},
-                       {"priceText", b->txtPrice ? b->txtPrice->text : std::string()}};
+      items.set(ids[i], Json::Object({{"isBuy", b->isBuy},
+                                      {"isUse", b->isUse},
+                                      {"tick", b->tickUse && b->tickUse->isOn()},
+                                      {"badge", b->objPrice && b->objPrice->isOn()},
+                                      {"price", i < prices.size() ? prices[i] : 0},
+                                      {"priceText", b->txtPrice ? b->txtPrice->text : std::string()}}));
     }
   }
   const int tab = shop.selectedTab();
-  return {{"tab", tab >= 0 && tab < 6 ? ShopController::kCategories[tab].name : ""},
-          {"coinText", shop.txtCoin ? shop.txtCoin->text : std::string()},
-          {"items", items}};
+  return Json::Object({{"tab", tab >= 0 && tab < 6 ? ShopController::kCategories[tab].name : ""},
+                       {"coinText", shop.txtCoin ? shop.txtCoin->text : std::string()},
+                       {"items", items}});
 }
 
 // Every visible control as [x, y, w, h] in canvas units, and the ones whose
 // text does not fit.
-nlohmann::json Layout(eng::Engine& engine) {
+Json Layout(eng::Engine& engine) {
   const LayoutSurvey survey = SurveyLayout(engine);
   auto round = [](float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; };
-  nlohmann::json out = nlohmann::json::object();
+  Json out = Json::Object();
   for (const LaidControl& c : survey.controls) {
     const eng::Vec2 size = c.rect.size();
-    out[c.name] = {round(c.rect.min.x), round(c.rect.min.y), round(size.x), round(size.y)};
+    out.set(c.name, Json::List({round(c.rect.min.x), round(c.rect.min.y), round(size.x), round(size.y)}));
   }
-  out["clipped"] = survey.clipped;
+  out.set("clipped", survey.clipped);
   return out;
 }
 
@@ -134,69 +137,69 @@ std::vector<std::string> OpenScreens(eng::Engine& engine) {
 }
 
 std::string StateDump::Next(eng::Engine& engine) {
-  nlohmann::json j;
-  nlohmann::json profile = nlohmann::json::object();
+  Json j;
+  Json profile = Json::Object();
   for (const auto& [key, value] : engine.store().Entries())
-    std::visit([&, &key = key](const auto& v) { profile[key] = v; }, value);  // clang 14 cannot capture a binding
-  j["profile"] = profile;
+    std::visit([&, &key = key](const auto& v) { profile.set(key, v); }, value);  // clang 14 cannot capture a binding
+  j.set("profile", profile);
   if (TimePlay* t = TimePlay::instance.get()) {
-    j["time"] = t->time;
-    j["isClickLevel"] = t->isClickLevel;
+    j.set("time", t->time);
+    j.set("isClickLevel", t->isClickLevel);
   }
-  j["gameTimeScale"] = engine.clock.gameTimeScale();
-  j["screens"] = OpenScreens(engine);
+  j.set("gameTimeScale", engine.clock.gameTimeScale());
+  j.set("screens", OpenScreens(engine));
   if (eng::Node* camera = engine.FirstTagged("RaceCamera")) {
-    j["camera"] = Vec(camera->position());
+    j.set("camera", Vec(camera->position()));
     if (const auto* sight = camera->GetComponent<eng::SightKeeper>())
-      j["playerVisible"] = std::round(static_cast<double>(sight->visibleFraction()) * 1e3) / 1e3;
+      j.set("playerVisible", std::round(static_cast<double>(sight->visibleFraction()) * 1e3) / 1e3);
   }
-  nlohmann::json effects = nlohmann::json::array();
+  Json effects = Json::List();
   if (const auto* particles = engine.FindSystem<eng::ParticleSystem>())
     for (const auto& burst : particles->bursts()) {
-      effects.push_back({{"kind", burst->kind}, {"particles", burst->particles.size()}});
+      effects.push(Json::Object({{"kind", burst->kind}, {"particles", burst->particles.size()}}));
       // A halo is a cloud of its own to the eye, one glow a particle.
-      if (burst->halo.on) effects.push_back({{"kind", burst->kind}, {"particles", burst->particles.size()}});
+      if (burst->halo.on) effects.push(Json::Object({{"kind", burst->kind}, {"particles", burst->particles.size()}}));
     }
-  j["effects"] = effects;
-  nlohmann::json racers = nlohmann::json::array();
+  j.set("effects", effects);
+  Json racers = Json::List();
   if (GameManager* gm = GameManager::instance.get()) {
     for (const auto& r : gm->listPlayer) {
       if (!r) continue;
-      racers.push_back({{"name", r->name},
-                        {"typeChar", r->typeChar == TypeCharacter::Human ? "Human" : "Bot"},
-                        {"charState", CharStateName(r->charState)},
-                        {"position", Vec(r->node().position())},
-                        {"distanceTravelled", r->distanceTravelled},
-                        {"distanceToDestination", r->distanceToDestination},
-                        {"disWin", r->disWin},
-                        {"isActiveAI", r->isActiveAI},
-                        {"inRaft", r->inRaft},
-                        {"speed", r->speed},
-                        {"knockDowns", r->timesDown()}});
-      if (auto* skin = r->node().GetComponent<SkinController>()) racers.back()["skin"] = Skin(*skin);
+      racers.push(Json::Object({{"name", r->name},
+                                {"typeChar", r->typeChar == TypeCharacter::Human ? "Human" : "Bot"},
+                                {"charState", CharStateName(r->charState)},
+                                {"position", Vec(r->node().position())},
+                                {"distanceTravelled", r->distanceTravelled},
+                                {"distanceToDestination", r->distanceToDestination},
+                                {"disWin", r->disWin},
+                                {"isActiveAI", r->isActiveAI},
+                                {"inRaft", r->inRaft},
+                                {"speed", r->speed},
+                                {"knockDowns", r->timesDown()}}));
+      if (auto* skin = r->node().GetComponent<SkinController>()) racers.last().set("skin", Skin(*skin));
     }
   }
   // The ghost of the best run shows beside the racers, though it is none.
   for (const auto& root : engine.activeScene().roots())
     if (const GhostRunner* ghost = root->GetComponentBelow<GhostRunner>(); ghost && ghost->shown()) {
-      racers.push_back({{"name", "Ghost"},
-                        {"typeChar", "Ghost"},
-                        {"charState", ghost->finished() ? "FINISH"
-                                      : ghost->moving() ? "MOVE"
-                                                        : "STOP"},
-                        {"position", Vec(ghost->node().position())},
-                        {"tick", ghost->tick()}});
+      racers.push(Json::Object({{"name", "Ghost"},
+                                {"typeChar", "Ghost"},
+                                {"charState", ghost->finished() ? "FINISH"
+                                              : ghost->moving() ? "MOVE"
+                                                                : "STOP"},
+                                {"position", Vec(ghost->node().position())},
+                                {"tick", ghost->tick()}}));
       break;
     }
-  j["racers"] = racers;
-  if (GameManager* gm = GameManager::instance.get(); gm && gm->txtCountDown) j["countDown"] = gm->txtCountDown->text;
+  j.set("racers", racers);
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->txtCountDown) j.set("countDown", gm->txtCountDown->text);
   // Once the race is settled: its time, the stars the player earned, a new best.
   if (GameManager* gm = GameManager::instance.get(); gm && gm->bestTimes && gm->bestTimes->result().settled) {
     const BestTimes::Result& r = gm->bestTimes->result();
-    j["result"] = {{"time", r.time}, {"stars", r.stars}, {"newBest", r.newBest}};
+    j.set("result", Json::Object({{"time", r.time}, {"stars", r.stars}, {"newBest", r.newBest}}));
   }
   // Every live light, segment by segment along the track, so scripts can follow the cycle.
-  nlohmann::json lights = nlohmann::json::array();
+  Json lights = Json::List();
   if (GameManager* gm = GameManager::instance.get()) {
     for (const auto& road : gm->listRoadMap) {
       if (!road || !road->node().isLive()) continue;
@@ -205,45 +208,45 @@ std::string StateDump::Next(eng::Engine& engine) {
       auto on = [](const eng::Ref<eng::Node>& lamp) { return lamp && lamp->isOn(); };
       for (const LightTrafficController* l : found)
         if (l->node().isLive())
-          lights.push_back({{"green", on(l->green)}, {"yellow", on(l->yellow)}, {"red", on(l->red)}});
+          lights.push(Json::Object({{"green", on(l->green)}, {"yellow", on(l->yellow)}, {"red", on(l->red)}}));
     }
   }
-  j["lights"] = lights;
-  if (nlohmann::json levels = LevelScreen(engine); !levels.is_null()) j["levels"] = levels;
-  j["ad"] = Ad(engine);
-  nlohmann::json audio = nlohmann::json::object();
+  j.set("lights", lights);
+  if (Json levels = LevelScreen(engine); !levels.isNull()) j.set("levels", levels);
+  j.set("ad", Ad(engine));
+  Json audio = Json::Object();
   if (const SoundController* sound = SoundController::instance.get()) {
     const eng::SoundEmitter* music = sound->audioMusic.get();
-    audio["musicClip"] = music && music->clip ? music->clip->name : std::string();
-    audio["musicVolume"] = Volume(music ? music->volume() : 0.0f);
-    audio["effectsVolume"] = Volume(sound->audioSound ? sound->audioSound->volume() : 0.0f);
+    audio.set("musicClip", music && music->clip ? music->clip->name : std::string());
+    audio.set("musicVolume", Volume(music ? music->volume() : 0.0f));
+    audio.set("effectsVolume", Volume(sound->audioSound ? sound->audioSound->volume() : 0.0f));
   }
   auto& speakers = engine.GetSystem<eng::AudioSystem>();
-  audio["played"] = speakers.OneShotsSince(playedSeen_);
+  audio.set("played", speakers.OneShotsSince(playedSeen_));
   playedSeen_ = speakers.oneShotCount();
-  j["audio"] = audio;
+  j.set("audio", audio);
   if (eng::Node* panel = engine.Find("PanelShop"))
     if (auto* shop = panel->GetComponent<ShopController>(); shop && GameData::Instance)
-      j["shop"] = Shop(*shop, *GameData::Instance);
+      j.set("shop", Shop(*shop, *GameData::Instance));
   if (eng::Node* preview = engine.Find("ShopPreview"))
     if (auto* skin = preview->GetComponent<SkinController>()) {
-      j["preview"] = {{"skin", Skin(*skin)}};
-      if (auto* animator = preview->GetComponentBelow<eng::AnimPlayer>()) j["previewState"] = animator->StateName();
+      j.set("preview", Json::Object({{"skin", Skin(*skin)}}));
+      if (auto* animator = preview->GetComponentBelow<eng::AnimPlayer>()) j.set("previewState", animator->StateName());
     }
   if (const GameData* data = GameData::Instance.get())
-    j["settings"] = {{"ghost", data->GetGhost()},
-                     {"haptics", data->GetHaptics()},
-                     {"leftHanded", data->GetLeftHanded()},
-                     {"reducedMotion", data->GetReducedMotion()},
-                     {"language", ChosenLanguage(*data, engine.app)}};
-  j["haptics"] = engine.app.TakePulses();
-  j["layout"] = Layout(engine);
-  nlohmann::json log = nlohmann::json::array();
-  for (const auto& line : engine.log.LinesSince(logSeen_)) log.push_back(line);
+    j.set("settings", Json::Object({{"ghost", data->GetGhost()},
+                                    {"haptics", data->GetHaptics()},
+                                    {"leftHanded", data->GetLeftHanded()},
+                                    {"reducedMotion", data->GetReducedMotion()},
+                                    {"language", ChosenLanguage(*data, engine.app)}}));
+  j.set("haptics", engine.app.TakePulses());
+  j.set("layout", Layout(engine));
+  Json log = Json::List();
+  for (const auto& line : engine.log.LinesSince(logSeen_)) log.push(line);
   logSeen_ = engine.log.Count();
-  j["log"] = log;
+  j.set("log", log);
   // A text that is not UTF-8 (a log line quoting a path) shows replaced, never stops the dump.
-  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return j.write();
 }
 
 }  // namespace content

@@ -65,7 +65,9 @@ TrackLibrary TrackLibrary::Load(const std::string& dataDir) {
 }
 
 const TrackLibrary& TrackLibrary::Shared() {
-  static const TrackLibrary library = Load(DataDir());
+  // Never freed: the process's end takes the templates with it, and freeing
+  // them one by one would only make every run's exit slower.
+  static const TrackLibrary& library = *new TrackLibrary(Load(DataDir()));
   return library;
 }
 

@@ -44,12 +44,12 @@ const std::map<std::string, TypeCar>& TypeCarNames() {
 
 std::shared_ptr<eng::Node> ReadCar(const std::string& dir, const std::string& name, CarInfo& info) {
   const std::string file = "cars/" + name + ".json";
-  const json j = ReadJson(dir, file);
+  const Json j = ReadJson(dir, file);
   Check(j, kCarFields, file, "");
 
   auto root = eng::MakeTemplate(name);
   auto& car = root->AddComponent<CarController>();
-  if (j.contains("typeCar")) {
+  if (j.has("typeCar")) {
     const std::string kind = TextOr(j, "typeCar");
     auto it = TypeCarNames().find(kind);
     if (it == TypeCarNames().end())
@@ -61,7 +61,7 @@ std::shared_ptr<eng::Node> ReadCar(const std::string& dir, const std::string& na
   follower.notFollowRotation = FlagOr(j, "notFollowRotation");
   info.endOfPath = follower.endOfPath;
 
-  const json& colliders = ListOr(j, "colliders");
+  const Json& colliders = ListOr(j, "colliders");
   float front = -1e9f, back = 1e9f;
   for (size_t i = 0; i < colliders.size(); ++i) {
     const std::string entry = Entry("collider", i);

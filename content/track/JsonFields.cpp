@@ -29,23 +29,6 @@ std::string Clip(const std::string& s, size_t max) {
   return out;
 }
 
-#if defined(__cpp_exceptions)
-// The library's own words without its tag, and the text it quotes cut short.
-std::string LibraryText(const std::string& what) {
-  std::string text = what;
-  if (!text.empty() && text[0] == '[') {
-    const auto close = text.find("] ");
-    if (close != std::string::npos) text = text.substr(close + 2);
-  }
-  const auto quote = text.find('\'');
-  if (quote == std::string::npos) return Clip(text, 2 * kMaxQuote);
-  const auto end = text.rfind('\'');
-  const std::string quoted = end > quote ? text.substr(quote + 1, end - quote - 1) : text.substr(quote + 1);
-  return Clip(text.substr(0, quote), 2 * kMaxQuote) + "'" + Clip(quoted, kMaxQuote) + "'" +
-         (end > quote ? Clip(text.substr(end + 1), kMaxQuote) : std::string());
-}
-#endif
-
 std::string Prefix(const std::string& what) { return what.empty() ? std::string() : what + " "; }
 
 std::string Why(const Field& f) { return f.why ? std::string(" (") + f.why + ")" : std::string(); }
@@ -60,23 +43,23 @@ std::string RangeText(const Range& r, Kind kind) {
   return "between " + Num(r.lo) + " and " + Num(r.hi);
 }
 
-bool IsColour(const json& c) {
-  if (!c.is_string()) return false;
-  const std::string& s = c.get_ref<const std::string&>();
+bool IsColour(const Json& c) {
+  if (!c.isText()) return false;
+  const std::string& s = c.text();
   return (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
          std::all_of(s.begin() + 1, s.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); });
 }
 
-bool IsTriple(const json& v) {
-  return v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number();
+bool IsTriple(const Json& v) {
+  return v.isList() && v.size() == 3 && v[0].isNumber() && v[1].isNumber() && v[2].isNumber();
 }
 
-void CheckTriple(const json& v, const Field& f, const std::string& file, const std::string& what) {
+void CheckTriple(const Json& v, const Field& f, const std::string& file, const std::string& what) {
   bool ok = true;
-  for (const json& axis : v) ok = ok && InRange(axis.get<double>(), f.range);
+  for (const Json& axis : v) ok = ok && InRange(axis.number(), f.range);
   if (!ok)
-    Fail(file, what + " [" + Num(v[0].get<double>()) + ", " + Num(v[1].get<double>()) + ", " + Num(v[2].get<double>()) +
-                   "] must be " + RangeText(f.range, Kind::Number) + " on every axis" + Why(f));
+    Fail(file, what + " [" + Num(v[0].number()) + ", " + Num(v[1].number()) + ", " + Num(v[2].number()) + "] must be " +
+                   RangeText(f.range, Kind::Number) + " on every axis" + Why(f));
 }
 
 }  // namespace
@@ -113,7 +96,7 @@ std::string Entry(const char* kind, size_t index) { return std::string(kind) + "
 
 std::string In(const std::string& what, const char* key) { return Prefix(what) + Quoted(key); }
 
-json ReadJson(const std::string& dir, const std::string& rel) {
+Json ReadJson(const std::string& dir, const std::string& rel) {
   const std::string path = eng::JoinPath(dir, rel);
   const eng::PathLook look = eng::LookAt(path);
   if (look.kind == eng::PathKind::Missing) Fail(rel, "cannot be opened (there is no such file)");
@@ -125,43 +108,37 @@ json ReadJson(const std::string& dir, const std::string& rel) {
   return ParseJson(*text, rel);
 }
 
-json ParseJson(const std::string& text, const std::string& file) {
-#if defined(__cpp_exceptions)
-  try {
-    return json::parse(text);
-  } catch (const json::exception& e) {
-    // Parse errors, and numbers beyond the range of a double.
-    Fail(file, "is not valid JSON (" + LibraryText(e.what()) + ")");
-  }
-#else
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) Fail(file, "is not valid JSON");
+Json ParseJson(const std::string& text, const std::string& file) {
+  Json j;
+  JsonRefusal refusal;
+  if (!ReadJsonText(text, j, refusal))
+    Fail(file, "is not valid JSON (line " + std::to_string(refusal.line) + ", column " +
+                   std::to_string(refusal.column) + ": " + Clip(refusal.why, 2 * kMaxQuote) + ")");
   return j;
-#endif
 }
 
-void CheckValue(const json& v, const Field& f, const std::string& file, const std::string& what) {
+void CheckValue(const Json& v, const Field& f, const std::string& file, const std::string& what) {
   switch (f.kind) {
     case Kind::Number:
     case Kind::Whole: {
       const bool whole = f.kind == Kind::Whole;
-      if (!v.is_number()) Fail(file, what + (whole ? " must be a whole number" : " must be a number") + Why(f));
+      if (!v.isNumber()) Fail(file, what + (whole ? " must be a whole number" : " must be a number") + Why(f));
       // Every JSON number converts to a double without harm; the range is
       // checked there, before anything narrows it.
-      const double d = v.get<double>();
+      const double d = v.number();
       if ((whole && d != std::floor(d)) || !InRange(d, f.range))
         Fail(file, what + " " + Num(d) + " must be " +
                        (f.range.given ? RangeText(f.range, f.kind) : std::string("a whole number")) + Why(f));
       return;
     }
     case Kind::Flag:
-      if (!v.is_boolean()) Fail(file, what + " must be true or false");
+      if (!v.isFlag()) Fail(file, what + " must be true or false");
       return;
     case Kind::Text: {
-      if (!v.is_string()) Fail(file, what + " must be a string" + Why(f));
-      const double length = static_cast<double>(v.get_ref<const std::string&>().size());
+      if (!v.isText()) Fail(file, what + " must be a string" + Why(f));
+      const double length = static_cast<double>(v.text().size());
       if (!InRange(length, f.range))
-        Fail(file, what + " " + Quoted(v.get<std::string>()) + " must be " + Num(f.range.lo) + " … " + Num(f.range.hi) +
+        Fail(file, what + " " + Quoted(v.text()) + " must be " + Num(f.range.lo) + " … " + Num(f.range.hi) +
                        " characters long" + Why(f));
       return;
     }
@@ -170,9 +147,9 @@ void CheckValue(const json& v, const Field& f, const std::string& file, const st
       CheckTriple(v, f, file, what);
       return;
     case Kind::Scale:
-      if (v.is_number()) {
-        if (!InRange(v.get<double>(), f.range))
-          Fail(file, what + " " + Num(v.get<double>()) + " must be " + RangeText(f.range, Kind::Number) + Why(f));
+      if (v.isNumber()) {
+        if (!InRange(v.number(), f.range))
+          Fail(file, what + " " + Num(v.number()) + " must be " + RangeText(f.range, Kind::Number) + Why(f));
         return;
       }
       if (!IsTriple(v)) Fail(file, what + " must be a number or three numbers [x, y, z]");
@@ -180,87 +157,110 @@ void CheckValue(const json& v, const Field& f, const std::string& file, const st
       return;
     case Kind::Colour: ColourOf(v, file, what); return;
     case Kind::List:
-      if (!v.is_array()) Fail(file, what + " must be a list" + Why(f));
+      if (!v.isList()) Fail(file, what + " must be a list" + Why(f));
       if (!InRange(static_cast<double>(v.size()), f.range))
         Fail(file, what + " holds " + std::to_string(v.size()) + " entries but must hold " + Num(f.range.lo) + " … " +
                        Num(f.range.hi) + Why(f));
       return;
     case Kind::Object:
-      if (!v.is_object()) Fail(file, what + " must be an object");
+      if (!v.isObject()) Fail(file, what + " must be an object");
       return;
   }
 }
 
 namespace {
 template <class Known>
-void OnlyKeys(const json& obj, const std::string& file, const std::string& what, Known known) {
-  if (!obj.is_object()) Fail(file, Prefix(what) + "must be an object");
-  for (const auto& item : obj.items())
+void OnlyKeys(const Json& obj, const std::string& file, const std::string& what, Known known) {
+  if (!obj.isObject()) Fail(file, Prefix(what) + "must be an object");
+  for (const JsonMember& item : obj.members())
     // A typo in a key would silently drop what it names.
-    if (!known(item.key())) Fail(file, (what.empty() ? "" : what + ": ") + "unknown key " + Quoted(item.key()));
+    if (!known(item.first)) Fail(file, (what.empty() ? "" : what + ": ") + "unknown key " + Quoted(item.first));
 }
 }  // namespace
 
-void CheckKeys(const json& obj, std::initializer_list<const char*> allowed, const std::string& file,
+void CheckKeys(const Json& obj, std::initializer_list<const char*> allowed, const std::string& file,
                const std::string& what) {
   OnlyKeys(obj, file, what, [&](const std::string& key) {
     return std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
   });
 }
 
-void Check(const json& obj, Schema fields, const std::string& file, const std::string& what) {
+namespace {
+// The rules of CheckValue without the words: a content file is read field by
+// field, and most fields pass, so the message is only made for one that fails.
+bool Passes(const Json& v, const Field& f) {
+  switch (f.kind) {
+    case Kind::Number: return v.isNumber() && InRange(v.number(), f.range);
+    case Kind::Whole: return v.isNumber() && v.number() == std::floor(v.number()) && InRange(v.number(), f.range);
+    case Kind::Flag: return v.isFlag();
+    case Kind::Text: return v.isText() && InRange(static_cast<double>(v.text().size()), f.range);
+    case Kind::Point:
+      return IsTriple(v) && InRange(v[0].number(), f.range) && InRange(v[1].number(), f.range) &&
+             InRange(v[2].number(), f.range);
+    case Kind::Scale:
+      return v.isNumber() ? InRange(v.number(), f.range)
+                          : IsTriple(v) && InRange(v[0].number(), f.range) && InRange(v[1].number(), f.range) &&
+                                InRange(v[2].number(), f.range);
+    case Kind::Colour: return IsColour(v);
+    case Kind::List: return v.isList() && InRange(static_cast<double>(v.size()), f.range);
+    case Kind::Object: return v.isObject();
+  }
+  return false;
+}
+}  // namespace
+
+void Check(const Json& obj, Schema fields, const std::string& file, const std::string& what) {
   OnlyKeys(obj, file, what, [&](const std::string& key) {
     return std::any_of(fields.begin(), fields.end(), [&](const Field& f) { return key == f.name; });
   });
   for (const Field& f : fields) {
-    const auto it = obj.find(f.name);
-    if (it == obj.end()) {
+    const Json* it = obj.find(f.name);
+    if (!it) {
       if (f.need == Need::Required) Fail(file, Prefix(what) + "has no " + Quoted(f.name) + Why(f));
       continue;
     }
-    CheckValue(*it, f, file, In(what, f.name));
+    if (!Passes(*it, f)) CheckValue(*it, f, file, In(what, f.name));
   }
 }
 
-float NumberOr(const json& obj, const char* key, float fallback) {
-  const auto it = obj.find(key);
-  return it == obj.end() ? fallback : static_cast<float>(it->get<double>());
+float NumberOr(const Json& obj, const char* key, float fallback) {
+  const Json* it = obj.find(key);
+  return !it ? fallback : static_cast<float>(it->number());
 }
 
-int WholeOr(const json& obj, const char* key, int fallback) {
-  const auto it = obj.find(key);
-  return it == obj.end() ? fallback : static_cast<int>(it->get<double>());
+int WholeOr(const Json& obj, const char* key, int fallback) {
+  const Json* it = obj.find(key);
+  return !it ? fallback : static_cast<int>(it->number());
 }
 
-bool FlagOr(const json& obj, const char* key) {
-  const auto it = obj.find(key);
-  return it != obj.end() && it->get<bool>();
+bool FlagOr(const Json& obj, const char* key) {
+  const Json* it = obj.find(key);
+  return it && it->flag();
 }
 
-std::string TextOr(const json& obj, const char* key, const std::string& fallback) {
-  const auto it = obj.find(key);
-  return it == obj.end() ? fallback : it->get<std::string>();
+std::string TextOr(const Json& obj, const char* key, const std::string& fallback) {
+  const Json* it = obj.find(key);
+  return !it ? fallback : it->text();
 }
 
-eng::Vec3 PointOf(const json& v) {
-  return {static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>()),
-          static_cast<float>(v[2].get<double>())};
+eng::Vec3 PointOf(const Json& v) {
+  return {static_cast<float>(v[0].number()), static_cast<float>(v[1].number()), static_cast<float>(v[2].number())};
 }
 
-eng::Vec3 PointOr(const json& obj, const char* key, const eng::Vec3& fallback) {
-  const auto it = obj.find(key);
-  return it == obj.end() ? fallback : PointOf(*it);
+eng::Vec3 PointOr(const Json& obj, const char* key, const eng::Vec3& fallback) {
+  const Json* it = obj.find(key);
+  return !it ? fallback : PointOf(*it);
 }
 
-eng::Vec3 ScaleOr(const json& obj, const char* key, float fallback) {
-  const auto it = obj.find(key);
-  if (it == obj.end()) return eng::Vec3(fallback);
-  return it->is_number() ? eng::Vec3(static_cast<float>(it->get<double>())) : PointOf(*it);
+eng::Vec3 ScaleOr(const Json& obj, const char* key, float fallback) {
+  const Json* it = obj.find(key);
+  if (!it) return eng::Vec3(fallback);
+  return it->isNumber() ? eng::Vec3(static_cast<float>(it->number())) : PointOf(*it);
 }
 
-eng::Vec4 ColourOf(const json& v, const std::string& file, const std::string& what) {
+eng::Vec4 ColourOf(const Json& v, const std::string& file, const std::string& what) {
   if (!IsColour(v)) Fail(file, what + " must be \"#rrggbb\" or \"#rrggbbaa\"");
-  const std::string& s = v.get_ref<const std::string&>();
+  const std::string& s = v.text();
   auto channel = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
   return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
 }
@@ -269,17 +269,17 @@ eng::Vec4 Linear(const eng::Vec4& srgb) {
   return {std::pow(srgb.r, 2.2f), std::pow(srgb.g, 2.2f), std::pow(srgb.b, 2.2f), srgb.a};
 }
 
-eng::Vec4 ColourOr(const json& obj, const char* key) {
-  const auto it = obj.find(key);
-  if (it == obj.end()) return eng::Vec4(1.0f);
+eng::Vec4 ColourOr(const Json& obj, const char* key) {
+  const Json* it = obj.find(key);
+  if (!it) return eng::Vec4(1.0f);
   // Designers pick sRGB; the renderer wants linear values.
   return Linear(ColourOf(*it, "", key));
 }
 
-const json& ListOr(const json& obj, const char* key) {
-  static const json empty = json::array();
-  const auto it = obj.find(key);
-  return it == obj.end() ? empty : *it;
+const Json& ListOr(const Json& obj, const char* key) {
+  static const Json empty = Json::List();
+  const Json* it = obj.find(key);
+  return !it ? empty : *it;
 }
 
 }  // namespace content::track

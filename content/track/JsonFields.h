@@ -18,8 +18,6 @@
 
 namespace content::track {
 
-using json = nlohmann::json;
-
 // Units are metres: a segment is tens of them across, a level a few hundred.
 constexpr double kMaxCoordinate = 500.0;
 constexpr double kMaxSize = 500.0;
@@ -50,11 +48,11 @@ std::string In(const std::string& what, const char* key);
 // The text of `file`, parsed; refuses text that is not JSON and numbers
 // beyond double range with the file's name (and, where the build has
 // exceptions, the library's own words for what is wrong).
-json ParseJson(const std::string& text, const std::string& file);
+Json ParseJson(const std::string& text, const std::string& file);
 
 // The whole file, parsed; refuses a missing file, a folder, unreadable text
 // and numbers beyond double range with the file's name.
-json ReadJson(const std::string& dir, const std::string& rel);
+Json ReadJson(const std::string& dir, const std::string& rel);
 
 enum class Kind {
   Number,  // any number in the range
@@ -99,33 +97,33 @@ using Schema = std::initializer_list<Field>;
 
 // `obj` must be an object holding only the table's keys, every required one,
 // each of its kind and within its range.
-void Check(const json& obj, Schema fields, const std::string& file, const std::string& what);
+void Check(const Json& obj, Schema fields, const std::string& file, const std::string& what);
 
 // `obj` must be an object holding none but these keys (for readers whose
 // keys depend on what the object is; they check each value as they read it).
-void CheckKeys(const json& obj, std::initializer_list<const char*> allowed, const std::string& file,
+void CheckKeys(const Json& obj, std::initializer_list<const char*> allowed, const std::string& file,
                const std::string& what);
 
 // One value against a field's rule, for entries of lists (a lane's points).
-void CheckValue(const json& v, const Field& field, const std::string& file, const std::string& what);
+void CheckValue(const Json& v, const Field& field, const std::string& file, const std::string& what);
 
 // Reading out checked fields; a field left out gives the fallback.
-float NumberOr(const json& obj, const char* key, float fallback);
-int WholeOr(const json& obj, const char* key, int fallback);
-bool FlagOr(const json& obj, const char* key);
-std::string TextOr(const json& obj, const char* key, const std::string& fallback = std::string());
-eng::Vec3 PointOr(const json& obj, const char* key, const eng::Vec3& fallback = eng::Vec3(0.0f));
-eng::Vec3 ScaleOr(const json& obj, const char* key, float fallback);
+float NumberOr(const Json& obj, const char* key, float fallback);
+int WholeOr(const Json& obj, const char* key, int fallback);
+bool FlagOr(const Json& obj, const char* key);
+std::string TextOr(const Json& obj, const char* key, const std::string& fallback = std::string());
+eng::Vec3 PointOr(const Json& obj, const char* key, const eng::Vec3& fallback = eng::Vec3(0.0f));
+eng::Vec3 ScaleOr(const Json& obj, const char* key, float fallback);
 // Linear colour of "#rrggbb" (sRGB, optional alpha); white when left out.
-eng::Vec4 ColourOr(const json& obj, const char* key);
+eng::Vec4 ColourOr(const Json& obj, const char* key);
 // "#rrggbb" or "#rrggbbaa" as written (sRGB, each channel 0 … 1, alpha 1
 // when left out); anything else is refused as `what`.
-eng::Vec4 ColourOf(const json& v, const std::string& file, const std::string& what);
+eng::Vec4 ColourOf(const Json& v, const std::string& file, const std::string& what);
 // sRGB as a designer picks it to the renderer's linear values; alpha stays.
 eng::Vec4 Linear(const eng::Vec4& srgb);
 // The list, or an empty one when left out.
-const json& ListOr(const json& obj, const char* key);
+const Json& ListOr(const Json& obj, const char* key);
 // A checked [x, y, z].
-eng::Vec3 PointOf(const json& v);
+eng::Vec3 PointOf(const Json& v);
 
 }  // namespace content::track

@@ -30,25 +30,24 @@ std::vector<LevelDetail> ReadLevels(const std::string& dir,
                                     const std::vector<std::shared_ptr<eng::Node>>& roadTemplates,
                                     const std::vector<RoadInfo>& roads) {
   const std::string file = "levels.json";
-  const json j = ReadJson(dir, file);
+  const Json j = ReadJson(dir, file);
   Check(j, kFileFields, file, "");
-  const json& list = j["levels"];
+  const Json& list = j["levels"];
   std::vector<LevelDetail> levels;
   for (size_t i = 0; i < list.size(); ++i) {
-    const json& l = list[i];
+    const Json& l = list[i];
     std::string entry = Entry("level", i);
     // The name goes into the entry before the rest is checked, so that every
     // message names the level as the designer knows it.
-    if (l.is_object() && l.contains("IDLevel") && l["IDLevel"].is_string())
-      entry += " (" + Quoted(l["IDLevel"].get<std::string>()) + ")";
+    if (l.isObject() && l.has("IDLevel") && l["IDLevel"].isText()) entry += " (" + Quoted(l["IDLevel"].text()) + ")";
     Check(l, kLevelFields, file, entry);
     LevelDetail level;
     level.IDLevel = TextOr(l, "IDLevel");
     level.numBot = WholeOr(l, "numBot", 0);
-    const json& roadsOf = l["listRoad"];
+    const Json& roadsOf = l["listRoad"];
     int rafts = 0;
     for (size_t k = 0; k < roadsOf.size(); ++k) {
-      const std::string name = roadsOf[k].is_string() ? roadsOf[k].get<std::string>() : std::string();
+      const std::string name = roadsOf[k].isText() ? roadsOf[k].text() : std::string();
       // A NUL inside the name must not make "RoadEnd\0..." pass as RoadEnd.
       const int kind = name.find('\0') == std::string::npos ? RoadTypeFromName(name.c_str()) : 0;
       if (kind == 0) Fail(file, entry + ": road " + std::to_string(k + 1) + " " + Quoted(name) + " is not a road kind");
@@ -67,10 +66,10 @@ std::vector<LevelDetail> ReadLevels(const std::string& dir,
     if (rafts > 1)
       Fail(file, entry + " has " + std::to_string(rafts) +
                      " segments with a raft (at most one: bots heed the first raft they find)");
-    const json& stars = ListOr(l, "stars");
+    const Json& stars = ListOr(l, "stars");
     for (size_t k = 0; k < stars.size(); ++k) {
       CheckValue(stars[k], kStarTime, file, entry + " star time " + std::to_string(k + 1));
-      const float t = stars[k].get<float>();
+      const float t = stars[k].real();
       if (!level.stars.empty() && t <= level.stars.back())
         Fail(file, entry + ": star time " + std::to_string(k + 1) + " (" + Num(t) + ") is not above star time " +
                        std::to_string(k) + " (" + Num(level.stars.back()) +

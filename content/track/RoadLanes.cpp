@@ -34,18 +34,18 @@ const Schema kLaneFields = {
 
 const Field kPathPoint = {"path", Kind::Point, Within(kMaxCoordinate)};
 
-LaneLook ReadLook(const json& lane, const std::string& file, const std::string& entry) {
+LaneLook ReadLook(const Json& lane, const std::string& file, const std::string& entry) {
   LaneLook look;
   look.width = NumberOr(lane, "width", 1.2f);
   look.surface = TextOr(lane, "surface", "asphalt");
   if (look.surface != "asphalt" && look.surface != "rails" && look.surface != "none")
     Fail(file, entry + ": unknown surface " + Quoted(look.surface) + " (asphalt, rails or none)");
-  if (lane.contains("edges")) {
-    const json& e = lane["edges"];
-    if (e.size() != 2 || !e[0].is_string() || !e[1].is_string())
+  if (lane.has("edges")) {
+    const Json& e = lane["edges"];
+    if (e.size() != 2 || !e[0].isText() || !e[1].isText())
       Fail(file, entry + " \"edges\" must be two edge kinds [towards -z, towards +z]");
     for (int k = 0; k < 2; ++k) {
-      look.edges[k] = e[static_cast<size_t>(k)].get<std::string>();
+      look.edges[k] = e[static_cast<size_t>(k)].text();
       static const std::set<std::string> kinds = {"none", "kerb", "dashed", "solid", "double"};
       if (!kinds.count(look.edges[k]))
         Fail(file, entry + ": unknown edge " + Quoted(look.edges[k]) + " (none, kerb, dashed, solid or double)");
@@ -56,15 +56,15 @@ LaneLook ReadLook(const json& lane, const std::string& file, const std::string& 
 }
 
 // Car n is entry |n| of "listCarTemp"; the sign gives the lane's direction.
-ListIDCar ReadCarNumbers(const json& lane, int count, const std::string& file, const std::string& entry) {
+ListIDCar ReadCarNumbers(const Json& lane, int count, const std::string& file, const std::string& entry) {
   ListIDCar ids;
-  const json& numbers = ListOr(lane, "cars");
+  const Json& numbers = ListOr(lane, "cars");
   int sign = 0;
   int signedFirst = 0;
   for (size_t k = 0; k < numbers.size(); ++k) {
     // Checked as the JSON number it is: 4294967297 must not pass as car 1,
     // nor the smallest int slip past a sign flip.
-    const double v = numbers[k].is_number() ? numbers[k].get<double>() : 0.5;
+    const double v = numbers[k].isNumber() ? numbers[k].number() : 0.5;
     if (v != std::floor(v)) Fail(file, entry + ": car " + std::to_string(k + 1) + " must be a whole number");
     if (v == 0 || std::abs(v) > count)
       Fail(file, entry + ": car number " + Num(v) + " is not one of 1 … " + std::to_string(count) + " or -1 … -" +
@@ -111,13 +111,13 @@ void CheckSpacing(const ListIDCar& ids, const std::vector<const CarInfo*>& carOf
 
 }  // namespace
 
-void ReadLanes(const json& j, const std::string& file, float half, const std::vector<Vec3>& route, const CarTable& cars,
+void ReadLanes(const Json& j, const std::string& file, float half, const std::vector<Vec3>& route, const CarTable& cars,
                const CarInfoTable& carInfo, eng::Node& root, RoadController& road, ShapeList& look) {
-  const json& temps = ListOr(j, "listCarTemp");
+  const Json& temps = ListOr(j, "listCarTemp");
   std::vector<const CarInfo*> carOfTemp;
   for (size_t i = 0; i < temps.size(); ++i) {
-    if (!temps[i].is_string()) Fail(file, Entry("listCarTemp", i) + " must be a car template name");
-    const std::string carName = temps[i].get<std::string>();
+    if (!temps[i].isText()) Fail(file, Entry("listCarTemp", i) + " must be a car template name");
+    const std::string carName = temps[i].text();
     auto it = cars.find(carName);
     if (it == cars.end())
       Fail(file, Entry("listCarTemp", i) + ": unknown car template " + Quoted(carName) + " (no cars/" + Cut(carName) +
@@ -127,9 +127,9 @@ void ReadLanes(const json& j, const std::string& file, float half, const std::ve
   }
   road.carContain = &eng::AddTemplateChild(root, "Cars");
 
-  const json& lanes = ListOr(j, "lanes");
+  const Json& lanes = ListOr(j, "lanes");
   for (size_t i = 0; i < lanes.size(); ++i) {
-    const json& lane = lanes[i];
+    const Json& lane = lanes[i];
     const std::string entry = Entry("lane", i);
     Check(lane, kLaneFields, file, entry);
     std::vector<Vec3> points;

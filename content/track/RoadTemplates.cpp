@@ -107,7 +107,7 @@ eng::Node& Point(eng::Node& root, const std::string& name, const Vec3& at) {
 
 // One segment's file while it is read: the parts below share it.
 struct Segment {
-  const json& j;
+  const Json& j;
   const std::string& file;
   const PropTable& props;
   eng::Node& root;
@@ -118,7 +118,7 @@ struct Segment {
   ShapeList look;
 
   // A point of the runners' route: inside the segment.
-  Vec3 RunnerPoint(const json& v, const std::string& what) {
+  Vec3 RunnerPoint(const Json& v, const std::string& what) {
     const Vec3 p = PointOf(v);
     if (std::abs(p.z) > half + 0.01f)
       Fail(file, what + " at z " + Num(p.z) + " lies outside the segment, which spans z " + Num(-half) + " … " +
@@ -128,25 +128,25 @@ struct Segment {
   }
 
   void ReadRunnerPoints() {
-    if (j.contains("checkPoint")) {
+    if (j.has("checkPoint")) {
       const Vec3 p = RunnerPoint(j["checkPoint"], "\"checkPoint\"");
       if (std::abs(p.x) > 1e-4f)
         Fail(file, "\"checkPoint\" must be at x 0 (the segment is placed under the previous segment's way out)");
       road.checkPoint = &Point(root, "CheckPoint", p);
       info.hasCheckPoint = true;
     }
-    const json& listWayPoint = ListOr(j, "listWayPoint");
+    const Json& listWayPoint = ListOr(j, "listWayPoint");
     for (size_t i = 0; i < listWayPoint.size(); ++i) {
       const std::string entry = Entry("listWayPoint", i);
       CheckValue(listWayPoint[i], kWayPoint, file, entry);
       road.listWayPoint.emplace_back(&Point(root, "WayPoint" + std::to_string(i), RunnerPoint(listWayPoint[i], entry)));
     }
-    if (j.contains("wayPointCharac")) {
+    if (j.has("wayPointCharac")) {
       const Vec3 p = PointOf(j["wayPointCharac"]);
       if (listWayPoint.empty()) RunnerPoint(j["wayPointCharac"], "\"wayPointCharac\"");
       road.wayPointCharac = &Point(root, "WayPoint", p);
     }
-    if (j.contains("winPoint")) {
+    if (j.has("winPoint")) {
       road.winPoint = &Point(root, "WinPoint", RunnerPoint(j["winPoint"], "\"winPoint\""));
       info.hasWinPoint = true;
     }
@@ -156,7 +156,7 @@ struct Segment {
 
   // Jump and landing volumes, then the water; true when there is water.
   bool ReadVolumes() {
-    const json& triggers = ListOr(j, "triggers");
+    const Json& triggers = ListOr(j, "triggers");
     for (size_t i = 0; i < triggers.size(); ++i) {
       const std::string entry = Entry("trigger", i);
       Check(triggers[i], kVolumeFields, file, entry);
@@ -170,7 +170,7 @@ struct Segment {
       box.isSensor = true;
     }
     bool water = false;
-    const json& solids = ListOr(j, "solids");
+    const Json& solids = ListOr(j, "solids");
     for (size_t i = 0; i < solids.size(); ++i) {
       const std::string entry = Entry("solid", i);
       Check(solids[i], kVolumeFields, file, entry);
@@ -192,11 +192,11 @@ struct Segment {
 
   // The raft: a "Raft" body on a carrier that shuttles between the banks.
   void ReadRaft() {
-    if (!j.contains("raft")) return;
-    const json& r = j["raft"];
+    if (!j.has("raft")) return;
+    const Json& r = j["raft"];
     const std::string entry = "\"raft\"";
     Check(r, kRaftFields, file, entry);
-    if (!j.contains("bo")) Fail(file, "has a raft but no \"bo\" point (where bots get off it)");
+    if (!j.has("bo")) Fail(file, "has a raft but no \"bo\" point (where bots get off it)");
     Check(r["collider"], kDeckFields, file, entry + " \"collider\"");
     auto& carrier = eng::AddTemplateChild(root, "RaftCarrier");
     auto& shuttle = carrier.AddComponent<RaftShuttle>();
@@ -218,7 +218,7 @@ struct Segment {
 
   // The finish: fireworks (small until the finish blows them up) and bystanders.
   void ReadFinish() {
-    const json& fireworks = ListOr(j, "fireworks");
+    const Json& fireworks = ListOr(j, "fireworks");
     for (size_t i = 0; i < fireworks.size(); ++i) {
       const std::string entry = Entry("firework", i);
       Check(fireworks[i], kFireworkFields, file, entry);
@@ -231,7 +231,7 @@ struct Segment {
       // Each a little later than the one before: a show, not one pop.
       o.AddComponent<FireworkShow>().delaySeconds = 0.35f * static_cast<float>(i);
     }
-    const json& bystanders = ListOr(j, "bystanders");
+    const Json& bystanders = ListOr(j, "bystanders");
     for (size_t i = 0; i < bystanders.size(); ++i) {
       const std::string entry = Entry("bystander", i);
       Check(bystanders[i], kBystanderFields, file, entry);
@@ -250,8 +250,8 @@ struct Segment {
   // and props, then the lane surfaces.
   ShapeList ReadGround() {
     ShapeList ground;
-    if (j.contains("base")) {
-      const json& b = j["base"];
+    if (j.has("base")) {
+      const Json& b = j["base"];
       Check(b, kBaseFields, file, "\"base\"");
       const float width = NumberOr(b, "halfWidth", 30.0f);
       ShapeEntry s;
@@ -260,10 +260,10 @@ struct Segment {
       s.color = ColourOr(b, "color");
       ground.push_back(s);
     }
-    if (j.contains("route") && !route.empty()) {
+    if (j.has("route") && !route.empty()) {
       // A footpath where the runners run on the ground, edge to edge, so the
       // paths of neighbouring segments meet.
-      const json& r = j["route"];
+      const Json& r = j["route"];
       Check(r, kRouteFields, file, "\"route\"");
       const float width = NumberOr(r, "width", 1.5f);
       const Vec4 colour = ColourOr(r, "color");
@@ -288,9 +288,9 @@ std::shared_ptr<eng::Node> ReadRoad(const std::string& dir, int kind, const Prop
                                     const CarInfoTable& carInfo, RoadInfo& info) {
   const std::string name = RoadTypeName(kind);
   const std::string file = "roads/" + name + ".json";
-  const json j = ReadJson(dir, file);
+  const Json j = ReadJson(dir, file);
   Check(j, kRoadFields, file, "");
-  if (j.contains("roadType") && TextOr(j, "roadType") != name)
+  if (j.has("roadType") && TextOr(j, "roadType") != name)
     Fail(file, "\"roadType\" is " + Quoted(TextOr(j, "roadType")) + " but the file is the template of " + name);
 
   auto root = eng::MakeTemplate(name);
@@ -305,7 +305,7 @@ std::shared_ptr<eng::Node> ReadRoad(const std::string& dir, int kind, const Prop
   ReadLanes(j, file, segment.half, segment.route, cars, carInfo, *root, road, segment.look);
   const bool water = segment.ReadVolumes();
   segment.ReadRaft();
-  if (j.contains("bo")) Point(*root, "bo", PointOr(j, "bo")).SetTag("bo");
+  if (j.has("bo")) Point(*root, "bo", PointOr(j, "bo")).SetTag("bo");
 
   if (!info.hasCheckPoint && (!road.listIDCar.empty() || water || info.hasRaft))
     Fail(file, "has traffic or water but no \"checkPoint\" (where fallen runners return)");

@@ -32,7 +32,7 @@ std::shared_ptr<eng::Node> ReadRoad(const std::string& dir, int kind, const Prop
 // The lanes of one segment ("listCarTemp" and "lanes"): a PathHolder child
 // per lane, the traffic checked against the time a runner needs to cross,
 // and the lane surfaces added to `look`.
-void ReadLanes(const json& j, const std::string& file, float half, const std::vector<eng::Vec3>& route,
+void ReadLanes(const Json& j, const std::string& file, float half, const std::vector<eng::Vec3>& route,
                const CarTable& cars, const CarInfoTable& carInfo, eng::Node& root, RoadController& road,
                ShapeList& look);
 

@@ -51,11 +51,11 @@ eng::Shape ShapeKind(const std::string& name, const std::string& file, const std
 }
 
 // "repeat": {"count": n, "step": [dx, dy, dz]} places an entry n times.
-void Repeat(const json& entry, const std::string& file, const std::string& what, int& count, Vec3& step) {
+void Repeat(const Json& entry, const std::string& file, const std::string& what, int& count, Vec3& step) {
   count = 1;
   step = Vec3(0.0f);
   const auto it = entry.find("repeat");
-  if (it == entry.end()) return;
+  if (!it) return;
   Check(*it, kRepeatFields, file, what + " \"repeat\"");
   count = WholeOr(*it, "count", 1);
   step = PointOr(*it, "step");
@@ -84,9 +84,9 @@ Quat LookAlong(const Vec3& forward) {
   return q;
 }
 
-void ReadShapes(const json& list, const std::string& file, const std::string& what, ShapeList& out) {
+void ReadShapes(const Json& list, const std::string& file, const std::string& what, ShapeList& out) {
   for (size_t i = 0; i < list.size(); ++i) {
-    const json& s = list[i];
+    const Json& s = list[i];
     const std::string entry = what + " " + std::to_string(i + 1);
     Check(s, kShapeFields, file, entry);
     ShapeEntry piece;
@@ -111,12 +111,11 @@ void ReadShapes(const json& list, const std::string& file, const std::string& wh
 
 PropTable ReadProps(const std::string& dir) {
   const std::string file = "props.json";
-  const json j = ReadJson(dir, file);
-  if (!j.is_object()) Fail(file, "must be an object of named shape lists");
+  const Json j = ReadJson(dir, file);
+  if (!j.isObject()) Fail(file, "must be an object of named shape lists");
   PropTable props;
-  for (const auto& [name, shapes] : j.items()) {
-    if (!shapes.is_array() || shapes.empty())
-      Fail(file, "prop " + Quoted(name) + " must be a non-empty list of shapes");
+  for (const auto& [name, shapes] : j.members()) {
+    if (!shapes.isList() || shapes.empty()) Fail(file, "prop " + Quoted(name) + " must be a non-empty list of shapes");
     ReadShapes(shapes, file, "prop " + Quoted(name) + " shape", props[name]);
   }
   return props;
@@ -141,9 +140,9 @@ const ShapeList& Prop(const PropTable& props, const std::string& name, const std
   return it->second;
 }
 
-void ReadScenery(const json& list, const PropTable& props, const std::string& file, ShapeList& out) {
+void ReadScenery(const Json& list, const PropTable& props, const std::string& file, ShapeList& out) {
   for (size_t i = 0; i < list.size(); ++i) {
-    const json& p = list[i];
+    const Json& p = list[i];
     const std::string entry = Entry("scenery", i);
     Check(p, kSceneryFields, file, entry);
     const ShapeList& prop = Prop(props, TextOr(p, "prop"), file, entry);

@@ -34,7 +34,7 @@ using PropTable = std::map<std::string, ShapeList>;
 constexpr size_t kMaxShapes = 20000;
 
 // Appends the shapes of `list` (each one an entry "`what` n") to `out`.
-void ReadShapes(const json& list, const std::string& file, const std::string& what, ShapeList& out);
+void ReadShapes(const Json& list, const std::string& file, const std::string& what, ShapeList& out);
 // props.json: an object of named, non-empty shape lists.
 PropTable ReadProps(const std::string& dir);
 const ShapeList& Prop(const PropTable& props, const std::string& name, const std::string& file,
@@ -43,7 +43,7 @@ const ShapeList& Prop(const PropTable& props, const std::string& name, const std
 void PlaceProp(const ShapeList& prop, const eng::Vec3& at, float yawDegrees, const eng::Vec3& scale,
                const std::string& file, ShapeList& out);
 // "scenery": [{"prop": name, "at": [...], "yaw": deg, "scale": s, "repeat": {...}}]
-void ReadScenery(const json& list, const PropTable& props, const std::string& file, ShapeList& out);
+void ReadScenery(const Json& list, const PropTable& props, const std::string& file, ShapeList& out);
 void AddShapes(eng::Node& object, const ShapeList& shapes);
 
 // A flat box from `a` to `b` (lengthened by `extra`), its top `lift` above them.

@@ -37,10 +37,10 @@ void AddProp(eng::Node& o, const PropTable& props, const char* name, const std::
 
 }  // namespace
 
-void ReadLights(const json& road, const std::string& file, const PropTable& props, eng::Node& root) {
-  const json& lights = ListOr(road, "lights");
+void ReadLights(const Json& road, const std::string& file, const PropTable& props, eng::Node& root) {
+  const Json& lights = ListOr(road, "lights");
   for (size_t i = 0; i < lights.size(); ++i) {
-    const json& entry = lights[i];
+    const Json& entry = lights[i];
     const std::string what = Entry("light", i);
     Check(entry, kLightFields, file, what);
 

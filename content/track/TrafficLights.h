@@ -15,6 +15,6 @@ namespace content::track {
 
 // Adds one light per entry of `road["lights"]` under `root`, in order; a bad
 // entry is refused naming the file, the light and the rule.
-void ReadLights(const json& road, const std::string& file, const PropTable& props, eng::Node& root);
+void ReadLights(const Json& road, const std::string& file, const PropTable& props, eng::Node& root);
 
 }  // namespace content::track

@@ -1,5 +1,7 @@
 #include "runners/AIController.h"
 
+#include <string>
+
 #include "platform/core/Engine.h"
 #include "race/RaceDirector.h"
 #include "runners/CharMovement.h"
@@ -28,8 +30,10 @@ void AIController::OnFrame() {
   // Nothing below moves the bot: its place is read once.
   const eng::Vec3 here = node().position();
   const auto away = [&here](const eng::Node& obj) { return eng::Distance(here, obj.position()); };
+  // Made once: a tag looked up by a literal builds a string on every call.
+  static const std::string kCar = "Car", kRaft = "Raft", kBo = "bo";
   if (scanEveryCar) {
-    listCar = eng::AllTagged("Car");
+    listCar = eng::AllTagged(kCar);
   } else {
     listCar.clear();
     TrafficMap::Of(eng::Engine::Get()).AnyNear(here.z, kCarStop, [this](eng::Node& car) {
@@ -37,8 +41,8 @@ void AIController::OnFrame() {
       return false;
     });
   }
-  Raft = eng::FirstTagged("Raft");
-  bo = eng::FirstTagged("bo");
+  Raft = eng::FirstTagged(kRaft);
+  bo = eng::FirstTagged(kBo);
 
   bool held = false;
   // Without a "bo" point a raft cannot be ridden to its end, so it is left out.

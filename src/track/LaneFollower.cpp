@@ -2,6 +2,7 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
+#include "track/LaneTraffic.h"
 
 LaneFollower::LaneFollower(const LaneFollower& other)
     : eng::ComponentT<LaneFollower>(other),
@@ -9,7 +10,17 @@ LaneFollower::LaneFollower(const LaneFollower& other)
       endOfPath(other.endOfPath),
       speed(other.speed),
       notFollowRotation(other.notFollowRotation),
-      distanceTravelled(other.distanceTravelled) {}
+      distanceTravelled(other.distanceTravelled) {
+  // A copy steps on its own until a segment's loop takes it.
+  steps_ = static_cast<uint8_t>(steps_ | kUpdateStep);
+}
+
+void LaneFollower::StepWith(LaneTraffic& traffic) {
+  // Already in the engine's list, it keeps its own step.
+  if (isRunning()) return;
+  traffic_ = &traffic;
+  steps_ = static_cast<uint8_t>(steps_ & ~kUpdateStep);
+}
 
 void LaneFollower::Place(float distance, eng::EndOfPath end) {
   const eng::PathHolder* path = lanePath.get();
@@ -52,18 +63,17 @@ void LaneFollower::PlaceDeferred() {
     PlaceInFrame(*path, distanceTravelled, static_cast<eng::EndOfPath>(endOfPath));
 }
 
-bool LaneFollower::CheckFrame(const eng::Node& lane, const eng::Node& parent) {
-  FrameCheck& k = frameCheck_;
+bool SharedFrame::Check(const eng::Node& lane, const eng::Node& parent) {
   // A version is read after localToWorld(), while the object is clean: any
   // move of it or of its parents from then on makes it grow.
-  k.same = lane.localToWorld() == parent.localToWorld();
-  k.lane = &lane;
-  k.parent = &parent;
-  k.laneRef = lane.weak_from_this();
-  k.parentRef = parent.weak_from_this();
-  k.laneVersion = lane.placementVersion();
-  k.parentVersion = parent.placementVersion();
-  return k.same;
+  same_ = lane.localToWorld() == parent.localToWorld();
+  lane_ = &lane;
+  parent_ = &parent;
+  laneRef_ = lane.weak_from_this();
+  parentRef_ = parent.weak_from_this();
+  laneVersion_ = lane.placementVersion();
+  parentVersion_ = parent.placementVersion();
+  return same_;
 }
 
 void LaneFollower::OnSwitchOn() {
@@ -78,9 +88,18 @@ void LaneFollower::OnSwitchOn() {
     Place(path->length(), eng::EndOfPath::Stop);
   else
     Place(distanceTravelled, static_cast<eng::EndOfPath>(endOfPath));
+  // Switched on again after its start: the engine would step it again.
+  if (started())
+    if (LaneTraffic* traffic = traffic_.get()) traffic->Join(*this);
+}
+
+void LaneFollower::OnSwitchOff() {
+  if (LaneTraffic* traffic = traffic_.get()) traffic->Leave(*this);
 }
 
 void LaneFollower::OnBeforeFirstFrame() {
+  // From its first frame on the engine would step it.
+  if (LaneTraffic* traffic = traffic_.get()) traffic->Join(*this);
   eng::PathHolder* path = lanePath.get();
   if (!path) return;
   subscribed_ = path;
@@ -94,23 +113,10 @@ void LaneFollower::OnPathChanged() {
   if (eng::PathHolder* path = lanePath.get()) distanceTravelled = path->ClosestDistance(node().position());
 }
 
-void LaneFollower::OnFrame() {
-  const eng::PathHolder* path = lanePath.get();
-  if (!path) return;
-  distanceTravelled += speed * eng::FrameSeconds();
-  // Most of the traffic is far from anything that looks at it: on a lane in
-  // its own frame the pose waits until the car's placement is read (by the
-  // physics near a runner, a bot, the pilot, the picture), and a car nobody
-  // reads costs no pose at all.
-  eng::Node& self = node();
-  if (deferPoses && SameFrame(path->owner(), self.parent())) {
-    self.DeferPlacement(*this);
-    return;
-  }
-  Place(distanceTravelled, static_cast<eng::EndOfPath>(endOfPath));
-}
+void LaneFollower::OnFrame() { Step(eng::FrameSeconds()); }
 
 void LaneFollower::OnTeardown() {
+  if (LaneTraffic* traffic = traffic_.get()) traffic->Leave(*this);
   // A pose put off is written while the lane is still there.
   if (node().deferredPlacer() == this) {
     node().DropDeferred(*this);

@@ -7,6 +7,7 @@
 #include "race/RaceDirector.h"
 #include "track/CarController.h"
 #include "track/LaneFollower.h"
+#include "track/LaneTraffic.h"
 #include "track/TrafficMap.h"
 
 void RoadController::OnBeforeFirstFrame() {
@@ -24,6 +25,7 @@ void RoadController::InitCarPerLand() {
   listCar.clear();
   listCar.reserve(listIDCar.size());
   eng::Node* parent = carContain ? carContain.get() : &node();
+  std::vector<LaneFollower*> followers;
   for (size_t i = 0; i < listIDCar.size(); ++i) {
     ListCar lane;
     const float laneSpeed = i < listSpeedLane.size() ? listSpeedLane[i] : 0.0f;
@@ -46,6 +48,7 @@ void RoadController::InitCarPerLand() {
         follower->lanePath = lanePath;
         follower->speed = signedSpeed;
         follower->SetLead(lead);
+        followers.push_back(follower);
       }
       if (car) car->speed = signedSpeed;
       // Mirrored front to back so that it faces the way it drives.
@@ -57,6 +60,12 @@ void RoadController::InitCarPerLand() {
       copy.SetOn(false);
     }
     listCar.push_back(std::move(lane));
+  }
+  // Made now, right after the cars, so that its step takes their place in
+  // the frame's order.
+  if (LaneTraffic::oneStepPerSegment && !followers.empty()) {
+    LaneTraffic& traffic = node().AddComponent<LaneTraffic>();
+    for (LaneFollower* follower : followers) follower->StepWith(traffic);
   }
 }
 

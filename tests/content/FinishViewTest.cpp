@@ -2,11 +2,13 @@
 // the celebration it bought stays inside the race camera's picture, clear of
 // the HUD's controls (FINISH! above the head included), from the finish to
 // the result screen, on an upright and on a sideways phone, the player's
-// and a winning bot's, whom the camera flies to. The fireworks
+// and a winning bot's, whom the camera flies to, on every frame of the
+// flight too; FINISH! stands above the winner's head. The fireworks
 // are framed there too: their rockets and sparks fly inside the picture and
 // behind none of the HUD, FINISH! included while it shows.
 #include <gtest/gtest.h>
 
+#include "content/FinishBanner.h"
 #include "content/LayoutSurvey.h"
 #include "platform/anim/AnimPlayer.h"
 #include "platform/core/Particles.h"
@@ -59,13 +61,24 @@ TEST_P(FinishViewTest, TheCelebrationAndTheFireworksPlayInsideThePictureClearOfT
   const eng::Vec2 screen = GetParam().screen;
   // A pixel rectangle of every control the HUD shows (the bar of the
   // mini-map too), checked anew each time: the finish changes the HUD.
-  auto hud = [&] {
+  const eng::Node* head = winner.node().FindDescendant("Head");
+  const eng::Node* banner = h.Find("TxtFinish");
+  const FinishBanner* placer = h.Find("UI")->GetComponent<FinishBanner>();
+  ASSERT_NE(head, nullptr);
+  ASSERT_NE(banner, nullptr);
+  ASSERT_NE(placer, nullptr);
+  auto letters = [&] { return placer->Letters(banner->GetComponent<eng::UIRect>()->CanvasRect()); };
+  auto pixels = [&](const eng::Rect& r) {
+    const eng::Vec2 a = eng::Canvas::CanvasToScreen(r.min, screen), b = eng::Canvas::CanvasToScreen(r.max, screen);
+    return eng::Rect{glm::min(a, b), glm::max(a, b)};
+  };
+  auto hud = [&](const content::LayoutSurvey& survey) {
     std::vector<eng::Rect> out;
-    auto add = [&](const eng::Rect& r) {
-      const eng::Vec2 a = eng::Canvas::CanvasToScreen(r.min, screen), b = eng::Canvas::CanvasToScreen(r.max, screen);
-      out.push_back({glm::min(a, b), glm::max(a, b)});
-    };
-    for (const content::LaidControl& c : content::SurveyLayout(h.engine()).controls) add(c.rect);
+    auto add = [&](const eng::Rect& r) { out.push_back(pixels(r)); };
+    // FINISH! by its letters: the rest of its box is see-through.
+    for (const content::LaidControl& c : survey.controls)
+      if (c.name != "TxtFinish") add(c.rect);
+    if (banner->isLive()) add(letters());
     if (const eng::Node* bar = h.Find("MiniMap"); bar && bar->isLive()) {
       add(bar->GetComponent<eng::UIRect>()->CanvasRect());
       // The ends and the markers stand out of the bar.
@@ -95,20 +108,38 @@ TEST_P(FinishViewTest, TheCelebrationAndTheFireworksPlayInsideThePictureClearOfT
   // Until the result screen comes over it all, four seconds after the finish.
   static const char* const kClips[] = {"Win", "WinCl1", "WinCl2", "WinCl3", "WinCl4"};
   const auto& fx = h.engine().GetSystem<eng::ParticleSystem>();
-  int sparks = 0, sparksSeen = 0;
+  int sparks = 0, sparksSeen = 0, bannerFrames = 0;
   std::string firstMiss;
-  for (int frame = 0; frame < 60 * 3.8; frame += 3) {
-    h.Frames(3);
+  // Every frame, the camera's flight to a winning bot included.
+  for (int frame = 0; frame < 60 * 3.8; ++frame) {
+    h.Frames(1);
     ASSERT_EQ(winner.animator->StateName(), kClips[GetParam().celebration]);
-    const std::vector<eng::Rect> controls = hud();
-    // A winning bot is seen whole once the camera has flown to it.
+    const content::LayoutSurvey survey = content::SurveyLayout(h.engine());
+    EXPECT_TRUE(survey.clipped.empty()) << survey.clipped.front() << " does not fit, frame " << frame;
+    const std::vector<eng::Rect> controls = hud(survey);
+    // A winning bot comes into full view once the camera has flown to it;
+    // FINISH! keeps off it all the way.
     const bool flying = GetParam().botWins && frame < 60 * CameraFollow::kFlySeconds;
+    std::vector<eng::Rect> onTheFigure = controls;
+    if (flying) {
+      onTheFigure.clear();
+      if (banner->isLive()) onTheFigure.push_back(pixels(letters()));
+    }
     for (const eng::Visual* v : figure) {
-      if (flying || !v->node().isLive()) continue;
+      if (!v->node().isLive()) continue;
       std::string why;
-      EXPECT_TRUE(seen(v->node().ToWorldPoint(v->offset), controls, &why))
+      EXPECT_TRUE(seen(v->node().ToWorldPoint(v->offset), onTheFigure, &why))
           << v->node().name() << " of the winner, frame " << frame << ": " << why;
     }
+    if (banner->isLive()) {
+      ++bannerFrames;
+      // FINISH! stands above the head, not beside it lower down.
+      bool front = false;
+      const float top = test::Project(*gm.raceCamera, head->position(), screen, &front).y;
+      const float bottom = eng::Canvas::CanvasToScreen(letters().min, screen).y;
+      EXPECT_LT(bottom, top) << "FINISH! over or under the head, frame " << frame;
+    }
+    if (frame % 3 != 0) continue;
     for (const auto& burst : fx.bursts()) {
       if (burst->kind != "fireworks") continue;
       for (const eng::Particle& p : burst->particles) {
@@ -121,6 +152,8 @@ TEST_P(FinishViewTest, TheCelebrationAndTheFireworksPlayInsideThePictureClearOfT
       }
     }
   }
+  // The banner waits for the head to clear at most, and shows its time.
+  EXPECT_GE(bannerFrames, 60 * 1.9) << "FINISH! shown for its two seconds";
   // A spark or two may stray past an edge as it falls and fades.
   ASSERT_GT(sparks, 1000) << "the fireworks went up";
   EXPECT_GE(static_cast<double>(sparksSeen) / sparks, 0.95)

@@ -227,7 +227,7 @@ TEST_F(LayoutFilesTest, ABrokenFileIsRefusedWithTheFileTheControlAndTheRule) {
          t.Write("popups.json",
                  R"({"controls": [{"name": "P", "type": "panel", "parent": "UI", "extent": [1e400, 1]}]})");
        },
-       "layout/popups.json: is not valid JSON (number overflow parsing '1e400')"},
+       "layout/popups.json: is not valid JSON (line 1, column 73: the number 1e400 is beyond the range of a double)"},
   };
   ExpectEachRefused(*this, cases);
 }

@@ -7,6 +7,10 @@
 // Every shipped level, for a check by hand (a second or two):
 //   CR_SIGHT_EVERY_LEVEL=1 crossing-rush-tests --gtest_filter='*EveryLevel*'
 // prints "level N: lowest playerVisible V" per level.
+//
+// The sight keeper's shortcuts (what it leaves unread because it cannot have
+// come into the way since the last look) give, frame by frame, what reading
+// everything gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,11 +21,22 @@
 #include <vector>
 
 #include "content/Pilot.h"
+#include "platform/core/RenderList.h"
 #include "platform/core/SightKeeper.h"
 #include "race/GameManager.h"
 #include "support/Harness.h"
 
 namespace {
+
+// What the sight keeper answered on one frame, and what it left faded.
+struct Reading {
+  float visible = 1.0f;
+  bool covered = false;
+  float ground = 0.0f;
+  int faded = 0;  // shapes drawn see-through
+  double fades = 0.0;
+  bool operator==(const Reading&) const = default;
+};
 
 struct Race {
   bool finished = false;
@@ -32,7 +47,8 @@ struct Race {
   std::string hiding;  // what hid the player on the worst frame
   float ringFromBody = 0.0f;
   int raftFrames = 0;
-  float ringUnderDeck = 0.0f;  // how far below the runner's feet the ring lay on a raft
+  float ringUnderDeck = 0.0f;     // how far below the runner's feet the ring lay on a raft
+  std::vector<Reading> readings;  // every frame from the race camera's first
 };
 
 std::string PathOf(const eng::Node& n) {
@@ -41,7 +57,7 @@ std::string PathOf(const eng::Node& n) {
   return path;
 }
 
-Race PilotRace(int level) {
+Race PilotRace(int level, bool exhaustive = false) {
   test::Harness::Options o;
   o.loadRaceScene = true;
   o.seed = 11 + static_cast<uint64_t>(level - 1);
@@ -54,9 +70,19 @@ Race PilotRace(int level) {
   std::vector<const eng::Visual*> blocking;
   for (int frame = 0; frame < 60 * 200 && pilot.racesFinished() == 0; ++frame) {
     pilot.Tick(h.engine());
-    h.Frames(1);
-    GameManager* gm = GameManager::instance.get();
     eng::Node* camera = h.engine().FirstTagged("RaceCamera");
+    auto* keeper = camera ? camera->GetComponent<eng::SightKeeper>() : nullptr;
+    if (keeper) keeper->exhaustive = exhaustive;
+    h.Frames(1);
+    if (keeper) {
+      Reading r{keeper->visibleFraction(), keeper->covered(), keeper->groundHeight()};
+      for (const eng::Visual* v : h.engine().GetSystem<eng::RenderList>().meshes()) {
+        r.faded += v->fade < 1.0f ? 1 : 0;
+        r.fades += v->fade;
+      }
+      race.readings.push_back(r);
+    }
+    GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->character || !camera || !gm->btnControll || !gm->btnControll->isLive()) continue;
     const auto* sight = camera->GetComponent<eng::SightKeeper>();
     if (!sight) {
@@ -115,6 +141,26 @@ TEST_P(PlayerSightTest, ThePilotsRaceNeverHidesThePlayer) {
 // river crossed on a raft (34).
 INSTANTIATE_TEST_SUITE_P(OverpassAndCrowdLevels, PlayerSightTest, ::testing::Values(18, 31, 34, 37, 38, 40),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// Level 40's overpass with bots knocked over beside the player, and level
+// 34's raft, field and crowd.
+TEST(PlayerSightShortcuts, GiveWhatReadingEverythingGivesOnEveryFrame) {
+  for (int level : {34, 40}) {
+    const Race quick = PilotRace(level), full = PilotRace(level, true);
+    ASSERT_TRUE(quick.finished && full.finished) << "level " << level;
+    ASSERT_EQ(quick.readings.size(), full.readings.size()) << "level " << level;
+    int fadedFrames = 0;
+    for (size_t f = 0; f < full.readings.size(); ++f) {
+      const Reading &a = quick.readings[f], &b = full.readings[f];
+      fadedFrames += b.faded > 0 ? 1 : 0;
+      ASSERT_TRUE(a == b) << "level " << level << ", frame " << f << ": visible " << a.visible << " against "
+                          << b.visible << ", covered " << a.covered << " against " << b.covered << ", ground "
+                          << a.ground << " against " << b.ground << ", " << a.faded << " shapes faded against "
+                          << b.faded;
+    }
+    EXPECT_GT(fadedFrames, 60) << "level " << level << ": too little faded to tell the two apart";
+  }
+}
 
 class EveryLevel : public ::testing::TestWithParam<int> {};
 

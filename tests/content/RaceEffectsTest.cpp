@@ -1,6 +1,6 @@
 // What the race effects do to the runners' figures: one put back on its feet
 // blinks, every shape below it alike (those that join it during the blink
-// too), and stands whole once the blink is over.
+// too, not those that leave it), and stands whole once the blink is over.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -42,14 +42,19 @@ TEST(RaceEffectsTest, ARunnerBackOnItsFeetBlinksWholeAndEndsSolid) {
   bot.isActiveAI = false;
   if (auto* sight = h.FindComponent<eng::SightKeeper>()) sight->SetEnabled(false);
 
+  auto& leaver = eng::NewObject("LeavingShape", &bot.node());
+  eng::Visual& left = leaver.AddComponent<eng::Visual>();
   bot.charState = CharState::HURT;
   h.Frames(1);
   bot.charState = CharState::STOP;
   h.Frames(1);
 
-  // A shape that joins the figure during the blink blinks with it.
+  // A shape that joins the figure during the blink blinks with it; one that
+  // leaves it for another parent is left as it was.
   auto& extra = eng::NewObject("ExtraShape", &bot.node());
   extra.AddComponent<eng::Visual>();
+  leaver.SetParent(nullptr);
+  const float leftFade = left.fade;
   std::set<float> seen;
   const int blinkFrames = static_cast<int>(effects->blinkSeconds * 60.0f);
   for (int frame = 0; frame < blinkFrames - 4; ++frame) {
@@ -58,6 +63,7 @@ TEST(RaceEffectsTest, ARunnerBackOnItsFeetBlinksWholeAndEndsSolid) {
     ASSERT_GT(shapes.size(), 1u);
     for (const eng::Visual* v : shapes) ASSERT_EQ(v->fade, shapes.front()->fade) << "frame " << frame;
     seen.insert(shapes.front()->fade);
+    ASSERT_EQ(left.fade, leftFade) << "frame " << frame;
   }
   EXPECT_EQ(seen, (std::set<float>{0.3f, 1.0f}));
 

@@ -269,10 +269,7 @@ TEST_F(BrokenContentTest, OutlandishValuesAreRefusedBeforeTheyReachTheGame) {
   const std::string huge(1 << 20, 'q');
   const std::string hugeShape = "roads/RoadStraigh2Lane.json: ground 1: unknown shape \"" + std::string(80, 'q') +
                                 "…\" (box,";
-  const std::string hugeToken =
-      "roads/RoadTrain.json: is not valid JSON (parse error at line 1, column 1048588: syntax error while parsing "
-      "value - invalid string: missing closing quote; last read: '\"" +
-      std::string(79, 'q') + "…')";
+  const std::string hugeToken = "roads/RoadTrain.json: is not valid JSON (line 1, column 11: a string is never closed)";
   auto raw = [](const std::string& text) {
     return [text](BrokenContentTest& t) { std::ofstream(t.dir / "roads/RoadTrain.json") << text; };
   };
@@ -329,7 +326,7 @@ TEST_F(BrokenContentTest, OutlandishValuesAreRefusedBeforeTheyReachTheGame) {
        },
        "roads/RoadStraigh2Lane.json: scenery 1 \"yaw\" 1e+39 must be within ±360"},
       {"a number beyond double range", raw("{\"disRoadBefore\": 1e400}"),
-       "roads/RoadTrain.json: is not valid JSON (number overflow parsing '1e400')"},
+       "roads/RoadTrain.json: is not valid JSON (line 1, column 19: the number 1e400 is beyond the range of a double)"},
       {"a folder in place of a segment",
        [&](auto& t) {
          fs::remove(t.dir / "roads/RoadTrain.json");
@@ -362,7 +359,8 @@ TEST_F(BrokenContentTest, OutlandishValuesAreRefusedBeforeTheyReachTheGame) {
 TEST_F(BrokenContentTest, ABrokenSettingsFileIsRefusedWithTheFileAndTheRule) {
   const std::string path = (dir / "settings.json").string();
   const std::pair<std::string, std::string> cases[] = {
-      {R"({"adLoadSeconds": 1e400})", ": is not valid JSON (number overflow parsing '1e400')"},
+      {R"({"adLoadSeconds": 1e400})",
+       ": is not valid JSON (line 1, column 19: the number 1e400 is beyond the range of a double)"},
       {R"({"adLoadSeconds": "nan"})", ": \"applicationIdentifier\" must be a non-empty string"},
       {R"({"applicationIdentifier": "a", "storePagePrefix": "https://b", "adsAppIdentifier": "c",
            "rewardedAdUnitIdentifier": "d", "adLoadSeconds": "nan", "adVideoSeconds": 5})",

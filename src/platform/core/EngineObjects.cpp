@@ -20,6 +20,7 @@ Node& Engine::CreateObject(std::string name, Node* parent) {
     obj->scene_ = parent->scene_;
     parent->children_.push_back(obj);
     ++Node::treeChanges_;
+    Node::NoteChangeBelow(parent);
     if (parent->registered_) Register(ref);
   } else {
     obj->scene_ = creationScene_;
@@ -102,6 +103,7 @@ Node& Engine::Duplicate(const Node& original, Node* parent) {
     root->parent_ = parent;
     parent->children_.push_back(root);
     ++Node::treeChanges_;
+    Node::NoteChangeBelow(parent);
   } else {
     scene->roots_.push_back(root);
   }
@@ -133,6 +135,7 @@ Node& AddTemplateChild(Node& parent, std::string name) {
   child->scene_ = parent.scene_;
   parent.children_.push_back(child);
   ++Node::treeChanges_;
+  Node::NoteChangeBelow(&parent);
   return *child;
 }
 

@@ -51,6 +51,8 @@ void Node::SetParent(Node* parent, bool keepWorld) {
   std::shared_ptr<Node> self = shared_from_this();
   auto& from = parent_ ? parent_->children_ : scene_->roots_;
   from.erase(std::remove(from.begin(), from.end(), self), from.end());
+  NoteChangeBelow(parent_);
+  NoteChangeBelow(parent);
   parent_ = parent;
   ++parentChanges_;
   ++treeChanges_;
@@ -186,6 +188,7 @@ Vec3 Node::ToLocalPoint(const Vec3& world) const { return Vec3(worldToLocal() * 
 
 void Node::Attach(std::shared_ptr<Component> c) {
   ++treeChanges_;
+  NoteChangeBelow(this);
   c->owner_ = this;
   components_.push_back(c);
   Engine* engine = Engine::Current();

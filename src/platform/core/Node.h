@@ -50,6 +50,9 @@ class Node : public std::enable_shared_from_this<Node> {
   // Grows whenever any object gains a child or a component: what was
   // gathered below an object while it stays the same is all there is.
   static uint64_t TreeChanges() { return treeChanges_; }
+  // The same for this object alone: grows whenever it or one below it gains a
+  // child or a component, or when one of them moves to another parent.
+  uint64_t subtreeChanges() const { return subtreeChanges_; }
   bool IsDescendantOf(const Node* ancestor) const;
 
   // Local placement.
@@ -157,6 +160,10 @@ class Node : public std::enable_shared_from_this<Node> {
   friend Node& AddTemplateChild(Node& parent, std::string name);
 
   void Attach(std::shared_ptr<Component> c);
+  // Counts a change of the tree below `at` on it and on each of its parents.
+  static void NoteChangeBelow(Node* at) {
+    for (; at; at = at->parent_) ++at->subtreeChanges_;
+  }
   void MarkDirty();
   void SettleDeferred() const;
 
@@ -176,6 +183,7 @@ class Node : public std::enable_shared_from_this<Node> {
   mutable Component* deferredPlacer_ = nullptr;
   static inline uint64_t parentChanges_ = 0;
   static inline uint64_t treeChanges_ = 0;
+  uint64_t subtreeChanges_ = 0;
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_ = IdentityQuat();
   Vec3 positionInParent_{0.0f};

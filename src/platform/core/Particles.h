@@ -49,6 +49,45 @@ struct Halo {
   float grow = 1.0f;   // size at the end of a life, against the start
 };
 
+// A burst's particles, one array a field: the frame's step is a few flat
+// loops the compiler can run four at a time, and a particle costs no object
+// of its own. Read one back whole with `[i]` or by iterating.
+class ParticleArrays {
+ public:
+  size_t size() const { return age.size(); }
+  bool empty() const { return age.empty(); }
+  Particle operator[](size_t i) const;
+  void push_back(const Particle& p);
+  void clear();
+
+  Vec3 At(size_t i) const { return {x[i], y[i], z[i]}; }
+  Vec3 Velocity(size_t i) const { return {vx[i], vy[i], vz[i]}; }
+
+  class Iterator {
+   public:
+    Iterator(const ParticleArrays* of, size_t at) : of_(of), at_(at) {}
+    Particle operator*() const { return (*of_)[at_]; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const Iterator& o) const { return at_ == o.at_; }
+    bool operator!=(const Iterator& o) const { return at_ != o.at_; }
+
+   private:
+    const ParticleArrays* of_;
+    size_t at_;
+  };
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size()}; }
+
+  std::vector<float> x, y, z, vx, vy, vz;
+  std::vector<Vec4> color;
+  std::vector<float> halfSide, age, life, spin, spinRate;  // halfSide: a particle's `size`
+  std::vector<int> burstInto;
+  std::vector<float> burstSpeed, burstLife;
+};
+
 struct ParticleBurst {
   std::string kind;
   SparkLook look = SparkLook::Soft;
@@ -60,7 +99,7 @@ struct ParticleBurst {
   float fadeFrom = 0.0f;  // share of the life after which it fades out
   float stretch = 0.0f;   // streaks: length along the motion, in seconds of it
   Halo halo;              // added, always; drawn soft and unturned
-  std::vector<Particle> particles;
+  ParticleArrays particles;
   std::vector<Vec4> burstColors;  // the colours a dying particle's children take
 };
 
@@ -78,10 +117,7 @@ class ParticleSystem : public System {
   void Add(ParticleBurst& burst, const Particle& p);
   // Ages and moves every particle; called once per frame by the loop.
   void Advance(float gameSeconds, float realSeconds);
-  void Clear() {
-    bursts_.clear();
-    live_ = 0;
-  }
+  void Clear();
 
   const std::vector<std::unique_ptr<ParticleBurst>>& bursts() const { return bursts_; }
   // Halos included.
@@ -98,7 +134,15 @@ class ParticleSystem : public System {
   void BeforeSceneSwap() override { Clear(); }
 
  private:
+  // Ages and moves one burst; its children, if any die, go to born_.
+  void Step(ParticleBurst& burst, float dt);
+  ParticleBurst& Fresh();
+
   std::vector<std::unique_ptr<ParticleBurst>> bursts_;
+  // Bursts that ended, kept with their arrays' room for the next ones: a
+  // race starts a burst at every hit and every shell of the finish.
+  std::vector<std::unique_ptr<ParticleBurst>> spare_;
+  std::vector<Particle> born_;
   size_t live_ = 0;
   std::mt19937_64 random_{0x5eedc0ffeeULL};
 };

@@ -71,6 +71,11 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
+  // Whether both name the same target through the same ownership, so that
+  // get() gives one answer for the two: one look-up then does for both.
+  bool SameAs(const Ref& other) const {
+    return raw_ == other.raw_ && !weak_.owner_before(other.weak_) && !other.weak_.owner_before(weak_);
+  }
   void reset() {
     weak_.reset();
     raw_ = nullptr;

@@ -47,6 +47,31 @@ bool CubeHits(const glm::mat3& inv, const Vec3& across, const Vec3& eye, const V
   return true;
 }
 
+// Whether the line meets the box in which a shape's cube, grown as in
+// CubeHits, lies all along its course of `course` (in its own cube's units):
+// a line clear of it is clear of the cube at every step of that course. A
+// hair wider than the steps' boxes, so that rounding cannot make it narrower.
+bool CourseHits(const glm::mat3& inv, const Vec3& across, const Vec3& eye, const Vec3& course, const Vec3& to,
+                const Vec3& from, float margin) {
+  constexpr float kHair = 1e-4f;
+  const Vec3 d = inv * (to - from);
+  float enter = 0.0f, leave = 1.0f;
+  for (int k = 0; k < 3; ++k) {
+    const float half = 0.5f + margin * across[k] + kHair;
+    const float low = std::min(0.0f, course[k]) - half, high = std::max(0.0f, course[k]) + half;
+    if (std::abs(d[k]) < 1e-9f) {
+      if (eye[k] < low || eye[k] > high) return false;
+      continue;
+    }
+    float t0 = (low - eye[k]) / d[k], t1 = (high - eye[k]) / d[k];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
 // Whether a sphere meets a box.
 bool SphereMeetsBox(const Vec3& centre, float radius, const Vec3& lo, const Vec3& hi) {
   const Vec3 d = centre - glm::clamp(centre, lo, hi);
@@ -117,11 +142,13 @@ struct SightKeeper::Lines {
   float middleLength = 0.0f;
   // Whether the sphere at eye + `v` comes within `r` of line i (kMaxPoints:
   // the middle one).
-  bool Near(size_t i, const Vec3& v, float r) const {
+  bool Near(size_t i, const Vec3& v, float r) const { return Apart(i, v) <= r * r; }
+  // The square of the distance from eye + `v` to line i.
+  float Apart(size_t i, const Vec3& v) const {
     const Vec3& u = i < kMaxPoints ? dirs[i] : toMiddle;
     const float t = std::clamp(glm::dot(v, u), 0.0f, i < kMaxPoints ? lengths[i] : middleLength);
     const Vec3 d = v - u * t;
-    return glm::dot(d, d) <= r * r;
+    return glm::dot(d, d);
   }
   Vec3 middle{0.0f};
   float fan = 0.0f;         // round the segment eye–middle, every line and the anticipation
@@ -307,13 +334,20 @@ void SightKeeper::Place(Holder& h) {
   h.placed = true;
   h.scale = LargestScale(w);
   for (Part& p : h.parts) {
-    p.world = w * LocalMatrix(*p.shape);
+    const Mat4 world = w * LocalMatrix(*p.shape);
+    // A shape that only moved keeps its cube's inverse (a runner's body
+    // carried along, a car on its lane).
+    if (p.inverted && (Vec3(world[0]) != Vec3(p.world[0]) || Vec3(world[1]) != Vec3(p.world[1]) ||
+                       Vec3(world[2]) != Vec3(p.world[2])))
+      p.inverted = false;
+    p.world = world;
     const Vec3 ax(p.world[0]), ay(p.world[1]), az(p.world[2]);
     p.centre = Vec3(p.world[3]);
     p.half = 0.5f * (glm::abs(ax) + glm::abs(ay) + glm::abs(az));
     p.radius = 0.5f * std::sqrt(glm::dot(ax, ax) + glm::dot(ay, ay) + glm::dot(az, az));
-    p.inverted = false;
   }
+  // A mover is read by its own course, never by a collider's stretch.
+  if (h.mover >= 0) return;
   // A vehicle keeps to its stretch of the track, as its collider promises:
   // how far its shapes reach from that collider's centre tells, without
   // placing it, whether it can be anywhere near the lines.
@@ -429,11 +463,14 @@ bool SightKeeper::TestPart(const Lines& lines, uint32_t slot, Part& part, bool p
   const float ahead = anticipation *
                       std::clamp((glm::length(centre - lines.middle) - part.radius - 0.3f) / 2.0f, 0.25f, 1.0f);
   uint32_t close = 0;
-  for (size_t i = 0; i < lines.count; ++i)
-    if (lines.Near(i, fromEye, sweptRadius + ahead + drift * kLineRoom)) {
+  const float closeBy = sweptRadius + ahead, watchBy = closeBy + drift * kLineRoom;
+  for (size_t i = 0; i < lines.count; ++i) {
+    const float apart = lines.Apart(i, fromEye);
+    if (apart <= watchBy * watchBy) {
       watch = true;
-      if (lines.Near(i, fromEye, sweptRadius + ahead)) close |= 1u << i;
+      if (apart <= closeBy * closeBy) close |= 1u << i;
     }
+  }
   if (drift > 0.0f && (!SphereMeetsBox(swept, sweptRadius, lines.lo, lines.hi) ||
                        !lines.Near(kMaxPoints, fromEye, sweptRadius + lines.fan) || top < lines.lowest))
     return watch;
@@ -453,6 +490,10 @@ bool SightKeeper::TestPart(const Lines& lines, uint32_t slot, Part& part, bool p
     const Vec3& b = lines.ends[i];
     // A mover's part where it is, or anywhere along its course.
     bool hits = CubeHits(part.inv, part.across, eyeHere, b, lines.eye, ahead);
+    // The steps of a course the line passes clear of are left untested.
+    if (!hits && steps && !exhaustive &&
+        !CourseHits(part.inv, part.across, eyeHere, stepHere * static_cast<float>(steps), b, lines.eye, ahead))
+      continue;
     for (int k = 1; k <= steps && !hits; ++k)
       hits = CubeHits(part.inv, part.across, eyeHere - stepHere * static_cast<float>(k), b, lines.eye, ahead);
     if (!hits) continue;
@@ -543,8 +584,8 @@ void SightKeeper::LookAtStill(const Lines& lines, const Vec3& probeAt, bool prob
   // the shapes it marked are tested again, with whatever came into the grid
   // since (marked against these lines, within twice the drift).
   auto same = [](const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(kDrift))); };
-  bool full = !gridValid_ || gridEnds_.size() != lines.count || !same(gridEye_, lines.eye) || gridProbed_ != probe ||
-              (probe && !same(gridProbe_, probeAt));
+  bool full = exhaustive || !gridValid_ || gridEnds_.size() != lines.count || !same(gridEye_, lines.eye) ||
+              gridProbed_ != probe || (probe && !same(gridProbe_, probeAt));
   for (size_t i = 0; !full && i < lines.count; ++i) full = !same(gridEnds_[i], lines.ends[i]);
   if (full) {
     ++gridReading_;

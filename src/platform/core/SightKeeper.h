@@ -57,6 +57,11 @@ class SightKeeper : public ComponentT<SightKeeper> {
   float moverLeadSeconds = 0.25f;
   // The colour of the subject's silhouette, drawn on top while covered.
   Vec4 silhouetteColor{1.0f, 0.5f, 0.2f, 0.55f};
+  // Reads every shape near the lines on every look, without the shortcuts
+  // that leave out what cannot have come into the way since the last one:
+  // the answers are the same, only slower (what the shortcuts are checked
+  // against).
+  bool exhaustive = false;
 
   void OnAfterFrame() override;
 

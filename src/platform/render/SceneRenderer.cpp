@@ -469,26 +469,31 @@ void SceneRenderer::PrepareParticles(const ParticleSystem* particles) {
   for (const auto& burst : particles->bursts()) {
     auto& out = particles_[burst->glow ? 1 : 0];
     const float cell = static_cast<float>(static_cast<int>(burst->look));
-    for (const Particle& p : burst->particles) {
-      const float t = p.life > 0.0f ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
-      const float size = p.size * (1.0f + (burst->grow - 1.0f) * t);
+    const ParticleArrays& ps = burst->particles;
+    for (size_t i = 0, n = ps.size(); i < n; ++i) {
+      const Vec3 pAt = ps.At(i);
+      const Vec4& colour = ps.color[i];
+      const float pSize = ps.halfSide[i], life = ps.life[i], spin = ps.spin[i];
+      const float t = life > 0.0f ? std::clamp(ps.age[i] / life, 0.0f, 1.0f) : 1.0f;
+      const float size = pSize * (1.0f + (burst->grow - 1.0f) * t);
       const float fade = t > burst->fadeFrom ? 1.0f - (t - burst->fadeFrom) / std::max(1.0f - burst->fadeFrom, 1e-3f)
                                              : 1.0f;
       const Halo& halo = burst->halo;
       if (halo.on) {
-        const float haloSize = p.size * halo.size * (1.0f + (halo.grow - 1.0f) * t);
+        const float haloSize = pSize * halo.size * (1.0f + (halo.grow - 1.0f) * t);
         const float haloAlpha = t > burst->fadeFrom ? halo.alpha * fade : halo.alpha;
         if (haloAlpha > 0.002f && haloSize > 0.0f)
-          particles_[1].push_back({Vec4(p.at, static_cast<float>(static_cast<int>(SparkLook::Soft))),
+          particles_[1].push_back({Vec4(pAt, static_cast<float>(static_cast<int>(SparkLook::Soft))),
                                    Vec4(right * haloSize, 0.0f), Vec4(up * haloSize, 0.0f),
-                                   Vec4(Vec3(p.color), haloAlpha)});
+                                   Vec4(Vec3(colour), haloAlpha)});
       }
-      const float alpha = t > burst->fadeFrom ? p.color.a * fade : p.color.a;
+      const float alpha = t > burst->fadeFrom ? colour.a * fade : colour.a;
       if (alpha <= 0.002f || size <= 0.0f) continue;
       Vec3 a, b;
       if (burst->look == SparkLook::Streak) {
         // Long along the motion as the picture shows it, a spark's trail behind.
-        Vec3 along = p.velocity - forward * glm::dot(p.velocity, forward);
+        const Vec3 velocity = ps.Velocity(i);
+        Vec3 along = velocity - forward * glm::dot(velocity, forward);
         const float speed = glm::length(along);
         along = speed > 1e-4f ? along / speed : up;
         const Vec3 across = glm::normalize(glm::cross(forward, along));
@@ -496,15 +501,15 @@ void SceneRenderer::PrepareParticles(const ParticleSystem* particles) {
         b = along * length;
         a = across * size * 0.6f;
       } else {
-        const float c = std::cos(p.spin), s = std::sin(p.spin);
+        const float c = std::cos(spin), s = std::sin(spin);
         a = (right * c + up * s) * size;
         b = (up * c - right * s) * size;
         // Flakes tumble: one side shrinks and grows as they turn.
-        if (burst->look == SparkLook::Flake) b *= 0.25f + 0.75f * std::abs(std::cos(p.spin * 1.7f));
+        if (burst->look == SparkLook::Flake) b *= 0.25f + 0.75f * std::abs(std::cos(spin * 1.7f));
       }
       // The streak's head is its top: centred half a length back along it.
-      const Vec3 at = burst->look == SparkLook::Streak ? p.at - b : p.at;
-      out.push_back({Vec4(at, cell), Vec4(a, 0.0f), Vec4(b, 0.0f), Vec4(Vec3(p.color), alpha)});
+      const Vec3 at = burst->look == SparkLook::Streak ? pAt - b : pAt;
+      out.push_back({Vec4(at, cell), Vec4(a, 0.0f), Vec4(b, 0.0f), Vec4(Vec3(colour), alpha)});
     }
   }
   drawn_ += particlesDrawn();

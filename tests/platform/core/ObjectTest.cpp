@@ -1,7 +1,10 @@
-// Placement, re-attaching, tags, copies.
+// Placement, re-attaching, tags, copies, the count of changes below an object.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Engine.h"
+#include "platform/core/Visual.h"
 #include "support/Harness.h"
 #include "support/Near.h"
 
@@ -153,3 +156,34 @@ TEST(ObjectTest, APlacementPutOffIsWrittenByItsFirstReaderAndLostToAWrite) {
 }
 
 }  // namespace
+
+// What is gathered below an object stays whole while its count holds: every
+// way a child or a component joins it, or one leaves for another parent,
+// counts on it and on each of its parents, and on nothing beside them.
+TEST(ObjectTest, AChangeBelowCountsOnEveryParentAndNowhereElse) {
+  test::Harness h;
+  auto& figure = eng::NewObject("figure");
+  auto& arm = eng::NewObject("arm", &figure);
+  auto& hand = eng::NewObject("hand", &arm);
+  auto& beside = eng::NewObject("beside");
+  auto& pattern = eng::NewObject("pattern", &beside);
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"a child made below", [&] { eng::NewObject("finger", &hand); }},
+      {"a component added below", [&] { hand.AddComponent<eng::Visual>(); }},
+      {"a copy put below", [&] { eng::Duplicate(pattern, &hand); }},
+      {"an object moved in", [&] { eng::NewObject("glove").SetParent(&hand); }},
+      {"an object moved out", [&] { hand.Child(0)->SetParent(&beside); }},
+  };
+  for (const auto& c : cases) {
+    const uint64_t figureBefore = figure.subtreeChanges(), armBefore = arm.subtreeChanges();
+    const uint64_t besideChild = pattern.subtreeChanges();
+    c.change();
+    EXPECT_GT(figure.subtreeChanges(), figureBefore) << c.what;
+    EXPECT_GT(arm.subtreeChanges(), armBefore) << c.what;
+    EXPECT_EQ(pattern.subtreeChanges(), besideChild) << c.what;
+  }
+}
