@@ -11,6 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { repackPng } from './png-pack.mjs';
 
 const build = path.resolve(process.argv[2] || 'build-web');
 const iconDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
@@ -31,14 +32,18 @@ for (const [k, name] of [['js', 'game.js'], ['wasm', 'game.wasm'], ['data', 'gam
 }
 
 // Icons the build rendered from the game's own scene (PNG files named
-// icon-SIZE.png); without them the page has no manifest icons.
+// icon-SIZE.png, their pixels deflated again at the highest level); without
+// them the page has no manifest icons.
 const icons = [];
+const iconBytes = [];  // a new picture is a new version, as a new file is
 if (iconDir && fs.existsSync(iconDir)) {
   for (const f of fs.readdirSync(iconDir).sort()) {
     const m = /^icon-(\d+)\.png$/.exec(f);
     if (!m) continue;
-    fs.copyFileSync(path.join(iconDir, f), path.join(site, f));
+    const bytes = repackPng(fs.readFileSync(path.join(iconDir, f)), path.join(iconDir, f));
+    fs.writeFileSync(path.join(site, f), bytes);
     icons.push({ src: f, sizes: `${m[1]}x${m[1]}`, type: 'image/png', purpose: 'any' });
+    iconBytes.push(hash(bytes));
   }
 }
 const favicon = icons.find((i) => i.sizes === '32x32') || icons[0];
@@ -61,7 +66,7 @@ fs.writeFileSync(path.join(site, 'manifest.webmanifest'), JSON.stringify(manifes
 // new cache, and the old cache goes when the new worker takes over.
 // The large icons are for installing, not for playing: they stay out.
 const kept = ['./', ...Object.values(files).map((f) => f.name), 'manifest.webmanifest', ...(favicon ? [favicon.src] : [])];
-const version = hash(JSON.stringify(files) + JSON.stringify(icons) + fs.readFileSync(path.join(build, 'index.html')));
+const version = hash(JSON.stringify(files) + JSON.stringify(icons) + iconBytes.join() + fs.readFileSync(path.join(build, 'index.html')));
 
 // The closure compiler (the one that builds the glue) in its simple mode:
 // local names shortened, white space and comments gone, every property and

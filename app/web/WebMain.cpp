@@ -119,6 +119,9 @@ struct WebGame {
 };
 
 WebGame* gGame = nullptr;
+#if !CR_WEB_NODE
+bool gStopped = false;
+#endif
 
 // This build has no exceptions: an error that ends the game (bad content, a
 // shader that does not build) has printed its line when it gets here. The
@@ -128,18 +131,27 @@ void Stopped(const char* what) {
 #if CR_WEB_NODE
   cr_set_exit_code(1);
 #else
-  emscripten_cancel_main_loop();
+  gStopped = true;
 #endif
 }
 
 #if !CR_WEB_NODE
-void Frame(void* arg) {
-  auto* game = static_cast<WebGame*>(arg);
-  const bool goOn = game->window->Frame();
-  const eng::FrameStats& s = game->window->stats();
-  cr_note_frame(s.engineMs, s.render.prepareMs, s.render.submitMs);
-  if (!goOn) emscripten_cancel_main_loop();
-}
+// The browser's frame loop, our own: emscripten's brings its whole browser
+// library (pointer lock, fullscreen, preloading of images and sounds) into
+// the glue for the one call. An error that ends the game leaves its frame
+// through the C library's exit, which is how the frames stop.
+EM_JS(void, cr_start_frames, (), {
+  var step = function() {
+    try {
+      if (!_cr_web_frame()) return;
+    } catch (e) {
+      if (e instanceof ExitStatus || e == "unwind") return;
+      throw e;
+    }
+    requestAnimationFrame(step);
+  };
+  requestAnimationFrame(step);
+});
 
 // The page passes a few flags from its address (index.html): --seed,
 // --autoplay and --races.
@@ -177,7 +189,7 @@ int RunInPage(int argc, char** argv) {
       if (game->pilot->racesFinished() < game->races) game->pilot->Tick(*game->engine);
     };
   }
-  emscripten_set_main_loop_arg(Frame, game, 0, false);
+  cr_start_frames();
   return 0;
 }
 
@@ -188,6 +200,17 @@ int RunInPage(int argc, char** argv) {
 // For the page's tests and bug reports: the scene's state line, and where a
 // named control is, in CSS pixels of the canvas ("x y", "" when not found).
 extern "C" {
+
+#if !CR_WEB_NODE
+// One frame of the page's loop; 0 when the frames are to stop.
+EMSCRIPTEN_KEEPALIVE int cr_web_frame() {
+  if (gStopped || !gGame) return 0;
+  const bool goOn = gGame->window->Frame();
+  const eng::FrameStats& s = gGame->window->stats();
+  cr_note_frame(s.engineMs, s.render.prepareMs, s.render.submitMs);
+  return goOn ? 1 : 0;
+}
+#endif
 
 EMSCRIPTEN_KEEPALIVE const char* cr_web_state() {
   if (!gGame) return "";
