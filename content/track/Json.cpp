@@ -595,16 +595,7 @@ Scaled TenToThe(int k) {
       n.shiftLeft(shift);
     else
       d.shiftLeft(-shift);
-    eng::BigWhole top = d;
-    top.shiftLeft(63);
-    uint64_t q = 0;
-    for (int i = 63; i >= 0; --i) {
-      if (n.atLeast(top)) {
-        n.subtract(top);
-        q |= uint64_t(1) << i;
-      }
-      top.shiftRightOne();
-    }
+    const uint64_t q = n.divide(d);
     if (!(q >> 63)) continue;
     n.shiftLeft(1);  // the rest against half the divisor
     Scaled out{q, -shift};

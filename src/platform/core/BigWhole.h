@@ -57,6 +57,20 @@ struct BigWhole {
       if (w[i] != o.w[i]) return w[i] > o.w[i];
     return true;
   }
+  // The quotient of *this by `divisor`, known to be below 2^64; *this keeps
+  // the rest.
+  uint64_t divide(BigWhole divisor) {
+    divisor.shiftLeft(63);
+    uint64_t q = 0;
+    for (int i = 63; i >= 0; --i) {
+      if (atLeast(divisor)) {
+        subtract(divisor);
+        q |= uint64_t(1) << i;
+      }
+      divisor.shiftRightOne();
+    }
+    return q;
+  }
   void subtract(const BigWhole& o) {  // *this >= o
     int64_t borrow = 0;
     for (size_t i = 0; i < w.size(); ++i) {

@@ -46,15 +46,7 @@ double Nearest(const Format& f, const char* digits, size_t count, int64_t point,
     num.shiftLeft(shift);
   else
     den.shiftLeft(-shift);
-  den.shiftLeft(63);
-  uint64_t q = 0;
-  for (int i = 63; i >= 0; --i) {
-    if (num.atLeast(den)) {
-      num.subtract(den);
-      q |= uint64_t(1) << i;
-    }
-    den.shiftRightOne();
-  }
+  const uint64_t q = num.divide(den);
   const bool sticky = !num.w.empty() || above;
   int length = 0;
   for (uint64_t t = q; t; t >>= 1) ++length;
