@@ -124,6 +124,9 @@ FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<en
   const float margin = 0.02f * std::min(screen.x, screen.y);
   std::vector<eng::Rect> clear;
   for (const eng::Rect& r : keepClear) clear.push_back(Grown(r, margin));
+  // Top down, for the rows' sweep below; which of them keeps a place off
+  // does not depend on their order.
+  std::sort(clear.begin(), clear.end(), [](const eng::Rect& a, const eng::Rect& b) { return a.min.y < b.min.y; });
   std::vector<eng::Rect> taken;
   const Extent extent(shape);
   for (const Spot& o : others) taken.push_back(extent.Of(o));
@@ -154,6 +157,8 @@ FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<en
         columns.push_back({x, 0.15f * std::abs(x - 0.5f * screen.x) / screen.x});
     float leastLean = std::numeric_limits<float>::max();
     for (const Column& c : columns) leastLean = std::min(leastLean, c.lean);
+    row.clear();
+    size_t next = 0;
     for (float y = 0.0f; y <= screen.y; y += step) {
       // The cost only grows down the picture and away from its middle, and
       // a crowd only adds to it: places that cannot beat the best found so
@@ -165,9 +170,12 @@ FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<en
       // that band can be in their way.
       const eng::Rect band = extent.Of({{0.0f, y}, r});
       if (band.min.y < margin || band.max.y > screen.y - margin) continue;
-      row.clear();
-      for (const eng::Rect& c : clear)
-        if (band.min.y < c.max.y && c.min.y < band.max.y) row.push_back(c);
+      // The bands only move down: what they have passed by stays behind,
+      // and what lies lower comes in once it reaches the band.
+      row.erase(std::remove_if(row.begin(), row.end(), [&](const eng::Rect& c) { return !(band.min.y < c.max.y); }),
+                row.end());
+      for (; next < clear.size() && clear[next].min.y < band.max.y; ++next)
+        if (band.min.y < clear[next].max.y) row.push_back(clear[next]);
       // Neighbouring places are mostly kept off by the same control: it is
       // tried first.
       size_t blocker = 0;
