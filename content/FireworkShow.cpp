@@ -176,18 +176,25 @@ FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<en
                 row.end());
       for (; next < clear.size() && clear[next].min.y < band.max.y; ++next)
         if (band.min.y < clear[next].max.y) row.push_back(clear[next]);
-      // Neighbouring places are mostly kept off by the same control: it is
-      // tried first.
+      // A control that keeps a place off keeps off every place to its right
+      // whose box still starts short of the control's right edge: those are
+      // passed over at once, and the control is tried first after them.
       size_t blocker = 0;
-      for (const Column& column : columns) {
+      for (size_t i = 0; i < columns.size(); ++i) {
+        const Column& column = columns[i];
         const float x = column.x;
         if (high + column.lean + small >= bestCost) continue;
         const Spot spot{{x, y}, r};
         const eng::Rect box{{x - half, band.min.y}, {x + half, band.max.y}};
-        if (blocker < row.size() && Overlaps(box, row[blocker])) continue;
-        const auto hit = std::find_if(row.begin(), row.end(), [&](const eng::Rect& c) { return Overlaps(box, c); });
-        if (hit != row.end()) {
+        if (!(blocker < row.size() && Overlaps(box, row[blocker]))) {
+          const auto hit = std::find_if(row.begin(), row.end(), [&](const eng::Rect& c) { return Overlaps(box, c); });
           blocker = static_cast<size_t>(hit - row.begin());
+        }
+        if (blocker < row.size()) {
+          const float edge = row[blocker].max.x;
+          const auto past = std::partition_point(columns.begin() + static_cast<std::ptrdiff_t>(i) + 1, columns.end(),
+                                                 [&](const Column& c) { return c.x - half < edge; });
+          i = static_cast<size_t>(past - columns.begin()) - 1;
           continue;
         }
         float crowd = 0.0f;
