@@ -58,10 +58,18 @@ constexpr double kResultAfter = 3.5;
 // `coming`: a screen still hidden that will come up, its controls painted
 // where they are laid out (those it shows at once, and its own direct
 // children it shows as it comes: the title and the buttons).
-void Painted(const eng::Node& o, const eng::Vec2& screen, std::vector<eng::Rect>& out, bool coming = false,
-             bool top = false) {
+// `within`: the canvas rectangle `o`'s own is placed in, carried down the
+// walk so that no control's rectangle is worked out again from the canvas.
+void Painted(const eng::Node& o, const eng::Vec2& screen, const eng::Rect& within, std::vector<eng::Rect>& out,
+             bool coming = false, bool top = false) {
   if (o.destroyed() || (coming ? !(o.isOn() || top) : !o.isLive())) return;
-  if (const auto* rect = o.GetComponent<eng::UIRect>()) {
+  eng::Rect inner = within;
+  if (o.GetComponent<eng::Canvas>()) {
+    inner = eng::UIRect::FullCanvas();
+  } else if (const auto* rect = o.GetComponent<eng::UIRect>()) {
+    inner = rect->RectIn(within);
+  }
+  if (o.GetComponent<eng::UIRect>()) {
     bool paints = false;
     if (const auto* text = o.GetComponent<eng::Text>(); text && text->enabled())
       paints = !text->drawnText().empty() && text->color.a > 0.0f;
@@ -69,11 +77,11 @@ void Painted(const eng::Node& o, const eng::Vec2& screen, std::vector<eng::Rect>
       if (const eng::Sprite* sprite = image->shownSprite())
         paints = paints || sprite->color.a * image->tint.a > 0.0f || !sprite->icon.empty();
     if (paints) {
-      const eng::Rect r = OnScreen(rect->CanvasRect(), screen);
+      const eng::Rect r = OnScreen(inner, screen);
       if (Area(r) < 0.5f * screen.x * screen.y) out.push_back(r);
     }
   }
-  for (const auto& child : o.children()) Painted(*child, screen, out, coming, false);
+  for (const auto& child : o.children()) Painted(*child, screen, inner, out, coming, false);
 }
 }  // namespace
 
@@ -116,11 +124,18 @@ FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<en
   const float margin = 0.02f * std::min(screen.x, screen.y);
   std::vector<eng::Rect> clear;
   for (const eng::Rect& r : keepClear) clear.push_back(Grown(r, margin));
+  // Top down, for the rows' sweep below; which of them keeps a place off
+  // does not depend on their order.
+  std::sort(clear.begin(), clear.end(), [](const eng::Rect& a, const eng::Rect& b) { return a.min.y < b.min.y; });
   std::vector<eng::Rect> taken;
   const Extent extent(shape);
   for (const Spot& o : others) taken.push_back(extent.Of(o));
 
   std::vector<eng::Rect> row;
+  struct Column {
+    float x, lean;
+  };
+  std::vector<Column> columns;
 
   Spot best{{0.5f * screen.x, 0.3f * screen.y}, radius * 0.45f};
   float bestCost = std::numeric_limits<float>::max();
@@ -131,24 +146,57 @@ FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<en
     const float r = radius * scale;
     const float step = std::max(4.0f, 0.25f * r);
     const float small = 1.6f * (1.0f - scale);
+    // A box's half width, as Extent::Of works it out.
+    const float half = r * 1.05f;
+    // The columns a box of this size fits in across the picture, each with
+    // its lean away from the middle; the same places, in the same order,
+    // as stepping across every row.
+    columns.clear();
+    for (float x = 0.0f; x <= screen.x; x += step)
+      if (!(x - half < margin || x + half > screen.x - margin))
+        columns.push_back({x, 0.15f * std::abs(x - 0.5f * screen.x) / screen.x});
+    float leastLean = std::numeric_limits<float>::max();
+    for (const Column& c : columns) leastLean = std::min(leastLean, c.lean);
+    row.clear();
+    size_t next = 0;
     for (float y = 0.0f; y <= screen.y; y += step) {
       // The cost only grows down the picture and away from its middle, and
       // a crowd only adds to it: places that cannot beat the best found so
       // far are passed by before the costly overlap tests.
-      if (y / screen.y + small >= bestCost) break;
+      const float high = y / screen.y;
+      if (high + small >= bestCost) break;
+      if (high + leastLean + small >= bestCost) continue;
       // A row's boxes share their top and bottom: only what lies across
       // that band can be in their way.
       const eng::Rect band = extent.Of({{0.0f, y}, r});
       if (band.min.y < margin || band.max.y > screen.y - margin) continue;
-      row.clear();
-      for (const eng::Rect& c : clear)
-        if (band.min.y < c.max.y && c.min.y < band.max.y) row.push_back(c);
-      for (float x = 0.0f; x <= screen.x; x += step) {
-        if (y / screen.y + 0.15f * std::abs(x - 0.5f * screen.x) / screen.x + small >= bestCost) continue;
+      // The bands only move down: what they have passed by stays behind,
+      // and what lies lower comes in once it reaches the band.
+      row.erase(std::remove_if(row.begin(), row.end(), [&](const eng::Rect& c) { return !(band.min.y < c.max.y); }),
+                row.end());
+      for (; next < clear.size() && clear[next].min.y < band.max.y; ++next)
+        if (band.min.y < clear[next].max.y) row.push_back(clear[next]);
+      // A control that keeps a place off keeps off every place to its right
+      // whose box still starts short of the control's right edge: those are
+      // passed over at once, and the control is tried first after them.
+      size_t blocker = 0;
+      for (size_t i = 0; i < columns.size(); ++i) {
+        const Column& column = columns[i];
+        const float x = column.x;
+        if (high + column.lean + small >= bestCost) continue;
         const Spot spot{{x, y}, r};
-        const eng::Rect box = extent.Of(spot);
-        if (box.min.x < margin || box.max.x > screen.x - margin) continue;
-        if (std::any_of(row.begin(), row.end(), [&](const eng::Rect& c) { return Overlaps(box, c); })) continue;
+        const eng::Rect box{{x - half, band.min.y}, {x + half, band.max.y}};
+        if (!(blocker < row.size() && Overlaps(box, row[blocker]))) {
+          const auto hit = std::find_if(row.begin(), row.end(), [&](const eng::Rect& c) { return Overlaps(box, c); });
+          blocker = static_cast<size_t>(hit - row.begin());
+        }
+        if (blocker < row.size()) {
+          const float edge = row[blocker].max.x;
+          const auto past = std::partition_point(columns.begin() + static_cast<std::ptrdiff_t>(i) + 1, columns.end(),
+                                                 [&](const Column& c) { return c.x - half < edge; });
+          i = static_cast<size_t>(past - columns.begin()) - 1;
+          continue;
+        }
         float crowd = 0.0f;
         for (const eng::Rect& t : taken) {
           if (!Overlaps(box, t)) continue;
@@ -157,7 +205,7 @@ FireworkShow::Spot FireworkShow::PickSpot(eng::Vec2 screen, const std::vector<en
         }
         // High on the picture (above the finish), near its middle, large,
         // and apart from the others, in that order of weight.
-        const float cost = y / screen.y + 0.15f * std::abs(x - 0.5f * screen.x) / screen.x + 3.0f * crowd + small;
+        const float cost = high + column.lean + 3.0f * crowd + small;
         if (cost < bestCost) {
           bestCost = cost;
           best = spot;
@@ -190,7 +238,7 @@ std::vector<eng::Rect> FireworkShow::KeepClear(const content::PictureView& view,
   for (const eng::Scene* scene : scenes)
     for (const auto& root : scene->roots()) {
       if (!root->isLive() || !root->GetComponent<eng::Canvas>()) continue;
-      Painted(*root, screen, out);
+      Painted(*root, screen, eng::UIRect::ParentRectOf(*root), out);
       // FINISH! comes up at the finish and goes a little later: kept clear
       // of for as long as it shows while this shell is in the air.
       if (const auto* banner = root->GetComponent<FinishBanner>();
@@ -205,8 +253,11 @@ std::vector<eng::Rect> FireworkShow::KeepClear(const content::PictureView& view,
   // the air: its controls are kept clear of already.
   *shown = out.size();
   const GameManager* gm = GameManager::instance.get();
-  if (gm && gm->panelEnd && !gm->panelEnd->isLive() && setOff_ && gone > setOffAt_ + kResultAfter)
-    for (const auto& child : gm->panelEnd->children()) Painted(*child, screen, out, true, true);
+  if (gm && gm->panelEnd && !gm->panelEnd->isLive() && setOff_ && gone > setOffAt_ + kResultAfter &&
+      !gm->panelEnd->children().empty()) {
+    const eng::Rect within = eng::UIRect::ParentRectOf(*gm->panelEnd->children().front());
+    for (const auto& child : gm->panelEnd->children()) Painted(*child, screen, within, out, true, true);
+  }
   return out;
 }
 
