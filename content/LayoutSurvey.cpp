@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/StableOrder.h"
 #include "platform/core/TextOut.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -214,7 +215,7 @@ LayoutSurvey SurveyLayout(eng::Engine& engine) {
   for (const eng::Scene* scene : scenes)
     for (const auto& root : scene->roots())
       if (root->isLive() && On<eng::Canvas>(*root)) canvases.push_back(root.get());
-  std::stable_sort(canvases.begin(), canvases.end(), [](const eng::Node* a, const eng::Node* b) {
+  eng::StableSort(canvases.begin(), canvases.end(), [](const eng::Node* a, const eng::Node* b) {
     return a->GetComponent<eng::Canvas>()->sortOrder < b->GetComponent<eng::Canvas>()->sortOrder;
   });
   const eng::Rect whole = eng::UIRect::FullCanvas();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "content/track/JsonFields.h"
+#include "platform/core/DecimalText.h"
 #include "platform/core/Raise.h"
 
 namespace content {
@@ -115,10 +116,9 @@ std::optional<double> ReadDecimal(const std::string& text) {
     while (isDigit(i)) ++i;
   }
   if (i != text.size()) return std::nullopt;
-  errno = 0;
-  const double v = std::strtod(text.c_str(), nullptr);
-  if (errno == ERANGE && std::fabs(v) > 1.0) return std::nullopt;  // beyond double range
-  if (!std::isfinite(v)) return std::nullopt;
+  double v = 0.0;
+  // A tiny value reads as its nearest double; beyond the range is refused.
+  if (eng::ReadDecimal(text, v) == eng::DecimalFault::Syntax || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

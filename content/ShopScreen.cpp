@@ -17,6 +17,7 @@
 #include "menus/SkinController.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/StableOrder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -119,7 +120,7 @@ void HeadIcon(eng::Node& icon, const CosmeticItem& item, Vec2 room) {
   const Vec2 span = glm::max(hi - lo, Vec2(1e-3f));
   const float scale = std::min(room.x / span.x, room.y / span.y);
   const Vec2 middle = (lo + hi) * 0.5f;
-  std::stable_sort(flats.begin(), flats.end(), [](const Flat& a, const Flat& b) { return a.depth < b.depth; });
+  eng::StableSort(flats.begin(), flats.end(), [](const Flat& a, const Flat& b) { return a.depth < b.depth; });
   int n = 0;
   for (const Flat& f : flats) {
     const Vec2 size = glm::max(f.size * scale, Vec2(3.0f));

@@ -6,6 +6,7 @@
 #include "content/TrackLibrary.h"
 #include "content/track/JsonFields.h"
 #include "platform/core/Engine.h"
+#include "platform/core/StableOrder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PagedScrollView.h"
@@ -174,7 +175,7 @@ Screens BuildScreens(const Layout& layout, const std::function<void(const Screen
   for (size_t i = 0; i < all.size(); ++i)
     (all[i].type == ControlType::Canvas ? roots : children[all[i].parent]).push_back(i);
   auto byLayer = [&](size_t a, size_t b) { return all[a].layer < all[b].layer; };
-  for (auto& list : children) std::stable_sort(list.begin(), list.end(), byLayer);
+  for (auto& list : children) eng::StableSort(list.begin(), list.end(), byLayer);
 
   Screens screens;
   std::vector<eng::Node*> built(all.size(), nullptr);

@@ -1,5 +1,8 @@
 #include "content/track/Json.h"
 
+#include "platform/core/BigWhole.h"
+#include "platform/core/DecimalText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -87,122 +90,6 @@ constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 
                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr uint64_t kExactMantissa = uint64_t(1) << 53;
 
-// An unsigned whole number of any size, least significant word first.
-struct Big {
-  std::vector<uint32_t> w;
-
-  void trim() {
-    while (!w.empty() && w.back() == 0) w.pop_back();
-  }
-  void mulAdd(uint32_t m, uint32_t add) {
-    uint64_t carry = add;
-    for (uint32_t& x : w) {
-      const uint64_t t = uint64_t(x) * m + carry;
-      x = static_cast<uint32_t>(t);
-      carry = t >> 32;
-    }
-    if (carry) w.push_back(static_cast<uint32_t>(carry));
-  }
-  void mulTen(int times) {
-    for (; times >= 9; times -= 9) mulAdd(1000000000u, 0);
-    static constexpr uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-    if (times > 0) mulAdd(kTens[times], 0);
-  }
-  int bits() const {
-    if (w.empty()) return 0;
-    int b = 32 * static_cast<int>(w.size() - 1);
-    for (uint32_t top = w.back(); top; top >>= 1) ++b;
-    return b;
-  }
-  void shiftLeft(int n) {
-    if (w.empty() || n <= 0) return;
-    const size_t words = static_cast<size_t>(n / 32);
-    const int rest = n % 32;
-    if (rest) {
-      uint32_t carry = 0;
-      for (uint32_t& x : w) {
-        const uint32_t next = x >> (32 - rest);
-        x = (x << rest) | carry;
-        carry = next;
-      }
-      if (carry) w.push_back(carry);
-    }
-    w.insert(w.begin(), words, 0u);
-  }
-  void shiftRightOne() {
-    for (size_t i = 0; i < w.size(); ++i) w[i] = (w[i] >> 1) | (i + 1 < w.size() ? w[i + 1] << 31 : 0u);
-    trim();
-  }
-  bool atLeast(const Big& o) const {
-    if (w.size() != o.w.size()) return w.size() > o.w.size();
-    for (size_t i = w.size(); i-- > 0;)
-      if (w[i] != o.w[i]) return w[i] > o.w[i];
-    return true;
-  }
-  void subtract(const Big& o) {  // *this >= o
-    int64_t borrow = 0;
-    for (size_t i = 0; i < w.size(); ++i) {
-      int64_t t = int64_t(w[i]) - borrow - (i < o.w.size() ? int64_t(o.w[i]) : 0);
-      borrow = t < 0;
-      w[i] = static_cast<uint32_t>(t + (borrow << 32));
-    }
-    trim();
-  }
-};
-
-// Enough significant digits to decide the rounding of any double: every
-// halfway point between two doubles has fewer. The rest only tell whether
-// the number lies above what was kept.
-constexpr size_t kDecidingDigits = 800;
-
-// The nearest double to 0.digits… × 10^point (significant digits, no leading
-// zero; `above` if nonzero digits were dropped past them), ties to even.
-// Infinity past the largest double.
-double NearestDouble(const char* digits, size_t count, int64_t point, bool above) {
-  const int64_t exponent = point - static_cast<int64_t>(count);  // of the whole number the digits make
-  if (point <= -324) return 0.0;                                 // below half the smallest subnormal
-  if (point > 310) return std::numeric_limits<double>::infinity();
-  Big num, den;
-  for (size_t i = 0; i < count; ++i) num.mulAdd(10, static_cast<uint32_t>(digits[i] - '0'));
-  den.w = {1};
-  if (exponent >= 0)
-    num.mulTen(static_cast<int>(exponent));
-  else
-    den.mulTen(static_cast<int>(-exponent));
-  // A quotient of 63 or 64 bits: num · 2^shift / den.
-  const int shift = 63 + den.bits() - num.bits();
-  if (shift > 0)
-    num.shiftLeft(shift);
-  else
-    den.shiftLeft(-shift);
-  den.shiftLeft(63);
-  uint64_t q = 0;
-  for (int i = 63; i >= 0; --i) {
-    if (num.atLeast(den)) {
-      num.subtract(den);
-      q |= uint64_t(1) << i;
-    }
-    den.shiftRightOne();
-  }
-  const bool sticky = !num.w.empty() || above;
-  int length = 0;
-  for (uint64_t t = q; t; t >>= 1) ++length;
-  const int e2 = length - 1 - shift;  // the value is in [2^e2, 2^(e2+1))
-  const int keep = e2 >= -1022 ? 53 : 53 - (-1022 - e2);
-  if (keep < 0) return 0.0;
-  if (keep == 0) {
-    // Between 2^-1075 and 2^-1074: the smallest subnormal if above half of it.
-    const bool overHalf = q > (uint64_t(1) << (length - 1)) || sticky;
-    return overHalf ? std::ldexp(1.0, -1074) : 0.0;
-  }
-  const int drop = length - keep;
-  uint64_t mantissa = q >> drop;
-  const uint64_t rest = q & ((uint64_t(1) << drop) - 1);
-  const uint64_t half = uint64_t(1) << (drop - 1);
-  if (rest > half || (rest == half && (sticky || (mantissa & 1)))) ++mantissa;
-  return std::ldexp(static_cast<double>(mantissa), e2 - keep + 1);
-}
-
 // Reads one JSON number at `p` (before `end`); returns the byte after it, or
 // nullptr if it is not written as JSON writes numbers. `whole` tells a
 // number written with neither fraction nor exponent that fits 64 bits.
@@ -273,7 +160,7 @@ const char* ReadNumber(const char* p, const char* end, double& out, bool& whole,
     v = e >= 0 ? static_cast<double>(mantissa) * kExactTens[e] : static_cast<double>(mantissa) / kExactTens[-e];
   } else {
     // Every significant digit, as written.
-    char kept[kDecidingDigits];
+    char kept[eng::kDecidingDigits];
     size_t count = 0;
     bool above = false;
     int64_t point = 0;  // digits before the decimal point, counted from the first significant one
@@ -289,13 +176,14 @@ const char* ReadNumber(const char* p, const char* end, double& out, bool& whole,
       }
       seen = true;
       if (beforePoint) ++point;
-      if (count < kDecidingDigits)
+      if (count < eng::kDecidingDigits)
         kept[count++] = *q;
       else
         above = above || *q != '0';
     }
     while (count > 0 && kept[count - 1] == '0') --count;
-    v = count == 0 && !above ? 0.0 : NearestDouble(kept, count, point + written, above);
+    bool inexact = false;
+    v = count == 0 && !above ? 0.0 : eng::NearestDouble(kept, count, point + written, above, inexact);
     if (std::isinf(v)) {
       overflow = true;
       return p;
@@ -693,7 +581,7 @@ constexpr int kTenStep = 8;
 constexpr int kTens = 79;
 
 Scaled TenToThe(int k) {
-  Big num, den;
+  eng::BigWhole num, den;
   num.w = {1};
   den.w = {1};
   if (k >= 0)
@@ -701,22 +589,13 @@ Scaled TenToThe(int k) {
   else
     den.mulTen(-k);
   for (int extra = 0;; ++extra) {
-    Big n = num, d = den;
+    eng::BigWhole n = num, d = den;
     const int shift = 63 + d.bits() - n.bits() + extra;
     if (shift > 0)
       n.shiftLeft(shift);
     else
       d.shiftLeft(-shift);
-    Big top = d;
-    top.shiftLeft(63);
-    uint64_t q = 0;
-    for (int i = 63; i >= 0; --i) {
-      if (n.atLeast(top)) {
-        n.subtract(top);
-        q |= uint64_t(1) << i;
-      }
-      top.shiftRightOne();
-    }
+    const uint64_t q = n.divide(d);
     if (!(q >> 63)) continue;
     n.shiftLeft(1);  // the rest against half the divisor
     Scaled out{q, -shift};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/StableOrder.h"
+
 namespace content::track {
 
 using eng::Vec3;
@@ -146,8 +148,8 @@ std::optional<Vec3> RouteCrossing(const std::vector<Vec3>& route, const eng::Cur
   // Measured from the most promising on, until no bound can beat the best.
   std::vector<size_t> byBound(points.size());
   for (size_t i = 0; i < byBound.size(); ++i) byBound[i] = i;
-  std::stable_sort(byBound.begin(), byBound.end(),
-                   [&points](size_t a, size_t b) { return points[a].bound < points[b].bound; });
+  eng::StableSort(byBound.begin(), byBound.end(),
+                  [&points](size_t a, size_t b) { return points[a].bound < points[b].bound; });
   float best = 1e30f;
   for (const size_t i : byBound) {
     Candidate& c = points[i];

@@ -5,6 +5,7 @@
 
 #include "platform/anim/AnimPlayer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/StableOrder.h"
 #include "profile/GameData.h"
 #include "profile/SafeValues.h"
 #include "profile/TimePlay.h"
@@ -151,7 +152,7 @@ void RaceBoard::EndWin() {
 
 void RaceBoard::SortListPLayer() {
   listTmp = listPlayer;
-  std::stable_sort(listTmp.begin(), listTmp.end(), [](const auto& a, const auto& b) {
+  eng::StableSort(listTmp.begin(), listTmp.end(), [](const auto& a, const auto& b) {
     const float da = a ? a->distanceToDestination : 1e30f;
     const float db = b ? b->distanceToDestination : 1e30f;
     return da < db;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/core/DecimalText.h"
 #include "platform/core/TextOut.h"
 
 namespace {
@@ -41,12 +42,11 @@ class Words {
   }
   // Decimal only, as a stream reads a float: no "nan", "inf" or hex.
   bool Read(float& v) {
-    return Number(v, [](const char* s, char** end) {
-      *end = const_cast<char*>(s);
-      for (const char* c = s; *c; ++c)
-        if (!std::isdigit(static_cast<unsigned char>(*c)) && !std::strchr("+-.eE", *c)) return 0.0f;
-      return std::strtof(s, end);
-    });
+    std::string word;
+    float got = 0.0f;
+    if (!Read(word) || eng::ReadDecimal(word, got) != eng::DecimalFault::None) return false;
+    v = got;
+    return true;
   }
 
  private:

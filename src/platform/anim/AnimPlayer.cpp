@@ -5,6 +5,7 @@
 
 #include "platform/anim/AnimSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/StableOrder.h"
 
 namespace eng {
 
@@ -179,7 +180,7 @@ void AnimPlayer::FireEvents(double from, double to) {
   // reference to this animator or swap its controller.
   const auto self = shared_from_this();
   const auto ctrl = playing_;
-  std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+  eng::StableSort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
   for (const Due& d : due) {
     RaiseEvent(state, state.events[d.index]);
     if (!StillPlaying(ctrl)) return;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/core/DecimalText.h"
 #include "platform/core/Math.h"
 #include "platform/core/Raise.h"
 
@@ -104,9 +105,7 @@ std::vector<Note> ParseNotes(std::string_view text) {
     const std::string head = token.substr(0, slash);
     if (slash != std::string::npos) {
       const std::string length = token.substr(slash + 1);
-      char* end = nullptr;
-      note.beats = std::strtof(length.c_str(), &end);
-      if (length.empty() || *end != '\0' || !(note.beats > 0.0f)) Raise(bad());
+      if (ReadDecimal(length, note.beats) != DecimalFault::None || !(note.beats > 0.0f)) Raise(bad());
     }
     if (head == "r") {
       notes.push_back(note);

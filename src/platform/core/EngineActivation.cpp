@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/core/StableOrder.h"
+
 namespace eng {
 
 void Engine::OnComponentAttached(Component& c) {
@@ -61,7 +63,7 @@ void Engine::Activate(std::vector<Node*>& changed) {
     TagAdd(*o);
     for (auto& c : o->components_) batch.push_back(c.get());
   }
-  std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+  eng::StableSort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
     return a->priority_ != b->priority_ ? a->priority_ < b->priority_ : a->sequence_ < b->sequence_;
   });
   // Keep the components alive while their own steps run: OnCreate may destroy.

@@ -145,8 +145,12 @@ struct SightKeeper::Lines {
   bool Near(size_t i, const Vec3& v, float r) const { return Apart(i, v) <= r * r; }
   // The square of the distance from eye + `v` to line i.
   float Apart(size_t i, const Vec3& v) const {
-    const Vec3& u = i < kMaxPoints ? dirs[i] : toMiddle;
-    const float t = std::clamp(glm::dot(v, u), 0.0f, i < kMaxPoints ? lengths[i] : middleLength);
+    return i < kMaxPoints ? Off(dirs[i], lengths[i], v) : Off(toMiddle, middleLength, v);
+  }
+  // The same for the segment along `u` for `length` from the eye: the
+  // innermost loop of a look, kept small enough to be inlined.
+  static float Off(const Vec3& u, float length, const Vec3& v) {
+    const float t = std::clamp(glm::dot(v, u), 0.0f, length);
     const Vec3 d = v - u * t;
     return glm::dot(d, d);
   }
@@ -465,8 +469,36 @@ bool SightKeeper::TestPart(const Lines& lines, uint32_t slot, Part& part, bool p
                       std::clamp((glm::length(centre - lines.middle) - part.radius - 0.3f) / 2.0f, 0.25f, 1.0f);
   uint32_t close = 0;
   const float closeBy = sweptRadius + ahead, watchBy = closeBy + drift * kLineRoom;
+  const bool mover = holder.mover >= 0;
+  // A mover already fading at this look needs of its other shapes only
+  // whether they lie on a line: a shape on one is near it too. The line
+  // must pass within the shape's own sphere before anything else is worked
+  // out for it, which leaves out most lines at once. (Nothing reads what
+  // could matter after a drift of the movers' shapes.)
+  if (mover && drift == 0.0f && !exhaustive && moverWanted_[static_cast<size_t>(holder.mover)] == moverPass_) {
+    if (mesh->color.a < kSolidAlpha) return false;
+    const Vec3 centreFromEye = centre - lines.eye;
+    const float within = part.radius * part.radius, closeWithin = closeBy * closeBy;
+    uint32_t on = 0;
+    Vec3 eyeHere(0.0f);
+    bool cube = false;
+    for (size_t i = 0; i < lines.count; ++i) {
+      if (Lines::Off(lines.dirs[i], lines.lengths[i], centreFromEye) > within ||
+          Lines::Off(lines.dirs[i], lines.lengths[i], fromEye) > closeWithin)
+        continue;
+      if (!cube) {
+        if (!part.inverted) Invert(part);
+        if (!part.solid) return false;
+        eyeHere = part.inv * (lines.eye - centre);
+        cube = true;
+      }
+      if (CubeHits(part.inv, part.across, eyeHere, lines.ends[i], lines.eye, 0.0f)) on |= 1u << i;
+    }
+    if (on) moverHits_.push_back({mesh, on, slot, holder.gen});
+    return false;
+  }
   for (size_t i = 0; i < lines.count; ++i) {
-    const float apart = lines.Apart(i, fromEye);
+    const float apart = Lines::Off(lines.dirs[i], lines.lengths[i], fromEye);
     if (apart <= watchBy * watchBy) {
       watch = true;
       if (apart <= closeBy * closeBy) close |= 1u << i;
@@ -475,7 +507,6 @@ bool SightKeeper::TestPart(const Lines& lines, uint32_t slot, Part& part, bool p
   if (drift > 0.0f && (!SphereMeetsBox(swept, sweptRadius, lines.lo, lines.hi) ||
                        !lines.Near(kMaxPoints, fromEye, sweptRadius + lines.fan) || top < lines.lowest))
     return watch;
-  const bool mover = holder.mover >= 0;
   if (!close || mesh->color.a < kSolidAlpha) return watch;
   // The exact tests need the shape's cube, found once it is this close.
   if (!part.inverted) Invert(part);
@@ -486,19 +517,9 @@ bool SightKeeper::TestPart(const Lines& lines, uint32_t slot, Part& part, bool p
   const Vec3 stepHere = steps ? part.inv * (move / static_cast<float>(steps)) : Vec3(0.0f);
   const Vec3 centreFromEye = centre - lines.eye;
   uint32_t near = 0, on = 0;
-  // A mover already fading at this look needs of its other shapes only
-  // whether they lie on a line: a shape on one is near it too.
-  const bool wanted = mover && !exhaustive && moverWanted_[static_cast<size_t>(holder.mover)] == moverPass_;
   for (size_t i = 0; i < lines.count; ++i) {
     if (!(close & (1u << i))) continue;
     const Vec3& b = lines.ends[i];
-    if (wanted) {
-      if (lines.Near(i, centreFromEye, part.radius) && CubeHits(part.inv, part.across, eyeHere, b, lines.eye, 0.0f)) {
-        near |= 1u << i;
-        on |= 1u << i;
-      }
-      continue;
-    }
     // A mover's part where it is, or anywhere along its course.
     bool hits = CubeHits(part.inv, part.across, eyeHere, b, lines.eye, ahead);
     // The steps of a course the line passes clear of are left untested.

@@ -9,6 +9,7 @@
 
 #include "platform/core/FileBytes.h"
 #include "platform/core/Raise.h"
+#include "platform/core/StableOrder.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -114,7 +115,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& directory, float p
   std::vector<Slot> order;
   for (int f = 0; f < 2; ++f)
     for (Bitmap& b : faces[f]) order.push_back({f, &b});
-  std::stable_sort(order.begin(), order.end(), [](const Slot& a, const Slot& b) { return a.bitmap->h > b.bitmap->h; });
+  eng::StableSort(order.begin(), order.end(), [](const Slot& a, const Slot& b) { return a.bitmap->h > b.bitmap->h; });
   int x = 1, y = 1, shelf = 0;
   std::vector<std::pair<int, int>> at(order.size());
   for (size_t i = 0; i < order.size(); ++i) {

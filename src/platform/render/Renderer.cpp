@@ -9,6 +9,7 @@
 #include "platform/core/Particles.h"
 #include "platform/core/RenderList.h"
 #include "platform/core/Sketch.h"
+#include "platform/core/StableOrder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIMotion.h"
 
@@ -49,8 +50,8 @@ void Renderer::Draw(Vec2 size) {
   const Scene* scenes[] = {&engine_.activeScene(), &engine_.keptObjects()};
   for (const Scene* scene : scenes)
     for (const auto& root : scene->roots()) Collect(*root);
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  eng::StableSort(canvases_.begin(), canvases_.end(),
+                  [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   scene_.Prepare(camera_, engine_.FindSystem<RenderList>(), size);
   scene_.PrepareSketch(engine_.FindSystem<Sketch>());
   if (!drawUi) canvases_.clear();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/DecimalText.h"
 #include "platform/core/Utf8.h"
 
 namespace eng::webentry {
@@ -84,8 +85,8 @@ std::optional<StoreValue> Decode(const std::string& text) {
     return StoreValue(static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v));
   }
   if (text[0] == 'f') {
-    const float v = std::strtof(body.c_str(), &end);
-    if (*end != '\0' || end == body.c_str() || errno != 0 || !std::isfinite(v)) return std::nullopt;
+    float v = 0.0f;
+    if (ReadDecimal(body, v) != DecimalFault::None) return std::nullopt;
     return StoreValue(v);
   }
   return std::nullopt;

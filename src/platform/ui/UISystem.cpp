@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/StableOrder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -81,8 +82,8 @@ bool Visit(Node& o, const Rect& parentRect, PagedScrollView* enclosing, const Re
 
 HitResult Find(const std::vector<Canvas*>& canvases, const Vec2& p) {
   std::vector<Canvas*> order = canvases;
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  eng::StableSort(order.begin(), order.end(),
+                  [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   HitResult hit;
   for (size_t i = order.size(); i-- > 0;) {
     Canvas* c = order[i];
