@@ -5,8 +5,17 @@
 #include "platform/anim/AnimPlayer.h"
 
 namespace {
-eng::Quat Pitch(float radians) { return glm::angleAxis(radians, eng::Vec3(1, 0, 0)); }
-eng::Quat Roll(float radians) { return glm::angleAxis(radians, eng::Vec3(0, 0, 1)); }
+// A turn and its mirror share one sine and cosine of the half angle: the
+// limbs swing in pairs, and each pair costs one evaluation, not two. Built
+// exactly as glm::angleAxis builds it, so the quaternions are the same bits.
+struct HalfTurn {
+  float c, s;
+  explicit HalfTurn(float radians) : c(std::cos(radians * 0.5f)), s(std::sin(radians * 0.5f)) {}
+  eng::Quat About(const eng::Vec3& axis) const { return eng::Quat(c, axis * s); }
+  eng::Quat AboutMirrored(const eng::Vec3& axis) const { return eng::Quat(c, axis * -s); }
+};
+const eng::Vec3 kPitchAxis(1, 0, 0), kRollAxis(0, 0, 1);
+eng::Quat Pitch(float radians) { return glm::angleAxis(radians, kPitchAxis); }
 float Wave(float t) { return std::sin(t * 2.0f * eng::kPi); }
 // How far a car's knock throws a runner back along its way: past half a car's
 // width and half a runner's, so the one lies beside the other.
@@ -79,8 +88,9 @@ void RunnerPose::OnAfterFrame() {
   auto& model = node();
   model.SetPositionInParent({0, lift, back});
   model.SetRotationInParent(eng::YawQuat(spin) * Pitch(tilt));
-  if (legL_) legL_->SetRotationInParent(Pitch(legSwing));
-  if (legR_) legR_->SetRotationInParent(Pitch(-legSwing));
-  if (armL_) armL_->SetRotationInParent(Pitch(armSwing) * Roll(-armRaise));
-  if (armR_) armR_->SetRotationInParent(Pitch(-armSwing) * Roll(armRaise));
+  const HalfTurn leg(legSwing), arm(armSwing), raise(armRaise);
+  if (legL_) legL_->SetRotationInParent(leg.About(kPitchAxis));
+  if (legR_) legR_->SetRotationInParent(leg.AboutMirrored(kPitchAxis));
+  if (armL_) armL_->SetRotationInParent(arm.About(kPitchAxis) * raise.AboutMirrored(kRollAxis));
+  if (armR_) armR_->SetRotationInParent(arm.AboutMirrored(kPitchAxis) * raise.About(kRollAxis));
 }

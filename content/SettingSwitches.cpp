@@ -55,10 +55,14 @@ class SwitchCaptions : public eng::ComponentT<SwitchCaptions> {
   void OnAfterFrame() override {
     const GameData* data = GameData::Instance.get();
     if (!data) return;
+    // Each switch is a read of the profile by its key: reduced motion is
+    // read once for its caption and the screens both.
+    const bool reduced = data->GetReducedMotion();
     for (const Shown& s : switches)
-      if (s.caption) s.caption->text = (data->*s.get)() ? "ON" : "OFF";
+      if (s.caption)
+        s.caption->text = (s.get == &GameData::GetReducedMotion ? reduced : (data->*s.get)()) ? "ON" : "OFF";
     if (language) language->text = kLanguages[LanguageIndex(ChosenLanguage(*data, eng::Engine::Get().app))].name;
-    eng::Engine::Get().GetSystem<eng::UIMotion>().SetReduced(data->GetReducedMotion());
+    eng::Engine::Get().GetSystem<eng::UIMotion>().SetReduced(reduced);
   }
 };
 

@@ -143,8 +143,7 @@ class Engine {
   uint64_t seed_ = 1;
   struct Entry {
     int priority;
-    // The component's steps_, kept here so that each phase passes over the
-    // components without the step it runs without fetching them.
+    // The component's steps_ as it went live: the phases whose lists it joins.
     uint8_t steps;
     uint64_t sequence;
     Component* component;
@@ -200,7 +199,10 @@ class Engine {
   Scene* creationScene_ = nullptr;
   bool creationLive_ = true;
 
-  std::vector<Entry> updateList_;
+  // One list a phase, each in the engine's order: [0] steps OnFrame, [1]
+  // OnAfterFrame. Most live components run in only one of the two, so
+  // neither pass walks over the other's.
+  std::vector<Entry> updateLists_[2];
   std::vector<Entry> updateAdds_;
   std::vector<Component*> pendingStart_;
   bool updateDirty_ = false;

@@ -112,12 +112,16 @@ void Engine::GoDead(Component& c) {
 
 void Engine::RemoveFromUpdate(Component& c) {
   const Entry key{c.priority_, c.steps_, c.sequence_, &c};
-  auto it = std::lower_bound(updateList_.begin(), updateList_.end(), key);
-  if (it != updateList_.end() && it->sequence == c.sequence_ && it->component == &c) {
-    it->component = nullptr;
-    updateDirty_ = true;
-    return;
+  bool listed = false;
+  for (auto& list : updateLists_) {
+    auto it = std::lower_bound(list.begin(), list.end(), key);
+    if (it != list.end() && it->sequence == c.sequence_ && it->component == &c) {
+      it->component = nullptr;
+      updateDirty_ = true;
+      listed = true;
+    }
   }
+  if (listed) return;
   for (auto& e : updateAdds_)
     if (e.component == &c) e.component = nullptr;
 }

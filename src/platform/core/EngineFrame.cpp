@@ -73,15 +73,20 @@ void Engine::RunStartPhase() {
 
 void Engine::MergeUpdateAdds() {
   if (updateDirty_) {
-    std::erase_if(updateList_, [](const Entry& e) { return e.component == nullptr; });
+    for (auto& list : updateLists_) std::erase_if(list, [](const Entry& e) { return e.component == nullptr; });
     updateDirty_ = false;
   }
   if (updateAdds_.empty()) return;
   std::sort(updateAdds_.begin(), updateAdds_.end());
   std::erase_if(updateAdds_, [](const Entry& e) { return e.component == nullptr; });
-  const size_t mid = updateList_.size();
-  updateList_.insert(updateList_.end(), updateAdds_.begin(), updateAdds_.end());
-  std::inplace_merge(updateList_.begin(), updateList_.begin() + static_cast<std::ptrdiff_t>(mid), updateList_.end());
+  for (int late = 0; late < 2; ++late) {
+    auto& list = updateLists_[late];
+    const uint8_t step = late ? Component::kLateStep : Component::kUpdateStep;
+    const size_t mid = list.size();
+    for (const Entry& e : updateAdds_)
+      if (e.steps & step) list.push_back(e);
+    std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(mid), list.end());
+  }
   updateAdds_.clear();
 }
 
@@ -89,10 +94,9 @@ void Engine::RunUpdatePhase(bool late) {
   MergeUpdateAdds();
   // Components that go live meanwhile wait in updateAdds_, so the list does not
   // move under the loop; those that go dead are blanked in place.
-  const uint8_t step = late ? Component::kLateStep : Component::kUpdateStep;
-  for (size_t i = 0; i < updateList_.size(); ++i) {
-    if (!(updateList_[i].steps & step)) continue;
-    Component* c = updateList_[i].component;
+  const std::vector<Entry>& list = updateLists_[late ? 1 : 0];
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i].component;
     if (!c || !c->started_ || c->destroyed_) continue;
     if (late)
       c->OnAfterFrame();

@@ -30,6 +30,20 @@ class Probe : public eng::ComponentT<Probe> {
   void OnTeardown() override { Trace("destroy " + id); }
 };
 
+// Components with one step each, as most of a race's are.
+class UpdateOnly : public eng::ComponentT<UpdateOnly> {
+ public:
+  std::function<void()> then;
+  void OnFrame() override {
+    Trace("update u");
+    if (then) then();
+  }
+};
+class LateOnly : public eng::ComponentT<LateOnly> {
+ public:
+  void OnAfterFrame() override { Trace("late l"); }
+};
+
 class EarlyProbe : public eng::ComponentT<EarlyProbe, Probe> {};
 class LateProbe : public eng::ComponentT<LateProbe, Probe> {};
 
@@ -118,6 +132,35 @@ TEST_F(LifecycleTest, DisabledComponentSkipsStepsUntilEnabledAgain) {
   p.SetEnabled(true);
   h.Frames(1);
   EXPECT_EQ(trace, (std::vector<std::string>{"update p", "late p"}));
+}
+
+TEST_F(LifecycleTest, EachPhaseRunsItsOwnStepsAndASwitchInTheFirstPhaseCountsInTheSecond) {
+  auto& o = eng::NewObject("o");
+  auto& u = o.AddComponent<UpdateOnly>();
+  auto& l = o.AddComponent<LateOnly>();
+  auto& b = AddProbe<Probe>(o, "b");
+  h.Frames(1);
+  trace.clear();
+  h.Frames(1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"update u", "update b", "late l", "late b"}));
+  // Switched off by an earlier step, neither gets its late step.
+  u.then = [&] {
+    b.SetEnabled(false);
+    l.SetEnabled(false);
+  };
+  trace.clear();
+  h.Frames(1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"update u"}));
+  // Switched on again by it, both already started: their late steps come in
+  // this frame, b's update from the next.
+  u.then = [&] {
+    b.SetEnabled(true);
+    l.SetEnabled(true);
+  };
+  trace.clear();
+  h.Frames(2);
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"update u", "late l", "late b", "update u", "update b", "late l", "late b"}));
 }
 
 }  // namespace
