@@ -2,7 +2,6 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
-#include "track/LaneTraffic.h"
 
 LaneFollower::LaneFollower(const LaneFollower& other)
     : eng::ComponentT<LaneFollower>(other),
@@ -15,7 +14,7 @@ LaneFollower::LaneFollower(const LaneFollower& other)
   steps_ = static_cast<uint8_t>(steps_ | kUpdateStep);
 }
 
-void LaneFollower::StepWith(LaneTraffic& traffic) {
+void LaneFollower::StepWith(LaneDriver& traffic) {
   // Already in the engine's list, it keeps its own step.
   if (isRunning()) return;
   traffic_ = &traffic;
@@ -90,16 +89,16 @@ void LaneFollower::OnSwitchOn() {
     Place(distanceTravelled, static_cast<eng::EndOfPath>(endOfPath));
   // Switched on again after its start: the engine would step it again.
   if (started())
-    if (LaneTraffic* traffic = traffic_.get()) traffic->Join(*this);
+    if (LaneDriver* traffic = traffic_.get()) traffic->Join(*this);
 }
 
 void LaneFollower::OnSwitchOff() {
-  if (LaneTraffic* traffic = traffic_.get()) traffic->Leave(*this);
+  if (LaneDriver* traffic = traffic_.get()) traffic->Leave(*this);
 }
 
 void LaneFollower::OnBeforeFirstFrame() {
   // From its first frame on the engine would step it.
-  if (LaneTraffic* traffic = traffic_.get()) traffic->Join(*this);
+  if (LaneDriver* traffic = traffic_.get()) traffic->Join(*this);
   eng::PathHolder* path = lanePath.get();
   if (!path) return;
   subscribed_ = path;
@@ -116,7 +115,7 @@ void LaneFollower::OnPathChanged() {
 void LaneFollower::OnFrame() { Step(eng::FrameSeconds()); }
 
 void LaneFollower::OnTeardown() {
-  if (LaneTraffic* traffic = traffic_.get()) traffic->Leave(*this);
+  if (LaneDriver* traffic = traffic_.get()) traffic->Leave(*this);
   // A pose put off is written while the lane is still there.
   if (node().deferredPlacer() == this) {
     node().DropDeferred(*this);

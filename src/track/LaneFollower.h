@@ -8,7 +8,15 @@
 #include "platform/core/Ref.h"
 #include "platform/path/PathHolder.h"
 
-class LaneTraffic;
+class LaneFollower;
+
+// What drives a segment's cars in one loop (LaneTraffic): a car tells it
+// when it starts and stops being driven, and needs to know no more of it.
+class LaneDriver : public eng::Component {
+ public:
+  virtual void Join(LaneFollower& car) = 0;
+  virtual void Leave(const LaneFollower& car) = 0;
+};
 
 // Whether a lane and a car's parent share a frame, as of the two objects and
 // their placement versions named here: the segments never move while their
@@ -76,7 +84,7 @@ class LaneFollower : public eng::ComponentT<LaneFollower> {
   // Hands this car's per-frame step to its segment's loop. Only before the
   // car first goes live: the engine's lists keep the steps a component had
   // when it went live.
-  void StepWith(LaneTraffic& traffic);
+  void StepWith(LaneDriver& traffic);
   // The drive of a car whose lane and parent the caller found in one frame
   // (SharedFrame), with poses put off: the step above, less its checks.
   void StepInFrame(float seconds) {
@@ -96,7 +104,7 @@ class LaneFollower : public eng::ComponentT<LaneFollower> {
   void OnPathChanged();
   float distanceTravelled = 0.0f;
   float lead_ = 0.0f;
-  eng::Ref<LaneTraffic> traffic_;
+  eng::Ref<LaneDriver> traffic_;
   eng::Ref<eng::PathHolder> subscribed_;
   int subscription_ = 0;
   uint32_t sampleHint_ = 0;  // where the last pose was found on the lane

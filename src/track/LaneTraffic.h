@@ -20,7 +20,7 @@
 #include "platform/core/Component.h"
 #include "track/LaneFollower.h"
 
-class LaneTraffic : public eng::ComponentT<LaneTraffic> {
+class LaneTraffic : public eng::ComponentT<LaneTraffic, LaneDriver> {
  public:
   // Whether segments step their cars here: tests switch it off to show
   // that nothing changes.
@@ -30,8 +30,8 @@ class LaneTraffic : public eng::ComponentT<LaneTraffic> {
 
   // A car joins while it is started and live (the engine would step it),
   // in the order of its place among the segment's cars.
-  void Join(LaneFollower& car);
-  void Leave(const LaneFollower& car);
+  void Join(LaneFollower& car) override;
+  void Leave(const LaneFollower& car) override;
 
   size_t carsStepped() const { return cars_.size(); }
 
