@@ -2,6 +2,7 @@
 
 #include "platform/core/BigWhole.h"
 #include "platform/core/DecimalText.h"
+#include "platform/core/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -363,24 +364,6 @@ class JsonReader {
     return true;
   }
 
-  static void Put(std::string& s, uint32_t cp) {
-    if (cp < 0x80) {
-      s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      s += static_cast<char>(0xC0 | (cp >> 6));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      s += static_cast<char>(0xE0 | (cp >> 12));
-      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      s += static_cast<char>(0xF0 | (cp >> 18));
-      s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-
   bool Hex4(uint32_t& v) {
     v = 0;
     for (int i = 0; i < 4; ++i, ++p_) {
@@ -451,7 +434,7 @@ class JsonReader {
               return Refuse("a \\u escape holds a high surrogate with no low one after it");
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
           }
-          Put(s, cp);
+          eng::AppendUtf8(s, cp);
           break;
         }
         default: --p_; return Refuse("unknown escape \\" + Shown());
